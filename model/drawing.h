@@ -1,0 +1,479 @@
+// The drawing model: points, the element class tree, the node and group
+// lists, and the drawing document.
+//
+// Field widths are those that drawing files and the clipboard store. Every
+// element, node and group is carved from the memory manager's store; their
+// release gives nothing back (the whole store is dropped with the drawing).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "model/stringcl.h"
+#include "model/value.h"
+#include "platform/types.h"
+
+class Drawing;
+class EditElem;
+
+// Type codes of elements and file records.
+enum ElementType : int16_t {
+  TypeLine = 1,
+  TypeArc = 2,
+  TypeInsert = 3,
+  TypeFigureHeader = 4,
+  TypeTableHeader = 5,
+  TypeCircle = 6,
+  TypePoint = 7,
+  TypeText = 8,
+  TypeLineTable = 9,
+  TypeFontTable = 13,
+};
+
+class Location {
+ public:
+  Location(double x = 0.0, double y = 0.0) : x_(x), y_(y) {}
+  double GetX() const { return x_; }
+  double GetY() const { return y_; }
+  void SetX(double x) { x_ = x; }
+  void SetY(double y) { y_ = y; }
+
+ private:
+  double x_;
+  double y_;
+};
+
+class Element {
+ public:
+  static constexpr char DeleteFlag = 1;
+  static constexpr char SelectFlag = 2;
+
+  explicit Element(int type) : Type(static_cast<int16_t>(type)), Flags(0) {}
+  virtual ~Element() = default;
+
+  static void* operator new(std::size_t size) noexcept;
+  static void operator delete(void*) noexcept {}
+
+  int GetType() const { return Type; }
+  void SetSelect() { Flags |= SelectFlag; }
+  void ClearSelect() { Flags &= ~SelectFlag; }
+  int GetSelect() const { return Flags & SelectFlag; }
+  void SetDelete() { Flags |= DeleteFlag; }
+  void ClearDelete() { Flags &= ~DeleteFlag; }
+  int GetDelete() const { return Flags & DeleteFlag; }
+
+  virtual int Write() { return 1; }
+  virtual int Read() { return 1; }
+
+ protected:
+  friend class DwgElement;
+  int16_t Type;
+  char Flags;
+};
+
+// Base of the drawable elements. The virtual operations below are in slot
+// order; the base versions do nothing and return the base results.
+class DwgElement : public Element {
+ public:
+  DwgElement(int type, int reserved, COLORREF color, double x, double y)
+      : Element(type), Reserved(static_cast<int16_t>(reserved)), Color(color), Position(x, y) {}
+
+  int Write() override;                                    // 0
+  int Read() override;                                     // 1
+  virtual int ToMem(unsigned char** cursor);               // 2
+  virtual int FromMem(unsigned char** cursor, double dx, double dy);  // 3
+  virtual void Draw(Drawing*) {}                           // 4
+  virtual void Erase(Drawing*) {}                          // 5
+  virtual void Rotate(Drawing*, double, double, double) {} // 6
+  virtual void Scale(Drawing*, double, double, double) {}  // 7
+  virtual void Move(Drawing*, double, double) {}           // 8
+  virtual int ChangeLineColor(Drawing*, COLORREF) { return 0; }   // 9
+  virtual int ChangePointColor(Drawing*, COLORREF) { return 0; }  // 10
+  virtual int ChangeTextColor(Drawing*, COLORREF) { return 0; }   // 11
+  virtual int ChangeLineType(Drawing*, int) { return 0; }         // 12
+  virtual int ChangePointType(Drawing*, int) { return 0; }        // 13
+  virtual int ChangeFontIndex(Drawing*, int) { return 0; }        // 14
+  virtual int ChangeLineWidth(Drawing*, double) { return 0; }     // 15
+  virtual int ChangePointSize(Drawing*, double) { return 0; }     // 16
+  virtual int ChangeTextHgt(Drawing*, double) { return 0; }       // 17
+  virtual int ChangeTextAngle(Drawing*, double) { return 0; }     // 18
+  virtual int ChangeTextOrient(Drawing*, double) { return 0; }    // 19
+  virtual int ChangeTextJust(Drawing*, unsigned int) { return 0; }  // 20
+  virtual int List() { return 1; }                                // 21
+  virtual int Select(Drawing*, Location*, Location*) { return 0; }  // 22
+  virtual int SetParm(EditElem*) { return 0; }                    // 23
+  virtual int32_t Size() { return 25; }                           // 24
+  virtual int Snap(int, double*, double*) { return 0; }           // 25
+
+  EditElem* Delete();
+  void CreateAddUndo(Drawing* drawing);
+
+  int GetReserved() const { return Reserved; }
+  COLORREF GetColor() const { return Color; }
+  const Location& GetPosition() const { return Position; }
+
+ protected:
+  int16_t Reserved;
+  COLORREF Color;
+  Location Position;
+};
+
+class LineElem : public DwgElement {
+ public:
+  LineElem(int type = TypeLine, int reserved = 0, COLORREF color = 0, double x1 = 0.0, double y1 = 0.0,
+           int lineType = 0, double lineWidth = 0.0, double x2 = 0.0, double y2 = 0.0);
+
+  int Write() override;
+  int Read() override;
+  void Draw(Drawing*) override;
+  void Erase(Drawing*) override;
+  void Rotate(Drawing*, double x, double y, double angle) override;
+  void Scale(Drawing*, double x, double y, double f) override;
+  void Move(Drawing*, double dx, double dy) override;
+  int ChangeLineColor(Drawing*, COLORREF) override;
+  int ChangeLineType(Drawing*, int) override;
+  int ChangeLineWidth(Drawing*, double) override;
+  int Select(Drawing*, Location* c1, Location* c2) override;
+  int SetParm(EditElem*) override;
+  int32_t Size() override { return 51; }
+  int Snap(int mode, double* x, double* y) override;
+
+  int GetLineType() const { return LineType; }
+  double GetLineWidth() const { return LineWidth; }
+  const Location& GetEndPoint() const { return EndPoint; }
+
+ private:
+  int16_t LineType;
+  double LineWidth;
+  Location EndPoint;
+};
+
+class ArcElem : public DwgElement {
+ public:
+  ArcElem(int type = TypeArc, int reserved = 0, COLORREF color = 0, double cx = 0.0, double cy = 0.0,
+          int lineType = 0, double lineWidth = 0.0, double start = 0.0, double end = 0.0, double radius = 0.0);
+
+  int Write() override;
+  int Read() override;
+  void Draw(Drawing*) override;
+  void Erase(Drawing*) override;
+  void Rotate(Drawing*, double x, double y, double angle) override;
+  void Scale(Drawing*, double x, double y, double f) override;
+  void Move(Drawing*, double dx, double dy) override;
+  int ChangeLineColor(Drawing*, COLORREF) override;
+  int ChangeLineType(Drawing*, int) override;
+  int ChangeLineWidth(Drawing*, double) override;
+  int Select(Drawing*, Location* c1, Location* c2) override;
+  int SetParm(EditElem*) override;
+  int32_t Size() override { return 59; }
+  int Snap(int mode, double* x, double* y) override;
+
+  int GetLineType() const { return LineType; }
+  double GetLineWidth() const { return LineWidth; }
+  double GetStartAngle() const { return StartAngle; }
+  double GetEndAngle() const { return EndAngle; }
+  double GetRadius() const { return Radius; }
+
+ private:
+  int16_t LineType;
+  double LineWidth;
+  double StartAngle;
+  double EndAngle;
+  double Radius;
+};
+
+class CircleElem : public DwgElement {
+ public:
+  CircleElem(int type = TypeCircle, int reserved = 0, COLORREF color = 0, double cx = 0.0, double cy = 0.0,
+             int lineType = 0, double lineWidth = 0.0, double radius = 0.0);
+
+  int Write() override;
+  int Read() override;
+  void Draw(Drawing*) override;
+  void Erase(Drawing*) override;
+  void Rotate(Drawing*, double x, double y, double angle) override;
+  void Scale(Drawing*, double x, double y, double f) override;
+  void Move(Drawing*, double dx, double dy) override;
+  int ChangeLineColor(Drawing*, COLORREF) override;
+  int ChangeLineType(Drawing*, int) override;
+  int ChangeLineWidth(Drawing*, double) override;
+  int Select(Drawing*, Location* c1, Location* c2) override;
+  int SetParm(EditElem*) override;
+  int32_t Size() override { return 43; }
+  int Snap(int mode, double* x, double* y) override;
+
+  int GetLineType() const { return LineType; }
+  double GetLineWidth() const { return LineWidth; }
+  double GetRadius() const { return Radius; }
+
+ private:
+  int16_t LineType;
+  double LineWidth;
+  double Radius;
+};
+
+class TextElem : public DwgElement {
+ public:
+  TextElem(int type = TypeText, int reserved = 0, COLORREF color = 0, double x = 0.0, double y = 0.0,
+           int fontIndex = -1, double textHgt = 0.0, double textAngle = 0.0, double textOrient = 0.0,
+           unsigned int textJust = 0, const char* text = nullptr);
+  ~TextElem() override;
+
+  int Write() override;
+  int Read() override;
+  void Draw(Drawing*) override;
+  void Erase(Drawing*) override;
+  void Rotate(Drawing*, double x, double y, double angle) override;
+  void Scale(Drawing*, double x, double y, double f) override;
+  void Move(Drawing*, double dx, double dy) override;
+  int ChangeTextColor(Drawing*, COLORREF) override;
+  int ChangeFontIndex(Drawing*, int) override;
+  int ChangeTextHgt(Drawing*, double) override;
+  int ChangeTextAngle(Drawing*, double) override;
+  int ChangeTextOrient(Drawing*, double) override;
+  int ChangeTextJust(Drawing*, unsigned int) override;
+  int Select(Drawing*, Location* c1, Location* c2) override;
+  int SetParm(EditElem*) override;
+  int32_t Size() override;
+  int Snap(int mode, double* x, double* y) override;
+
+  // The four corners of the text's box in world units, laid out with the
+  // font selected into dc; 0 when the element has no text.
+  int Extents(HDC dc, Location* p1, Location* p2, Location* p3, Location* p4);
+
+  int GetFontIndex() const { return FontIndex; }
+  void SetFontIndex(int index) { FontIndex = static_cast<int16_t>(index); }
+  unsigned int GetTextJust() const { return TextJust; }
+  double GetTextHgt() const { return TextHgt; }
+  double GetTextAngle() const { return TextAngle; }
+  double GetTextOrient() const { return TextOrient; }
+  String* GetText() const { return Text; }
+
+ private:
+  int16_t FontIndex;
+  uint16_t TextJust;
+  double TextHgt;
+  double TextAngle;
+  double TextOrient;
+  String* Text;
+};
+
+class PointElem : public DwgElement {
+ public:
+  PointElem(int type = TypePoint, int reserved = 0, COLORREF color = 0, double x = 0.0, double y = 0.0,
+            int pointType = 0, double pointSize = 0.0);
+
+  int Write() override;
+  int Read() override;
+  void Draw(Drawing*) override;
+  void Erase(Drawing*) override;
+  void Rotate(Drawing*, double x, double y, double angle) override;
+  void Scale(Drawing*, double x, double y, double f) override;
+  void Move(Drawing*, double dx, double dy) override;
+  int ChangePointColor(Drawing*, COLORREF) override;
+  int ChangePointType(Drawing*, int) override;
+  int ChangePointSize(Drawing*, double) override;
+  int Select(Drawing*, Location* c1, Location* c2) override;
+  int SetParm(EditElem*) override;
+  int32_t Size() override { return 35; }
+  int Snap(int mode, double* x, double* y) override;
+
+  int GetPointType() const { return PointType; }
+  double GetPointSize() const { return PointSize; }
+
+ private:
+  int16_t PointType;
+  double PointSize;
+};
+
+// A reference to another figure by name. No command creates one.
+class InsertElem : public DwgElement {
+ public:
+  InsertElem(int type, int reserved, COLORREF color, double x, double y, const char* name, double d1, double d2);
+  void GetName(char* buffer) const;  // buffer of 7 chars
+
+ private:
+  char FigureName[7];
+  double Unused1;
+  double Unused2;
+};
+
+class LineTable : public Element {
+ public:
+  LineTable(int type = TypeLineTable, const char* name = "LINE", int lineTypeIndex = 0, int systemValue = 0);
+  int Write() override;
+  int Read() override;
+  int GetLineTypeIndex() const { return LineTypeIndex; }
+  int GetSystemValue() const { return SystemValue; }
+
+ private:
+  char Name[21];
+  int16_t LineTypeIndex;
+  int16_t SystemValue;
+};
+
+class FontTable : public Element {
+ public:
+  FontTable(int type = TypeFontTable, int fontIndex = 0, const LOGFONT* font = nullptr);
+  int Write() override;
+  int Read() override;
+  int GetFont(LOGFONT* destination) const;
+  int GetFontIndex() const { return FontIndex; }
+
+ private:
+  int16_t FontIndex;
+  LOGFONT Font;
+};
+
+// An undo record: the old value of one field of one element.
+class EditElem : public Element {
+ public:
+  EditElem(int parameterCode, Element* element) : Element(parameterCode), ElementChanged(element) {}
+  Element* GetElementChanged() const { return ElementChanged; }
+  Value OldValue;
+
+ private:
+  Element* ElementChanged;
+};
+
+class Node {
+ public:
+  Node(Node* prev, Element* element, Node* next) : PrevNode(prev), CurrElem(element), NextNode(next) {}
+  ~Node();
+
+  static void* operator new(std::size_t size) noexcept;
+  static void operator delete(void*) noexcept {}
+
+  void Reset() { PrevNode = nullptr; CurrElem = nullptr; NextNode = nullptr; }
+  void SetPrevNode(Node* n) { PrevNode = n; }
+  void SetCurrElem(Element* e) { CurrElem = e; }
+  void SetNextNode(Node* n) { NextNode = n; }
+  Node* GetPrevNode() const { return PrevNode; }
+  Element* GetCurrElem() const { return CurrElem; }
+  Node* GetNextNode() const { return NextNode; }
+
+ private:
+  Node* PrevNode;
+  Element* CurrElem;
+  Node* NextNode;
+};
+
+class Group {
+ public:
+  explicit Group(const char* name);
+  ~Group();
+
+  static void* operator new(std::size_t size) noexcept;
+  static void operator delete(void*) noexcept {}
+
+  void Reset();
+  int32_t NumElements() const;
+  Node* GetCurrNode() const { return CurrNode; }
+  int AddElement(Element* element);
+  Element* GetFirstElement();
+  Element* GetNextElement();
+  Group* GetPrevGroup() const { return PrevGroup; }
+  Group* GetNextGroup() const { return NextGroup; }
+  void SetPrevGroup(Group* g) { PrevGroup = g; }
+  void SetNextGroup(Group* g) { NextGroup = g; }
+  int IsName(const char* name) const;
+  void GetName(char* buffer) const;  // buffer of 7 chars
+
+ private:
+  Node* LastNode;
+  Node* CurrNode;
+  Node* FirstNode;
+  Group* PrevGroup;
+  Group* NextGroup;
+  char Name[7];
+};
+
+class Drawing {
+ public:
+  Drawing();
+  ~Drawing();
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+
+  // Group chains.
+  int AddFigure(const char* name);
+  int AddTable(const char* name);
+  int AddEdit(const char* name);
+  int SetCurrFigure(const char* name);
+  int SetCurrTable(const char* name);
+  int DelEdit();
+  Group* GetCurrEdit() const { return CurrEdit; }
+  Group* GetCurrFigure() const { return CurrFigure; }
+  Group* GetCurrTable() const { return CurrTable; }
+  Group* GetFirstFigure() const { return FirstFigure; }
+  Group* GetFirstTable() const { return FirstTable; }
+  Group* GetSelection() const { return Selection; }
+
+  // Elements made by the draw commands.
+  int AddLine(int reserved, COLORREF color, double x1, double y1, int lineType, double lineWidth, double x2,
+              double y2);
+  int AddArc(int reserved, COLORREF color, double cx, double cy, int lineType, double lineWidth, double start,
+             double end, double radius);
+  int AddCircle(int reserved, COLORREF color, double cx, double cy, int lineType, double lineWidth,
+                double radius);
+  int AddPoint(int reserved, COLORREF color, double x, double y, int pointType, double pointSize);
+  int AddText(int reserved, COLORREF color, double x, double y, int fontIndex, double textHgt, double textAngle,
+              double textOrient, unsigned int textJust, const char* text);
+
+  // Fonts.
+  int AddFontTable(int* index, const LOGFONT* font);
+  int GetFont(int index, LOGFONT* font);
+  int DoesFontExist(const LOGFONT* font, int* index);
+
+  // The view window saved with the file.
+  void GetWindow(double* xmin, double* ymin, double* xmax, double* ymax) const;
+  void SetWindow(double xmin, double ymin, double xmax, double ymax);
+
+  void DrawFigure(const char* name);
+
+  // Selection, editing, snapping and undo.
+  int SelectElement(Location* c1, Location* c2);
+  void ClearSelection();
+  int SelectionAvail() const;
+  int32_t SelectionSize();
+  void EraseSelection();
+  void DeleteSelection();
+  void RotateSelection(double x, double y, double angle);
+  void ScaleSelection(double x, double y, double factor);
+  void MoveSelection(double dx, double dy);
+  void ChangeColor(int property, COLORREF color);
+  void ChangeType(int property, int value);
+  void ChangeSize(int property, double value);
+  void ChangeTextAngle(double angle);
+  void ChangeTextOrient(double angle);
+  void ChangeTextJust(unsigned int just);
+  void List();
+  int ElemSnap(int mode, double* x, double* y);
+  int Undo();
+  int UndoAvail() const;
+
+  // Drawing files.
+  int Write();
+  int Read();
+  int WriteHdr();
+  int ReadHdr();
+  int WriteCurrFigure();
+  int WriteCurrTable();
+
+  int GetPickAperture() const { return PickAperture; }
+
+ private:
+  Group* LastFigure;
+  Group* CurrFigure;
+  Group* FirstFigure;
+  Group* LastTable;
+  Group* CurrTable;
+  Group* FirstTable;
+  Group* Selection;
+  Group* LastEdit;
+  Group* CurrEdit;
+  Group* FirstEdit;
+  double Window[4];
+  double HeaderSpare[4];
+  int16_t PickAperture;
+};

@@ -1,0 +1,36 @@
+// Where the window half and the graphics half of the layer meet.
+//
+// Every window with a client area owns a Surface: a persistent image of that
+// area. Device contexts draw into the image; the window half only copies it
+// to the screen. Painting, erasing by drawing in white and inverting bands
+// are therefore exact, and tests can read the pixels without a display.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include "platform/types.h"
+
+namespace qtplat {
+
+struct Surface {
+  QImage image;        // the client area, QImage::Format_RGB32, never antialiased
+  HWND window = 0;     // the window the surface belongs to
+  QRect dirty;         // area changed since the last copy to the screen
+};
+
+// Window half: the surface of a window, or nullptr for a window without one.
+Surface* SurfaceOf(HWND window);
+
+// Graphics half: a device context that draws into the surface, in MM_TEXT
+// with default objects. ownDC marks the DC of an own-DC class, which keeps
+// its state (mapping, background mode, text alignment) between GetDC and
+// ReleaseDC.
+HDC CreateSurfaceDC(Surface* surface, bool ownDC);
+void DeleteSurfaceDC(HDC dc);
+
+// Graphics half: ends any painting in progress on the surface's image, so
+// that the window half may copy it or replace it (on a resize).
+void FlushSurface(Surface* surface);
+
+}  // namespace qtplat
