@@ -8,3 +8,4 @@ void PlatformStart(int argc, char** argv) {
   new QApplication(count, argv);
 }
 HINSTANCE PlatformInstance() { return 1; }
+int MessageBox(HWND, const char*, const char*, UINT) { return IDOK; }
