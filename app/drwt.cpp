@@ -1,5 +1,14 @@
-// Placeholder until the application shell lands.
+// Start-up, the main window procedure, the two dispatch tables, the active
+// input handler, the keyboard cursor and the document's life.
 #include "app/drwt.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/about.h"
+#include "model/drawing.h"
+#include "platform/user.h"
+#include "render/win_gdi.h"
 
 COLORREF LineColor = 0;
 int LineType = 0;
@@ -34,4 +43,372 @@ HCURSOR hCursor = 0;
 unsigned int bsize = 51200;
 unsigned int numb = 100;
 
-int WinMain(HINSTANCE, HINSTANCE, const char*, int) { return 0; }
+InputHandler SpcMouse = nullptr;
+HACCEL hAccel = 0;
+
+namespace {
+
+constexpr unsigned int DefaultBlockSize = 51200;
+constexpr unsigned int DefaultBlockCount = 100;
+constexpr const char* ClassName = "DRWT";
+constexpr UINT FrameClassStyle = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+constexpr DWORD FrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+using Handler = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+struct DispatchRow {
+  UINT key;
+  Handler handler;
+};
+
+// The row of a message or command whose handler is not part of the program
+// yet.
+LRESULT DoNothing(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+const DispatchRow messages[] = {
+    {WM_SETFOCUS, DoSetFocus},   {WM_KILLFOCUS, DoKillFocus},  {WM_INITMENU, DoInitMenu},
+    {WM_SIZE, DoSize},           {WM_PAINT, DoPaint},          {WM_COMMAND, DoCommand},
+    {WM_WININICHANGE, DoNothing}, {WM_MOUSEMOVE, DoCursor},    {WM_KEYDOWN, DoKeys},
+    {WM_RBUTTONDOWN, DoCursor},  {WM_LBUTTONDOWN, DoCursor},   {WM_CLOSE, DoClose},
+    {WM_DESTROY, DoDestroy},
+};
+
+const DispatchRow menuitems[] = {
+    {100, DoMenuNew},       {101, DoNothing},       {102, DoMenuSave},      {103, DoNothing},
+    {105, DoMenuPlot},      {106, DoMenuExit},      {200, DoMenuUndo},      {201, DoNothing},
+    {202, DoNothing},       {203, DoNothing},       {204, DoNothing},       {205, DoNothing},
+    {206, DoNothing},       {207, DoNothing},       {208, DoNothing},       {209, DoNothing},
+    {210, DoNothing},       {300, DoNothing},       {301, DoNothing},       {302, DoNothing},
+    {303, DoNothing},       {304, DoNothing},       {400, DoNothing},       {401, DoNothing},
+    {402, DoNothing},       {403, DoNothing},       {404, DoNothing},       {405, DoNothing},
+    {500, DoNothing},       {501, DoNothing},       {502, DoNothing},       {503, DoNothing},
+    {504, DoNothing},       {505, DoNothing},       {506, DoNothing},       {507, DoNothing},
+    {508, DoNothing},       {509, DoNothing},       {510, DoNothing},       {514, DoNothing},
+    {515, DoNothing},       {511, DoNothing},       {513, DoMenuCursorInc}, {512, DoMenuPlotScale},
+    {600, DoMenuHelp},      {601, DoMenuAbout},
+};
+static_assert(sizeof(messages) / sizeof(messages[0]) == 13);
+static_assert(sizeof(menuitems) / sizeof(menuitems[0]) == 46);
+
+template <size_t N>
+const DispatchRow* FindRow(const DispatchRow (&table)[N], UINT key) {
+  for (const DispatchRow& row : table)
+    if (row.key == key) return &row;
+  return nullptr;
+}
+
+bool IsOptionCommand(UINT id) { return id >= 500 && id <= 515; }
+bool IsModifyingCommand(UINT id) { return (id >= 202 && id <= 208) || (id >= 300 && id <= 304); }
+
+// Inside the half-open client rectangle in screen pixels.
+bool InsideRect(const RECT& r, const POINT& p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+RECT ClientRectOnScreen(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  POINT topLeft{client.left, client.top};
+  POINT bottomRight{client.right, client.bottom};
+  ClientToScreen(window, &topLeft);
+  ClientToScreen(window, &bottomRight);
+  return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+LPARAM ClientPointParam(HWND window, POINT screen) {
+  ScreenToClient(window, &screen);
+  return MAKELONG(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
+}
+
+// The drawing model, memory store and graphics layer are not part of the
+// program yet: the document operations keep the file name and flags only.
+void ReplaceDrawing() {}
+
+// Resets the memory store for a new drawing; on failure the program closes.
+void ResetStore(HWND window) {
+  (void)window;
+}
+
+void FitViewToDrawing(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void ReadCommandLine(const char* commandLine) {
+  unsigned int size = 0, count = 0;
+  if (commandLine && std::sscanf(commandLine, "%u %u", &size, &count) == 2) {
+    bsize = size;
+    numb = count;
+  } else {
+    numb = DefaultBlockCount;
+    bsize = DefaultBlockSize;
+  }
+}
+
+int StartApplication(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand) {
+  hInst = instance;
+  if (!previous && !InitApplication(instance)) return 0;
+  if (!InitInstance(instance)) return 0;
+  hAccel = LoadAccelerators(instance, "DRWT");
+  ReadCommandLine(commandLine);
+  DoInit(hMainWnd, showCommand);
+  return 1;
+}
+
+int RunMessageLoop() {
+  MSG msg{};
+  while (GetMessage(&msg, 0, 0, 0)) {
+    if (!TranslateAccelerator(hMainWnd, hAccel, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand) {
+  if (!StartApplication(instance, previous, commandLine, showCommand)) return 0;
+  return RunMessageLoop();
+}
+
+int InitApplication(HINSTANCE instance) {
+  WNDCLASS wc{};
+  wc.style = FrameClassStyle;
+  wc.lpfnWndProc = FRAMEWNDPROC;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIcon(instance, "DRWT");
+  wc.hCursor = LoadCursor(0, IDC_CROSS);
+  wc.lpszMenuName = "DRWT";
+  wc.lpszClassName = ClassName;
+  return RegisterClass(&wc);
+}
+
+int InitInstance(HINSTANCE instance) {
+  hMainWnd = CreateWindow(ClassName, szCaption, FrameStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, 0, 0, instance, nullptr);
+  return hMainWnd != 0;
+}
+
+LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const DispatchRow* row = FindRow(messages, message)) return row->handler(window, message, wParam, lParam);
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+LRESULT DoInit(HWND window, int showCommand) {
+  // Number format, status panel, prompt bar and banner come with their
+  // modules.
+  DoMenuNew(window, 0, 0, 0);
+  ShowWindow(window, showCommand);
+  UpdateWindow(window);
+  szHelpFileName[0] = '\0';
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Window messages
+
+LRESULT DoSetFocus(HWND, UINT, WPARAM, LPARAM) {
+  ShowCursor(TRUE);
+  return 0;
+}
+
+LRESULT DoKillFocus(HWND, UINT, WPARAM, LPARAM) {
+  ShowCursor(FALSE);
+  return 0;
+}
+
+LRESULT DoInitMenu(HWND, UINT, WPARAM wParam, LPARAM) {
+  HMENU menu = static_cast<HMENU>(wParam);
+  auto gray = [menu](UINT id, bool enabled) { EnableMenuItem(menu, id, enabled ? MF_ENABLED : MF_GRAYED); };
+  const bool selection = false;
+  gray(202, selection);
+  gray(203, selection);
+  for (UINT id = 205; id <= 210; ++id) gray(id, selection);
+  gray(200, false);
+  gray(204, false);
+  gray(102, std::strcmp(szFileName, szDefName) != 0);
+  gray(402, ZoomPrevAvail() == 1);
+  gray(506, !TTOnly);
+  CheckMenuItem(menu, 503, TTOnly ? MF_CHECKED : MF_UNCHECKED);
+  return 0;
+}
+
+LRESULT DoSize(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+  if (wParam == SIZE_MINIMIZED) return 0;
+  DoCursor(window, WM_CANCELINPUT, 0, 0);
+  int width = LOWORD(static_cast<uint32_t>(lParam));
+  int height = HIWORD(static_cast<uint32_t>(lParam));
+  (void)width;
+  (void)height;
+  InvalidateRect(window, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT DoPaint(HWND window, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  PAINTSTRUCT ps;
+  BeginPaint(window, &ps);
+  EndPaint(window, &ps);
+  DoCursor(window, WM_INPUTREDRAWN, 0, 0);
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const UINT id = wParam;
+  if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
+  if (IsModifyingCommand(id)) SaveFlag = 1;
+  if (const DispatchRow* row = FindRow(menuitems, id)) return row->handler(window, message, wParam, lParam);
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (SpcMouse && SpcMouse(window, message, wParam, lParam) == 0) SpcMouse = nullptr;
+  return 0;
+}
+
+LRESULT DoKeys(HWND window, UINT, WPARAM key, LPARAM) {
+  POINT p;
+  GetCursorPos(&p);
+  const RECT client = ClientRectOnScreen(window);
+  if (!InsideRect(client, p)) {
+    SetCursorPos((client.left + client.right) / 2, (client.top + client.bottom) / 2);
+    return 0;
+  }
+  switch (key) {
+    case VK_RETURN:
+      SendMessage(window, WM_LBUTTONDOWN, 0, ClientPointParam(window, p));
+      return 0;
+    case VK_LEFT: p.x -= CursorInc; break;
+    case VK_UP: p.y -= CursorInc; break;
+    case VK_RIGHT: p.x += CursorInc; break;
+    case VK_DOWN: p.y += CursorInc; break;
+    default: return 0;
+  }
+  if (InsideRect(client, p)) {
+    SetCursorPos(p.x, p.y);
+    SendMessage(window, WM_MOUSEMOVE, 0, ClientPointParam(window, p));
+  }
+  return 0;
+}
+
+LRESULT DoClose(HWND window, UINT, WPARAM, LPARAM) {
+  if (!QuerySaveDrawing(window)) return 0;
+  DestroyWindow(window);
+  return 0;
+}
+
+LRESULT DoDestroy(HWND, UINT, WPARAM, LPARAM) {
+  PostQuitMessage(0);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+int QuerySaveDrawing(HWND window) {
+  if (!SaveFlag) return 1;
+  switch (MessageBox(window, "Save current drawing?", szCaption, MB_ICONQUESTION | MB_YESNOCANCEL)) {
+    case IDYES:
+      DoMenuSave(window, WM_COMMAND, 102, 0);
+      // A cancelled Save As or a failed write leaves the changes unsaved.
+      return SaveFlag ? 0 : 1;
+    case IDNO:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+LRESULT DoMenuNew(HWND window, UINT, WPARAM, LPARAM) {
+  if (!QuerySaveDrawing(window)) return 0;
+  ReplaceDrawing();
+  NewFile(window);
+  FitViewToDrawing(window);
+  return 0;
+}
+
+int NewFile(HWND window) {
+  ResetStore(window);
+  std::strcpy(szFileName, szDefName);
+  SetWindowCaption(szFileName);
+  NumFonts = 0;
+  CurrentFontIndex = -1;
+  SaveFlag = 0;
+  return 1;
+}
+
+void SetWindowCaption(const char* fileName) {
+  char caption[300];
+  std::snprintf(caption, sizeof caption, "%s - %s", szCaption, fileName);
+  SetWindowText(hMainWnd, caption);
+}
+
+LRESULT DoMenuSave(HWND window, UINT, WPARAM, LPARAM) {
+  if (std::strcmp(szFileName, szDefName) != 0) {
+    std::strcpy(szTemp, szFileName);
+    DwgSaveFile(window);
+  }
+  return 0;
+}
+
+LRESULT SaveIt(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DoMenuSave(window, message, wParam, lParam);
+}
+
+void DwgSaveFile(HWND window) {
+  WaitCursor();
+  RestoreCursor();
+  (void)window;
+}
+
+void DwgOpenFile(HWND window, int refit) {
+  WaitCursor();
+  ReplaceDrawing();
+  ResetStore(window);
+  NumFonts = 0;
+  CurrentFontIndex = -1;
+  ReplaceDrawing();
+  NewFile(window);
+  if (refit) FitViewToDrawing(window);
+  SaveFlag = 0;
+  RestoreCursor();
+}
+
+int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
+  TextColor = color;
+  TextHgt = pointSize / 720.0;
+  font->lfHeight = font->lfWidth = font->lfEscapement = font->lfOrientation = 0;
+  CurrentFontIndex = NumFonts++;
+  return 1;
+}
+
+int GetCurrentFont(LOGFONT* font) {
+  if (CurrentFontIndex == -1) return 0;
+  (void)font;
+  return 0;
+}
+
+LRESULT DoMenuExit(HWND window, UINT, WPARAM, LPARAM) {
+  SendMessage(window, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT DoMenuPlot(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT DoMenuPlotScale(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT DoMenuCursorInc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+LRESULT DoMenuHelp(HWND window, UINT, WPARAM, LPARAM) {
+  WinHelp(window, szHelpFileName, HELP_INDEX, 0);
+  return 0;
+}
+
+void WaitCursor() { hCursor = SetCursor(LoadCursor(0, IDC_WAIT)); }
+void RestoreCursor() { SetCursor(hCursor); }

@@ -1,0 +1,7 @@
+// The About box.
+#pragma once
+
+#include "platform/types.h"
+
+LRESULT DoMenuAbout(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,252 @@
+// The test hook over the real windowing layer.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTextBrowser>
+
+#include "platform/qt/user_internal.h"
+#include "platform/testing.h"
+
+namespace qtplat {
+
+namespace {
+
+testing_hook::DialogCallback& Callback() {
+  static testing_hook::DialogCallback callback;
+  return callback;
+}
+
+std::vector<Window*> ControlsOf(HWND dialog) {
+  std::vector<Window*> controls;
+  for (HWND h : AllWindows())
+    if (Window* w = FindWindow(h); w && w->parent == dialog && (w->style & WS_CHILD)) controls.push_back(w);
+  return controls;
+}
+
+QWidget* FocusTarget(HWND window) {
+  if (QWidget* focus = QApplication::focusWidget()) return focus;
+  Window* w = FindWindow(window);
+  return w ? (w->client ? w->client : w->top) : nullptr;
+}
+
+QTextBrowser* Help() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible()) return browser;
+  return nullptr;
+}
+
+}  // namespace
+
+void RunDialogHook(HWND dialog) {
+  if (Callback()) {
+    // A callback may open further dialogs; it stays registered for them.
+    testing_hook::DialogCallback callback = Callback();
+    callback(dialog);
+  }
+}
+
+}  // namespace qtplat
+
+using namespace qtplat;
+
+namespace testing_hook {
+
+void SetDialogCallback(DialogCallback callback) { Callback() = std::move(callback); }
+void ClearDialogCallback() { Callback() = nullptr; }
+
+bool PumpUntilIdle(HWND accelWindow, HACCEL accelerators) {
+  for (;;) {
+    MSG msg;
+    if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) return false;
+    if (msg.message == WM_QUIT) return true;
+    if (!accelerators || !TranslateAccelerator(accelWindow, accelerators, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+}
+
+void ResetWindowing() {
+  ClearDialogCallback();
+  CloseMenus();
+  DestroyAllWindows();
+  ClearQueue();
+  ResetMenus();
+  ResetCursors();
+  QCoreApplication::processEvents();
+}
+
+std::string WindowText(HWND window) {
+  Window* w = FindWindow(window);
+  return w ? w->text : std::string();
+}
+
+std::string DialogItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
+
+std::vector<std::string> DialogStaticTexts(HWND dialog) {
+  std::vector<std::string> texts;
+  for (Window* c : ControlsOf(dialog))
+    if (c->kind == WindowKind::Static && (c->style & 0x1F) != SS_ICON && !c->text.empty()) texts.push_back(c->text);
+  return texts;
+}
+
+std::vector<std::string> DialogButtonTexts(HWND dialog) {
+  std::vector<std::string> texts;
+  for (Window* c : ControlsOf(dialog))
+    if (c->kind == WindowKind::Button && (c->style & 0x0F) != BS_GROUPBOX) texts.push_back(c->text);
+  return texts;
+}
+
+void TypeIntoField(HWND dialog, int id, const std::string& text) {
+  Window* w = FindWindow(GetDlgItem(dialog, id));
+  auto* edit = w ? qobject_cast<QLineEdit*>(w->top) : nullptr;
+  if (!edit) return;
+  edit->setFocus(Qt::MouseFocusReason);
+  edit->selectAll();
+  edit->insert(ToQt(text));
+}
+
+bool ClickButton(HWND dialog, int id) {
+  Window* w = FindWindow(GetDlgItem(dialog, id));
+  auto* button = w ? qobject_cast<QAbstractButton*>(w->top) : nullptr;
+  if (!button || !button->isEnabled() || !button->isVisible()) return false;
+  button->click();
+  return true;
+}
+
+int ButtonWithText(HWND dialog, const std::string& text) {
+  for (Window* c : ControlsOf(dialog))
+    if (c->kind == WindowKind::Button && c->text == text) return c->id;
+  return 0;
+}
+
+bool IsControlEnabled(HWND dialog, int id) {
+  Window* w = FindWindow(GetDlgItem(dialog, id));
+  return w && w->top && w->top->isEnabled();
+}
+
+bool IsControlFocused(HWND dialog, int id) {
+  Window* w = FindWindow(GetDlgItem(dialog, id));
+  return w && w->top && (w->top->hasFocus() || QApplication::focusWidget() == w->top);
+}
+
+RECT ControlRect(HWND dialog, int id) {
+  Window* w = FindWindow(GetDlgItem(dialog, id));
+  if (!w || !w->top) return RECT{0, 0, 0, 0};
+  QRect r = w->top->geometry();
+  return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+RECT DialogClientRect(HWND dialog) {
+  RECT r{0, 0, 0, 0};
+  GetClientRect(dialog, &r);
+  return r;
+}
+
+void PressKey(HWND window, int qtKey, int modifiers, const std::string& text) {
+  Qt::KeyboardModifiers mods;
+  if (modifiers & Shift) mods |= Qt::ShiftModifier;
+  if (modifiers & Control) mods |= Qt::ControlModifier;
+  if (modifiers & Alt) mods |= Qt::AltModifier;
+  QWidget* target = FocusTarget(window);
+  if (!target) return;
+  QKeyEvent press(QEvent::KeyPress, qtKey, mods, ToQt(text));
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, mods, ToQt(text));
+  QApplication::sendEvent(target, &release);
+}
+
+void MovePointer(HWND window, int x, int y) {
+  Window* w = FindWindow(window);
+  if (!w || !w->client) return;
+  QPointF local(x, y);
+  QPointF global = w->client->mapToGlobal(local);
+  QCursor::setPos(global.toPoint());
+  QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w->client, &move);
+}
+
+void ClickPointer(HWND window, int x, int y, bool right) {
+  Window* w = FindWindow(window);
+  if (!w || !w->client) return;
+  QPointF local(x, y);
+  QPointF global = w->client->mapToGlobal(local);
+  Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+  QApplication::sendEvent(w->client, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w->client, &release);
+}
+
+COLORREF SurfacePixel(HWND window, int x, int y) {
+  Window* w = FindWindow(window);
+  if (!w || !w->surface) return 0xFFFFFFFFu;
+  FlushSurface(w->surface.get());
+  const QImage& image = w->surface->image;
+  if (!image.rect().contains(x, y)) return 0xFFFFFFFFu;
+  QRgb p = image.pixel(x, y);
+  return RGB(static_cast<BYTE>(qRed(p)), static_cast<BYTE>(qGreen(p)), static_cast<BYTE>(qBlue(p)));
+}
+
+bool SaveSurface(HWND window, const std::string& path) {
+  Window* w = FindWindow(window);
+  if (!w || !w->surface) return false;
+  FlushSurface(w->surface.get());
+  return w->surface->image.save(QString::fromStdString(path), "PNG");
+}
+
+bool SaveScreenshot(HWND window, const std::string& path) {
+  Window* w = FindWindow(window);
+  if (!w || !w->top) return false;
+  PresentSurfaces();
+  return w->top->grab().save(QString::fromStdString(path), "PNG");
+}
+
+void OpenMenu(HWND window, int position) {
+  Window* w = FindWindow(window);
+  if (!w || !w->menuBar) return;
+  QList<QAction*> actions = w->menuBar->actions();
+  if (position < 0 || position >= actions.size() || !actions[position]->menu()) return;
+  QMenu* menu = actions[position]->menu();
+  menu->popup(w->menuBar->mapToGlobal(w->menuBar->actionGeometry(actions[position]).bottomLeft()));
+  QCoreApplication::processEvents();
+}
+
+void CloseMenus() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) menu->hide();
+}
+
+bool HelpWindowShown() { return Help() != nullptr; }
+
+std::string HelpWindowTitle() { return Help() ? FromQt(Help()->windowTitle()) : std::string(); }
+
+std::string HelpWindowText() { return Help() ? FromQt(Help()->toPlainText()) : std::string(); }
+
+std::string CursorShapeName(HWND window) {
+  Window* w = FindWindow(window);
+  if (const QCursor* over = QApplication::overrideCursor()) {
+    switch (over->shape()) {
+      case Qt::WaitCursor: return "wait";
+      case Qt::CrossCursor: return "cross";
+      case Qt::ArrowCursor: return "arrow";
+      default: return over->shape() == Qt::BitmapCursor ? "bitmap" : "other";
+    }
+  }
+  if (!w || !w->client) return {};
+  switch (w->client->cursor().shape()) {
+    case Qt::BlankCursor: return "hidden";
+    case Qt::WaitCursor: return "wait";
+    case Qt::CrossCursor: return "cross";
+    case Qt::ArrowCursor: return "arrow";
+    case Qt::BitmapCursor: return "bitmap";
+    default: return "other";
+  }
+}
+
+}  // namespace testing_hook

@@ -1,0 +1,222 @@
+// The process set-up, cursors and icons, the help window, beeps and
+// wsprintf.
+#include <QApplication>
+#include <QBitmap>
+#include <QCursor>
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleFactory>
+#include <QTextBrowser>
+#include <QPointer>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "platform/qt/user_internal.h"
+#include "resources/resources.h"
+
+namespace qtplat {
+
+namespace {
+
+struct CursorTable {
+  std::map<HCURSOR, QCursor> cursors;
+  std::map<std::string, HCURSOR> byName;
+  HCURSOR next = 1;
+  HCURSOR current = 0;  // set by SetCursor until the pointer moves
+  int showCount = 0;
+  std::map<HICON, QPixmap> icons;
+  HICON nextIcon = 1;
+};
+
+CursorTable& Cursors() {
+  static CursorTable table;
+  return table;
+}
+
+QPixmap PixmapOf(const ImageResource& image) {
+  int height = static_cast<int>(image.rows.size());
+  int width = 0;
+  for (const char* row : image.rows) width = std::max(width, static_cast<int>(std::strlen(row)));
+  QImage pixels(width, height, QImage::Format_ARGB32);
+  pixels.fill(Qt::transparent);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; image.rows[y][x]; ++x) {
+      char c = image.rows[y][x];
+      if (c == '#') pixels.setPixel(x, y, qRgb(0, 0, 0));
+      else if (c == 'o') pixels.setPixel(x, y, qRgb(255, 255, 255));
+    }
+  return QPixmap::fromImage(pixels);
+}
+
+std::optional<Qt::CursorShape> SystemCursor(const char* name) {
+  std::string n = name;
+  if (n == IDC_ARROW) return Qt::ArrowCursor;
+  if (n == IDC_IBEAM) return Qt::IBeamCursor;
+  if (n == IDC_WAIT) return Qt::WaitCursor;
+  if (n == IDC_CROSS) return Qt::CrossCursor;
+  if (n == IDC_UPARROW) return Qt::UpArrowCursor;
+  return std::nullopt;
+}
+
+const QCursor* CursorOf(HCURSOR handle) {
+  auto it = Cursors().cursors.find(handle);
+  return it == Cursors().cursors.end() ? nullptr : &it->second;
+}
+
+void ShowCurrentCursor(HCURSOR cursor) {
+  const QCursor* shape = CursorOf(cursor);
+  if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  if (shape) QApplication::setOverrideCursor(*shape);
+}
+
+QPointer<QTextBrowser>& HelpWindow() {
+  static QPointer<QTextBrowser> window;
+  return window;
+}
+
+}  // namespace
+
+void ApplyClassCursor(Window* window) {
+  if (!window->client) return;
+  if (Cursors().showCount < 0) {
+    window->client->setCursor(Qt::BlankCursor);
+    return;
+  }
+  const QCursor* shape = window->windowClass ? CursorOf(window->windowClass->cursor) : nullptr;
+  if (shape) window->client->setCursor(*shape);
+  else window->client->unsetCursor();
+}
+
+void ResetCursors() {
+  CursorTable& table = Cursors();
+  if (table.current) ShowCurrentCursor(0);
+  table.current = 0;
+  table.showCount = 0;
+  if (HelpWindow()) delete HelpWindow().data();
+}
+
+// The pointer's moving shows the class cursor again, as the platform does.
+void PointerMoved() {
+  if (Cursors().current) SetCursor(0);
+}
+
+}  // namespace qtplat
+
+using namespace qtplat;
+
+void PlatformStart(int argc, char** argv) {
+  if (QApplication::instance()) return;
+  static int count = argc;
+  static char** arguments = argv;
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  auto* app = new QApplication(count, arguments);
+  app->setQuitOnLastWindowClosed(false);
+}
+
+HINSTANCE PlatformInstance() { return 1; }
+
+HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
+  if (!name) return 0;
+  CursorTable& table = Cursors();
+  std::string key = (instance ? "res:" : "sys:") + std::string(name);
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (auto it = table.byName.find(key); it != table.byName.end()) return it->second;
+  QCursor cursor;
+  if (!instance) {
+    auto shape = SystemCursor(name);
+    if (!shape) return 0;
+    cursor = QCursor(*shape);
+  } else {
+    const ImageResource* image = FindCursorResource(name);
+    if (!image) return 0;
+    cursor = QCursor(PixmapOf(*image), image->hotX, image->hotY);
+  }
+  HCURSOR handle = table.next++;
+  table.cursors[handle] = cursor;
+  table.byName[key] = handle;
+  return handle;
+}
+
+HICON LoadIcon(HINSTANCE instance, const char* name) {
+  const ImageResource* image = instance && name ? FindIconResource(name) : nullptr;
+  if (!image) return 0;
+  HICON handle = Cursors().nextIcon++;
+  Cursors().icons[handle] = PixmapOf(*image);
+  return handle;
+}
+
+QPixmap qtplat::IconPixmap(HICON icon) {
+  auto it = Cursors().icons.find(icon);
+  return it == Cursors().icons.end() ? QPixmap() : it->second;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  HCURSOR previous = Cursors().current;
+  if (cursor != previous) ShowCurrentCursor(cursor);
+  Cursors().current = cursor;
+  return previous;
+}
+
+HCURSOR GetCursor() { return Cursors().current; }
+
+int ShowCursor(BOOL show) {
+  CursorTable& table = Cursors();
+  bool wasShown = table.showCount >= 0;
+  table.showCount += show ? 1 : -1;
+  if (wasShown != (table.showCount >= 0))
+    for (HWND h : AllWindows())
+      if (Window* w = FindWindow(h)) ApplyClassCursor(w);
+  return table.showCount;
+}
+
+BOOL GetCursorPos(POINT* point) {
+  QPoint p = QCursor::pos();
+  *point = POINT{p.x(), p.y()};
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  QCursor::setPos(x, y);
+  return TRUE;
+}
+
+void MessageBeep(UINT) { QApplication::beep(); }
+
+int wsprintf(char* buffer, const char* format, ...) {
+  constexpr int Limit = 1024;
+  va_list args;
+  va_start(args, format);
+  int length = std::vsnprintf(buffer, Limit, format, args);
+  va_end(args);
+  return length < 0 ? 0 : std::min(length, Limit - 1);
+}
+
+BOOL WinHelp(HWND window, const char* helpFile, UINT command, DWORD) {
+  QPointer<QTextBrowser>& help = HelpWindow();
+  if (command == HELP_QUIT) {
+    if (help) help->close();
+    return TRUE;
+  }
+  QFile file(ToQt(helpFile));
+  if (!helpFile || !*helpFile || !file.open(QIODevice::ReadOnly)) {
+    std::string text = "Cannot open the help file " + std::string(helpFile ? helpFile : "") + ".";
+    MessageBox(window, text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  if (!help) {
+    help = new QTextBrowser();
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    help->setOpenExternalLinks(false);
+    help->resize(640, 520);
+  }
+  help->setHtml(QString::fromUtf8(file.readAll()));
+  help->setWindowTitle(help->documentTitle().isEmpty() ? QStringLiteral("Help") : help->documentTitle());
+  help->show();
+  help->raise();
+  help->activateWindow();
+  return TRUE;
+}

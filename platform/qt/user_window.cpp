@@ -1,0 +1,744 @@
+// Window classes and windows, their surfaces and painting, and the Qt
+// widgets that turn pointer, key, size, focus and close events into
+// messages.
+#include <strings.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <map>
+
+#include "platform/gdi.h"
+#include "platform/qt/user_internal.h"
+
+namespace qtplat {
+
+namespace {
+
+constexpr int DefaultWidth = 800;
+constexpr int DefaultHeight = 600;
+constexpr int DefaultX = 40;
+constexpr int DefaultY = 40;
+constexpr const char* HandleProperty = "draftwright.hwnd";
+
+std::map<std::string, std::shared_ptr<WindowClassRecord>>& Classes() {
+  static std::map<std::string, std::shared_ptr<WindowClassRecord>> classes;
+  return classes;
+}
+
+struct WindowTable {
+  std::map<HWND, std::unique_ptr<Window>> windows;
+  HWND next = 1;
+};
+
+WindowTable& Table() {
+  static WindowTable table;
+  return table;
+}
+
+std::string ClassKey(const char* name) {
+  std::string key = name ? name : "";
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}
+
+// The top-level widget of an overlapped window: the menu bar above the
+// client area. Closing it asks the window procedure with WM_CLOSE.
+class FrameWidget : public QWidget {
+ public:
+  explicit FrameWidget(HWND handle) : handle_(handle) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    PostMessage(handle_, WM_CLOSE, 0, 0);
+  }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange) {
+      if (Window* w = FindWindow(handle_)) {
+        bool minimised = isMinimized();
+        if (minimised != w->minimised) {
+          w->minimised = minimised;
+          QSize size = w->client->size();
+          PostMessage(handle_, WM_SIZE, minimised ? SIZE_MINIMIZED : SIZE_RESTORED,
+                      minimised ? 0 : MAKELONG(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));
+          if (!minimised) InvalidateRect(handle_, nullptr, TRUE);
+        }
+      }
+    }
+    QWidget::changeEvent(event);
+  }
+
+ private:
+  HWND handle_;
+};
+
+UINT VirtualKeyOf(const QKeyEvent* event) {
+  int key = event->key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+  }
+}
+
+// The character a key produces: control codes for Ctrl+letter, 8, 9, 13 and
+// 27 for Backspace, Tab, Enter and Escape, else the key's text.
+UINT CharacterOf(const QKeyEvent* event, UINT vk) {
+  if (event->modifiers() & Qt::ControlModifier) {
+    if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 1;
+    return 0;
+  }
+  switch (vk) {
+    case VK_BACK: case VK_TAB: case VK_RETURN: case VK_ESCAPE: return vk;
+    default: break;
+  }
+  QString text = event->text();
+  if (text.isEmpty() || !text.at(0).isPrint()) return 0;
+  return text.at(0).unicode();
+}
+
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  WPARAM keys = 0;
+  if (buttons & Qt::LeftButton) keys |= 0x0001;
+  if (buttons & Qt::RightButton) keys |= 0x0002;
+  if (modifiers & Qt::ShiftModifier) keys |= 0x0004;
+  if (modifiers & Qt::ControlModifier) keys |= 0x0008;
+  if (buttons & Qt::MiddleButton) keys |= 0x0010;
+  return keys;
+}
+
+LPARAM PointParam(QPoint p) { return MAKELONG(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())); }
+
+void EraseSurface(Window* w) {
+  if (!w->surface || w->surface->image.isNull()) return;
+  if (w->windowClass && w->windowClass->background) {
+    HDC dc = CreateSurfaceDC(w->surface.get(), false);
+    HGDIOBJ oldBrush = SelectObject(dc, w->windowClass->background);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 0, 0, w->surface->image.width() + 1, w->surface->image.height() + 1);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteSurfaceDC(dc);
+  } else {
+    FlushSurface(w->surface.get());
+    w->surface->image.fill(w->background);
+  }
+  w->surface->dirty = w->surface->image.rect();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The window table
+
+Window* FindWindow(HWND handle) {
+  auto& windows = Table().windows;
+  auto it = windows.find(handle);
+  return it == windows.end() ? nullptr : it->second.get();
+}
+
+std::vector<HWND> AllWindows() {
+  std::vector<HWND> handles;
+  for (auto& [handle, w] : Table().windows) handles.push_back(handle);
+  return handles;
+}
+
+HWND NewWindowRecord(std::unique_ptr<Window> window) {
+  WindowTable& table = Table();
+  // Handles are 16-bit (they travel in a message's low word); reuse freed ones.
+  while (table.windows.count(table.next) || table.next == 0) table.next = static_cast<HWND>((table.next + 1) & 0xFFFF);
+  HWND handle = table.next;
+  table.next = static_cast<HWND>((table.next + 1) & 0xFFFF);
+  window->handle = handle;
+  table.windows[handle] = std::move(window);
+  return handle;
+}
+
+HWND HandleOfWidget(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    QVariant v = w->property(HandleProperty);
+    if (v.isValid()) return v.toUInt();
+  }
+  return 0;
+}
+
+Window* WindowOfWidget(const QWidget* widget) { return FindWindow(HandleOfWidget(widget)); }
+
+Window* TopLevelOf(Window* window) {
+  while (window && window->parent && (window->style & WS_CHILD)) window = FindWindow(window->parent);
+  return window;
+}
+
+void CreateSurfaceFor(Window* window) {
+  window->surface = std::make_unique<Surface>();
+  window->surface->window = window->handle;
+  window->client->setProperty(HandleProperty, window->handle);
+}
+
+void ResizeSurface(Window* window, QSize size) {
+  Surface* surface = window->surface.get();
+  if (!surface || surface->image.size() == size) return;
+  FlushSurface(surface);
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image.fill(window->background);
+  QPainter(&image).drawImage(0, 0, surface->image);
+  surface->image = image;
+  surface->dirty = image.rect();
+}
+
+void PresentSurfaces() {
+  for (auto& [handle, w] : Table().windows) {
+    if (!w->surface) continue;
+    FlushSurface(w->surface.get());
+    if (!w->surface->dirty.isEmpty() && w->client) {
+      w->client->update(w->surface->dirty);
+      w->surface->dirty = QRect();
+    }
+  }
+}
+
+void DestroyAllWindows() {
+  std::vector<HWND> handles = AllWindows();
+  for (HWND h : handles)
+    if (Window* w = FindWindow(h); w && !(w->style & WS_CHILD)) DestroyWindow(h);
+  for (HWND h : AllWindows()) DestroyWindow(h);
+  Classes().clear();
+}
+
+// ---------------------------------------------------------------------------
+// SurfaceWidget
+
+SurfaceWidget::SurfaceWidget(HWND handle, QWidget* parent) : QWidget(parent), handle_(handle) {
+  setProperty(HandleProperty, handle);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (Window* w = FindWindow(handle_); w && w->surface) {
+    FlushSurface(w->surface.get());
+    painter.drawImage(0, 0, w->surface->image);
+  }
+  paintOverlay(painter);
+}
+
+void SurfaceWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Window* w = FindWindow(handle_);
+  if (!w || w->client != this) return;
+  ResizeSurface(w, size());
+  if (w->reportedSize != size() && w->kind == WindowKind::Frame && !w->minimised) {
+    w->reportedSize = size();
+    PostMessage(handle_, WM_SIZE, SIZE_RESTORED, PointParam(QPoint(width(), height())));
+  }
+  if (w->windowClass && (w->windowClass->style & (CS_HREDRAW | CS_VREDRAW))) InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
+  PointerMoved();
+  PostInputMessage(handle_, WM_MOUSEMOVE, MouseKeys(event->buttons(), event->modifiers()),
+                   PointParam(event->position().toPoint()));
+}
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
+  UINT message = event->button() == Qt::LeftButton    ? WM_LBUTTONDOWN
+                 : event->button() == Qt::RightButton ? WM_RBUTTONDOWN
+                                                      : 0;
+  if (focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
+  if (message)
+    PostInputMessage(handle_, message, MouseKeys(event->buttons(), event->modifiers()),
+                     PointParam(event->position().toPoint()));
+}
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
+  UINT message = event->button() == Qt::LeftButton    ? WM_LBUTTONUP
+                 : event->button() == Qt::RightButton ? WM_RBUTTONUP
+                                                      : 0;
+  if (message)
+    PostInputMessage(handle_, message, MouseKeys(event->buttons(), event->modifiers()),
+                     PointParam(event->position().toPoint()));
+}
+
+void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
+  UINT vk = VirtualKeyOf(event);
+  if (!vk) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  PostInputMessage(handle_, WM_KEYDOWN, vk, 1, CharacterOf(event, vk));
+}
+
+void SurfaceWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (UINT vk = VirtualKeyOf(event)) PostInputMessage(handle_, WM_KEYUP, vk, 1);
+}
+
+void SurfaceWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::MenuBarFocusReason)
+    PostMessage(handle_, WM_SETFOCUS, 0, 0);
+}
+
+void SurfaceWidget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::MenuBarFocusReason)
+    PostMessage(handle_, WM_KILLFOCUS, 0, 0);
+}
+
+// Tab is a key of the program's like any other: it must not move the focus.
+bool SurfaceWidget::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && focusPolicy() != Qt::NoFocus &&
+        FindWindow(handle_) && FindWindow(handle_)->kind != WindowKind::Dialog) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+}  // namespace qtplat
+
+using namespace qtplat;
+
+// ---------------------------------------------------------------------------
+// Classes and windows
+
+BOOL RegisterClass(const WNDCLASS* wc) {
+  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return FALSE;
+  std::string key = ClassKey(wc->lpszClassName);
+  if (Classes().count(key)) return FALSE;
+  auto record = std::make_shared<WindowClassRecord>();
+  record->name = wc->lpszClassName;
+  record->style = wc->style;
+  record->proc = wc->lpfnWndProc;
+  record->instance = wc->hInstance;
+  record->icon = wc->hIcon;
+  record->cursor = wc->hCursor;
+  record->background = wc->hbrBackground;
+  record->menuName = wc->lpszMenuName ? wc->lpszMenuName : "";
+  Classes()[key] = record;
+  return TRUE;
+}
+
+BOOL UnregisterClass(const char* className, HINSTANCE) { return Classes().erase(ClassKey(className)) ? TRUE : FALSE; }
+
+namespace {
+
+bool IsControlClass(const std::string& key) { return key == "STATIC" || key == "BUTTON" || key == "EDIT"; }
+
+QRect PlacementOf(int x, int y, int width, int height) {
+  if (x == CW_USEDEFAULT) x = DefaultX, y = DefaultY;
+  if (width == CW_USEDEFAULT) width = DefaultWidth, height = DefaultHeight;
+  return QRect(x, y, std::max(width, 1), std::max(height, 1));
+}
+
+HWND CreateFrame(const std::shared_ptr<WindowClassRecord>& cls, const char* name, DWORD style, QRect placement,
+                 HMENU menu, HINSTANCE instance) {
+  auto record = std::make_unique<Window>();
+  Window* w = record.get();
+  w->kind = WindowKind::Frame;
+  w->windowClass = cls;
+  w->proc = cls->proc;
+  w->style = style;
+  w->instance = instance;
+  w->text = name ? name : "";
+  HWND handle = NewWindowRecord(std::move(record));
+  auto* frame = new FrameWidget(handle);
+  frame->setProperty(HandleProperty, handle);
+  w->top = frame;
+  auto* client = new SurfaceWidget(handle, frame);
+  client->setFocusPolicy(Qt::StrongFocus);
+  w->client = client;
+  CreateSurfaceFor(w);
+  if (!menu && !cls->menuName.empty()) menu = LoadMenu(cls->instance, cls->menuName.c_str());
+  if (menu) SetMenu(handle, menu);
+  frame->layout()->addWidget(client);
+  frame->setWindowTitle(ToQt(w->text));
+  frame->move(placement.topLeft());
+  frame->resize(placement.size());
+  if (cls->icon) frame->setWindowIcon(QIcon(IconPixmap(cls->icon)));
+  ApplyClassCursor(w);
+  return handle;
+}
+
+HWND CreateChild(const std::shared_ptr<WindowClassRecord>& cls, const char* name,
+                 DWORD style, QRect placement, Window* parent, HMENU menu, HINSTANCE instance) {
+  auto record = std::make_unique<Window>();
+  Window* w = record.get();
+  w->windowClass = cls;
+  w->proc = cls->proc;
+  w->kind = WindowKind::Child;
+  w->style = style;
+  w->parent = parent->handle;
+  w->id = static_cast<int>(menu);
+  w->instance = instance;
+  w->text = name ? name : "";
+  w->background = parent->background;
+  HWND handle = NewWindowRecord(std::move(record));
+  auto* client = new SurfaceWidget(handle, parent->client);
+  w->top = w->client = client;
+  CreateSurfaceFor(w);
+  client->setGeometry(placement);
+  ResizeSurface(w, placement.size());
+  client->setFocusPolicy(Qt::ClickFocus);
+  ApplyClassCursor(w);
+  return handle;
+}
+
+}  // namespace
+
+HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void*) {
+  std::string key = ClassKey(className);
+  auto it = Classes().find(key);
+  std::shared_ptr<WindowClassRecord> cls = it == Classes().end() ? nullptr : it->second;
+  if (!cls && !IsControlClass(key)) return 0;
+  HWND handle;
+  if (style & WS_CHILD) {
+    Window* p = FindWindow(parent);
+    if (!p || !p->client) return 0;
+    if (!cls) return CreateControl(key, windowName, style, QRect(x, y, width, height), p, static_cast<int>(menu), instance);
+    handle = CreateChild(cls, windowName, style, QRect(x, y, width, height), p, menu, instance);
+  } else {
+    if (!cls) return 0;
+    handle = CreateFrame(cls, windowName, style, PlacementOf(x, y, width, height), menu, instance);
+    FindWindow(handle)->owner = parent;
+  }
+  Window* w = FindWindow(handle);
+  w->invalid = QRect(QPoint(0, 0), w->client ? w->client->size() : QSize());
+  w->eraseNeeded = true;
+  if (SendMessage(handle, WM_CREATE, 0, 0) == -1) {
+    DestroyWindow(handle);
+    return 0;
+  }
+  if (IsWindow(handle) && (style & WS_VISIBLE)) ShowWindow(handle, SW_SHOWNORMAL);
+  return handle;
+}
+
+BOOL DestroyWindow(HWND handle) {
+  Window* w = FindWindow(handle);
+  if (!w) return FALSE;
+  // Children first, then the window itself; WM_DESTROY reaches each while it
+  // still exists.
+  for (HWND child : AllWindows())
+    if (Window* c = FindWindow(child); c && (c->parent == handle || c->owner == handle)) DestroyWindow(child);
+  SendMessage(handle, WM_DESTROY, 0, 0);
+  w = FindWindow(handle);
+  if (!w) return TRUE;
+  if (w->ownDC) DeleteSurfaceDC(w->ownDC);
+  if (w->surface) FlushSurface(w->surface.get());
+  QWidget* top = w->top;
+  std::unique_ptr<Window> record = std::move(Table().windows[handle]);
+  Table().windows.erase(handle);
+  if (top) {
+    top->hide();
+    delete top;
+  }
+  return TRUE;
+}
+
+BOOL IsWindow(HWND handle) { return FindWindow(handle) != nullptr; }
+
+BOOL ShowWindow(HWND handle, int command) {
+  Window* w = FindWindow(handle);
+  if (!w || !w->top) return FALSE;
+  BOOL wasVisible = w->top->isVisible();
+  switch (command) {
+    case SW_HIDE: w->top->hide(); break;
+    case SW_SHOWMINIMIZED: case SW_MINIMIZE: w->top->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: w->top->showMaximized(); break;
+    default: w->top->show(); break;
+  }
+  if (command != SW_HIDE) w->style |= WS_VISIBLE; else w->style &= ~WS_VISIBLE;
+  // The first showing reports the client size at once, as the platform does.
+  if (w->kind == WindowKind::Frame && command != SW_HIDE && w->reportedSize != w->client->size()) {
+    ResizeSurface(w, w->client->size());
+    w->reportedSize = w->client->size();
+    QSize size = w->client->size();
+    SendMessage(handle, WM_SIZE, w->top->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED,
+                MAKELONG(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));
+    InvalidateRect(handle, nullptr, TRUE);
+  }
+  if (w->kind == WindowKind::Frame && command != SW_HIDE) {
+    w->top->activateWindow();
+    w->client->setFocus(Qt::ActiveWindowFocusReason);
+  }
+  return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND handle) {
+  Window* w = FindWindow(handle);
+  return w && w->top && w->top->isVisible();
+}
+
+BOOL IsIconic(HWND handle) {
+  Window* w = FindWindow(handle);
+  return w && w->top && w->top->isMinimized();
+}
+
+BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
+  Window* w = FindWindow(handle);
+  if (!w || !w->top) return FALSE;
+  QRect placement(x, y, std::max(width, 0), std::max(height, 0));
+  if (w->kind == WindowKind::Frame || w->kind == WindowKind::Dialog) {
+    w->top->move(placement.topLeft());
+    w->top->resize(placement.size());
+  } else {
+    w->top->setGeometry(placement);
+    ResizeSurface(w, placement.size());
+  }
+  if (repaint) InvalidateRect(handle, nullptr, TRUE);
+  return TRUE;
+}
+
+BOOL EnableWindow(HWND handle, BOOL enable) {
+  Window* w = FindWindow(handle);
+  if (!w || !w->top) return FALSE;
+  BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
+  if (enable) w->style &= ~WS_DISABLED; else w->style |= WS_DISABLED;
+  w->top->setEnabled(enable != FALSE);
+  if (wasDisabled == (enable ? TRUE : FALSE)) SendMessage(handle, WM_ENABLE, enable, 0);
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND handle) {
+  Window* w = FindWindow(handle);
+  return w && !(w->style & WS_DISABLED);
+}
+
+HWND GetParent(HWND handle) {
+  Window* w = FindWindow(handle);
+  if (!w) return 0;
+  return (w->style & WS_CHILD) ? w->parent : w->owner;
+}
+
+HWND SetFocus(HWND handle) {
+  HWND previous = GetFocus();
+  Window* w = FindWindow(handle);
+  if (!w || !w->top) return previous;
+  QWidget* target = w->kind == WindowKind::Frame ? w->client : w->top;
+  target->setFocus(Qt::OtherFocusReason);
+  if (w->kind == WindowKind::Edit && previous != handle)
+    PostMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), MAKELONG(static_cast<WORD>(handle), EN_SETFOCUS));
+  return previous;
+}
+
+HWND GetFocus() { return HandleOfWidget(QApplication::focusWidget()); }
+
+HWND GetActiveWindow() { return HandleOfWidget(QApplication::activeWindow()); }
+
+void SetWindowText(HWND handle, const char* text) {
+  if (Window* w = FindWindow(handle)) ShowText(w, text ? text : "");
+}
+
+int GetWindowText(HWND handle, char* buffer, int size) {
+  Window* w = FindWindow(handle);
+  if (!w) {
+    if (buffer && size > 0) buffer[0] = '\0';
+    return 0;
+  }
+  return CopyText(w->text, buffer, size);
+}
+
+int GetWindowTextLength(HWND handle) {
+  Window* w = FindWindow(handle);
+  return w ? static_cast<int>(w->text.size()) : 0;
+}
+
+void GetClientRect(HWND handle, RECT* rect) {
+  Window* w = FindWindow(handle);
+  QSize size = w && w->client ? w->client->size() : w && w->top ? w->top->size() : QSize(0, 0);
+  *rect = RECT{0, 0, size.width(), size.height()};
+}
+
+void GetWindowRect(HWND handle, RECT* rect) {
+  Window* w = FindWindow(handle);
+  if (!w || !w->top) {
+    *rect = RECT{0, 0, 0, 0};
+    return;
+  }
+  QRect frame = w->top->isWindow() ? w->top->frameGeometry()
+                                    : QRect(w->top->mapToGlobal(QPoint(0, 0)), w->top->size());
+  *rect = RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+}
+
+void ClientToScreen(HWND handle, POINT* point) {
+  Window* w = FindWindow(handle);
+  QWidget* client = w ? (w->client ? w->client : w->top) : nullptr;
+  if (!client) return;
+  QPoint p = client->mapToGlobal(QPoint(point->x, point->y));
+  *point = POINT{p.x(), p.y()};
+}
+
+void ScreenToClient(HWND handle, POINT* point) {
+  Window* w = FindWindow(handle);
+  QWidget* client = w ? (w->client ? w->client : w->top) : nullptr;
+  if (!client) return;
+  QPoint p = client->mapFromGlobal(QPoint(point->x, point->y));
+  *point = POINT{p.x(), p.y()};
+}
+
+WORD GetWindowWord(HWND handle, int index) {
+  Window* w = FindWindow(handle);
+  if (!w) return 0;
+  switch (index) {
+    case GWW_HINSTANCE: return static_cast<WORD>(w->instance);
+    case GWW_HWNDPARENT: return static_cast<WORD>(GetParent(handle));
+    case GWW_ID: return static_cast<WORD>(w->id);
+    default: return 0;
+  }
+}
+
+WORD SetClassWord(HWND handle, int index, WORD value) {
+  Window* w = FindWindow(handle);
+  if (!w || !w->windowClass) return 0;
+  WindowClassRecord& cls = *w->windowClass;
+  WORD previous = 0;
+  switch (index) {
+    case GCW_HCURSOR:
+      previous = static_cast<WORD>(cls.cursor);
+      cls.cursor = value;
+      for (HWND h : AllWindows())
+        if (Window* other = FindWindow(h); other && other->windowClass.get() == &cls) ApplyClassCursor(other);
+      break;
+    case GCW_HBRBACKGROUND:
+      previous = static_cast<WORD>(cls.background);
+      cls.background = value;
+      break;
+    case GCW_HICON:
+      previous = static_cast<WORD>(cls.icon);
+      cls.icon = value;
+      break;
+    default: break;
+  }
+  return previous;
+}
+
+WORD GetClassWord(HWND handle, int index) {
+  Window* w = FindWindow(handle);
+  if (!w || !w->windowClass) return 0;
+  switch (index) {
+    case GCW_HCURSOR: return static_cast<WORD>(w->windowClass->cursor);
+    case GCW_HBRBACKGROUND: return static_cast<WORD>(w->windowClass->background);
+    case GCW_HICON: return static_cast<WORD>(w->windowClass->icon);
+    default: return 0;
+  }
+}
+
+LRESULT DefWindowProc(HWND handle, UINT message, WPARAM, LPARAM) {
+  Window* w = FindWindow(handle);
+  if (!w) return 0;
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(handle, &ps);
+      EndPaint(handle, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      EraseSurface(w);
+      return 1;
+    case WM_CLOSE:
+      DestroyWindow(handle);
+      return 0;
+    default: return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
+  Window* w = FindWindow(handle);
+  if (!w || !w->surface) return;
+  QRect whole = w->surface->image.rect();
+  QRect area = rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) & whole : whole;
+  if (area.isEmpty()) return;
+  w->invalid |= area;
+  if (erase) w->eraseNeeded = true;
+}
+
+void ValidateRect(HWND handle, const RECT* rect) {
+  Window* w = FindWindow(handle);
+  if (!w) return;
+  if (!rect) {
+    w->invalid = QRect();
+    w->eraseNeeded = false;
+    return;
+  }
+  QRect area(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
+  if (area.contains(w->invalid)) w->invalid = QRect();
+}
+
+void UpdateWindow(HWND handle) {
+  Window* w = FindWindow(handle);
+  if (w && !w->invalid.isEmpty()) SendMessage(handle, WM_PAINT, 0, 0);
+}
+
+HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
+  *paint = PAINTSTRUCT{};
+  Window* w = FindWindow(handle);
+  if (!w || !w->surface) return 0;
+  QRect area = w->invalid.isEmpty() ? QRect() : w->invalid;
+  bool erase = w->eraseNeeded;
+  w->invalid = QRect();
+  w->eraseNeeded = false;
+  HDC dc = GetDC(handle);
+  if (erase && !SendMessage(handle, WM_ERASEBKGND, dc, 0)) paint->fErase = TRUE;
+  paint->hdc = dc;
+  paint->rcPaint = RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+  return dc;
+}
+
+void EndPaint(HWND handle, const PAINTSTRUCT* paint) { ReleaseDC(handle, paint->hdc); }
+
+HDC GetDC(HWND handle) {
+  Window* w = FindWindow(handle);
+  if (!w || !w->surface) return 0;
+  bool own = w->windowClass && (w->windowClass->style & CS_OWNDC);
+  if (!own) return CreateSurfaceDC(w->surface.get(), false);
+  if (!w->ownDC) w->ownDC = CreateSurfaceDC(w->surface.get(), true);
+  return w->ownDC;
+}
+
+int ReleaseDC(HWND handle, HDC dc) {
+  Window* w = FindWindow(handle);
+  if (!w || !dc) return 0;
+  if (dc != w->ownDC) DeleteSurfaceDC(dc);
+  if (w->surface) {
+    FlushSurface(w->surface.get());
+    if (w->client) w->client->update();
+  }
+  return 1;
+}

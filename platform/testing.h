@@ -1,0 +1,77 @@
+// What tests use to drive the real windowing layer: start the program's
+// windows, pump the queue, answer dialogs and message boxes through their
+// controls, press keys, read surfaces, and shut everything down again.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace testing_hook {
+
+// Called when a modal dialog or message box has opened and its queue is idle;
+// the callback answers it through its controls (or leaves it open).
+using DialogCallback = std::function<void(HWND dialog)>;
+void SetDialogCallback(DialogCallback callback);
+void ClearDialogCallback();
+
+// Dispatches everything queued (applying the accelerator table to messages
+// for accelWindow, as the program's loop does) until the queue is idle.
+// Returns true when WM_QUIT was reached (and taken).
+bool PumpUntilIdle(HWND accelWindow = 0, HACCEL accelerators = 0);
+// Destroys every window and forgets queued messages, menus and cursors, so
+// that the next test starts from nothing.
+void ResetWindowing();
+
+// Dialogs and message boxes.
+std::string WindowText(HWND window);  // caption, or a control's text
+std::string DialogItemText(HWND dialog, int id);
+// Every text shown by the dialog's static controls, in order.
+std::vector<std::string> DialogStaticTexts(HWND dialog);
+// Every button's text (push buttons, radio buttons, check boxes), in order.
+std::vector<std::string> DialogButtonTexts(HWND dialog);
+// Types into an edit field as a user would: the old text is replaced.
+void TypeIntoField(HWND dialog, int id, const std::string& text);
+// Clicks a button through its widget; false when there is no such button or
+// it is disabled.
+bool ClickButton(HWND dialog, int id);
+// A button's text, e.g. "&Yes", to the button's id; 0 when none has it.
+int ButtonWithText(HWND dialog, const std::string& text);
+bool IsControlEnabled(HWND dialog, int id);
+bool IsControlFocused(HWND dialog, int id);
+// The pixel geometry of a control in its dialog's client area.
+RECT ControlRect(HWND dialog, int id);
+// The dialog's client size in pixels.
+RECT DialogClientRect(HWND dialog);
+
+// Keys reach the focused widget of the window (or of the active dialog) as
+// Qt key events. key is a Qt key code; text what it types.
+enum Modifier { NoModifier = 0, Shift = 1, Control = 2, Alt = 4 };
+void PressKey(HWND window, int qtKey, int modifiers = NoModifier, const std::string& text = {});
+// The pointer: moves over or clicks in a window's client area as Qt events.
+void MovePointer(HWND window, int x, int y);
+void ClickPointer(HWND window, int x, int y, bool right = false);
+
+// Surfaces: one pixel (0x00bbggrr) of a window's client image; PNG files.
+COLORREF SurfacePixel(HWND window, int x, int y);
+bool SaveSurface(HWND window, const std::string& path);
+// The window as the screen shows it, widgets included.
+bool SaveScreenshot(HWND window, const std::string& path);
+
+// Menus: opens the pop-up at a position of the window's menu bar as a user
+// would (it sends WM_INITMENU), and closes every open pop-up.
+void OpenMenu(HWND window, int position);
+void CloseMenus();
+
+// The help window.
+bool HelpWindowShown();
+std::string HelpWindowTitle();
+std::string HelpWindowText();
+
+// The cursor shown for the window: its class cursor unless SetCursor set
+// another; "hidden" while the show count is below 0.
+std::string CursorShapeName(HWND window);
+
+}  // namespace testing_hook
