@@ -289,7 +289,8 @@ class PointElem : public DwgElement {
 // A reference to another figure by name. No command creates one.
 class InsertElem : public DwgElement {
  public:
-  InsertElem(int type, int reserved, COLORREF color, double x, double y, const char* name, double d1, double d2);
+  InsertElem(int type = TypeInsert, int reserved = 0, COLORREF color = 0, double x = 0.0, double y = 0.0,
+             const char* name = "", double d1 = 0.0, double d2 = 0.0);
   void GetName(char* buffer) const;  // buffer of 7 chars
 
  private:
@@ -368,6 +369,7 @@ class Group {
 
   void Reset();
   int32_t NumElements() const;
+  bool IsEmpty() const { return FirstNode == nullptr; }
   Node* GetCurrNode() const { return CurrNode; }
   int AddElement(Element* element);
   Element* GetFirstElement();
@@ -388,6 +390,10 @@ class Group {
   char Name[7];
 };
 
+// The document. A new drawing (NewDrawing) has the table "FONT" and the
+// figure "MAIN", both current; a drawing read from a file starts from the
+// bare constructor. Discarding a drawing destroys its groups and elements;
+// the memory manager's store is reset afterwards by whoever replaces it.
 class Drawing {
  public:
   Drawing();
@@ -477,3 +483,7 @@ class Drawing {
   double HeaderSpare[4];
   int16_t PickAperture;
 };
+
+// A new empty drawing with its "FONT" table and "MAIN" figure; nullptr when
+// the store has no room for them (the memory manager has told the user).
+Drawing* NewDrawing();

@@ -27,6 +27,11 @@ class Value {
   void GetVal(int32_t* v) const;
 
  private:
+  template <typename T>
+  T Payload() const;
+  template <typename T>
+  void Store(Tag tag, T v);
+
   int16_t tag_ = None;
   unsigned char payload_[8] = {};
 };

@@ -1,0 +1,49 @@
+// Plane geometry on doubles: angles, distances, intersections, arc
+// parameters and extents, point tests, rotation and the tolerance test.
+//
+// Angles are radians counter-clockwise from the positive x axis; only rtd
+// and dtr work with degrees. The order of the arithmetic in every function
+// is part of its result: the edge cases (exact zeros, tangents, coincident
+// roots) depend on it, so keep it when changing the code.
+#pragma once
+
+class Location;
+
+// π, computed once at start-up as acos(-1).
+extern const double pi;
+
+double rtd(double radians);
+double dtr(double degrees);
+// The angle taken into [0, 2π).
+double mod2pi(double angle);
+
+// Slope and intercept of the line through p1 and p2; 0 (outputs untouched)
+// for a vertical line.
+int LineParms(Location* p1, Location* p2, double* slope, double* intercept);
+// Intersection of the lines a1-a2 and b1-b2; with bounded set it counts only
+// when it lies within both segments' boxes (out is written either way).
+int LineLineIntx(int bounded, Location* a1, Location* a2, Location* b1, Location* b2, Location* out);
+// 1 when p lies in the closed box with opposite corners c1 and c2.
+int PointInBox(Location* p, Location* c1, Location* c2);
+double Distance(double x1, double y1, double x2, double y2);
+double Distance(Location* a, Location* b);
+// Direction from point 1 to point 2 in (-π, π]; 0 for coincident points.
+double Angle(double x1, double y1, double x2, double y2);
+double Angle(Location* from, Location* to);
+// Bounding box of the counter-clockwise arc from start to end.
+void ArcExtents(double cx, double cy, double radius, double start, double end, double* xmin, double* ymin,
+                double* xmax, double* ymax);
+// Intersections (0, 1 or 2, the first in i1) of the segment l1-l2 with the
+// arc; equal start and end angles make a full circle.
+int LineArcIntx(int bounded, Location* centre, double start, double end, double radius, Location* l1, Location* l2,
+                Location* i1, Location* i2);
+// End points, sweep in (0, 2π] and length of an arc; always 1.
+int ArcParms(Location* centre, double start, double end, double radius, Location* startPoint, Location* endPoint,
+             double* sweep, double* length);
+int PointOnLine(Location* a, Location* b, Location* p);
+int PointOnArc(Location* centre, Location* startPoint, Location* p, double sweep, double radius);
+// a equals b within 1e-14, relative to b, or absolute when b is within
+// 1e-14 of zero. Not symmetric: Equal(x, 0) is the test for zero.
+int Equal(double a, double b);
+// Turns (x, y) counter-clockwise about (cx, cy).
+void Rotate(double cx, double cy, double angle, double* x, double* y);

@@ -1,0 +1,1009 @@
+#include "model/drawing.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "geometry/cad_math.h"
+#include "model/mem_mgr.h"
+#include "render/win_gdi.h"
+
+namespace {
+
+constexpr int kNameLength = 6;
+
+// Copies at most max characters of a name into a buffer of max + 1 chars,
+// zero-padded and terminated.
+void CopyName(char* destination, const char* source, std::size_t max) {
+  std::memset(destination, 0, max + 1);
+  if (source) std::strncpy(destination, source, max);
+}
+
+}  // namespace
+
+// ---- Class-level allocation: everything comes from the store ----
+
+void* Element::operator new(std::size_t size) noexcept { return GetMem(static_cast<unsigned int>(size)); }
+void* Node::operator new(std::size_t size) noexcept { return GetMem(static_cast<unsigned int>(size)); }
+void* Group::operator new(std::size_t size) noexcept { return GetMem(static_cast<unsigned int>(size)); }
+
+// ---- Elements ----
+
+LineElem::LineElem(int type, int reserved, COLORREF color, double x1, double y1, int lineType, double lineWidth,
+                   double x2, double y2)
+    : DwgElement(type, reserved, color, x1, y1),
+      LineType(static_cast<int16_t>(lineType)),
+      LineWidth(lineWidth),
+      EndPoint(x2, y2) {}
+
+ArcElem::ArcElem(int type, int reserved, COLORREF color, double cx, double cy, int lineType, double lineWidth,
+                 double start, double end, double radius)
+    : DwgElement(type, reserved, color, cx, cy),
+      LineType(static_cast<int16_t>(lineType)),
+      LineWidth(lineWidth),
+      StartAngle(mod2pi(start)),
+      EndAngle(mod2pi(end)),
+      Radius(radius) {}
+
+CircleElem::CircleElem(int type, int reserved, COLORREF color, double cx, double cy, int lineType,
+                       double lineWidth, double radius)
+    : DwgElement(type, reserved, color, cx, cy),
+      LineType(static_cast<int16_t>(lineType)),
+      LineWidth(lineWidth),
+      Radius(radius) {}
+
+TextElem::TextElem(int type, int reserved, COLORREF color, double x, double y, int fontIndex, double textHgt,
+                   double textAngle, double textOrient, unsigned int textJust, const char* text)
+    : DwgElement(type, reserved, color, x, y),
+      FontIndex(static_cast<int16_t>(fontIndex)),
+      TextJust(static_cast<uint16_t>(textJust)),
+      TextHgt(textHgt),
+      TextAngle(mod2pi(textAngle)),
+      TextOrient(mod2pi(textOrient)),
+      Text(new String(text)) {}
+
+TextElem::~TextElem() { delete Text; }
+
+int32_t TextElem::Size() {
+  char text[String::MaxLength + 2];
+  if (!Text || !Text->GetString(text)) return 53;
+  return 56 + static_cast<int32_t>(std::strlen(text));
+}
+
+PointElem::PointElem(int type, int reserved, COLORREF color, double x, double y, int pointType, double pointSize)
+    : DwgElement(type, reserved, color, x, y), PointType(static_cast<int16_t>(pointType)), PointSize(pointSize) {}
+
+InsertElem::InsertElem(int type, int reserved, COLORREF color, double x, double y, const char* name, double d1,
+                       double d2)
+    : DwgElement(type, reserved, color, x, y), Unused1(d1), Unused2(d2) {
+  CopyName(FigureName, name, kNameLength);
+}
+
+void InsertElem::GetName(char* buffer) const { std::memcpy(buffer, FigureName, sizeof FigureName); }
+
+LineTable::LineTable(int type, const char* name, int lineTypeIndex, int systemValue)
+    : Element(type), LineTypeIndex(static_cast<int16_t>(lineTypeIndex)), SystemValue(static_cast<int16_t>(systemValue)) {
+  CopyName(Name, name, sizeof Name - 1);
+}
+
+FontTable::FontTable(int type, int fontIndex, const LOGFONT* font)
+    : Element(type), FontIndex(static_cast<int16_t>(fontIndex)), Font{} {
+  if (font) std::memcpy(&Font, font, sizeof Font);
+}
+
+int FontTable::GetFont(LOGFONT* destination) const {
+  std::memcpy(destination, &Font, sizeof Font);
+  return 1;
+}
+
+// ---- Nodes and groups ----
+
+Node::~Node() { delete CurrElem; }
+
+Group::Group(const char* name)
+    : LastNode(nullptr), CurrNode(nullptr), FirstNode(nullptr), PrevGroup(nullptr), NextGroup(nullptr) {
+  CopyName(Name, name, kNameLength);
+}
+
+Group::~Group() {
+  for (Node* node = FirstNode; node;) {
+    Node* next = node->GetNextNode();
+    delete node;
+    node = next;
+  }
+}
+
+void Group::Reset() {
+  for (Node* node = FirstNode; node;) {
+    Node* next = node->GetNextNode();
+    node->Reset();
+    delete node;
+    node = next;
+  }
+  LastNode = CurrNode = FirstNode = nullptr;
+  PrevGroup = NextGroup = nullptr;
+  Name[0] = '\0';
+}
+
+int32_t Group::NumElements() const {
+  int32_t count = 0;
+  for (Node* node = FirstNode; node; node = node->GetNextNode()) ++count;
+  return count;
+}
+
+int Group::AddElement(Element* element) {
+  Node* node = new Node(LastNode, element, nullptr);
+  if (!node) return 0;
+  if (LastNode) LastNode->SetNextNode(node);
+  LastNode = CurrNode = node;
+  if (!FirstNode) FirstNode = node;
+  return 1;
+}
+
+Element* Group::GetFirstElement() {
+  CurrNode = FirstNode;
+  return CurrNode ? CurrNode->GetCurrElem() : nullptr;
+}
+
+Element* Group::GetNextElement() {
+  if (CurrNode) CurrNode = CurrNode->GetNextNode();
+  return CurrNode ? CurrNode->GetCurrElem() : nullptr;
+}
+
+int Group::IsName(const char* name) const { return name && std::strcmp(Name, name) == 0 ? 1 : 0; }
+
+void Group::GetName(char* buffer) const { std::memcpy(buffer, Name, sizeof Name); }
+
+// ---- The drawing ----
+
+namespace {
+
+// Appends a new group to a chain given by its tail, current and head.
+int AppendGroup(const char* name, Group*& last, Group*& current, Group*& first) {
+  Group* group = new Group(name);
+  if (!group) return 0;
+  if (last) last->SetNextGroup(group);
+  group->SetPrevGroup(last);
+  last = current = group;
+  if (!first) first = group;
+  return 1;
+}
+
+Group* FindGroup(Group* first, const char* name) {
+  for (Group* group = first; group; group = group->GetNextGroup()) {
+    if (group->IsName(name)) return group;
+  }
+  return nullptr;
+}
+
+void DestroyChain(Group* first) {
+  while (first) {
+    Group* next = first->GetNextGroup();
+    delete first;
+    first = next;
+  }
+}
+
+}  // namespace
+
+Drawing::Drawing()
+    : LastFigure(nullptr),
+      CurrFigure(nullptr),
+      FirstFigure(nullptr),
+      LastTable(nullptr),
+      CurrTable(nullptr),
+      FirstTable(nullptr),
+      Selection(nullptr),
+      LastEdit(nullptr),
+      CurrEdit(nullptr),
+      FirstEdit(nullptr),
+      Window{0.0, 0.0, 100.0, 100.0},
+      HeaderSpare{0.0, 0.0, 0.0, 0.0},
+      PickAperture(10) {}
+
+Drawing::~Drawing() {
+  if (Selection) {
+    for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) e->ClearSelect();
+    Selection->Reset();
+    delete Selection;
+  }
+  DestroyChain(FirstEdit);
+  DestroyChain(FirstTable);
+  DestroyChain(FirstFigure);
+}
+
+Drawing* NewDrawing() {
+  Drawing* result = new Drawing();
+  if (!result->AddTable("FONT") || !result->AddFigure("MAIN")) {
+    delete result;
+    return nullptr;
+  }
+  return result;
+}
+
+int Drawing::AddFigure(const char* name) { return AppendGroup(name, LastFigure, CurrFigure, FirstFigure); }
+int Drawing::AddTable(const char* name) { return AppendGroup(name, LastTable, CurrTable, FirstTable); }
+int Drawing::AddEdit(const char* name) { return AppendGroup(name, LastEdit, CurrEdit, FirstEdit); }
+
+int Drawing::SetCurrFigure(const char* name) {
+  Group* figure = FindGroup(FirstFigure, name);
+  if (!figure) return 0;
+  CurrFigure = figure;
+  return 1;
+}
+
+int Drawing::SetCurrTable(const char* name) {
+  Group* table = FindGroup(FirstTable, name);
+  if (!table) return 0;
+  CurrTable = table;
+  return 1;
+}
+
+namespace {
+
+// Puts a newly made element into the current figure, shows it and records
+// its addition as one undo step.
+int AddToFigure(Drawing* drawing, DwgElement* element) {
+  if (!element) return 0;
+  Group* figure = drawing->GetCurrFigure();
+  if (!figure || !figure->AddElement(element)) {
+    delete element;  // releases a text's string; the store keeps its bytes
+    return 0;
+  }
+  DrawElement(drawing, element);
+  element->CreateAddUndo(drawing);
+  return 1;
+}
+
+}  // namespace
+
+int Drawing::AddLine(int reserved, COLORREF color, double x1, double y1, int lineType, double lineWidth, double x2,
+                     double y2) {
+  return AddToFigure(this, new LineElem(TypeLine, reserved, color, x1, y1, lineType, lineWidth, x2, y2));
+}
+
+int Drawing::AddArc(int reserved, COLORREF color, double cx, double cy, int lineType, double lineWidth,
+                    double start, double end, double radius) {
+  return AddToFigure(this, new ArcElem(TypeArc, reserved, color, cx, cy, lineType, lineWidth, start, end, radius));
+}
+
+int Drawing::AddCircle(int reserved, COLORREF color, double cx, double cy, int lineType, double lineWidth,
+                       double radius) {
+  return AddToFigure(this, new CircleElem(TypeCircle, reserved, color, cx, cy, lineType, lineWidth, radius));
+}
+
+int Drawing::AddPoint(int reserved, COLORREF color, double x, double y, int pointType, double pointSize) {
+  return AddToFigure(this, new PointElem(TypePoint, reserved, color, x, y, pointType, pointSize));
+}
+
+int Drawing::AddText(int reserved, COLORREF color, double x, double y, int fontIndex, double textHgt,
+                     double textAngle, double textOrient, unsigned int textJust, const char* text) {
+  return AddToFigure(this, new TextElem(TypeText, reserved, color, x, y, fontIndex, textHgt, textAngle, textOrient,
+                                        textJust, text));
+}
+
+// ---- Fonts ----
+
+namespace {
+
+// Fonts match on everything but their size and angles.
+bool SameFont(const LOGFONT& a, const LOGFONT& b) {
+  return std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0 && a.lfWeight == b.lfWeight &&
+         a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut &&
+         a.lfCharSet == b.lfCharSet && a.lfOutPrecision == b.lfOutPrecision &&
+         a.lfClipPrecision == b.lfClipPrecision && a.lfQuality == b.lfQuality &&
+         a.lfPitchAndFamily == b.lfPitchAndFamily;
+}
+
+}  // namespace
+
+int Drawing::GetFont(int index, LOGFONT* font) {
+  if (!SetCurrTable("FONT")) return 0;
+  for (Element* e = CurrTable->GetFirstElement(); e; e = CurrTable->GetNextElement()) {
+    auto* entry = static_cast<FontTable*>(e);
+    if (entry->GetFontIndex() == index) return entry->GetFont(font);
+  }
+  return 0;
+}
+
+int Drawing::DoesFontExist(const LOGFONT* font, int* index) {
+  if (!SetCurrTable("FONT")) return 0;
+  for (Element* e = CurrTable->GetFirstElement(); e; e = CurrTable->GetNextElement()) {
+    auto* entry = static_cast<FontTable*>(e);
+    LOGFONT known;
+    entry->GetFont(&known);
+    if (SameFont(known, *font)) {
+      *index = entry->GetFontIndex();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int Drawing::AddFontTable(int* index, const LOGFONT* font) {
+  if (DoesFontExist(font, index)) return 0;
+  FontTable* entry = SetCurrTable("FONT") ? new FontTable(TypeFontTable, *index, font) : nullptr;
+  if (!entry || !CurrTable->AddElement(entry)) {
+    *index = -1;
+    return 0;
+  }
+  return 1;
+}
+
+// ---- View window and figure drawing ----
+
+void Drawing::GetWindow(double* xmin, double* ymin, double* xmax, double* ymax) const {
+  *xmin = Window[0];
+  *ymin = Window[1];
+  *xmax = Window[2];
+  *ymax = Window[3];
+}
+
+void Drawing::SetWindow(double xmin, double ymin, double xmax, double ymax) {
+  Window[0] = xmin;
+  Window[1] = ymin;
+  Window[2] = xmax;
+  Window[3] = ymax;
+}
+
+void Drawing::DrawFigure(const char* name) {
+  // Figures being drawn, outermost first: an insert that refers back to one
+  // of them (a damaged file) is skipped instead of recursing for ever.
+  static std::vector<Group*> figuresBeingDrawn;
+  Group* remembered = CurrFigure;
+  if (!SetCurrFigure(name)) {
+    if (!(Selection && name && std::strcmp(name, "SELECT") == 0)) return;
+    CurrFigure = Selection;
+  }
+  Group* figure = CurrFigure;
+  if (std::find(figuresBeingDrawn.begin(), figuresBeingDrawn.end(), figure) == figuresBeingDrawn.end()) {
+    figuresBeingDrawn.push_back(figure);
+    for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement()) {
+      auto* element = static_cast<DwgElement*>(e);
+      if (element->GetType() == TypeInsert) {
+        char nested[kNameLength + 1];
+        static_cast<InsertElem*>(element)->GetName(nested);
+        DrawFigure(nested);
+      } else {
+        element->Draw(this);
+      }
+    }
+    figuresBeingDrawn.pop_back();
+  }
+  CurrFigure = remembered;
+}
+
+// ---- Undo records ----
+
+void DwgElement::CreateAddUndo(Drawing* drawing) {
+  drawing->AddEdit("EDIT");
+  EditElem* record = new EditElem(0, this);
+  if (!record) return;
+  SetDelete();
+  record->OldValue.SetVal(Flags);
+  ClearDelete();
+  Group* edit = drawing->GetCurrEdit();
+  if (!edit || !edit->AddElement(record)) delete record;
+}
+
+int Drawing::DelEdit() {
+  if (!LastEdit) return 0;
+  Group* previous = LastEdit->GetPrevGroup();
+  delete LastEdit;
+  CurrEdit = LastEdit = previous;
+  if (previous) {
+    previous->SetNextGroup(nullptr);
+  } else {
+    FirstEdit = nullptr;
+  }
+  return 1;
+}
+
+int Drawing::UndoAvail() const { return CurrEdit ? 1 : 0; }
+
+int Drawing::SelectionAvail() const { return Selection ? 1 : 0; }
+
+// ---- Element edits ----
+//
+// Every change records the field's old value in the drawing's current undo
+// group first; a record that cannot be made is skipped and the change goes
+// ahead.
+
+namespace {
+
+template <typename T>
+void Record(Drawing* drawing, Element* element, int code, T oldValue) {
+  EditElem* record = new EditElem(code, element);
+  if (!record) return;
+  record->OldValue.SetVal(oldValue);
+  Group* edit = drawing->GetCurrEdit();
+  if (!edit || !edit->AddElement(record)) delete record;
+}
+
+// The change pattern: nothing when the field already holds the value
+// (compared exactly); otherwise record it as Stored, erase the element and
+// store the value. The caller draws the element again.
+template <typename Stored, typename Field>
+int Change(Drawing* drawing, DwgElement* element, int code, Field& field, Field value) {
+  if (field == value) return 0;
+  Record(drawing, element, code, static_cast<Stored>(field));
+  element->Erase(drawing);
+  field = value;
+  return 1;
+}
+
+// The four corners of a box in edge order, the first repeated at the end.
+struct BoxEdges {
+  Location corner[5];
+  BoxEdges(Location* c1, Location* c2)
+      : corner{*c1, Location(c1->GetX(), c2->GetY()), *c2, Location(c2->GetX(), c1->GetY()), *c1} {}
+};
+
+bool LineMeetsBox(Location* a, Location* b, Location* c1, Location* c2) {
+  if (PointInBox(a, c1, c2) || PointInBox(b, c1, c2)) return true;
+  BoxEdges box(c1, c2);
+  Location crossing;
+  for (int i = 0; i < 4; ++i) {
+    if (LineLineIntx(1, a, b, &box.corner[i], &box.corner[i + 1], &crossing)) return true;
+  }
+  return false;
+}
+
+bool ArcMeetsEdges(Location* centre, double start, double end, double radius, Location* c1, Location* c2) {
+  BoxEdges box(c1, c2);
+  Location i1, i2;
+  for (int i = 0; i < 4; ++i) {
+    if (LineArcIntx(1, centre, start, end, radius, &box.corner[i], &box.corner[i + 1], &i1, &i2) > 0) return true;
+  }
+  return false;
+}
+
+double Scaled(double c, double base, double f) { return c + (c - base) * f; }
+
+void ReadDouble(const EditElem* record, double* field) { record->OldValue.GetVal(field); }
+void ReadShort(const EditElem* record, int16_t* field) { record->OldValue.GetVal(field); }
+void ReadColor(const EditElem* record, COLORREF* field) {
+  int32_t color;
+  record->OldValue.GetVal(&color);
+  *field = static_cast<COLORREF>(color);
+}
+
+// Moves (x, y) to whichever of the two points is nearer; a tie goes to the
+// second.
+void SnapToNearer(double* x, double* y, const Location& first, const Location& second) {
+  double toFirst = Distance(*x, *y, first.GetX(), first.GetY());
+  double toSecond = Distance(*x, *y, second.GetX(), second.GetY());
+  const Location& nearer = toFirst < toSecond ? first : second;
+  *x = nearer.GetX();
+  *y = nearer.GetY();
+}
+
+constexpr int kSnapEnd = 102;
+constexpr int kSnapCentre = 103;
+constexpr int kSnapPoint = 104;
+
+int SnapTo(const Location& point, double* x, double* y) {
+  *x = point.GetX();
+  *y = point.GetY();
+  return 1;
+}
+
+// Point fields take two codes, x then y.
+void RecordPoint(Drawing* drawing, Element* element, int codeX, const Location& point) {
+  Record(drawing, element, codeX, point.GetX());
+  Record(drawing, element, codeX + 1, point.GetY());
+}
+
+void RotatePoint(Location& point, double x, double y, double angle) {
+  double px = point.GetX();
+  double py = point.GetY();
+  Rotate(x, y, angle, &px, &py);
+  point = Location(px, py);
+}
+
+void ScalePoint(Drawing* drawing, Element* element, int codeX, Location& point, double x, double y, double f) {
+  Record(drawing, element, codeX, point.GetX());
+  point.SetX(Scaled(point.GetX(), x, f));
+  Record(drawing, element, codeX + 1, point.GetY());
+  point.SetY(Scaled(point.GetY(), y, f));
+}
+
+void ScaleLength(Drawing* drawing, Element* element, int code, double& length, double f) {
+  Record(drawing, element, code, length);
+  length = length + length * f;
+}
+
+void MovePoint(Drawing* drawing, Element* element, int codeX, Location& point, double dx, double dy) {
+  Record(drawing, element, codeX, point.GetX());
+  point.SetX(point.GetX() + dx);
+  Record(drawing, element, codeX + 1, point.GetY());
+  point.SetY(point.GetY() + dy);
+}
+
+void RestorePoint(const EditElem* record, int codeX, Location& point) {
+  int code = record->GetType();
+  if (code != codeX && code != codeX + 1) return;
+  double value;
+  record->OldValue.GetVal(&value);
+  if (code == codeX) {
+    point.SetX(value);
+  } else {
+    point.SetY(value);
+  }
+}
+
+// Codes 0 to 2 mean the same for every drawable element: the flags (delete
+// and select together) and the position.
+int RestoreCommon(const EditElem* record, char& flags, Location& position) {
+  if (record->GetType() == 0) record->OldValue.GetVal(&flags);
+  RestorePoint(record, 1, position);
+  return 1;
+}
+
+}  // namespace
+
+
+EditElem* DwgElement::Delete() {
+  EditElem* record = new EditElem(0, this);
+  if (record) record->OldValue.SetVal(Flags);
+  SetDelete();
+  return record;
+}
+
+// Lines: codes 3, 4 second end; 5 colour; 6 type; 7 width.
+
+int LineElem::Select(Drawing*, Location* c1, Location* c2) {
+  if (GetDelete()) return 0;
+  return LineMeetsBox(&Position, &EndPoint, c1, c2) ? 1 : 0;
+}
+
+void LineElem::Rotate(Drawing* drawing, double x, double y, double angle) {
+  RecordPoint(drawing, this, 1, Position);
+  RecordPoint(drawing, this, 3, EndPoint);
+  RotatePoint(Position, x, y, angle);
+  RotatePoint(EndPoint, x, y, angle);
+}
+
+void LineElem::Scale(Drawing* drawing, double x, double y, double f) {
+  ScalePoint(drawing, this, 1, Position, x, y, f);
+  ScalePoint(drawing, this, 3, EndPoint, x, y, f);
+}
+
+void LineElem::Move(Drawing* drawing, double dx, double dy) {
+  MovePoint(drawing, this, 1, Position, dx, dy);
+  MovePoint(drawing, this, 3, EndPoint, dx, dy);
+}
+
+int LineElem::ChangeLineColor(Drawing* drawing, COLORREF color) {
+  return Change<int32_t>(drawing, this, 5, Color, color);
+}
+int LineElem::ChangeLineType(Drawing* drawing, int type) {
+  return Change<int16_t>(drawing, this, 6, LineType, static_cast<int16_t>(type));
+}
+int LineElem::ChangeLineWidth(Drawing* drawing, double width) {
+  return Change<double>(drawing, this, 7, LineWidth, width);
+}
+
+int LineElem::SetParm(EditElem* record) {
+  switch (record->GetType()) {
+    case 3:
+    case 4: RestorePoint(record, 3, EndPoint); return 1;
+    case 5: ReadColor(record, &Color); return 1;
+    case 6: ReadShort(record, &LineType); return 1;
+    case 7: ReadDouble(record, &LineWidth); return 1;
+    default: return RestoreCommon(record, Flags, Position);
+  }
+}
+
+int LineElem::Snap(int mode, double* x, double* y) {
+  if (mode == kSnapEnd) {
+    SnapToNearer(x, y, Position, EndPoint);
+    return 1;
+  }
+  if (mode == kSnapCentre) {
+    *x = (Position.GetX() + EndPoint.GetX()) / 2.0;
+    *y = (Position.GetY() + EndPoint.GetY()) / 2.0;
+    return 1;
+  }
+  return 0;
+}
+
+// Arcs: codes 3 start angle; 4 end angle; 5 radius; 6 colour; 7 type;
+// 8 width.
+
+int ArcElem::Select(Drawing*, Location* c1, Location* c2) {
+  if (GetDelete()) return 0;
+  Location start, end;
+  double sweep, length;
+  ArcParms(&Position, StartAngle, EndAngle, Radius, &start, &end, &sweep, &length);
+  if (PointInBox(&start, c1, c2) || PointInBox(&end, c1, c2)) return 1;
+  return ArcMeetsEdges(&Position, StartAngle, EndAngle, Radius, c1, c2) ? 1 : 0;
+}
+
+void ArcElem::Rotate(Drawing* drawing, double x, double y, double angle) {
+  RecordPoint(drawing, this, 1, Position);
+  RotatePoint(Position, x, y, angle);
+  Record(drawing, this, 3, StartAngle);
+  Record(drawing, this, 4, EndAngle);
+  StartAngle = mod2pi(StartAngle + angle);
+  EndAngle = mod2pi(EndAngle + angle);
+}
+
+void ArcElem::Scale(Drawing* drawing, double x, double y, double f) {
+  ScalePoint(drawing, this, 1, Position, x, y, f);
+  ScaleLength(drawing, this, 5, Radius, f);
+}
+
+void ArcElem::Move(Drawing* drawing, double dx, double dy) { MovePoint(drawing, this, 1, Position, dx, dy); }
+
+int ArcElem::ChangeLineColor(Drawing* drawing, COLORREF color) {
+  return Change<int32_t>(drawing, this, 6, Color, color);
+}
+int ArcElem::ChangeLineType(Drawing* drawing, int type) {
+  return Change<int16_t>(drawing, this, 7, LineType, static_cast<int16_t>(type));
+}
+int ArcElem::ChangeLineWidth(Drawing* drawing, double width) {
+  return Change<double>(drawing, this, 8, LineWidth, width);
+}
+
+int ArcElem::SetParm(EditElem* record) {
+  switch (record->GetType()) {
+    case 3: ReadDouble(record, &StartAngle); return 1;
+    case 4: ReadDouble(record, &EndAngle); return 1;
+    case 5: ReadDouble(record, &Radius); return 1;
+    case 6: ReadColor(record, &Color); return 1;
+    case 7: ReadShort(record, &LineType); return 1;
+    case 8: ReadDouble(record, &LineWidth); return 1;
+    default: return RestoreCommon(record, Flags, Position);
+  }
+}
+
+int ArcElem::Snap(int mode, double* x, double* y) {
+  if (mode == kSnapEnd) {
+    Location start, end;
+    double sweep, length;
+    ArcParms(&Position, StartAngle, EndAngle, Radius, &start, &end, &sweep, &length);
+    SnapToNearer(x, y, start, end);
+    return 1;
+  }
+  return mode == kSnapCentre ? SnapTo(Position, x, y) : 0;
+}
+
+// Circles: codes 3 radius; 4 colour; 5 type; 6 width.
+
+int CircleElem::Select(Drawing*, Location* c1, Location* c2) {
+  if (GetDelete()) return 0;
+  Location east(Position.GetX() + Radius, Position.GetY());
+  if (PointInBox(&east, c1, c2)) return 1;
+  return ArcMeetsEdges(&Position, 0.0, 0.0, Radius, c1, c2) ? 1 : 0;
+}
+
+void CircleElem::Rotate(Drawing* drawing, double x, double y, double angle) {
+  RecordPoint(drawing, this, 1, Position);
+  RotatePoint(Position, x, y, angle);
+}
+
+void CircleElem::Scale(Drawing* drawing, double x, double y, double f) {
+  ScalePoint(drawing, this, 1, Position, x, y, f);
+  ScaleLength(drawing, this, 3, Radius, f);
+}
+
+void CircleElem::Move(Drawing* drawing, double dx, double dy) { MovePoint(drawing, this, 1, Position, dx, dy); }
+
+int CircleElem::ChangeLineColor(Drawing* drawing, COLORREF color) {
+  return Change<int32_t>(drawing, this, 4, Color, color);
+}
+int CircleElem::ChangeLineType(Drawing* drawing, int type) {
+  return Change<int16_t>(drawing, this, 5, LineType, static_cast<int16_t>(type));
+}
+int CircleElem::ChangeLineWidth(Drawing* drawing, double width) {
+  return Change<double>(drawing, this, 6, LineWidth, width);
+}
+
+int CircleElem::SetParm(EditElem* record) {
+  switch (record->GetType()) {
+    case 3: ReadDouble(record, &Radius); return 1;
+    case 4: ReadColor(record, &Color); return 1;
+    case 5: ReadShort(record, &LineType); return 1;
+    case 6: ReadDouble(record, &LineWidth); return 1;
+    default: return RestoreCommon(record, Flags, Position);
+  }
+}
+
+int CircleElem::Snap(int mode, double* x, double* y) { return mode == kSnapCentre ? SnapTo(Position, x, y) : 0; }
+
+// Texts: codes 3 height; 4 angle; 5 colour; 6 font; 7 orientation;
+// 8 alignment. Selection by the laid-out box lives with the text layout.
+
+void TextElem::Rotate(Drawing* drawing, double x, double y, double angle) {
+  RecordPoint(drawing, this, 1, Position);
+  RotatePoint(Position, x, y, angle);
+  Record(drawing, this, 4, TextAngle);
+  TextAngle = mod2pi(TextAngle + angle);
+}
+
+void TextElem::Scale(Drawing* drawing, double x, double y, double f) {
+  ScalePoint(drawing, this, 1, Position, x, y, f);
+  ScaleLength(drawing, this, 3, TextHgt, f);
+}
+
+void TextElem::Move(Drawing* drawing, double dx, double dy) { MovePoint(drawing, this, 1, Position, dx, dy); }
+
+int TextElem::ChangeTextColor(Drawing* drawing, COLORREF color) {
+  return Change<int32_t>(drawing, this, 5, Color, color);
+}
+int TextElem::ChangeFontIndex(Drawing* drawing, int index) {
+  return Change<int16_t>(drawing, this, 6, FontIndex, static_cast<int16_t>(index));
+}
+int TextElem::ChangeTextHgt(Drawing* drawing, double height) {
+  return Change<double>(drawing, this, 3, TextHgt, height);
+}
+int TextElem::ChangeTextAngle(Drawing* drawing, double angle) {
+  return Change<double>(drawing, this, 4, TextAngle, angle);
+}
+int TextElem::ChangeTextOrient(Drawing* drawing, double angle) {
+  return Change<double>(drawing, this, 7, TextOrient, angle);
+}
+int TextElem::ChangeTextJust(Drawing* drawing, unsigned int just) {
+  return Change<int16_t>(drawing, this, 8, TextJust, static_cast<uint16_t>(just));
+}
+
+int TextElem::SetParm(EditElem* record) {
+  switch (record->GetType()) {
+    case 3: ReadDouble(record, &TextHgt); return 1;
+    case 4: ReadDouble(record, &TextAngle); return 1;
+    case 5: ReadColor(record, &Color); return 1;
+    case 6: ReadShort(record, &FontIndex); return 1;
+    case 7: ReadDouble(record, &TextOrient); return 1;
+    case 8: {
+      int16_t just;
+      record->OldValue.GetVal(&just);
+      TextJust = static_cast<uint16_t>(just);
+      return 1;
+    }
+    default: return RestoreCommon(record, Flags, Position);
+  }
+}
+
+int TextElem::Snap(int, double*, double*) { return 0; }
+
+// Point markers: codes 3 and 6 size (scaling and changing); 4 colour;
+// 5 type.
+
+int PointElem::Select(Drawing*, Location* c1, Location* c2) {
+  if (GetDelete()) return 0;
+  return PointInBox(&Position, c1, c2);
+}
+
+void PointElem::Rotate(Drawing* drawing, double x, double y, double angle) {
+  RecordPoint(drawing, this, 1, Position);
+  RotatePoint(Position, x, y, angle);
+}
+
+void PointElem::Scale(Drawing* drawing, double x, double y, double f) {
+  ScalePoint(drawing, this, 1, Position, x, y, f);
+  ScaleLength(drawing, this, 3, PointSize, f);
+}
+
+void PointElem::Move(Drawing* drawing, double dx, double dy) { MovePoint(drawing, this, 1, Position, dx, dy); }
+
+int PointElem::ChangePointColor(Drawing* drawing, COLORREF color) {
+  return Change<int32_t>(drawing, this, 4, Color, color);
+}
+int PointElem::ChangePointType(Drawing* drawing, int type) {
+  return Change<int16_t>(drawing, this, 5, PointType, static_cast<int16_t>(type));
+}
+int PointElem::ChangePointSize(Drawing* drawing, double size) {
+  return Change<double>(drawing, this, 6, PointSize, size);
+}
+
+int PointElem::SetParm(EditElem* record) {
+  switch (record->GetType()) {
+    case 3:
+    case 6: ReadDouble(record, &PointSize); return 1;
+    case 4: ReadColor(record, &Color); return 1;
+    case 5: ReadShort(record, &PointType); return 1;
+    default: return RestoreCommon(record, Flags, Position);
+  }
+}
+
+int PointElem::Snap(int mode, double* x, double* y) { return mode == kSnapPoint ? SnapTo(Position, x, y) : 0; }
+
+// ---- Selection ----
+
+namespace {
+
+// Runs one edit over the selection as one undo step; a step that recorded
+// nothing is removed again.
+template <typename Edit>
+void EditSelection(Drawing* drawing, Edit edit) {
+  Group* selection = drawing->GetSelection();
+  if (!selection) return;
+  bool opened = drawing->AddEdit("EDIT") != 0;
+  for (Element* e = selection->GetFirstElement(); e; e = selection->GetNextElement()) {
+    edit(static_cast<DwgElement*>(e));
+  }
+  if (opened && drawing->GetCurrEdit()->IsEmpty()) drawing->DelEdit();
+}
+
+// A transform: erased before, drawn after.
+template <typename Transform>
+void TransformSelection(Drawing* drawing, Transform transform) {
+  EditSelection(drawing, [&](DwgElement* element) {
+    element->Erase(drawing);
+    transform(element);
+    DrawElement(drawing, element);
+  });
+}
+
+// A change: the element erases itself when it changes; it is drawn then.
+template <typename ChangeOp>
+void ChangeSelection(Drawing* drawing, ChangeOp change) {
+  EditSelection(drawing, [&](DwgElement* element) {
+    if (change(element)) DrawElement(drawing, element);
+  });
+}
+
+// Selection properties of the change dialog.
+constexpr int kLineColor = 101;
+constexpr int kLineType = 102;
+constexpr int kLineWidth = 103;
+constexpr int kTextFont = 104;
+constexpr int kPointColor = 108;
+constexpr int kPointType = 109;
+constexpr int kPointSize = 110;
+
+}  // namespace
+
+int Drawing::SelectElement(Location* c1, Location* c2) {
+  if (Selection) ClearSelection();
+  Selection = new Group("SELECT");
+  if (!Selection) return 0;
+  if (CurrFigure) {
+    for (Element* e = CurrFigure->GetFirstElement(); e; e = CurrFigure->GetNextElement()) {
+      if (static_cast<DwgElement*>(e)->Select(this, c1, c2) == 1 && Selection->AddElement(e)) e->SetSelect();
+    }
+  }
+  if (Selection->IsEmpty()) {
+    ClearSelection();
+    return 0;
+  }
+  return 1;
+}
+
+void Drawing::ClearSelection() {
+  if (!Selection) return;
+  for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
+    e->ClearSelect();
+    DrawElement(this, static_cast<DwgElement*>(e));
+  }
+  Selection->Reset();
+  delete Selection;
+  Selection = nullptr;
+}
+
+int32_t Drawing::SelectionSize() {
+  if (!Selection) return 0;
+  int32_t size = 0;
+  for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
+    size += static_cast<DwgElement*>(e)->Size();
+  }
+  return size;
+}
+
+void Drawing::EraseSelection() {
+  if (!Selection) return;
+  for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
+    static_cast<DwgElement*>(e)->Erase(this);
+  }
+}
+
+void Drawing::DeleteSelection() {
+  EditSelection(this, [this](DwgElement* element) {
+    element->ClearSelect();
+    EditElem* record = element->Delete();
+    element->Erase(this);
+    if (record && (!CurrEdit || !CurrEdit->AddElement(record))) delete record;
+  });
+  ClearSelection();
+}
+
+void Drawing::RotateSelection(double x, double y, double angle) {
+  double radians = dtr(angle);
+  TransformSelection(this, [&](DwgElement* e) { e->Rotate(this, x, y, radians); });
+}
+
+void Drawing::ScaleSelection(double x, double y, double factor) {
+  double f = factor - 1.0;
+  TransformSelection(this, [&](DwgElement* e) { e->Scale(this, x, y, f); });
+}
+
+void Drawing::MoveSelection(double dx, double dy) {
+  TransformSelection(this, [&](DwgElement* e) { e->Move(this, dx, dy); });
+}
+
+void Drawing::ChangeColor(int property, COLORREF color) {
+  switch (property) {
+    case kLineColor: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeLineColor(this, color); }); break;
+    case kTextFont: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeTextColor(this, color); }); break;
+    case kPointColor: ChangeSelection(this, [&](DwgElement* e) { return e->ChangePointColor(this, color); }); break;
+  }
+}
+
+void Drawing::ChangeType(int property, int value) {
+  switch (property) {
+    case kLineType: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeLineType(this, value); }); break;
+    case kTextFont: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeFontIndex(this, value); }); break;
+    case kPointType: ChangeSelection(this, [&](DwgElement* e) { return e->ChangePointType(this, value); }); break;
+  }
+}
+
+void Drawing::ChangeSize(int property, double value) {
+  switch (property) {
+    case kLineWidth: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeLineWidth(this, value); }); break;
+    case kTextFont: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeTextHgt(this, value); }); break;
+    case kPointSize: ChangeSelection(this, [&](DwgElement* e) { return e->ChangePointSize(this, value); }); break;
+  }
+}
+
+void Drawing::ChangeTextAngle(double angle) {
+  ChangeSelection(this, [&](DwgElement* e) { return e->ChangeTextAngle(this, angle); });
+}
+
+void Drawing::ChangeTextOrient(double angle) {
+  ChangeSelection(this, [&](DwgElement* e) { return e->ChangeTextOrient(this, angle); });
+}
+
+void Drawing::ChangeTextJust(unsigned int just) {
+  ChangeSelection(this, [&](DwgElement* e) { return e->ChangeTextJust(this, just); });
+}
+
+void Drawing::List() {
+  if (!Selection) return;
+  for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
+    if (static_cast<DwgElement*>(e)->List() == 0) return;
+  }
+}
+
+// ---- Snapping and undo ----
+
+int Drawing::ElemSnap(int mode, double* x, double* y) {
+  double h = PickAperture / 2.0;
+  LDtoWD(&h);
+  Location c1(*x - h, *y - h);
+  Location c2(*x + h, *y + h);
+  if (!CurrFigure) return 0;
+  for (Element* e = CurrFigure->GetFirstElement(); e; e = CurrFigure->GetNextElement()) {
+    auto* element = static_cast<DwgElement*>(e);
+    if (element->Select(this, &c1, &c2) == 1) return element->Snap(mode, x, y);
+  }
+  return 0;
+}
+
+int Drawing::Undo() {
+  if (!CurrEdit) return 0;
+  DwgElement* previous = nullptr;
+  bool deletedSelected = false;
+  for (Element* r = CurrEdit->GetFirstElement(); r; r = CurrEdit->GetNextElement()) {
+    auto* record = static_cast<EditElem*>(r);
+    auto* element = static_cast<DwgElement*>(record->GetElementChanged());
+    if (element != previous) element->Erase(this);
+    // Membership of the selection is not part of the history: an element
+    // keeps its select flag whatever flags the record restores.
+    int selected = element->GetSelect();
+    element->SetParm(record);
+    if (selected) {
+      element->SetSelect();
+      if (element->GetDelete()) deletedSelected = true;
+    } else {
+      element->ClearSelect();
+    }
+    if (previous && previous != element) DrawElement(this, previous);
+    previous = element;
+  }
+  if (previous) DrawElement(this, previous);
+  DelEdit();
+  // Undoing an addition deletes the element; a selection must not keep it.
+  if (deletedSelected) ClearSelection();
+  return 1;
+}

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "model/mem_mgr.h"
+#include "platform/kernel.h"
+
+namespace {
+
+class MemMgr : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
+    FreeMem();
+  }
+};
+
+TEST_F(MemMgr, ParameterLimits) {
+  struct Case {
+    unsigned int blockSize, numBlocks;
+    int expected;
+  } cases[] = {
+      {1024, 100, 0}, {1025, 1, 1}, {64511, 64511, 1}, {64512, 1, 0},
+      {51200, 0, 0},  {51200, 64512, 0}, {51200, 100, 1}, {0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(InitMem(c.blockSize, c.numBlocks), c.expected) << c.blockSize << " x " << c.numBlocks;
+    // A failed set-up leaves no store to allocate from.
+    EXPECT_EQ(GetMem(8) != nullptr, c.expected == 1) << c.blockSize << " x " << c.numBlocks;
+  }
+}
+
+TEST_F(MemMgr, RequestsFollowEachOtherWithoutPadding) {
+  ASSERT_EQ(InitMem(51200, 100), 1);
+  EXPECT_EQ(GetMem(0), nullptr);
+  auto* a = static_cast<unsigned char*>(GetMem(27));
+  auto* b = static_cast<unsigned char*>(GetMem(53));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b - a, 27);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 8, 0u);  // a block starts aligned
+}
+
+TEST_F(MemMgr, FullBlockOpensTheNextOne) {
+  ASSERT_EQ(InitMem(2048, 3), 1);
+  auto* first = static_cast<unsigned char*>(GetMem(2000));
+  auto* second = static_cast<unsigned char*>(GetMem(100));  // does not fit: new block
+  auto* third = static_cast<unsigned char*>(GetMem(48));    // follows in the new block
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(third - second, 100);
+  auto* exact = static_cast<unsigned char*>(GetMem(2048 - 148));  // exactly fills the second block
+  EXPECT_EQ(exact - third, 48);
+  auto* fresh = static_cast<unsigned char*>(GetMem(1));
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, exact + (2048 - 148));  // the next block, not past the end of this one
+  std::memset(first, 1, 2000);
+  std::memset(exact, 2, 2048 - 148);
+  EXPECT_EQ(first[1999], 1);
+}
+
+TEST_F(MemMgr, TableOverflowKeepsEarlierResults) {
+  ASSERT_EQ(InitMem(2048, 1), 1);
+  auto* kept = static_cast<unsigned char*>(GetMem(2000));
+  ASSERT_NE(kept, nullptr);
+  std::memset(kept, 7, 2000);
+  EXPECT_EQ(GetMem(100), nullptr);
+  EXPECT_EQ(GetMem(100), nullptr);
+  EXPECT_EQ(kept[0], 7);
+  EXPECT_EQ(kept[1999], 7);
+  // What still fits in the open block is still served.
+  EXPECT_EQ(static_cast<unsigned char*>(GetMem(48)), kept + 2000);
+}
+
+TEST_F(MemMgr, RequestLargerThanABlockIsRefused) {
+  ASSERT_EQ(InitMem(2048, 10), 1);
+  EXPECT_EQ(GetMem(2049), nullptr);
+  EXPECT_EQ(GetMem(0xFFFFFFFFu), nullptr);
+  EXPECT_NE(GetMem(2048), nullptr);
+}
+
+TEST_F(MemMgr, NoGlobalMemory) {
+  SetGlobalMemoryLimit(0);
+  EXPECT_EQ(InitMem(51200, 100), 0);
+  EXPECT_EQ(GetMem(8), nullptr);
+  SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
+  ASSERT_EQ(InitMem(51200, 100), 1);
+  SetGlobalMemoryLimit(0);
+  EXPECT_EQ(GetMem(8), nullptr);  // no room for the first block
+  SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
+  EXPECT_NE(GetMem(8), nullptr);  // the store recovers once memory is back
+}
+
+TEST_F(MemMgr, InitMemAgainStartsAFreshStore) {
+  ASSERT_EQ(InitMem(2048, 1), 1);
+  ASSERT_NE(GetMem(2000), nullptr);
+  EXPECT_EQ(GetMem(100), nullptr);  // the one block is full
+  ASSERT_EQ(InitMem(2048, 1), 1);
+  EXPECT_NE(GetMem(2000), nullptr);  // a fresh block again
+  FreeMem();
+  EXPECT_EQ(GetMem(8), nullptr);
+  FreeMem();  // twice is harmless
+}
+
+}  // namespace
