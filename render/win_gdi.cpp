@@ -1,30 +1,686 @@
-// Placeholder until the rendering module lands: elements draw nothing.
+// The view window and coordinate transform, the drawing primitives, and the
+// Draw, Erase and text operations of the elements.
 #include "render/win_gdi.h"
 
-#include "model/drawing.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
-void LineElem::Draw(Drawing*) {}
-void LineElem::Erase(Drawing*) {}
-void ArcElem::Draw(Drawing*) {}
-void ArcElem::Erase(Drawing*) {}
-void CircleElem::Draw(Drawing*) {}
-void CircleElem::Erase(Drawing*) {}
-void PointElem::Draw(Drawing*) {}
-void PointElem::Erase(Drawing*) {}
-void TextElem::Draw(Drawing*) {}
-void TextElem::Erase(Drawing*) {}
-int TextElem::Select(Drawing*, Location*, Location*) { return 0; }
-int TextElem::Extents(HDC, Location*, Location*, Location*, Location*) { return 0; }
+#include "app/drwt.h"
+#include "geometry/cad_math.h"
+#include "model/drawing.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
 
 HDC hDrawDC = 0;
-void SetCoordTrans(HDC, int, int) {}
-void SetWorldWindow(double, double, double, double) {}
-void GetWorldWindow(double* a, double* b, double* c, double* d) { *a = *b = *c = *d = 0.0; }
-void WPtoLP(double*, double*) {}
-void LPtoWP(double*, double*) {}
-void WDtoLD(double*) {}
-void LDtoWD(double*) {}
-void UpdateExtents(double, double) {}
-int ZoomPrevAvail() { return 0; }
-void ReDraw(HWND, Drawing*) {}
-void DrawElement(Drawing*, DwgElement*) {}
+const COLORREF BkColor = 0x00FFFFFF;
+
+double WinXMin = 0.0, WinYMin = 0.0, WinXMax = 0.0, WinYMax = 0.0;
+double WinScale = 0.0;
+double LogWidth = 1.0, LogHeight = 1.0;
+double ExtXMin = 1e99, ExtYMin = 1e99, ExtXMax = -1e99, ExtYMax = -1e99;
+double PrevViews[NumPrevViews][4] = {};
+
+// ---------------------------------------------------------------------------
+// The view window
+
+void SetCoordTrans(HDC dc, int width, int height) {
+  int px = GetDeviceCaps(dc, LOGPIXELSX);
+  int py = GetDeviceCaps(dc, LOGPIXELSY);
+  double ratio = px > 0 && py > 0 ? static_cast<double>(py) / px : 1.0;
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExt(dc, 32767, 32767);
+  if (ratio < 1) {
+    SetViewportExt(dc, 32767, static_cast<int>(ratio * -32767.0));
+  } else {
+    SetViewportExt(dc, static_cast<int>(32767.0 / ratio), -32767);
+  }
+  SetViewportOrg(dc, 0, height);
+  // A surface with no room (a window shrunk to nothing) has no view to fit:
+  // the current one stays until the surface grows again.
+  if (width <= 0 || height <= 0) return;
+  LogWidth = width;
+  LogHeight = height;
+  if (ratio < 1) {
+    LogHeight = height / ratio;
+  } else {
+    LogWidth = width * ratio;
+  }
+  SetWorldWindow(WinXMin, WinYMin, WinXMax, WinYMax);
+}
+
+void SetWorldWindow(double x1, double y1, double x2, double y2) {
+  double sx = (x2 - x1) / LogWidth;
+  double sy = (y2 - y1) / LogHeight;
+  WinScale = sx > sy ? sx : sy;
+  WinXMin = x1;
+  WinYMin = y1;
+  WinXMax = x1 + LogWidth * WinScale;
+  WinYMax = y1 + LogHeight * WinScale;
+}
+
+void GetWorldWindow(double* xmin, double* ymin, double* xmax, double* ymax) {
+  *xmin = WinXMin;
+  *ymin = WinYMin;
+  *xmax = WinXMax;
+  *ymax = WinYMax;
+}
+
+void PanWorldWindow(double dx, double dy) {
+  WinXMin -= dx;
+  WinXMax -= dx;
+  WinYMin -= dy;
+  WinYMax -= dy;
+}
+
+void ZoomFactor(double factor) {
+  double hw = (WinXMax - WinXMin) * factor / 2.0;
+  double hh = (WinYMax - WinYMin) * factor / 2.0;
+  double cx = (WinXMax + WinXMin) / 2.0;
+  double cy = (WinYMax + WinYMin) / 2.0;
+  SetWorldWindow(cx - hw, cy - hh, cx + hw, cy + hh);
+}
+
+namespace {
+
+bool ExtentsDrawn(const double extents[4]) { return extents[0] <= extents[2] && extents[1] <= extents[3]; }
+
+// Shows a box of extents. A box with neither width nor height (a single
+// point) would give a scale of zero, so it is shown at the current view's
+// size, centred on the point.
+void ShowExtents(const double extents[4]) {
+  double width = extents[2] - extents[0], height = extents[3] - extents[1];
+  if (!Equal(width, 0.0) || !Equal(height, 0.0)) {
+    SetWorldWindow(extents[0], extents[1], extents[2], extents[3]);
+    return;
+  }
+  double hw = (WinXMax - WinXMin) / 2.0, hh = (WinYMax - WinYMin) / 2.0;
+  if (!(hw > 0.0 && hh > 0.0 && std::isfinite(hw) && std::isfinite(hh))) hw = hh = 0.5;
+  double cx = (extents[0] + extents[2]) / 2.0, cy = (extents[1] + extents[3]) / 2.0;
+  SetWorldWindow(cx - hw, cy - hh, cx + hw, cy + hh);
+}
+
+}  // namespace
+
+void ZoomExtents(HWND window, Drawing* drawing) {
+  const double old[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  ExtXMin = ExtYMin = 1e99;
+  ExtXMax = ExtYMax = -1e99;
+  // With nothing drawn so far the current view stays.
+  if (ExtentsDrawn(old)) ShowExtents(old);
+  ReDraw(window, drawing);
+  const double now[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  if (!ExtentsDrawn(now)) return;
+  bool same = ExtentsDrawn(old);
+  for (int i = 0; i < 4 && same; ++i) same = Equal(old[i], now[i]);
+  if (same) return;
+  ShowExtents(now);
+  ReDraw(window, drawing);
+}
+
+void UpdateExtents(double x, double y) {
+  if (x < ExtXMin) ExtXMin = x;
+  if (x > ExtXMax) ExtXMax = x;
+  if (y < ExtYMin) ExtYMin = y;
+  if (y > ExtYMax) ExtYMax = y;
+}
+
+void SavePrev() {
+  for (int i = NumPrevViews - 1; i > 0; --i) std::copy(PrevViews[i - 1], PrevViews[i - 1] + 4, PrevViews[i]);
+  PrevViews[0][0] = WinXMin;
+  PrevViews[0][1] = WinYMin;
+  PrevViews[0][2] = WinXMax;
+  PrevViews[0][3] = WinYMax;
+}
+
+int ZoomPrevAvail() {
+  const double* newest = PrevViews[0];
+  return newest[0] != 0.0 || newest[1] != 0.0 || newest[2] != 0.0 || newest[3] != 0.0 ? 1 : 0;
+}
+
+int ZoomPrev() {
+  if (!ZoomPrevAvail()) return 0;
+  SetWorldWindow(PrevViews[0][0], PrevViews[0][1], PrevViews[0][2], PrevViews[0][3]);
+  for (int i = 0; i < NumPrevViews - 1; ++i) std::copy(PrevViews[i + 1], PrevViews[i + 1] + 4, PrevViews[i]);
+  std::fill(PrevViews[NumPrevViews - 1], PrevViews[NumPrevViews - 1] + 4, 0.0);
+  return 1;
+}
+
+void WPtoLP(double* x, double* y) {
+  *x = (*x - WinXMin) / WinScale;
+  *y = (*y - WinYMin) / WinScale;
+}
+
+void LPtoWP(double* x, double* y) {
+  *x = *x * WinScale + WinXMin;
+  *y = *y * WinScale + WinYMin;
+}
+
+void WDtoLD(double* d) { *d = *d / WinScale; }
+
+void LDtoWD(double* d) { *d = *d * WinScale; }
+
+// ---------------------------------------------------------------------------
+// Primitives
+//
+// The graphics layer takes 16-bit logical coordinates. Geometry zoomed so far
+// that it leaves that range is cut to the range in doubles first, so that
+// only values within it are ever turned into integers.
+
+namespace {
+
+constexpr double kLogMin = -32768.0;
+constexpr double kLogMax = 32767.0;
+
+bool InRange(double v) { return v >= kLogMin && v <= kLogMax; }  // false for NaN
+
+int Trunc(double v) { return static_cast<int>(v); }  // only for values InRange
+
+double Clamp(double v) { return std::clamp(v, kLogMin, kLogMax); }
+
+// Cuts the segment to the logical range, keeping its direction; false when
+// none of it lies within.
+bool ClipToRange(double& x0, double& y0, double& x1, double& y1) {
+  double dx = x1 - x0, dy = y1 - y0;
+  if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(x0) || !std::isfinite(y0)) return false;
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - kLogMin, kLogMax - x0, y0 - kLogMin, kLogMax - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  double ax = x0 + t0 * dx, ay = y0 + t0 * dy;
+  double bx = x0 + t1 * dx, by = y0 + t1 * dy;
+  x0 = Clamp(ax);
+  y0 = Clamp(ay);
+  x1 = Clamp(bx);
+  y1 = Clamp(by);
+  return true;
+}
+
+void LogicalLine(HDC dc, double x0, double y0, double x1, double y1) {
+  if (!ClipToRange(x0, y0, x1, y1)) return;
+  MoveTo(dc, Trunc(x0), Trunc(y0));
+  LineTo(dc, Trunc(x1), Trunc(y1));
+}
+
+constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
+
+double Wrap(double angle) {
+  double wrapped = std::fmod(angle, kTwoPi);
+  return wrapped < 0.0 ? wrapped + kTwoPi : wrapped;
+}
+
+bool CircleFitsRange(double cx, double cy, double r) {
+  return InRange(cx - r) && InRange(cx + r) && InRange(cy - r) && InRange(cy + r);
+}
+
+struct Span {
+  double start, length;  // radians, counter-clockwise
+};
+
+// The parts of the circle that lie within the logical range, as angle spans.
+std::vector<Span> SpansInRange(double cx, double cy, double r) {
+  std::vector<double> crossings;
+  auto cross = [&](double offset, bool vertical) {
+    if (std::fabs(offset) > r) return;
+    double along = std::sqrt(r * r - offset * offset);
+    for (double side : {along, -along}) {
+      double x = vertical ? cx + offset : cx + side;
+      double y = vertical ? cy + side : cy + offset;
+      if (x >= kLogMin - 1 && x <= kLogMax + 1 && y >= kLogMin - 1 && y <= kLogMax + 1)
+        crossings.push_back(Wrap(std::atan2(y - cy, x - cx)));
+    }
+  };
+  cross(kLogMin - cx, true);
+  cross(kLogMax - cx, true);
+  cross(kLogMin - cy, false);
+  cross(kLogMax - cy, false);
+  auto inside = [&](double angle) { return InRange(cx + r * std::cos(angle)) && InRange(cy + r * std::sin(angle)); };
+  std::vector<Span> spans;
+  if (crossings.empty()) {
+    if (inside(0.0)) spans.push_back({0.0, kTwoPi});
+    return spans;
+  }
+  std::sort(crossings.begin(), crossings.end());
+  for (size_t i = 0; i < crossings.size(); ++i) {
+    double from = crossings[i];
+    double to = i + 1 < crossings.size() ? crossings[i + 1] : crossings[0] + kTwoPi;
+    if (to - from > 0.0 && inside((from + to) / 2.0)) spans.push_back({from, to - from});
+  }
+  return spans;
+}
+
+// Traces the part of an arc of a circle that leaves the logical range by
+// short chords, each within a fraction of a unit of the curve.
+void TraceArcInRange(HDC dc, double cx, double cy, double r, double start, double sweep) {
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !(r > 0.0) || !std::isfinite(r)) return;
+  start = Wrap(start);
+  const double step = std::min(0.05, std::sqrt(2.0 / r));
+  auto trace = [&](double from, double length) {
+    if (length <= 0.0) return;
+    int chords = static_cast<int>(std::min(std::ceil(length / step), 100000.0));
+    for (int i = 0; i <= chords; ++i) {
+      double angle = from + length * i / chords;
+      double x = Clamp(cx + r * std::cos(angle)), y = Clamp(cy + r * std::sin(angle));
+      if (i == 0) {
+        MoveTo(dc, Trunc(x), Trunc(y));
+      } else {
+        LineTo(dc, Trunc(x), Trunc(y));
+      }
+    }
+  };
+  for (const Span& span : SpansInRange(cx, cy, r)) {
+    // The overlap of two spans on the circle: one may begin inside the other.
+    double intoArc = Wrap(span.start - start);
+    if (intoArc < sweep) trace(span.start, std::min(span.length, sweep - intoArc));
+    double intoSpan = Wrap(start - span.start);
+    if (intoSpan > 0.0 && intoSpan < span.length) trace(start, std::min(sweep, span.length - intoSpan));
+  }
+}
+
+void LogicalCircle(HDC dc, double cx, double cy, double r) {
+  if (CircleFitsRange(cx, cy, r)) {
+    Ellipse(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r));
+  } else {
+    TraceArcInRange(dc, cx, cy, std::fabs(r), 0.0, kTwoPi);
+  }
+}
+
+// Converts a width in world units to a pen width, within the layer's range.
+int LogicalWidth(double width) {
+  WDtoLD(&width);
+  if (!(width > 0.0)) return 0;
+  return width < kLogMax ? Trunc(width) : static_cast<int>(kLogMax);
+}
+
+}  // namespace
+
+HPEN CreateScaledPen(int style, double width, COLORREF color) {
+  int w = style == PS_SOLID || style == PS_NULL || style == PS_INSIDEFRAME ? LogicalWidth(width) : 0;
+  return CreatePen(style, w, color);
+}
+
+void DrawLine(HDC dc, double x1, double y1, double x2, double y2) {
+  WPtoLP(&x1, &y1);
+  WPtoLP(&x2, &y2);
+  LogicalLine(dc, x1, y1, x2, y2);
+}
+
+void DrawArc(HDC dc, double cx, double cy, double r, double start, double end) {
+  WPtoLP(&cx, &cy);
+  WDtoLD(&r);
+  if (CircleFitsRange(cx, cy, r)) {
+    Arc(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r), Trunc(r * std::cos(start) + cx),
+        Trunc(r * std::sin(start) + cy), Trunc(r * std::cos(end) + cx), Trunc(r * std::sin(end) + cy));
+    return;
+  }
+  // As Arc does, equal angles give the whole circle.
+  double sweep = Wrap(end - start);
+  TraceArcInRange(dc, cx, cy, std::fabs(r), start, sweep > 0.0 ? sweep : kTwoPi);
+}
+
+void DrawCircle(HDC dc, double cx, double cy, double r) {
+  WPtoLP(&cx, &cy);
+  WDtoLD(&r);
+  LogicalCircle(dc, cx, cy, r);
+}
+
+void DrawPoint(HDC dc, double x, double y, int type, double size) {
+  WPtoLP(&x, &y);
+  double half = size;
+  WDtoLD(&half);
+  half = half / 2.0;
+  double ix = std::trunc(x + 0.5), iy = std::trunc(y + 0.5), h = std::trunc(half + 0.5);
+  if (!std::isfinite(ix) || !std::isfinite(iy) || !std::isfinite(h)) return;
+  if (h < 1 && InRange(ix - 1) && InRange(ix + 1) && InRange(iy - 1) && InRange(iy + 1))
+    Rectangle(dc, Trunc(ix - 1), Trunc(iy + 1), Trunc(ix + 1), Trunc(iy - 1));
+  switch (type) {
+    case 2:
+      LogicalLine(dc, ix - h, iy + h, ix + h, iy - h);
+      LogicalLine(dc, ix + h, iy + h, ix - h, iy - h);
+      break;
+    case 3:
+      LogicalCircle(dc, ix, iy, h);
+      break;
+    case 4:
+      if (CircleFitsRange(ix, iy, h)) {
+        Rectangle(dc, Trunc(ix - h), Trunc(iy + h), Trunc(ix + h), Trunc(iy - h));
+      } else {
+        LogicalLine(dc, ix - h, iy + h, ix + h, iy + h);
+        LogicalLine(dc, ix + h, iy + h, ix + h, iy - h);
+        LogicalLine(dc, ix + h, iy - h, ix - h, iy - h);
+        LogicalLine(dc, ix - h, iy - h, ix - h, iy + h);
+      }
+      break;
+    default:
+      LogicalLine(dc, ix - h, iy, ix + h, iy);
+      LogicalLine(dc, ix, iy - h, ix, iy + h);
+      break;
+  }
+}
+
+void DrawText(HDC dc, double x, double y, const char* text) {
+  WPtoLP(&x, &y);
+  if (!InRange(x) || !InRange(y)) return;
+  TextOut(dc, Trunc(x), Trunc(y), text, static_cast<int>(std::strlen(text)));
+}
+
+// ---------------------------------------------------------------------------
+// Window-level entry points
+
+namespace {
+
+// Holds a window's DC in hDrawDC for the length of one entry point.
+class WindowDrawDC {
+ public:
+  explicit WindowDrawDC(HWND window) : window_(window) { hDrawDC = GetDC(window); }
+  ~WindowDrawDC() {
+    ReleaseDC(window_, hDrawDC);
+    hDrawDC = 0;
+  }
+  WindowDrawDC(const WindowDrawDC&) = delete;
+  WindowDrawDC& operator=(const WindowDrawDC&) = delete;
+
+ private:
+  HWND window_;
+};
+
+}  // namespace
+
+void ReDraw(HWND window, Drawing* drawing) {
+  PAINTSTRUCT paint;
+  BeginPaint(window, &paint);
+  EndPaint(window, &paint);
+  WindowDrawDC dc(window);
+  RECT client;
+  GetClientRect(window, &client);
+  POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
+  DPtoLP(hDrawDC, corners, 2);
+  HGDIOBJ oldBrush = SelectObject(hDrawDC, GetStockObject(WHITE_BRUSH));
+  Rectangle(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+  SelectObject(hDrawDC, oldBrush);
+  if (drawing) drawing->DrawFigure("MAIN");
+}
+
+void ShowSelection(HWND window, Drawing* drawing) {
+  WindowDrawDC dc(window);
+  drawing->DrawFigure("SELECT");
+}
+
+void EraseSelection(HWND window, Drawing* drawing) {
+  WindowDrawDC dc(window);
+  drawing->EraseSelection();
+}
+
+void DeleteSelection(HWND window, Drawing* drawing) {
+  WindowDrawDC dc(window);
+  drawing->DeleteSelection();
+}
+
+void DrawElement(Drawing* drawing, DwgElement* element) {
+  WindowDrawDC dc(hMainWnd);
+  element->Draw(drawing);
+}
+
+// ---------------------------------------------------------------------------
+// Lines, arcs, circles and points
+
+namespace {
+
+COLORREF DrawColor(const DwgElement& element) { return element.GetSelect() ? SelectColor : element.GetColor(); }
+
+// A pen made for one draw, selected into hDrawDC and deleted afterwards.
+class ScopedPen {
+ public:
+  ScopedPen(int style, double width, COLORREF color)
+      : pen_(CreateScaledPen(style, width, color)), old_(SelectObject(hDrawDC, pen_)) {}
+  ~ScopedPen() {
+    SelectObject(hDrawDC, old_);
+    DeleteObject(pen_);
+  }
+  ScopedPen(const ScopedPen&) = delete;
+  ScopedPen& operator=(const ScopedPen&) = delete;
+
+ private:
+  HPEN pen_;
+  HGDIOBJ old_;
+};
+
+class ScopedNullBrush {
+ public:
+  ScopedNullBrush() : old_(SelectObject(hDrawDC, GetStockObject(NULL_BRUSH))) {}
+  ~ScopedNullBrush() { SelectObject(hDrawDC, old_); }
+  ScopedNullBrush(const ScopedNullBrush&) = delete;
+  ScopedNullBrush& operator=(const ScopedNullBrush&) = delete;
+
+ private:
+  HGDIOBJ old_;
+};
+
+void PaintLine(const LineElem& line, COLORREF color, bool widenExtents) {
+  ScopedPen pen(line.GetLineType(), line.GetLineWidth(), color);
+  const Location& a = line.GetPosition();
+  const Location& b = line.GetEndPoint();
+  if (widenExtents) {
+    UpdateExtents(a.GetX(), a.GetY());
+    UpdateExtents(b.GetX(), b.GetY());
+  }
+  DrawLine(hDrawDC, a.GetX(), a.GetY(), b.GetX(), b.GetY());
+}
+
+void PaintArc(const ArcElem& arc, COLORREF color, bool widenExtents) {
+  ScopedPen pen(arc.GetLineType(), arc.GetLineWidth(), color);
+  const Location& c = arc.GetPosition();
+  if (widenExtents) {
+    double xmin, ymin, xmax, ymax;
+    ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle(), &xmin, &ymin, &xmax,
+               &ymax);
+    UpdateExtents(xmin, ymin);
+    UpdateExtents(xmax, ymax);
+  }
+  DrawArc(hDrawDC, c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle());
+}
+
+void PaintCircle(const CircleElem& circle, COLORREF color, bool widenExtents) {
+  ScopedPen pen(circle.GetLineType(), circle.GetLineWidth(), color);
+  ScopedNullBrush brush;
+  const Location& c = circle.GetPosition();
+  double r = circle.GetRadius();
+  if (widenExtents) {
+    UpdateExtents(c.GetX() - r, c.GetY() - r);
+    UpdateExtents(c.GetX() + r, c.GetY() + r);
+  }
+  DrawCircle(hDrawDC, c.GetX(), c.GetY(), r);
+}
+
+void PaintPoint(const PointElem& point, COLORREF color, bool widenExtents) {
+  ScopedPen pen(PS_SOLID, 0.0, color);
+  ScopedNullBrush brush;
+  const Location& p = point.GetPosition();
+  if (widenExtents) UpdateExtents(p.GetX(), p.GetY());
+  DrawPoint(hDrawDC, p.GetX(), p.GetY(), point.GetPointType(), point.GetPointSize());
+}
+
+}  // namespace
+
+void LineElem::Draw(Drawing*) {
+  if (!GetDelete()) PaintLine(*this, DrawColor(*this), true);
+}
+void LineElem::Erase(Drawing*) { PaintLine(*this, BkColor, false); }
+
+void ArcElem::Draw(Drawing*) {
+  if (!GetDelete()) PaintArc(*this, DrawColor(*this), true);
+}
+void ArcElem::Erase(Drawing*) { PaintArc(*this, BkColor, false); }
+
+void CircleElem::Draw(Drawing*) {
+  if (!GetDelete()) PaintCircle(*this, DrawColor(*this), true);
+}
+void CircleElem::Erase(Drawing*) { PaintCircle(*this, BkColor, false); }
+
+void PointElem::Draw(Drawing*) {
+  if (!GetDelete()) PaintPoint(*this, DrawColor(*this), true);
+}
+void PointElem::Erase(Drawing*) { PaintPoint(*this, BkColor, false); }
+
+// ---------------------------------------------------------------------------
+// Text
+
+namespace {
+
+// A value for a 16-bit field of a font record, held within the field.
+int16_t Field16(double value) {
+  if (!(value > -32768.0)) return value < 0 ? -32768 : 0;
+  if (value > 32767.0) return 32767;
+  return static_cast<int16_t>(value);
+}
+
+// The text's font, made from the drawing's font table and selected into the
+// DC for the length of a draw, erase or pick. A negative index, or one that
+// names no entry of the table, gives the system font.
+class TextFont {
+ public:
+  TextFont(HDC dc, Drawing* drawing, const TextElem& text, bool reverseEscapement) : dc_(dc) {
+    LOGFONT logfont;
+    if (text.GetFontIndex() < 0 || !drawing || !drawing->GetFont(text.GetFontIndex(), &logfont)) {
+      old_ = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+      return;
+    }
+    double height = text.GetTextHgt() * PlotScale;
+    WDtoLD(&height);
+    if (!(height >= 1)) height = 1;
+    logfont.lfHeight = Field16(height);
+    double escapement = rtd(text.GetTextAngle()) * 10.0;
+    logfont.lfEscapement = Field16(reverseEscapement ? escapement : -escapement);
+    logfont.lfOrientation = Field16(rtd(text.GetTextOrient()) * 10.0);
+    font_ = CreateFontIndirect(&logfont);
+    old_ = SelectObject(dc, font_);
+  }
+  ~TextFont() {
+    SelectObject(dc_, old_);
+    if (font_) DeleteObject(font_);
+  }
+  TextFont(const TextFont&) = delete;
+  TextFont& operator=(const TextFont&) = delete;
+
+ private:
+  HDC dc_;
+  HFONT font_ = 0;
+  HGDIOBJ old_ = 0;
+};
+
+// The element's text in the buffer; false when it has none.
+bool TextOf(const TextElem& text, char (&buffer)[String::MaxLength + 2]) {
+  return text.GetText() && text.GetText()->GetString(buffer);
+}
+
+void PaintText(TextElem& text, Drawing* drawing, COLORREF color, bool widenExtents, bool reverseEscapement) {
+  char buffer[String::MaxLength + 2];
+  if (!TextOf(text, buffer)) return;
+  TextFont font(hDrawDC, drawing, text, reverseEscapement);
+  SetTextColor(hDrawDC, color);
+  SetTextAlign(hDrawDC, text.GetTextJust());
+  if (widenExtents) {
+    Location corners[4];
+    if (text.Extents(hDrawDC, &corners[0], &corners[1], &corners[2], &corners[3])) {
+      for (const Location& corner : corners) UpdateExtents(corner.GetX(), corner.GetY());
+    }
+  }
+  const Location& p = text.GetPosition();
+  DrawText(hDrawDC, p.GetX(), p.GetY(), buffer);
+}
+
+}  // namespace
+
+void TextElem::Draw(Drawing* drawing) {
+  if (!GetDelete()) PaintText(*this, drawing, DrawColor(*this), true, ReverseTextAngle == 2);
+}
+
+void TextElem::Erase(Drawing* drawing) { PaintText(*this, drawing, BkColor, false, false); }
+
+int TextElem::Extents(HDC dc, Location* p1, Location* p2, Location* p3, Location* p4) {
+  char buffer[String::MaxLength + 2];
+  if (!TextOf(*this, buffer)) return 0;
+  DWORD extent = GetTextExtent(dc, buffer, static_cast<int>(std::strlen(buffer)));
+  double w = LOWORD(extent), t = HIWORD(extent);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  double rotation = 0.0;
+  if (metrics.tmPitchAndFamily & TMPF_TRUETYPE) {
+    rotation = TextAngle;
+  } else if (metrics.tmPitchAndFamily & TMPF_VECTOR) {
+    for (Location* p : {p1, p2, p3, p4}) *p = Position;
+    return 1;
+  }
+  double x = Position.GetX(), y = Position.GetY();
+  WPtoLP(&x, &y);
+  unsigned int just = TextJust;
+  double x0 = x, x1 = x + w;
+  if ((just & 2) && (just & 4)) {
+    x0 = x - w / 2.0;
+    x1 = x + w / 2.0;
+  } else if (just & 2) {
+    x0 = x - w;
+    x1 = x;
+  }
+  double top = y, bottom = y - t;
+  if ((just & 8) && (just & 16)) {
+    top = y + metrics.tmAscent;
+    bottom = y - metrics.tmDescent;
+  } else if (just & 8) {
+    top = y + t;
+    bottom = y;
+  }
+  const double corners[4][2] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}};
+  Location* out[4] = {p1, p2, p3, p4};
+  for (int i = 0; i < 4; ++i) {
+    double cx = corners[i][0], cy = corners[i][1];
+    ::Rotate(x, y, rotation, &cx, &cy);
+    LPtoWP(&cx, &cy);
+    out[i]->SetX(cx);
+    out[i]->SetY(cy);
+  }
+  return 1;
+}
+
+int TextElem::Select(Drawing* drawing, Location* c1, Location* c2) {
+  if (GetDelete()) return 0;
+  Location box[4];
+  int found;
+  {
+    HDC dc = GetDC(hMainWnd);
+    {
+      TextFont font(dc, drawing, *this, false);
+      found = Extents(dc, &box[0], &box[1], &box[2], &box[3]);
+    }
+    ReleaseDC(hMainWnd, dc);
+  }
+  if (!found) return 0;
+  for (Location& corner : box) {
+    if (PointInBox(&corner, c1, c2)) return 1;
+  }
+  Location d1(c1->GetX(), c2->GetY()), d2(c2->GetX(), c1->GetY());
+  Location* pick[5] = {c1, &d1, c2, &d2, c1};
+  for (int i = 0; i < 4; ++i) {
+    Location* a = &box[i];
+    Location* b = &box[(i + 1) % 4];
+    for (int k = 0; k < 4; ++k) {
+      Location crossing;
+      if (LineLineIntx(1, a, b, pick[k], pick[k + 1], &crossing)) return 1;
+    }
+  }
+  return 0;
+}

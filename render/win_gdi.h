@@ -1,4 +1,9 @@
 // The view window and coordinate transform, and drawing elements.
+//
+// World coordinates (doubles, y up) map onto logical coordinates (integers
+// the graphics layer takes, y up, origin at the drawing area's bottom-left
+// corner) by one uniform scale and an offset; SetCoordTrans puts the logical
+// grid on a device context.
 #pragma once
 
 #include "platform/types.h"
@@ -9,15 +14,49 @@ class DwgElement;
 // The device context every element's Draw and Erase paints into.
 extern HDC hDrawDC;
 
+// Erasing is drawing in the background colour.
+extern const COLORREF BkColor;
+
+// The view: the world box shown, world units per logical unit, and the size
+// of the drawing surface in logical units.
+extern double WinXMin, WinYMin, WinXMax, WinYMax;
+extern double WinScale;
+extern double LogWidth, LogHeight;
+// The running extents of everything drawn since the last Zoom Extents.
+extern double ExtXMin, ExtYMin, ExtXMax, ExtYMax;
+// Previous views, newest first; an entry of four zeros is empty.
+constexpr int NumPrevViews = 10;
+extern double PrevViews[NumPrevViews][4];
+
 void SetCoordTrans(HDC dc, int width, int height);
 void SetWorldWindow(double x1, double y1, double x2, double y2);
 void GetWorldWindow(double* xmin, double* ymin, double* xmax, double* ymax);
+void PanWorldWindow(double dx, double dy);
+void ZoomFactor(double factor);
+void ZoomExtents(HWND window, Drawing* drawing);
+void SavePrev();
+int ZoomPrev();
+int ZoomPrevAvail();
+
 void WPtoLP(double* x, double* y);
 void LPtoWP(double* x, double* y);
 void WDtoLD(double* d);
 void LDtoWD(double* d);
 void UpdateExtents(double x, double y);
-int ZoomPrevAvail();
 
+// Window-level entry points: each takes the window's DC into hDrawDC for the
+// length of the call.
 void ReDraw(HWND window, Drawing* drawing);
+void ShowSelection(HWND window, Drawing* drawing);
+void EraseSelection(HWND window, Drawing* drawing);
+void DeleteSelection(HWND window, Drawing* drawing);
 void DrawElement(Drawing* drawing, DwgElement* element);
+
+// Drawing primitives on world geometry. Geometry that leaves the logical
+// range is drawn by its part within the range.
+HPEN CreateScaledPen(int style, double width, COLORREF color);
+void DrawLine(HDC dc, double x1, double y1, double x2, double y2);
+void DrawArc(HDC dc, double cx, double cy, double r, double start, double end);
+void DrawCircle(HDC dc, double cx, double cy, double r);
+void DrawPoint(HDC dc, double x, double y, int type, double size);
+void DrawText(HDC dc, double x, double y, const char* text);
