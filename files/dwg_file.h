@@ -1,0 +1,28 @@
+// Drawing files: writing a drawing to disk and reading it back.
+//
+// A file is a 102-byte header followed by a flat stream of records, each
+// opened by a 16-bit type code; all numbers little-endian, no padding.
+// Group header records open a figure or a table, and the element and table
+// entry records after them belong to it. Each element class writes and reads
+// its own record through its Write and Read members.
+#pragma once
+
+#include "platform/types.h"
+
+class Drawing;
+
+// Writes the drawing to path; 1 when the whole file was written. The old
+// file of that name is replaced only by a complete new one.
+int DwgWrite(HWND window, const char* path, Drawing* drawing);
+
+// Reads the file at path into a new, empty drawing; 1 when it was read.
+int DwgRead(HWND window, const char* path, Drawing* drawing);
+
+// Record helpers on the file being written or read.
+int WriteGroupHdr(int code, const char* name);
+int ReadGroupHdr(char* name);  // buffer of 7 chars, returned terminated
+int ReadType(int* type);       // 0 when fewer than 2 bytes remain
+
+// Shows format, with string in place of its %s, in a message box owned by
+// window, with the exclamation icon and an OK button.
+void OkMessageBox(HWND window, const char* format, const char* string);

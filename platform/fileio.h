@@ -1,0 +1,42 @@
+// Files: the open, create, read, write and close calls that drawing files
+// go through.
+//
+// A file is never overwritten in place. FileCreate writes to a new file in
+// the folder of the one it replaces (following a symbolic link to its
+// target); only FileCommit, after the data is on the disk, renames it over
+// the old name. A replacement that is closed without a commit, or whose
+// commit fails, is removed and leaves the old file as it was.
+//
+// Paths are 8-bit text taken as they stand: nothing in them is interpreted
+// beyond naming the file.
+#pragma once
+
+#include "platform/types.h"
+
+using HFILE = int;
+constexpr HFILE HFILE_ERROR = -1;
+
+// Opens an existing file for reading.
+HFILE FileOpen(const char* path);
+
+// Starts a replacement for the file at path (which need not exist). Fails
+// when the old file cannot be written or its folder takes no new file.
+HFILE FileCreate(const char* path);
+
+// Both return the number of bytes transferred; fewer than count means end
+// of file (read) or an error.
+UINT FileRead(HFILE file, void* buffer, UINT count);
+UINT FileWrite(HFILE file, const void* buffer, UINT count);
+
+// Puts a replacement in place: flushes it to the disk, gives it the old
+// file's permissions and renames it over the old name. Closes the handle in
+// every case; 1 on success.
+int FileCommit(HFILE file);
+
+// Closes a handle. A replacement that was not committed is removed.
+void FileClose(HFILE file);
+
+// For tests: the n-th FileWrite from now (n >= 1) fails as on a full disk,
+// transferring nothing, and every write after it on that file fails too.
+// 0 turns the failure off.
+void FileFailNthWrite(int n);

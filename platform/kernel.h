@@ -1,0 +1,58 @@
+// System services: moveable global memory, the module's file name, free
+// memory and the system profile.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+// Global memory. A block is reached through its handle (never 0); locking
+// gives its address, which stays the same for the block's whole life, so a
+// pointer taken under a lock stays valid until the block is freed.
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+
+// A new block of bytes bytes, zero-filled with GMEM_ZEROINIT; 0 when there
+// is no memory for it.
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+// The block's address, counting one more lock; nullptr for a handle that is
+// not a live block.
+void* GlobalLock(HGLOBAL block);
+// Counts one lock less; non-zero while the block is still locked.
+BOOL GlobalUnlock(HGLOBAL block);
+// The block's size in bytes; 0 for a handle that is not a live block.
+DWORD GlobalSize(HGLOBAL block);
+// Frees the block (locked or not); 0 on success, the handle itself when it
+// was not a live block.
+HGLOBAL GlobalFree(HGLOBAL block);
+
+// Test support: make every allocation fail that would take the bytes held in
+// global memory above limit. kNoGlobalMemoryLimit lifts the limit.
+constexpr uint64_t kNoGlobalMemoryLimit = UINT64_MAX;
+void SetGlobalMemoryLimit(uint64_t limit);
+
+// The program file's full path, cut to size - 1 bytes and terminated;
+// returns the number of bytes copied.
+int GetModuleFileName(HINSTANCE instance, char* buffer, int size);
+
+// Free memory in bytes (the flags are unused).
+DWORD GetFreeSpace(UINT flags);
+
+// The system profile: an INI file with sections such as [intl] and
+// [windows]. Section and key names ignore case. A key missing from the file
+// is taken from the desktop where the desktop has one ([intl] sDecimal and
+// iMeasure from the locale, [windows] device from the default print queue
+// as "queue,qtprint,queue"); otherwise the caller's default stands.
+//
+// Copies the value (or the default) into buffer, cut to size - 1 bytes
+// without splitting a character; returns the number of bytes copied.
+int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size);
+// The value read as a decimal integer; the default when the key is missing
+// or its value does not begin with a number.
+UINT GetProfileInt(const char* section, const char* key, int defaultValue);
+// The profile file's path: $DRAFTWRIGHT_PROFILE, else
+// $XDG_CONFIG_HOME/draftwright/profile.ini (~/.config when unset). The text
+// lives until the next call.
+const char* GetProfileFileName();

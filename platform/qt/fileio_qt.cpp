@@ -1,0 +1,223 @@
+// Files on POSIX calls, buffered, with replacement by rename.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fileio.h"
+
+namespace {
+
+constexpr size_t BufferSize = 64 * 1024;
+constexpr int MaxLinkDepth = 40;
+
+struct OpenFile {
+  int fd = -1;
+  bool writing = false;
+  bool failed = false;       // a write went wrong: the file can no longer be committed
+  std::string target;        // the name a replacement takes on commit
+  std::string temporary;     // the replacement's own name until then
+  std::vector<unsigned char> buffer;
+  size_t start = 0;          // reading: first unread byte of the buffer
+};
+
+std::vector<std::unique_ptr<OpenFile>> files;
+int writesUntilFailure = 0;
+
+OpenFile* Lookup(HFILE handle) {
+  if (handle < 0 || static_cast<size_t>(handle) >= files.size()) return nullptr;
+  return files[handle].get();
+}
+
+HFILE Register(std::unique_ptr<OpenFile> file) {
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!files[i]) {
+      files[i] = std::move(file);
+      return static_cast<HFILE>(i);
+    }
+  }
+  files.push_back(std::move(file));
+  return static_cast<HFILE>(files.size() - 1);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a path finally names, following symbolic links (also dangling
+// ones, so that saving through a link creates its target). Empty when the
+// links go round in a loop or cannot be read.
+std::string FollowLinks(std::string path) {
+  for (int depth = 0; depth < MaxLinkDepth; ++depth) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+    ssize_t n = readlink(path.c_str(), link.data(), link.size() - 1);
+    if (n < 0 || static_cast<size_t>(n) >= link.size() - 1) return {};
+    std::string next(link.data(), static_cast<size_t>(n));
+    path = (next.front() == '/') ? next : FolderOf(path) + "/" + next;
+  }
+  return {};
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t count) {
+  while (count > 0) {
+    ssize_t n = write(fd, data, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool Flush(OpenFile* file) {
+  if (file->failed) return false;
+  if (!WriteAll(file->fd, file->buffer.data(), file->buffer.size())) file->failed = true;
+  file->buffer.clear();
+  return !file->failed;
+}
+
+void Release(HFILE handle) {
+  OpenFile* file = Lookup(handle);
+  if (file->fd >= 0) close(file->fd);
+  if (file->writing) unlink(file->temporary.c_str());
+  files[handle].reset();
+}
+
+// Gives the replacement the old file's owner and permissions, or for a new
+// file the permissions a newly created file gets.
+bool TakeOverAttributes(int fd, const std::string& target) {
+  struct stat st;
+  if (stat(target.c_str(), &st) != 0) return errno == ENOENT;
+  if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+    // Only the superuser may give a file away: the replacement stays ours.
+  }
+  return fchmod(fd, st.st_mode & 07777) == 0;
+}
+
+int OpenUnique(const std::string& target, std::string* name) {
+  static unsigned counter = 0;
+  std::string stem = FolderOf(target) + "/." + NameOf(target) + ".save-" + std::to_string(getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *name = stem + std::to_string(++counter);
+    int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0 || errno == EINVAL;
+  close(fd);
+  return ok;
+}
+
+}  // namespace
+
+HFILE FileOpen(const char* path) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return HFILE_ERROR;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return HFILE_ERROR;
+  }
+  auto file = std::make_unique<OpenFile>();
+  file->fd = fd;
+  return Register(std::move(file));
+}
+
+HFILE FileCreate(const char* path) {
+  std::string target = FollowLinks(path);
+  if (target.empty() || NameOf(target).empty()) return HFILE_ERROR;
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0) return HFILE_ERROR;
+  } else if (errno != ENOENT) {
+    return HFILE_ERROR;
+  }
+  auto file = std::make_unique<OpenFile>();
+  file->fd = OpenUnique(target, &file->temporary);
+  if (file->fd < 0) return HFILE_ERROR;
+  file->writing = true;
+  file->target = target;
+  HFILE handle = Register(std::move(file));
+  if (!TakeOverAttributes(Lookup(handle)->fd, target)) {
+    Release(handle);
+    return HFILE_ERROR;
+  }
+  return handle;
+}
+
+UINT FileRead(HFILE handle, void* buffer, UINT count) {
+  OpenFile* file = Lookup(handle);
+  if (!file || file->writing) return 0;
+  auto* out = static_cast<unsigned char*>(buffer);
+  UINT done = 0;
+  while (done < count) {
+    if (file->start == file->buffer.size()) {
+      file->buffer.resize(BufferSize);
+      file->start = 0;
+      ssize_t n;
+      do n = read(file->fd, file->buffer.data(), BufferSize);
+      while (n < 0 && errno == EINTR);
+      file->buffer.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      if (n <= 0) break;
+    }
+    size_t take = std::min<size_t>(count - done, file->buffer.size() - file->start);
+    std::memcpy(out + done, file->buffer.data() + file->start, take);
+    file->start += take;
+    done += static_cast<UINT>(take);
+  }
+  return done;
+}
+
+UINT FileWrite(HFILE handle, const void* buffer, UINT count) {
+  OpenFile* file = Lookup(handle);
+  if (!file || !file->writing || file->failed) return 0;
+  if (writesUntilFailure > 0 && --writesUntilFailure == 0) {
+    file->failed = true;
+    return 0;
+  }
+  const auto* in = static_cast<const unsigned char*>(buffer);
+  file->buffer.insert(file->buffer.end(), in, in + count);
+  if (file->buffer.size() >= BufferSize && !Flush(file)) return 0;
+  return count;
+}
+
+int FileCommit(HFILE handle) {
+  OpenFile* file = Lookup(handle);
+  if (!file || !file->writing) return 0;
+  bool ok = Flush(file) && fsync(file->fd) == 0;
+  ok = (close(file->fd) == 0) && ok;
+  file->fd = -1;
+  ok = ok && rename(file->temporary.c_str(), file->target.c_str()) == 0;
+  if (ok) {
+    file->writing = false;  // the replacement now has the old name: keep it
+    SyncFolder(FolderOf(file->target));
+  }
+  Release(handle);
+  return ok ? 1 : 0;
+}
+
+void FileClose(HFILE handle) {
+  if (Lookup(handle)) Release(handle);
+}
+
+void FileFailNthWrite(int n) { writesUntilFailure = n > 0 ? n : 0; }

@@ -1,0 +1,368 @@
+// Device contexts, their mapping and state, and the object table.
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/qt/gdi_internal.h"
+
+namespace qtplat {
+namespace {
+
+// DC handles live apart from object handles so that one is never taken for
+// the other.
+constexpr HDC kFirstDc = 0x40000000;
+constexpr int kStockCount = SYSTEM_FIXED_FONT + 1;
+
+std::vector<GdiObject>& Objects() {
+  static std::vector<GdiObject> objects(1);  // handle 0 is never valid
+  return objects;
+}
+std::vector<HGDIOBJ>& FreeObjects() {
+  static std::vector<HGDIOBJ> free;
+  return free;
+}
+std::vector<std::unique_ptr<DeviceContext>>& Dcs() {
+  static std::vector<std::unique_ptr<DeviceContext>> dcs;
+  return dcs;
+}
+std::unordered_map<Surface*, std::unique_ptr<SurfacePainter>>& Painters() {
+  static std::unordered_map<Surface*, std::unique_ptr<SurfacePainter>> painters;
+  return painters;
+}
+
+HGDIOBJ AddObject(const GdiObject& object) {
+  auto& objects = Objects();
+  auto& free = FreeObjects();
+  if (!free.empty()) {
+    HGDIOBJ handle = free.back();
+    free.pop_back();
+    objects[handle] = object;
+    return handle;
+  }
+  objects.push_back(object);
+  return static_cast<HGDIOBJ>(objects.size() - 1);
+}
+
+LOGFONT StockLogFont(int height, int weight, const char* face) {
+  LOGFONT font{};
+  font.lfHeight = static_cast<int16_t>(height);
+  font.lfWeight = static_cast<int16_t>(weight);
+  std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+  return font;
+}
+
+// The stock objects, indexed like GetStockObject; 0 where there is none.
+const std::vector<HGDIOBJ>& StockHandles() {
+  static const std::vector<HGDIOBJ> handles = [] {
+    std::vector<HGDIOBJ> table(kStockCount, 0);
+    auto brush = [&](int index, bool hollow, COLORREF color) {
+      GdiObject object{ObjectKind::Brush, true, {}, {hollow, color}, {}};
+      table[index] = AddObject(object);
+    };
+    auto pen = [&](int index, int style, COLORREF color) {
+      GdiObject object{ObjectKind::Pen, true, {style, 0, color}, {}, {}};
+      table[index] = AddObject(object);
+    };
+    auto font = [&](int index, const LOGFONT& logfont) {
+      GdiObject object{ObjectKind::Font, true, {}, {}, {logfont, true}};
+      table[index] = AddObject(object);
+    };
+    brush(WHITE_BRUSH, false, RGB(255, 255, 255));
+    brush(LTGRAY_BRUSH, false, RGB(192, 192, 192));
+    brush(GRAY_BRUSH, false, RGB(128, 128, 128));
+    brush(DKGRAY_BRUSH, false, RGB(64, 64, 64));
+    brush(BLACK_BRUSH, false, RGB(0, 0, 0));
+    brush(NULL_BRUSH, true, 0);
+    pen(WHITE_PEN, PS_SOLID, RGB(255, 255, 255));
+    pen(BLACK_PEN, PS_SOLID, RGB(0, 0, 0));
+    pen(NULL_PEN, PS_NULL, 0);
+    font(SYSTEM_FONT, StockLogFont(16, FW_BOLD, "Liberation Sans"));
+    font(SYSTEM_FIXED_FONT, StockLogFont(16, FW_NORMAL, "Liberation Mono"));
+    return table;
+  }();
+  return handles;
+}
+
+void UpdateScale(DeviceContext& dc) {
+  if (dc.mapMode == MM_ANISOTROPIC) {
+    dc.scaleX = static_cast<double>(dc.viewportExtX) / dc.windowExtX;
+    dc.scaleY = static_cast<double>(dc.viewportExtY) / dc.windowExtY;
+  } else {
+    dc.scaleX = dc.scaleY = 1.0;
+  }
+}
+
+DWORD PackPair(int x, int y) {
+  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+
+DWORD SetPair(HDC handle, int x, int y, int DeviceContext::*px, int DeviceContext::*py, bool extent) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc || (extent && (x == 0 || y == 0))) return 0;
+  DWORD previous = PackPair(dc->*px, dc->*py);
+  dc->*px = x;
+  dc->*py = y;
+  UpdateScale(*dc);
+  return previous;
+}
+
+int RoundToInt(double value) { return static_cast<int>(std::lround(std::clamp(value, -2.0e9, 2.0e9))); }
+
+}  // namespace
+
+GdiObject* ObjectOf(HGDIOBJ handle, ObjectKind kind) {
+  StockHandles();
+  auto& objects = Objects();
+  if (handle == 0 || handle >= objects.size() || objects[handle].kind != kind) return nullptr;
+  return &objects[handle];
+}
+
+DeviceContext* DcOf(HDC handle) {
+  auto& dcs = Dcs();
+  if (handle < kFirstDc || handle - kFirstDc >= dcs.size()) return nullptr;
+  return dcs[handle - kFirstDc].get();
+}
+
+int ToPixel(double device) {
+  constexpr double kBound = 1 << 24;
+  if (!(device > -kBound)) return device < 0 ? -static_cast<int>(kBound) : 0;  // also not a number
+  if (device > kBound) return static_cast<int>(kBound);
+  return static_cast<int>(std::lround(device));
+}
+
+QColor ColorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
+
+void Touch(DeviceContext& dc, const QRect& area) {
+  QRect visible = area & dc.surface->image.rect();
+  if (!visible.isEmpty()) dc.surface->dirty |= visible;
+}
+
+void EndPainting(DeviceContext& dc) {
+  if (dc.painter->painter.isActive()) dc.painter->painter.end();
+}
+
+HDC CreateSurfaceDC(Surface* surface, bool ownDC) {
+  if (!surface) return 0;
+  auto& slot = Painters()[surface];
+  if (!slot) slot = std::make_unique<SurfacePainter>();
+  auto dc = std::make_unique<DeviceContext>();
+  dc->surface = surface;
+  dc->painter = slot.get();
+  dc->ownDC = ownDC;
+  const auto& stock = StockHandles();
+  dc->pen = stock[BLACK_PEN];
+  dc->penData = ObjectOf(dc->pen, ObjectKind::Pen)->pen;
+  dc->brush = stock[WHITE_BRUSH];
+  dc->brushData = ObjectOf(dc->brush, ObjectKind::Brush)->brush;
+  dc->font = stock[SYSTEM_FONT];
+  dc->fontData = ObjectOf(dc->font, ObjectKind::Font)->font;
+
+  auto& dcs = Dcs();
+  for (size_t i = 0; i < dcs.size(); ++i) {
+    if (!dcs[i]) {
+      dcs[i] = std::move(dc);
+      return static_cast<HDC>(kFirstDc + i);
+    }
+  }
+  dcs.push_back(std::move(dc));
+  return static_cast<HDC>(kFirstDc + dcs.size() - 1);
+}
+
+void DeleteSurfaceDC(HDC handle) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc) return;
+  if (dc->painter->owner == dc) dc->painter->owner = nullptr;
+  Dcs()[handle - kFirstDc].reset();
+}
+
+void FlushSurface(Surface* surface) {
+  auto& painters = Painters();
+  auto found = painters.find(surface);
+  if (found != painters.end() && found->second->painter.isActive()) found->second->painter.end();
+}
+
+}  // namespace qtplat
+
+using namespace qtplat;
+
+int GetDeviceCaps(HDC handle, int index) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc) return 0;
+  const QImage& image = dc->surface->image;
+  auto perInch = [](int dotsPerMeter) { return dotsPerMeter > 0 ? RoundToInt(dotsPerMeter * 0.0254) : 96; };
+  switch (index) {
+    case HORZRES: return image.width();
+    case VERTRES: return image.height();
+    case LOGPIXELSX: return perInch(image.dotsPerMeterX());
+    case LOGPIXELSY: return perInch(image.dotsPerMeterY());
+    default: return 0;
+  }
+}
+
+int SetMapMode(HDC handle, int mode) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc || (mode != MM_TEXT && mode != MM_ANISOTROPIC)) return 0;
+  int previous = dc->mapMode;
+  dc->mapMode = mode;
+  UpdateScale(*dc);
+  return previous;
+}
+
+int GetMapMode(HDC handle) {
+  DeviceContext* dc = DcOf(handle);
+  return dc ? dc->mapMode : 0;
+}
+
+DWORD SetWindowOrg(HDC dc, int x, int y) {
+  return SetPair(dc, x, y, &DeviceContext::windowOrgX, &DeviceContext::windowOrgY, false);
+}
+DWORD SetWindowExt(HDC dc, int x, int y) {
+  return SetPair(dc, x, y, &DeviceContext::windowExtX, &DeviceContext::windowExtY, true);
+}
+DWORD SetViewportOrg(HDC dc, int x, int y) {
+  return SetPair(dc, x, y, &DeviceContext::viewportOrgX, &DeviceContext::viewportOrgY, false);
+}
+DWORD SetViewportExt(HDC dc, int x, int y) {
+  return SetPair(dc, x, y, &DeviceContext::viewportExtX, &DeviceContext::viewportExtY, true);
+}
+
+BOOL LPtoDP(HDC handle, POINT* points, int count) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc || !points) return FALSE;
+  for (int i = 0; i < count; ++i) {
+    points[i].x = RoundToInt(DeviceX(*dc, points[i].x));
+    points[i].y = RoundToInt(DeviceY(*dc, points[i].y));
+  }
+  return TRUE;
+}
+
+BOOL DPtoLP(HDC handle, POINT* points, int count) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc || !points) return FALSE;
+  for (int i = 0; i < count; ++i) {
+    points[i].x = RoundToInt((points[i].x - dc->viewportOrgX) / dc->scaleX + dc->windowOrgX);
+    points[i].y = RoundToInt((points[i].y - dc->viewportOrgY) / dc->scaleY + dc->windowOrgY);
+  }
+  return TRUE;
+}
+
+HGDIOBJ GetStockObject(int index) {
+  const auto& stock = StockHandles();
+  return index >= 0 && index < kStockCount ? stock[index] : 0;
+}
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+  if (style < PS_SOLID || style > PS_INSIDEFRAME) style = PS_SOLID;
+  StockHandles();
+  return AddObject(GdiObject{ObjectKind::Pen, false, {style, std::max(width, 0), color}, {}, {}});
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+  StockHandles();
+  return AddObject(GdiObject{ObjectKind::Brush, false, {}, {false, color}, {}});
+}
+
+HFONT CreateFontIndirect(const LOGFONT* font) {
+  if (!font) return 0;
+  StockHandles();
+  GdiObject object{ObjectKind::Font, false, {}, {}, {*font, false}};
+  object.font.logfont.lfFaceName[LF_FACESIZE - 1] = '\0';
+  return AddObject(object);
+}
+
+HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc || object == 0) return 0;
+  StockHandles();
+  auto& objects = Objects();
+  if (object >= objects.size()) return 0;
+  const GdiObject& selected = objects[object];
+  HGDIOBJ previous = 0;
+  switch (selected.kind) {
+    case ObjectKind::Pen:
+      previous = dc->pen;
+      dc->pen = object;
+      dc->penData = selected.pen;
+      break;
+    case ObjectKind::Brush:
+      previous = dc->brush;
+      dc->brush = object;
+      dc->brushData = selected.brush;
+      break;
+    case ObjectKind::Font:
+      previous = dc->font;
+      dc->font = object;
+      dc->fontData = selected.font;
+      break;
+    case ObjectKind::Free:
+      break;
+  }
+  return previous;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  StockHandles();
+  auto& objects = Objects();
+  if (object == 0 || object >= objects.size() || objects[object].kind == ObjectKind::Free) return FALSE;
+  if (objects[object].stock) return TRUE;
+  objects[object].kind = ObjectKind::Free;
+  FreeObjects().push_back(object);
+  return TRUE;
+}
+
+int SetROP2(HDC handle, int mode) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc || (mode != R2_COPYPEN && mode != R2_XORPEN && mode != R2_NOTXORPEN)) return 0;
+  int previous = dc->rop;
+  dc->rop = mode;
+  return previous;
+}
+
+int GetROP2(HDC handle) {
+  DeviceContext* dc = DcOf(handle);
+  return dc ? dc->rop : 0;
+}
+
+COLORREF SetTextColor(HDC handle, COLORREF color) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc) return 0;
+  COLORREF previous = dc->textColor;
+  dc->textColor = color & 0x00FFFFFF;
+  return previous;
+}
+
+COLORREF SetBkColor(HDC handle, COLORREF color) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc) return 0;
+  COLORREF previous = dc->bkColor;
+  dc->bkColor = color & 0x00FFFFFF;
+  return previous;
+}
+
+int SetBkMode(HDC handle, int mode) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+  int previous = dc->bkMode;
+  dc->bkMode = mode;
+  return previous;
+}
+
+int GetBkMode(HDC handle) {
+  DeviceContext* dc = DcOf(handle);
+  return dc ? dc->bkMode : 0;
+}
+
+UINT SetTextAlign(HDC handle, UINT flags) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc) return 0;
+  UINT previous = dc->textAlign;
+  dc->textAlign = flags;
+  return previous;
+}
+
+UINT GetTextAlign(HDC handle) {
+  DeviceContext* dc = DcOf(handle);
+  return dc ? dc->textAlign : 0;
+}

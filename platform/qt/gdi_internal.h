@@ -1,0 +1,117 @@
+// Shared state of the graphics half of the layer: the object table, device
+// contexts and the painters that draw into surfaces.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <QString>
+
+#include "platform/gdi.h"
+#include "platform/qt/surface.h"
+
+namespace qtplat {
+
+enum class ObjectKind : uint8_t { Free, Pen, Brush, Font };
+
+struct PenData {
+  int style = PS_SOLID;
+  int width = 0;  // logical units
+  COLORREF color = 0;
+  bool operator==(const PenData&) const = default;
+};
+
+struct BrushData {
+  bool hollow = false;
+  COLORREF color = 0;
+  bool operator==(const BrushData&) const = default;
+};
+
+// Stock raster fonts are drawn upright whatever their record says.
+struct FontData {
+  LOGFONT logfont{};
+  bool raster = false;
+};
+
+struct GdiObject {
+  ObjectKind kind = ObjectKind::Free;
+  bool stock = false;
+  PenData pen;
+  BrushData brush;
+  FontData font;
+};
+
+GdiObject* ObjectOf(HGDIOBJ handle, ObjectKind kind);
+
+// One painter per surface, shared by every DC that draws into it, since an
+// image takes only one painter at a time. It begins lazily and stays active
+// until FlushSurface, so that a redraw of many elements pays for it once.
+struct DeviceContext;
+struct SurfacePainter {
+  QPainter painter;
+  const DeviceContext* owner = nullptr;  // whose pen and brush are applied
+  bool penApplied = false;
+  bool brushApplied = false;
+  PenData appliedPen;
+  int appliedPenWidth = 0;  // device pixels
+  BrushData appliedBrush;
+  QRect touched;  // drawn since the last flush, in device pixels
+};
+
+struct DeviceContext {
+  Surface* surface = nullptr;
+  SurfacePainter* painter = nullptr;
+  bool ownDC = false;
+
+  int mapMode = MM_TEXT;
+  int windowOrgX = 0, windowOrgY = 0, windowExtX = 1, windowExtY = 1;
+  int viewportOrgX = 0, viewportOrgY = 0, viewportExtX = 1, viewportExtY = 1;
+  double scaleX = 1.0, scaleY = 1.0;  // device pixels per logical unit
+
+  HPEN pen = 0;
+  PenData penData;
+  HBRUSH brush = 0;
+  BrushData brushData;
+  HFONT font = 0;
+  FontData fontData;
+
+  int rop = R2_COPYPEN;
+  int bkMode = OPAQUE;
+  COLORREF bkColor = RGB(255, 255, 255);
+  COLORREF textColor = RGB(0, 0, 0);
+  UINT textAlign = TA_LEFT | TA_TOP;
+  int currentX = 0, currentY = 0;  // logical
+};
+
+DeviceContext* DcOf(HDC handle);
+
+// Logical to device, unrounded.
+inline double DeviceX(const DeviceContext& dc, double x) {
+  return (x - dc.windowOrgX) * dc.scaleX + dc.viewportOrgX;
+}
+inline double DeviceY(const DeviceContext& dc, double y) {
+  return (y - dc.windowOrgY) * dc.scaleY + dc.viewportOrgY;
+}
+// A device coordinate as a pixel index; far-off values are held at a bound
+// well outside any surface, and values that are not numbers go to 0.
+int ToPixel(double device);
+
+// The pen's width in device pixels: 0 for a one-pixel line.
+int DevicePenWidth(const DeviceContext& dc);
+QPen MakePen(const DeviceContext& dc);
+QBrush MakeBrush(const DeviceContext& dc);
+
+// The surface's painter, begun and set up with the DC's pen (and brush).
+QPainter& PainterFor(DeviceContext& dc, bool withBrush);
+// Marks device pixels as drawn, for the window half's copy to the screen.
+void Touch(DeviceContext& dc, const QRect& area);
+// Ends the surface's painter so that its pixels may be read or written.
+void EndPainting(DeviceContext& dc);
+
+QColor ColorOf(COLORREF color);
+
+// The program's 8-bit text as Qt text: UTF-8, with each byte that does not
+// begin a valid sequence read as Windows-1252.
+QString TextFromBytes(const char* text, int count);
+
+}  // namespace qtplat

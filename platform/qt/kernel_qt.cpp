@@ -1,0 +1,261 @@
+// System services over the C library and Qt: global memory blocks in a
+// handle table, the module path, free memory and the INI-file profile.
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QPrinterInfo>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/kernel.h"
+
+namespace {
+
+// ---- Global memory ----
+//
+// Handles are table indices plus one. Freed slots go on a free list so that
+// allocation and release stay constant time however many blocks there are.
+
+struct Block {
+  void* data = nullptr;
+  DWORD size = 0;
+  uint32_t locks = 0;
+  bool live = false;
+};
+
+std::vector<Block> blocks;
+std::vector<uint32_t> freeSlots;
+uint64_t bytesHeld = 0;
+uint64_t bytesLimit = kNoGlobalMemoryLimit;
+
+Block* LiveBlock(HGLOBAL handle) {
+  if (handle == 0 || handle > blocks.size()) return nullptr;
+  Block* block = &blocks[handle - 1];
+  return block->live ? block : nullptr;
+}
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
+  if (bytesLimit != kNoGlobalMemoryLimit && bytesHeld + bytes > bytesLimit) return 0;
+  // A zero-byte block still gets storage so that its lock yields an address.
+  std::size_t storage = bytes == 0 ? 1 : bytes;
+  void* data = (flags & GMEM_ZEROINIT) ? std::calloc(1, storage) : std::malloc(storage);
+  if (!data) return 0;
+  uint32_t slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    if (blocks.size() >= UINT32_MAX - 1) {
+      std::free(data);
+      return 0;
+    }
+    slot = static_cast<uint32_t>(blocks.size());
+    blocks.emplace_back();
+  }
+  blocks[slot] = Block{data, bytes, 0, true};
+  bytesHeld += bytes;
+  return slot + 1;
+}
+
+void* GlobalLock(HGLOBAL handle) {
+  Block* block = LiveBlock(handle);
+  if (!block) return nullptr;
+  ++block->locks;
+  return block->data;
+}
+
+BOOL GlobalUnlock(HGLOBAL handle) {
+  Block* block = LiveBlock(handle);
+  if (!block || block->locks == 0) return FALSE;
+  --block->locks;
+  return block->locks > 0 ? TRUE : FALSE;
+}
+
+DWORD GlobalSize(HGLOBAL handle) {
+  Block* block = LiveBlock(handle);
+  return block ? block->size : 0;
+}
+
+HGLOBAL GlobalFree(HGLOBAL handle) {
+  Block* block = LiveBlock(handle);
+  if (!block) return handle;
+  std::free(block->data);
+  bytesHeld -= block->size;
+  *block = Block{};
+  freeSlots.push_back(handle - 1);
+  return 0;
+}
+
+void SetGlobalMemoryLimit(uint64_t limit) { bytesLimit = limit; }
+
+// ---- Module and memory ----
+
+int GetModuleFileName(HINSTANCE, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length < 0) length = 0;
+  std::size_t copied = std::min<std::size_t>(static_cast<std::size_t>(length), static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, path, copied);
+  buffer[copied] = '\0';
+  return static_cast<int>(copied);
+}
+
+DWORD GetFreeSpace(UINT) {
+  uint64_t available = 0;
+  long pages = sysconf(_SC_AVPHYS_PAGES);
+  long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageSize > 0) available = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+  if (bytesLimit != kNoGlobalMemoryLimit) {
+    uint64_t left = bytesLimit > bytesHeld ? bytesLimit - bytesHeld : 0;
+    available = std::min(available, left);
+  }
+  return available > UINT32_MAX ? UINT32_MAX : static_cast<DWORD>(available);
+}
+
+// ---- Profile ----
+
+namespace {
+
+std::string Trim(const std::string& text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(begin, end - begin);
+}
+
+bool SameName(const std::string& a, const char* b) {
+  std::size_t length = std::strlen(b);
+  if (a.size() != length) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The key's value in the profile file, without surrounding blanks or one
+// pair of surrounding double quotes.
+std::optional<std::string> ReadProfileFile(const char* section, const char* key) {
+  std::ifstream file(GetProfileFileName());
+  if (!file) return std::nullopt;
+  bool inSection = false;
+  std::string line;
+  while (std::getline(file, line)) {
+    std::string text = Trim(line);
+    if (text.empty() || text[0] == ';' || text[0] == '#') continue;
+    if (text[0] == '[') {
+      std::size_t close = text.find(']');
+      inSection = close != std::string::npos && SameName(Trim(text.substr(1, close - 1)), section);
+      continue;
+    }
+    std::size_t equals = text.find('=');
+    if (!inSection || equals == std::string::npos || !SameName(Trim(text.substr(0, equals)), key)) continue;
+    std::string value = Trim(text.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    return value;
+  }
+  return std::nullopt;
+}
+
+// The locale the desktop sets for one category, or nullopt under the C or
+// POSIX locale (or none), where the program's own defaults apply.
+std::optional<QLocale> DesktopLocale(const char* category) {
+  const char* names[] = {"LC_ALL", category, "LANG"};
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    std::string locale = value;
+    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return std::nullopt;
+    QLocale qlocale(QString::fromUtf8(value));
+    if (qlocale.language() == QLocale::C) return std::nullopt;
+    return qlocale;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadDesktop(const char* section, const char* key) {
+  if (SameName(section, "intl") && SameName(key, "sDecimal")) {
+    std::optional<QLocale> locale = DesktopLocale("LC_NUMERIC");
+    if (locale) return locale->decimalPoint().toStdString();
+  } else if (SameName(section, "intl") && SameName(key, "iMeasure")) {
+    std::optional<QLocale> locale = DesktopLocale("LC_MEASUREMENT");
+    if (locale) return std::string(locale->measurementSystem() == QLocale::MetricSystem ? "0" : "1");
+  } else if (SameName(section, "windows") && SameName(key, "device")) {
+    // Printer support needs the application object of the layer.
+    if (!QCoreApplication::instance()) return std::nullopt;
+    std::string queue = QPrinterInfo::defaultPrinterName().toStdString();
+    if (!queue.empty() && queue.find(',') == std::string::npos) return queue + ",qtprint," + queue;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ProfileValue(const char* section, const char* key) {
+  if (!section || !key) return std::nullopt;
+  std::optional<std::string> value = ReadProfileFile(section, key);
+  return value ? value : ReadDesktop(section, key);
+}
+
+// Length of the longest prefix of text that fits in limit bytes and does not
+// end inside a UTF-8 sequence.
+std::size_t CutLength(const std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t length = limit;
+  // Step back over continuation bytes to the start of the cut character.
+  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  return length;
+}
+
+}  // namespace
+
+int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  std::optional<std::string> value = ProfileValue(section, key);
+  std::string text = value ? *value : std::string(defaultValue ? defaultValue : "");
+  std::size_t length = CutLength(text, static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
+}
+
+UINT GetProfileInt(const char* section, const char* key, int defaultValue) {
+  std::optional<std::string> value = ProfileValue(section, key);
+  if (!value) return static_cast<UINT>(defaultValue);
+  const char* text = value->c_str();
+  char* end = nullptr;
+  errno = 0;
+  long long number = std::strtoll(text, &end, 10);
+  if (end == text) return static_cast<UINT>(defaultValue);
+  if (errno == ERANGE || number > INT_MAX || number < INT_MIN) number = number < 0 ? INT_MIN : INT_MAX;
+  return static_cast<UINT>(static_cast<int>(number));
+}
+
+const char* GetProfileFileName() {
+  static std::string path;
+  const char* explicitPath = std::getenv("DRAFTWRIGHT_PROFILE");
+  if (explicitPath && *explicitPath) {
+    path = explicitPath;
+    return path.c_str();
+  }
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && config[0] == '/') {
+    path = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    path = std::string(home ? home : "") + "/.config";
+  }
+  path += "/draftwright/profile.ini";
+  return path.c_str();
+}

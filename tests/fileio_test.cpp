@@ -1,0 +1,223 @@
+#include "platform/fileio.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileIoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/fileio_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    FileFailNthWrite(0);
+    std::string command = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    DIR* d = opendir(dir_.c_str());
+    while (dirent* e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static int WriteString(HFILE f, const std::string& s) {
+    return FileWrite(f, s.data(), static_cast<UINT>(s.size())) == s.size();
+  }
+
+  std::string dir_;
+};
+
+TEST_F(FileIoTest, ReplacementTakesThePlaceAndPermissionsOfTheOldFileOnlyOnCommit) {
+  const std::string path = Path("PLAN.DWG");
+  Put(path, "old contents");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+
+  HFILE f = FileCreate(path.c_str());
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_TRUE(WriteString(f, "new"));
+  EXPECT_EQ(Get(path), "old contents") << "the old file is untouched until the commit";
+  ASSERT_EQ(FileCommit(f), 1);
+
+  EXPECT_EQ(Get(path), "new");
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"PLAN.DWG"}) << "no replacement file is left behind";
+}
+
+TEST_F(FileIoTest, NewFileGetsTheUsualPermissions) {
+  const mode_t mask = umask(022);
+  HFILE f = FileCreate(Path("NEW.DWG").c_str());
+  ASSERT_NE(f, HFILE_ERROR);
+  ASSERT_EQ(FileCommit(f), 1);
+  umask(mask);
+  struct stat st;
+  ASSERT_EQ(stat(Path("NEW.DWG").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(FileIoTest, SavingThroughASymbolicLinkWritesItsTarget) {
+  struct Case {
+    const char* what;
+    bool targetExists;
+  };
+  for (const Case& c : {Case{"existing target", true}, Case{"dangling link", false}}) {
+    SCOPED_TRACE(c.what);
+    const std::string target = Path(std::string("target-") + (c.targetExists ? "a" : "b"));
+    const std::string link = Path(std::string("link-") + (c.targetExists ? "a" : "b"));
+    if (c.targetExists) Put(target, "old");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+
+    HFILE f = FileCreate(link.c_str());
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_TRUE(WriteString(f, "through the link"));
+    ASSERT_EQ(FileCommit(f), 1);
+
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+    EXPECT_EQ(Get(target), "through the link");
+  }
+}
+
+TEST_F(FileIoTest, AbandonedOrFailedReplacementLeavesTheOldFileAndNoDebris) {
+  struct Case {
+    const char* what;
+    int failAt;    // 0: every write succeeds
+    bool commit;   // false: closed without a commit
+  };
+  const Case cases[] = {
+      {"closed without commit", 0, false},
+      {"first write fails", 1, true},
+      {"third write fails, later writes too", 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("KEEP.DWG");
+    Put(path, "precious drawing");
+    FileFailNthWrite(c.failAt);
+    HFILE f = FileCreate(path.c_str());
+    ASSERT_NE(f, HFILE_ERROR);
+    int ok = 1;
+    for (int i = 1; i <= 5; ++i) {
+      const int wrote = WriteString(f, "chunk");
+      EXPECT_EQ(wrote, c.failAt == 0 || i < c.failAt) << "write " << i;
+      ok &= wrote;
+    }
+    if (c.commit) {
+      EXPECT_EQ(FileCommit(f), ok);
+    } else {
+      FileClose(f);
+    }
+    EXPECT_EQ(Get(path), "precious drawing");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"KEEP.DWG"});
+    FileFailNthWrite(0);
+  }
+}
+
+// A real short write: the process may not grow a file past a few bytes, as
+// on a disk that fills up during the save.
+TEST_F(FileIoTest, DiskFullDuringTheWriteKeepsTheOldFile) {
+  const std::string path = Path("FULL.DWG");
+  Put(path, "old drawing");
+  struct rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+  HFILE f = FileCreate(path.c_str());
+  ASSERT_NE(f, HFILE_ERROR);
+  const std::string block(1000, 'x');
+  for (int i = 0; i < 100; ++i) WriteString(f, block);
+  const int committed = FileCommit(f);
+
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(committed, 0);
+  EXPECT_EQ(Get(path), "old drawing");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"FULL.DWG"});
+}
+
+TEST_F(FileIoTest, CreateRefusesWhatCannotBeWritten) {
+  ASSERT_EQ(mkdir(Path("folder").c_str(), 0755), 0);
+  Put(Path("readonly"), "x");
+  ASSERT_EQ(chmod(Path("readonly").c_str(), 0444), 0);
+  ASSERT_EQ(symlink("loop", Path("loop").c_str()), 0);
+  struct Case {
+    std::string path;
+    bool skipAsRoot;  // the superuser may write anything
+  };
+  const Case cases[] = {
+      {Path("missing/PLAN.DWG"), false},
+      {Path("folder"), false},
+      {Path("loop"), false},
+      {Path("readonly"), true},
+  };
+  for (const Case& c : cases) {
+    if (c.skipAsRoot && geteuid() == 0) continue;
+    EXPECT_EQ(FileCreate(c.path.c_str()), HFILE_ERROR) << c.path;
+  }
+}
+
+TEST_F(FileIoTest, NamesAreTakenLiterally) {
+  const std::string name = "a; touch pwned $(id) `id` *.DWG";
+  HFILE f = FileCreate(Path(name).c_str());
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_TRUE(WriteString(f, "z"));
+  ASSERT_EQ(FileCommit(f), 1);
+  EXPECT_EQ(Entries(), std::vector<std::string>{name});
+}
+
+TEST_F(FileIoTest, ReadsWholeCountsAndShortAtTheEnd) {
+  std::string bytes(200000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  Put(Path("big"), bytes);
+  HFILE f = FileOpen(Path("big").c_str());
+  ASSERT_NE(f, HFILE_ERROR);
+  std::string back;
+  char chunk[30000];
+  UINT n;
+  while ((n = FileRead(f, chunk, sizeof chunk)) == sizeof chunk) back.append(chunk, n);
+  back.append(chunk, n);
+  EXPECT_EQ(n, bytes.size() % sizeof chunk);
+  EXPECT_EQ(FileRead(f, chunk, 1), 0u);
+  FileClose(f);
+  EXPECT_EQ(back, bytes);
+
+  EXPECT_EQ(FileOpen(Path("absent").c_str()), HFILE_ERROR);
+  EXPECT_EQ(FileOpen(dir_.c_str()), HFILE_ERROR);
+}
+
+}  // namespace

@@ -1,0 +1,629 @@
+// The graphics half of the platform layer, drawing into surfaces made here
+// and read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/qt/gdi_internal.h"
+#include "platform/qt/surface.h"
+#include "platform/user.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+void EnsurePlatform() {
+  static char name[] = "draftwright_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) PlatformStart(1, argv);
+}
+
+class GdiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsurePlatform();
+    surface.image = QImage(200, 150, QImage::Format_RGB32);
+    surface.image.fill(Qt::white);
+    dc = qtplat::CreateSurfaceDC(&surface, false);
+  }
+  void TearDown() override {
+    qtplat::FlushSurface(&surface);
+    qtplat::DeleteSurfaceDC(dc);
+  }
+
+  COLORREF Pixel(int x, int y) {
+    qtplat::FlushSurface(&surface);
+    QRgb p = surface.image.pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+  }
+  // The number of pixels of the colour in a device rectangle.
+  int Count(COLORREF color, QRect area) {
+    qtplat::FlushSurface(&surface);
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) n += Pixel(x, y) == color;
+    return n;
+  }
+  // The bounding box of all pixels that are not white.
+  QRect Ink() {
+    qtplat::FlushSurface(&surface);
+    QRect ink;
+    for (int y = 0; y < surface.image.height(); ++y)
+      for (int x = 0; x < surface.image.width(); ++x)
+        if (Pixel(x, y) != kWhite) ink |= QRect(x, y, 1, 1);
+    return ink;
+  }
+  // The anisotropic mapping with logical y up and (0, 0) at the bottom-left.
+  void MapUp(int viewportX = 32767, int viewportY = -32767) {
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExt(dc, 32767, 32767);
+    SetViewportExt(dc, viewportX, viewportY);
+    SetViewportOrg(dc, 0, surface.image.height());
+  }
+
+  qtplat::Surface surface;
+  HDC dc = 0;
+};
+
+TEST_F(GdiTest, MappingConvertsBothWays) {
+  struct Case {
+    const char* name;
+    int mode, windowOrgX, windowOrgY, windowExtX, windowExtY, viewOrgX, viewOrgY, viewExtX, viewExtY;
+    POINT logical, device;
+  };
+  const Case cases[] = {
+      {"text mode is pixels", MM_TEXT, 0, 0, 1, 1, 0, 0, 1, 1, {12, 34}, {12, 34}},
+      {"text mode ignores extents", MM_TEXT, 0, 0, 1, 1, 0, 0, 5, 7, {12, 34}, {12, 34}},
+      {"text mode moves origins", MM_TEXT, 10, 20, 1, 1, 3, 4, 1, 1, {12, 34}, {5, 18}},
+      {"y up at the bottom", MM_ANISOTROPIC, 0, 0, 32767, 32767, 0, 150, 32767, -32767, {20, 30}, {20, 120}},
+      {"double scale", MM_ANISOTROPIC, 0, 0, 100, 100, 0, 0, 200, 200, {7, 9}, {14, 18}},
+      {"half x resolution", MM_ANISOTROPIC, 0, 0, 32767, 32767, 0, 150, 16383, -32767, {100, 10}, {50, 140}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetMapMode(dc, c.mode);
+    SetWindowOrg(dc, c.windowOrgX, c.windowOrgY);
+    SetViewportOrg(dc, c.viewOrgX, c.viewOrgY);
+    SetWindowExt(dc, c.windowExtX, c.windowExtY);
+    SetViewportExt(dc, c.viewExtX, c.viewExtY);
+    POINT p = c.logical;
+    ASSERT_TRUE(LPtoDP(dc, &p, 1));
+    EXPECT_EQ(p.x, c.device.x);
+    EXPECT_EQ(p.y, c.device.y);
+    ASSERT_TRUE(DPtoLP(dc, &p, 1));
+    EXPECT_EQ(p.x, c.logical.x);
+    EXPECT_EQ(p.y, c.logical.y);
+  }
+}
+
+TEST_F(GdiTest, MappingSettersReturnPreviousValuesAndRefuseZeroExtents) {
+  EXPECT_EQ(SetMapMode(dc, MM_ANISOTROPIC), MM_TEXT);
+  EXPECT_EQ(SetMapMode(dc, 3), 0);  // not offered
+  EXPECT_EQ(GetMapMode(dc), MM_ANISOTROPIC);
+  EXPECT_EQ(SetWindowExt(dc, 300, 200), static_cast<DWORD>(MAKELONG(1, 1)));
+  EXPECT_EQ(SetWindowExt(dc, 0, 5), 0u);
+  EXPECT_EQ(SetViewportExt(dc, 5, 0), 0u);
+  EXPECT_EQ(SetWindowExt(dc, 1, 1), static_cast<DWORD>(MAKELONG(300, 200)));
+  EXPECT_EQ(SetViewportOrg(dc, -3, 7), static_cast<DWORD>(MAKELONG(0, 0)));
+  EXPECT_EQ(SetViewportOrg(dc, 0, 0), static_cast<DWORD>(MAKELONG(static_cast<WORD>(-3), 7)));
+}
+
+TEST_F(GdiTest, DeviceCapsReportTheSurface) {
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 200);
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 150);
+  EXPECT_GT(GetDeviceCaps(dc, LOGPIXELSX), 0);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
+  surface.image.setDotsPerMeterX(3780);  // 96 per inch
+  surface.image.setDotsPerMeterY(7559);  // 192 per inch
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 192);
+  EXPECT_EQ(GetDeviceCaps(0, LOGPIXELSX), 0);
+}
+
+TEST_F(GdiTest, UnknownHandlesAreRefused) {
+  const HDC bogus = 12345;
+  EXPECT_EQ(SelectObject(bogus, GetStockObject(BLACK_PEN)), 0u);
+  EXPECT_FALSE(LineTo(bogus, 1, 1));
+  EXPECT_FALSE(Rectangle(bogus, 0, 0, 5, 5));
+  EXPECT_FALSE(TextOut(bogus, 0, 0, "x", 1));
+  EXPECT_EQ(SelectObject(dc, 999999), 0u);
+  EXPECT_FALSE(DeleteObject(0));
+  EXPECT_FALSE(DeleteObject(999999));
+  EXPECT_EQ(GetStockObject(-1), 0u);
+  EXPECT_EQ(GetStockObject(9), 0u);
+  HPEN pen = CreatePen(PS_SOLID, 0, kRed);
+  EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_FALSE(DeleteObject(pen));  // already gone
+  EXPECT_EQ(SelectObject(dc, pen), 0u);
+}
+
+TEST_F(GdiTest, SelectObjectSwapsAndStockObjectsSurviveDelete) {
+  HGDIOBJ blackPen = GetStockObject(BLACK_PEN);
+  HGDIOBJ whiteBrush = GetStockObject(WHITE_BRUSH);
+  HGDIOBJ systemFont = GetStockObject(SYSTEM_FONT);
+  const int all[] = {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH,
+                     WHITE_PEN,   BLACK_PEN,    NULL_PEN,   SYSTEM_FONT,  SYSTEM_FIXED_FONT};
+  std::vector<HGDIOBJ> seen;
+  for (int index : all) {
+    HGDIOBJ object = GetStockObject(index);
+    EXPECT_NE(object, 0u) << index;
+    for (HGDIOBJ other : seen) EXPECT_NE(object, other) << index;
+    seen.push_back(object);
+  }
+  // A new DC holds the black pen, white brush and system font.
+  HPEN red = CreatePen(PS_SOLID, 0, kRed);
+  EXPECT_EQ(SelectObject(dc, red), blackPen);
+  EXPECT_EQ(SelectObject(dc, GetStockObject(NULL_BRUSH)), whiteBrush);
+  EXPECT_EQ(SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT)), systemFont);
+  EXPECT_EQ(SelectObject(dc, blackPen), red);
+  EXPECT_TRUE(DeleteObject(red));
+  EXPECT_TRUE(DeleteObject(blackPen));
+  EXPECT_EQ(GetStockObject(BLACK_PEN), blackPen);
+  MoveTo(dc, 10, 10);
+  LineTo(dc, 20, 10);
+  EXPECT_EQ(Pixel(15, 10), kBlack);
+}
+
+TEST_F(GdiTest, DeletingTheSelectedPenKeepsDrawingWithIt) {
+  HPEN red = CreatePen(PS_SOLID, 0, kRed);
+  SelectObject(dc, red);
+  DeleteObject(red);
+  HPEN blue = CreatePen(PS_SOLID, 0, kBlue);  // may take the freed slot
+  MoveTo(dc, 10, 10);
+  LineTo(dc, 20, 10);
+  EXPECT_EQ(Pixel(15, 10), kRed);
+  DeleteObject(blue);
+}
+
+TEST_F(GdiTest, RectangleCoversItsBoxUpToTheSecondCorner) {
+  HBRUSH brush = CreateSolidBrush(kBlue);
+  HGDIOBJ old = SelectObject(dc, brush);
+  Rectangle(dc, 10, 20, 30, 40);
+  EXPECT_EQ(Ink(), QRect(QPoint(10, 20), QPoint(29, 39)));
+  EXPECT_EQ(Pixel(10, 20), kBlack);
+  EXPECT_EQ(Pixel(29, 39), kBlack);
+  EXPECT_EQ(Pixel(29, 25), kBlack);
+  EXPECT_EQ(Pixel(11, 21), kBlue);
+  EXPECT_EQ(Pixel(28, 38), kBlue);
+  SelectObject(dc, old);
+  DeleteObject(brush);
+}
+
+TEST_F(GdiTest, RectangleUnderAnUpwardMappingOrdersItsCorners) {
+  MapUp();
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  // Logical (0, 150)-(200, 0) is the whole surface, as a client rectangle
+  // converted with DPtoLP.
+  POINT corners[2] = {{0, 0}, {200, 150}};
+  DPtoLP(dc, corners, 2);
+  EXPECT_EQ(corners[0].y, 150);
+  EXPECT_EQ(corners[1].y, 0);
+  Rectangle(dc, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+  EXPECT_EQ(Count(kBlack, QRect(0, 0, 200, 150)), 200 * 150);
+}
+
+TEST_F(GdiTest, NullPenAndNullBrushLeaveTheirPartsAlone) {
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 10, 10, 30, 30);
+  EXPECT_EQ(Pixel(20, 20), kWhite);
+  EXPECT_EQ(Pixel(10, 20), kBlack);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  Rectangle(dc, 50, 10, 60, 20);
+  EXPECT_EQ(Count(kBlack, QRect(50, 10, 10, 10)), 100);
+  EXPECT_EQ(Pixel(60, 15), kWhite);
+  MoveTo(dc, 100, 50);
+  LineTo(dc, 150, 50);
+  EXPECT_EQ(Pixel(120, 50), kWhite);
+}
+
+TEST_F(GdiTest, LineToStopsBeforeItsEndPoint) {
+  EXPECT_EQ(MoveTo(dc, 10, 30), static_cast<DWORD>(MAKELONG(0, 0)));
+  LineTo(dc, 20, 30);
+  EXPECT_EQ(Ink(), QRect(QPoint(10, 30), QPoint(19, 30)));
+  EXPECT_EQ(MoveTo(dc, 0, 0), static_cast<DWORD>(MAKELONG(20, 30)));
+}
+
+TEST_F(GdiTest, PenWidthScalesThroughTheMapping) {
+  struct Case {
+    const char* name;
+    int viewportExt, style, width, thickness;
+  };
+  const Case cases[] = {
+      {"width 0 is one pixel", 100, PS_SOLID, 0, 1},
+      {"width 1 is one pixel", 100, PS_SOLID, 1, 1},
+      {"logical width", 100, PS_SOLID, 6, 6},
+      {"twice the scale", 200, PS_SOLID, 6, 12},
+      {"inside frame draws lines as solid", 200, PS_INSIDEFRAME, 4, 8},
+      {"a wide dashed pen draws solid", 100, PS_DASH, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    surface.image.fill(Qt::white);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExt(dc, 100, 100);
+    SetViewportExt(dc, c.viewportExt, c.viewportExt);
+    HPEN pen = CreatePen(c.style, c.width, kRed);
+    HGDIOBJ old = SelectObject(dc, pen);
+    POINT from{10, 40}, to{80, 40};
+    DPtoLP(dc, &from, 1);
+    DPtoLP(dc, &to, 1);
+    MoveTo(dc, from.x, from.y);
+    LineTo(dc, to.x, to.y);
+    EXPECT_EQ(Count(kRed, QRect(45, 0, 1, 150)), c.thickness);
+    EXPECT_EQ(Count(kRed, QRect(10, 40, 70, 1)), 70);  // unbroken along its length
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  }
+}
+
+TEST_F(GdiTest, ThinDashedPensLeaveGaps) {
+  for (int style : {PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT}) {
+    SCOPED_TRACE(style);
+    for (int width : {0, 1}) {
+      surface.image.fill(Qt::white);
+      HPEN pen = CreatePen(style, width, kRed);
+      HGDIOBJ old = SelectObject(dc, pen);
+      MoveTo(dc, 0, 50);
+      LineTo(dc, 199, 50);
+      int red = Count(kRed, QRect(0, 50, 199, 1));
+      EXPECT_GT(red, 40);
+      EXPECT_LT(red, 190);
+      EXPECT_EQ(Count(kRed, QRect(0, 0, 200, 150)), red);  // one pixel wide
+      SelectObject(dc, old);
+      DeleteObject(pen);
+    }
+  }
+}
+
+TEST_F(GdiTest, ArcRunsCounterClockwiseAsSeen) {
+  // A circle of radius 40 about (100, 75) on the device, from the rightmost
+  // point to the top one: only the upper right quarter is drawn, whichever
+  // way the mapping turns y.
+  struct Case {
+    const char* name;
+    bool up;
+  };
+  for (const Case& c : {Case{"y down", false}, Case{"y up", true}}) {
+    SCOPED_TRACE(c.name);
+    surface.image.fill(Qt::white);
+    int cy = 75;
+    int sign = 1;
+    if (c.up) {
+      MapUp();
+      sign = -1;
+    }
+    // Logical centre and radius that land on device (100, 75).
+    Arc(dc, 60, cy - sign * 40, 140, cy + sign * 40, 140, cy, 100, cy - sign * 40);
+    EXPECT_GT(Count(kBlack, QRect(100, 30, 45, 45)), 40) << "upper right";
+    EXPECT_EQ(Count(kBlack, QRect(55, 30, 40, 45)), 0) << "upper left";
+    EXPECT_EQ(Count(kBlack, QRect(55, 80, 90, 45)), 0) << "lower half";
+  }
+}
+
+TEST_F(GdiTest, ArcWithEqualRaysIsTheWholeEllipse) {
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Arc(dc, 60, 35, 140, 115, 150, 75, 150, 75);
+  QRect arcInk = Ink();
+  surface.image.fill(Qt::white);
+  Ellipse(dc, 60, 35, 140, 115);
+  EXPECT_EQ(Ink(), arcInk);
+  EXPECT_EQ(arcInk, QRect(QPoint(60, 35), QPoint(139, 114)));
+  EXPECT_EQ(Pixel(100, 75), kWhite);
+}
+
+TEST_F(GdiTest, EllipseFillsWithTheBrush) {
+  HBRUSH brush = CreateSolidBrush(kBlue);
+  SelectObject(dc, brush);
+  Ellipse(dc, 60, 35, 140, 115);
+  EXPECT_EQ(Pixel(100, 75), kBlue);
+  EXPECT_EQ(Pixel(61, 36), kWhite);  // the box's corner is outside the ellipse
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(brush);
+}
+
+TEST_F(GdiTest, InsideFramePenStaysInsideTheBox) {
+  HPEN pen = CreatePen(PS_INSIDEFRAME, 10, kRed);
+  SelectObject(dc, pen);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 40, 40, 100, 100);
+  EXPECT_EQ(Ink(), QRect(QPoint(40, 40), QPoint(99, 99)));
+  EXPECT_EQ(Pixel(45, 70), kRed);
+  EXPECT_EQ(Pixel(70, 70), kWhite);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+}
+
+// Paints a pattern of colours so that inversion is visible everywhere.
+void Stripes(QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255));
+}
+
+TEST_F(GdiTest, InvertingModesInvertEveryCoveredPixelOnce) {
+  struct Figure {
+    const char* name;
+    void (*draw)(HDC);
+  };
+  const Figure figures[] = {
+      {"line", [](HDC h) { MoveTo(h, 10, 10); LineTo(h, 150, 90); }},
+      {"box", [](HDC h) { Rectangle(h, 20, 20, 120, 100); }},
+      {"ellipse", [](HDC h) { Ellipse(h, 20, 20, 120, 100); }},
+      {"arc", [](HDC h) { Arc(h, 20, 20, 120, 100, 120, 60, 70, 20); }},
+  };
+  for (const Figure& figure : figures) {
+    SCOPED_TRACE(figure.name);
+    Stripes(surface.image);
+    const QImage before = surface.image.copy();
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    // Shown with a black pen in NOT-XOR.
+    int oldRop = SetROP2(dc, R2_NOTXORPEN);
+    EXPECT_EQ(oldRop, R2_COPYPEN);
+    figure.draw(dc);
+    qtplat::FlushSurface(&surface);
+    int changed = 0;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x) {
+        QRgb now = surface.image.pixel(x, y), was = before.pixel(x, y);
+        if (now == was) continue;
+        ++changed;
+        ASSERT_EQ(now & 0xFFFFFF, ~was & 0xFFFFFF) << x << "," << y;
+      }
+    EXPECT_GT(changed, 50);
+    // Erased with the white pen in XOR.
+    SetROP2(dc, R2_XORPEN);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(WHITE_PEN));
+    figure.draw(dc);
+    SelectObject(dc, oldPen);
+    EXPECT_EQ(SetROP2(dc, oldRop), R2_XORPEN);
+    qtplat::FlushSurface(&surface);
+    EXPECT_EQ(surface.image, before);
+  }
+}
+
+TEST_F(GdiTest, XorWithTheWhiteBrushInvertsTheInside) {
+  Stripes(surface.image);
+  const QImage before = surface.image.copy();
+  SetROP2(dc, R2_XORPEN);
+  Rectangle(dc, 20, 20, 40, 40);  // black pen, white brush
+  qtplat::FlushSurface(&surface);
+  EXPECT_EQ(surface.image.pixel(20, 30), before.pixel(20, 30));  // outline: black leaves it
+  EXPECT_EQ(surface.image.pixel(30, 30) & 0xFFFFFF, ~before.pixel(30, 30) & 0xFFFFFF);
+  EXPECT_EQ(SetROP2(dc, 4), 0);  // not offered
+  EXPECT_EQ(GetROP2(dc), R2_XORPEN);
+}
+
+TEST_F(GdiTest, DrawingMarksTheSurfaceDirty) {
+  surface.dirty = QRect();
+  MoveTo(dc, 10, 10);
+  LineTo(dc, 50, 10);
+  EXPECT_TRUE(surface.dirty.contains(QRect(10, 10, 40, 1)));
+  EXPECT_FALSE(surface.dirty.contains(QPoint(100, 100)));
+}
+
+TEST_F(GdiTest, TwoContextsOnOneSurfaceKeepTheirOwnState) {
+  HDC other = qtplat::CreateSurfaceDC(&surface, true);
+  HPEN red = CreatePen(PS_SOLID, 0, kRed);
+  SelectObject(other, red);
+  MoveTo(dc, 10, 10);
+  LineTo(dc, 50, 10);
+  MoveTo(other, 10, 20);
+  LineTo(other, 50, 20);
+  MoveTo(dc, 10, 30);
+  LineTo(dc, 50, 30);
+  EXPECT_EQ(Pixel(30, 10), kBlack);
+  EXPECT_EQ(Pixel(30, 20), kRed);
+  EXPECT_EQ(Pixel(30, 30), kBlack);
+  qtplat::DeleteSurfaceDC(other);
+  DeleteObject(red);
+}
+
+LOGFONT Face(const char* face, int height, int escapement = 0) {
+  LOGFONT font{};
+  font.lfHeight = static_cast<int16_t>(height);
+  font.lfEscapement = static_cast<int16_t>(escapement);
+  font.lfWeight = FW_NORMAL;
+  std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+  return font;
+}
+
+TEST_F(GdiTest, StockFontsAreRasterAndOutlineFontsTrueType) {
+  struct Case {
+    const char* name;
+    HFONT font;
+    bool trueType, fixedPitch;
+  };
+  LOGFONT arial = Face("Arial", 30);
+  LOGFONT courier = Face("Courier New", 30);
+  HFONT made = CreateFontIndirect(&arial);
+  HFONT madeFixed = CreateFontIndirect(&courier);
+  const Case cases[] = {
+      {"system font", GetStockObject(SYSTEM_FONT), false, false},
+      {"system fixed font", GetStockObject(SYSTEM_FIXED_FONT), false, true},
+      {"Arial", made, true, false},
+      {"Courier New", madeFixed, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SelectObject(dc, c.font);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_EQ((tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0, c.trueType);
+    EXPECT_EQ(tm.tmPitchAndFamily & TMPF_VECTOR, 0);
+    EXPECT_EQ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, c.fixedPitch);
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_GT(tm.tmAveCharWidth, 0);
+    EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+    if (c.fixedPitch) {
+      EXPECT_EQ(LOWORD(GetTextExtent(dc, "iiii", 4)), LOWORD(GetTextExtent(dc, "WWWW", 4)));
+    } else {
+      EXPECT_LT(LOWORD(GetTextExtent(dc, "iiii", 4)), LOWORD(GetTextExtent(dc, "WWWW", 4)));
+    }
+  }
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(made);
+  DeleteObject(madeFixed);
+}
+
+TEST_F(GdiTest, FontHeightIsTheCellHeightInLogicalUnits) {
+  struct Case {
+    const char* name;
+    int viewportExt, height;
+  };
+  for (const Case& c : {Case{"pixels", 100, 40}, Case{"scaled by two", 200, 40}, Case{"small", 100, 9}}) {
+    SCOPED_TRACE(c.name);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExt(dc, 100, 100);
+    SetViewportExt(dc, c.viewportExt, c.viewportExt);
+    LOGFONT logfont = Face("Liberation Serif", c.height);
+    HFONT font = CreateFontIndirect(&logfont);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    EXPECT_NEAR(tm.tmHeight, c.height, 1);
+    EXPECT_NEAR(HIWORD(GetTextExtent(dc, "Hg", 2)), c.height, 1);
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+}
+
+TEST_F(GdiTest, FacesResolveToTheirMetricEquivalents) {
+  struct Case {
+    const char* face;
+    const char* equivalent;
+  };
+  const Case cases[] = {
+      {"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"}};
+  const char sample[] = "The quick brown fox";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    LOGFONT a = Face(c.face, 50), b = Face(c.equivalent, 50);
+    HFONT fa = CreateFontIndirect(&a), fb = CreateFontIndirect(&b);
+    SelectObject(dc, fa);
+    DWORD extentA = GetTextExtent(dc, sample, sizeof sample - 1);
+    SelectObject(dc, fb);
+    DWORD extentB = GetTextExtent(dc, sample, sizeof sample - 1);
+    EXPECT_EQ(extentA, extentB);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(fa);
+    DeleteObject(fb);
+  }
+}
+
+TEST_F(GdiTest, TextAlignmentPlacesTheReferencePoint) {
+  SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  int width = LOWORD(GetTextExtent(dc, "HHHH", 4));
+  struct Case {
+    const char* name;
+    UINT align;
+    int left, top;  // of the text cell relative to the point (100, 75)
+  };
+  const Case cases[] = {
+      {"left top", TA_LEFT | TA_TOP, 0, 0},
+      {"right bottom", TA_RIGHT | TA_BOTTOM, -width, -tm.tmHeight},
+      {"centre baseline", TA_CENTER | TA_BASELINE, -width / 2, -tm.tmAscent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    surface.image.fill(Qt::white);
+    SetTextAlign(dc, c.align);
+    TextOut(dc, 100, 75, "HHHH", 4);
+    QRect cell(100 + c.left, 75 + c.top, width, tm.tmHeight);
+    QRect ink = Ink();
+    EXPECT_TRUE(cell.contains(ink)) << "ink outside its cell";
+    EXPECT_GT(ink.width(), width * 3 / 4);
+    EXPECT_LE(std::abs(ink.bottom() - (75 + c.top + tm.tmAscent - 1)), 1) << "H sits on the baseline";
+  }
+}
+
+TEST_F(GdiTest, OpaqueTextFillsItsCellWithTheBackground) {
+  surface.image.fill(Qt::black);
+  SetTextColor(dc, kRed);
+  SetBkColor(dc, kBlue);
+  EXPECT_EQ(GetBkMode(dc), OPAQUE);
+  DWORD extent = GetTextExtent(dc, "Ab", 2);
+  TextOut(dc, 20, 30, "Ab", 2);
+  QRect cell(20, 30, LOWORD(extent), HIWORD(extent));
+  EXPECT_GT(Count(kBlue, cell), 0);
+  EXPECT_GT(Count(kRed, cell), 0);
+  EXPECT_EQ(Count(kBlue, cell) + Count(kRed, cell), cell.width() * cell.height());
+  EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);
+  surface.image.fill(Qt::black);
+  TextOut(dc, 20, 30, "Ab", 2);
+  EXPECT_EQ(Count(kBlue, cell), 0);
+  EXPECT_GT(Count(kRed, cell), 0);
+}
+
+TEST_F(GdiTest, EscapementTurnsOutlineTextButNotRasterText) {
+  struct Case {
+    const char* name;
+    bool outline;
+    bool up;
+    int escapement;
+    bool vertical;
+  };
+  const Case cases[] = {
+      {"outline, none", true, false, 0, false},
+      {"outline, quarter turn", true, false, 900, true},
+      {"outline, quarter turn, y up", true, true, -900, true},
+      {"raster, quarter turn", false, false, 900, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    surface.image.fill(Qt::white);
+    if (c.up) MapUp();
+    LOGFONT logfont = Face("Liberation Sans", 20, c.escapement);
+    HFONT font = c.outline ? CreateFontIndirect(&logfont) : 0;
+    SelectObject(dc, c.outline ? font : GetStockObject(SYSTEM_FONT));
+    int y = c.up ? 150 - 120 : 120;
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 90, y, "Draftwright", 11);
+    QRect ink = Ink();
+    if (c.vertical) {
+      EXPECT_GT(ink.height(), 2 * ink.width());
+      EXPECT_LE(ink.bottom(), 121) << "runs up from the point";
+    } else {
+      EXPECT_GT(ink.width(), 2 * ink.height());
+    }
+    EXPECT_GE(ink.left(), 89) << "the cell lies on the baseline's right-hand side";
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    if (font) DeleteObject(font);
+    SetMapMode(dc, MM_TEXT);
+    SetViewportOrg(dc, 0, 0);
+  }
+}
+
+TEST(GdiText, BytesAreUtf8OrWindows1252) {
+  struct Case {
+    const char* bytes;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {"plain", u"plain"},
+      {"caf\xC3\xA9", u"café"},
+      {"caf\xE9", u"café"},               // a lone Latin-1 byte
+      {"\x80 \x99", u"€ ™"},               // the Windows-1252 range
+      {"\xE2\x82\xAC", u"€"},              // the same sign as UTF-8
+      {"\xC3", u"Ã"},                      // cut short
+      {"\xC0\xAF", u"À¯"},                 // overlong
+      {"\xED\xA0\x80", u"í\u00A0\u20AC"},  // a surrogate
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(qtplat::TextFromBytes(c.bytes, static_cast<int>(std::strlen(c.bytes))),
+              QString::fromUtf16(c.text));
+  }
+}
+
+}  // namespace

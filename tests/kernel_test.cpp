@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/kernel.h"
+
+namespace {
+
+TEST(GlobalMemory, BlockLifeCycle) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 100);
+  ASSERT_NE(block, 0u);
+  EXPECT_EQ(GlobalSize(block), 100u);
+  auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+  ASSERT_NE(bytes, nullptr);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(bytes[i], 0) << i;
+  bytes[99] = 7;
+  // A second lock gives the same address and the lock count is kept.
+  EXPECT_EQ(GlobalLock(block), bytes);
+  EXPECT_TRUE(GlobalUnlock(block));
+  EXPECT_FALSE(GlobalUnlock(block));
+  EXPECT_FALSE(GlobalUnlock(block));  // not locked any more
+  EXPECT_EQ(static_cast<unsigned char*>(GlobalLock(block))[99], 7);
+  EXPECT_EQ(GlobalFree(block), 0u);  // freeing a locked block is allowed
+  // A freed handle is no block.
+  EXPECT_EQ(GlobalLock(block), nullptr);
+  EXPECT_EQ(GlobalSize(block), 0u);
+  EXPECT_EQ(GlobalFree(block), block);
+}
+
+TEST(GlobalMemory, InvalidHandlesAreRefused) {
+  for (HGLOBAL handle : {0u, 0xFFFFFFu, 0xFFFFFFFFu}) {
+    EXPECT_EQ(GlobalLock(handle), nullptr) << handle;
+    EXPECT_EQ(GlobalSize(handle), 0u) << handle;
+    EXPECT_FALSE(GlobalUnlock(handle)) << handle;
+    EXPECT_EQ(GlobalFree(handle), handle) << handle;
+  }
+}
+
+TEST(GlobalMemory, ManyBlocksKeepTheirOwnContents) {
+  std::vector<HGLOBAL> handles;
+  for (int i = 0; i < 2000; ++i) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 8);
+    ASSERT_NE(h, 0u);
+    *static_cast<int*>(GlobalLock(h)) = i;
+    GlobalUnlock(h);
+    handles.push_back(h);
+  }
+  // Free every other block, then allocate again: reused handles are fresh
+  // blocks and the survivors are untouched.
+  for (std::size_t i = 0; i < handles.size(); i += 2) ASSERT_EQ(GlobalFree(handles[i]), 0u);
+  for (std::size_t i = 0; i < handles.size(); i += 2) {
+    handles[i] = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 16);
+    ASSERT_NE(handles[i], 0u);
+    EXPECT_EQ(GlobalSize(handles[i]), 16u);
+    EXPECT_EQ(*static_cast<int*>(GlobalLock(handles[i])), 0);
+    GlobalUnlock(handles[i]);
+  }
+  for (std::size_t i = 1; i < handles.size(); i += 2) {
+    EXPECT_EQ(*static_cast<int*>(GlobalLock(handles[i])), static_cast<int>(i));
+    GlobalUnlock(handles[i]);
+  }
+  for (HGLOBAL h : handles) GlobalFree(h);
+}
+
+TEST(GlobalMemory, LimitMakesAllocationFail) {
+  SetGlobalMemoryLimit(1000);
+  HGLOBAL first = GlobalAlloc(GMEM_MOVEABLE, 600);
+  EXPECT_NE(first, 0u);
+  EXPECT_LE(GetFreeSpace(0), 400u);
+  EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 600), 0u);
+  GlobalFree(first);
+  HGLOBAL again = GlobalAlloc(GMEM_MOVEABLE, 600);
+  EXPECT_NE(again, 0u);
+  GlobalFree(again);
+  SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
+  EXPECT_GT(GetFreeSpace(0), 1000u);
+}
+
+TEST(Module, FileNameIsTheRunningProgram) {
+  char path[257];
+  int length = GetModuleFileName(0, path, sizeof path);
+  ASSERT_GT(length, 0);
+  EXPECT_EQ(path[0], '/');
+  EXPECT_TRUE(std::filesystem::exists(path));
+  char shortPath[5];
+  EXPECT_EQ(GetModuleFileName(0, shortPath, sizeof shortPath), 4);
+  EXPECT_EQ(std::string(shortPath), std::string(path, 4));
+}
+
+// Sets the environment for one test and puts it back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old) old_ = old;
+    had_ = old != nullptr;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      setenv(name_.c_str(), old_.c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+class Profile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = std::filesystem::temp_directory_path() /
+            ("draftwright-profile-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
+    std::ofstream file(path_);
+    file << "; system profile\n"
+            "[Intl]\n"
+            "  sDecimal = , \n"
+            "iDigits=2\n"
+            "iCountry=abc\n"
+            "sQuoted=\"  spaced  \"\n"
+            "sUtf8=\xC3\xA9\xC3\xA9\n"
+            "[windows]\n"
+            "device=Office Laser,qtprint,office\n"
+            "[other]\n"
+            "iDigits=9\n";
+  }
+  void TearDown() override { std::filesystem::remove(path_); }
+
+  std::string Read(const char* section, const char* key, const char* def, int size = 80) {
+    char buffer[80];
+    int length = GetProfileString(section, key, def, buffer, size);
+    EXPECT_EQ(length, static_cast<int>(std::strlen(buffer)));
+    return buffer;
+  }
+
+  std::filesystem::path path_;
+  ScopedEnv lcAll_{"LC_ALL", "C"};
+  ScopedEnv lang_{"LANG", nullptr};
+  ScopedEnv profile_{"DRAFTWRIGHT_PROFILE", nullptr};
+};
+
+TEST_F(Profile, StringsFromTheFile) {
+  ScopedEnv env("DRAFTWRIGHT_PROFILE", path_.c_str());
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* def;
+    int size;
+    const char* expected;
+  } cases[] = {
+      {"intl", "sdecimal", ".", 80, ","},  // names ignore case, blanks trimmed
+      {"intl", "iDigits", "3", 80, "2"},
+      {"intl", "sQuoted", "", 80, "  spaced  "},
+      {"intl", "missing", "dflt", 80, "dflt"},
+      {"nosection", "iDigits", "x", 80, "x"},
+      {"windows", "device", ",,,", 80, "Office Laser,qtprint,office"},
+      {"windows", "device", ",,,", 7, "Office"},
+      {"intl", "sUtf8", "", 4, "\xC3\xA9"},  // a cut keeps whole characters
+      {"intl", "sUtf8", "", 5, "\xC3\xA9\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Read(c.section, c.key, c.def, c.size), c.expected) << c.section << "/" << c.key << "/" << c.size;
+  }
+}
+
+TEST_F(Profile, Integers) {
+  ScopedEnv env("DRAFTWRIGHT_PROFILE", path_.c_str());
+  EXPECT_EQ(GetProfileInt("intl", "iDigits", 3), 2u);
+  EXPECT_EQ(GetProfileInt("other", "iDigits", 3), 9u);
+  EXPECT_EQ(GetProfileInt("intl", "iMissing", 3), 3u);
+  EXPECT_EQ(GetProfileInt("intl", "iCountry", 5), 5u);  // not a number
+}
+
+TEST_F(Profile, MissingFileGivesDefaults) {
+  ScopedEnv env("DRAFTWRIGHT_PROFILE", (path_.string() + ".none").c_str());
+  EXPECT_EQ(Read("intl", "sDecimal", "."), ".");
+  EXPECT_EQ(GetProfileInt("intl", "iDigits", 3), 3u);
+}
+
+TEST_F(Profile, DesktopLocaleFillsMissingKeys) {
+  ScopedEnv env("DRAFTWRIGHT_PROFILE", (path_.string() + ".none").c_str());
+  struct Case {
+    const char* locale;
+    const char* decimal;
+    const char* measure;
+  } cases[] = {
+      {"de_DE.UTF-8", ",", "0"},
+      {"en_US.UTF-8", ".", "1"},
+      {"C", "?", "?"},
+      {"POSIX", "?", "?"},
+      {"C.UTF-8", "?", "?"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv all("LC_ALL", c.locale);
+    EXPECT_EQ(Read("intl", "sDecimal", "?"), c.decimal) << c.locale;
+    EXPECT_EQ(Read("intl", "iMeasure", "?"), c.measure) << c.locale;
+  }
+}
+
+TEST_F(Profile, FileWinsOverDesktop) {
+  ScopedEnv env("DRAFTWRIGHT_PROFILE", path_.c_str());
+  ScopedEnv all("LC_ALL", "en_US.UTF-8");
+  EXPECT_EQ(Read("intl", "sDecimal", "."), ",");
+}
+
+TEST_F(Profile, FileNameFollowsTheEnvironment) {
+  {
+    ScopedEnv env("DRAFTWRIGHT_PROFILE", "/tmp/p.ini");
+    EXPECT_STREQ(GetProfileFileName(), "/tmp/p.ini");
+  }
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_STREQ(GetProfileFileName(), "/cfg/draftwright/profile.ini");
+  }
+  ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+  ScopedEnv home("HOME", "/home/u");
+  EXPECT_STREQ(GetProfileFileName(), "/home/u/.config/draftwright/profile.ini");
+}
+
+}  // namespace
