@@ -18,7 +18,7 @@ LRESULT DoInitNumFmt(HWND, UINT, WPARAM, LPARAM) {
   GetProfileString("intl", "sDecimal", ".", decimal, sizeof decimal);
   // An empty separator would make the number's end its separator.
   sDecChar = decimal[0] != '\0' ? decimal[0] : '.';
-  int digits = GetProfileInt("intl", "iDigits", 3);
+  int digits = static_cast<int>(GetProfileInt("intl", "iDigits", 3));
   iDecDigits = digits < 0 ? 0 : digits > MAX_DEC_DIGITS ? MAX_DEC_DIGITS : digits;
   return 0;
 }

@@ -3,7 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/getpath.h"
 #include "app/num_fmt.h"
+#include "platform/kernel.h"
+#include "tests/scoped_profile.h"
 
 namespace {
 
@@ -139,6 +142,50 @@ TEST_F(NumFmt, RoundTripThroughDisplayedText) {
   }
   Use('.', 5);
   EXPECT_EQ(GetNumDec(), 5);
+}
+
+TEST_F(NumFmt, SettingsComeFromTheProfileAndAreReadAgainOnRequest) {
+  const struct {
+    const char* profile;
+    char separator;
+    int digits;
+    const char* shown;  // 3.14159 as displayed
+  } cases[] = {
+      {"[intl]\nsDecimal=,\niDigits=2\n", ',', 2, "3,14"},
+      {"", '.', 3, "3.142"},
+      {"[windows]\ndevice=x\n", '.', 3, "3.142"},
+      {"[intl]\nsDecimal=\niDigits=1\n", '.', 1, "3.1"},  // empty separator
+      {"[intl]\niDigits=-4\n", '.', 0, "3"},
+      {"[intl]\niDigits=400\n", '.', 17, "3.14158999999999988"},
+      {"[intl]\niDigits=abc\nsDecimal=;;\n", ';', 3, "3;142"},
+  };
+  for (const auto& c : cases) {
+    ScopedProfile profile(c.profile);
+    EXPECT_EQ(DoInitNumFmt(0, WM_WININICHANGE, 0, 0), 0);
+    EXPECT_EQ(sDecChar, c.separator) << c.profile;
+    EXPECT_EQ(GetNumDec(), c.digits) << c.profile;
+    char buffer[NUMSTR_SIZE];
+    NumToStr(3.14159, buffer);
+    EXPECT_STREQ(buffer, c.shown) << c.profile;
+  }
+  ScopedProfile comma("[intl]\nsDecimal=,\niDigits=2\n");
+  DoInitNumFmt(0, WM_WININICHANGE, 0, 0);
+  char typed[] = "2,5";
+  double value = 0.0;
+  EXPECT_EQ(StrToNum(typed, &value), 1);
+  EXPECT_DOUBLE_EQ(value, 2.5);
+}
+
+TEST(GetPath, GivesTheProgramDirectoryWithItsSeparator) {
+  char expected[257];
+  ssize_t length = readlink("/proc/self/exe", expected, sizeof expected - 1);
+  ASSERT_GT(length, 0);
+  expected[length] = '\0';
+  *(std::strrchr(expected, '/') + 1) = '\0';
+  char buffer[257];
+  std::memset(buffer, 'x', sizeof buffer);
+  GetPath(buffer);
+  EXPECT_STREQ(buffer, expected);
 }
 
 TEST(StrPrePad, RightAlignsShorterTextOnly) {
