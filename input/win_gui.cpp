@@ -112,7 +112,7 @@ namespace {
 // Runs a dialog resource modally, owned by window; returns its result.
 int RunDialog(UINT window, const char* resource, DLGPROC proc) {
   HINSTANCE instance = GetWindowWord(window, GWW_HINSTANCE);
-  DLGPROC instanceProc = MakeProcInstance(proc, instance);
+  FARPROC instanceProc = MakeProcInstance(proc, instance);
   int result = DialogBox(instance, resource, window, instanceProc);
   FreeProcInstance(instanceProc);
   return result;
@@ -145,7 +145,7 @@ int GetString(UINT window, const char* prompt, char* value) {
   // same text in case the dialog ends before any notification.
   if (value != InputBuffer) std::strcpy(InputBuffer, value);
   HINSTANCE instance = GetWindowWord(window, GWW_HINSTANCE);
-  DLGPROC proc = MakeProcInstance(INPUTDLGPROC, instance);
+  FARPROC proc = MakeProcInstance(INPUTDLGPROC, instance);
   int result = DialogBoxIndirect(instance, block, window, proc);
   FreeProcInstance(proc);
   GlobalFree(block);
