@@ -1,0 +1,126 @@
+#include "app/status.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/drwt.h"
+#include "app/num_fmt.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+
+HWND hStatusWnd = 0;
+
+namespace {
+
+constexpr COLORREF PANEL_COLOR = 0x00FFFF00;  // cyan
+constexpr DWORD FRAME_STYLE = 0x50000007;     // child, visible, black frame
+constexpr int STATUS_ID = 101;
+constexpr int PANEL_CHARS = 14;
+
+int panelWidth = 0;
+int panelHeight = 0;
+char szX[NUMSTR_SIZE];
+char szY[NUMSTR_SIZE];
+
+const char* const labels[] = {"X:", "Y:", "Memory:", "Element Snap:", "# of Fonts:"};
+
+// A device context on the panel with the fixed-pitch font selected, and
+// that font's cell: rows are h apart, texts start at x = w.
+struct PanelDC {
+  HDC dc;
+  HGDIOBJ oldFont;
+  int w;
+  int h;
+  PanelDC() : dc(GetDC(hStatusWnd)), oldFont(SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT))) {
+    TEXTMETRIC metrics;
+    GetTextMetrics(dc, &metrics);
+    w = metrics.tmMaxCharWidth;
+    h = metrics.tmHeight;
+  }
+  ~PanelDC() {
+    SelectObject(dc, oldFont);
+    ReleaseDC(hStatusWnd, dc);
+  }
+  void Row(int row, const char* text) {
+    TextOut(dc, w, row * h, text, static_cast<int>(std::strlen(text)));
+  }
+  // Values overwrite the previous ones: opaque, in the panel's colour.
+  void Value(int row, const char* text) {
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, PANEL_COLOR);
+    Row(row, text);
+  }
+};
+
+int CharWidth() { return PanelDC().w; }
+
+}  // namespace
+
+const char* SnapModeName(int mode) {
+  switch (mode) {
+    case 102: return "END";
+    case 103: return "CENTER";
+    case 104: return "POINT";
+    default: return "NONE";
+  }
+}
+
+void FormatStatusCoord(double value, char* text) {
+  // The panel has room for 10 digits in all, decimals included.
+  bool fits = value / std::pow(10.0, 10 - GetNumDec()) < 1.0;
+  if (!fits || !NumToStr(value, text)) std::strcpy(text, "OUT OF RANGE");
+  strprepad(text, STATUS_FIELD);
+}
+
+int InitStatus(HWND window) {
+  hStatusWnd = CreateWindow("static", "", FRAME_STYLE, 0, 0, 0, 0, window,
+                            static_cast<HMENU>(STATUS_ID), hInst, nullptr);
+  return hStatusWnd != 0;
+}
+
+void SizeStatus(int* width, int* height) {
+  panelWidth = PANEL_CHARS * CharWidth();
+  panelHeight = *height;
+  MoveWindow(hStatusWnd, *width - panelWidth, 0, panelWidth, panelHeight, TRUE);
+  *width -= panelWidth;
+  RepaintStatus();
+}
+
+void RepaintStatus() {
+  {
+    PanelDC panel;
+    HBRUSH brush = CreateSolidBrush(PANEL_COLOR);
+    HGDIOBJ oldBrush = SelectObject(panel.dc, brush);
+    Rectangle(panel.dc, 0, 0, panelWidth, panelHeight);
+    SelectObject(panel.dc, oldBrush);
+    DeleteObject(brush);
+    SetBkMode(panel.dc, TRANSPARENT);
+    for (int i = 0; i < 5; ++i) panel.Row(2 * i, labels[i]);
+  }
+  UpdateStatus();
+}
+
+void UpdateStatus() {
+  char memory[32], snap[32], fonts[32];
+  std::snprintf(memory, sizeof memory, "%*lu", STATUS_FIELD,
+                static_cast<unsigned long>(GetFreeSpace(0)));
+  std::snprintf(snap, sizeof snap, "%*.*s", STATUS_FIELD, STATUS_FIELD, SnapModeName(ESnapMode));
+  std::snprintf(fonts, sizeof fonts, "%*d", 5, NumFonts);
+  PanelDC panel;
+  panel.Value(5, memory);
+  panel.Value(7, snap);
+  panel.Value(9, fonts);
+}
+
+void UpdateXYStatus(double x, double y) {
+  FormatStatusCoord(x, szX);
+  FormatStatusCoord(y, szY);
+  {
+    PanelDC panel;
+    panel.Value(1, szX);
+    panel.Value(3, szY);
+  }
+  UpdateStatus();
+}

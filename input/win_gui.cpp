@@ -1,0 +1,546 @@
+#include "input/win_gui.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/drwt.h"
+#include "app/num_fmt.h"
+#include "model/drawing.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+
+char InputBuffer[129];
+double TypedX = 0.0, TypedY = 0.0;
+double ScaleValue = 0.0;
+int ScaleOptions = 0;
+int FitToPage = 0;
+int MetricScale = 0;
+
+int JustHorzChoice = 101, JustVertChoice = 104;
+int LineTypeChoice = 101, PointTypeChoice = 101, EditTypeChoice = 101, SnapChoice = 101;
+HWND LinePreview = 0, PointPreview = 0;
+
+// --- The prompt dialog's template ----------------------------------------
+
+namespace {
+
+// Writes little-endian fields one after the other.
+struct TemplateWriter {
+  BYTE* at;
+  void Byte(int v) { *at++ = static_cast<BYTE>(v); }
+  void Word(int v) {
+    Byte(v & 0xFF);
+    Byte((v >> 8) & 0xFF);
+  }
+  void Long(uint32_t v) {
+    Word(static_cast<int>(v & 0xFFFF));
+    Word(static_cast<int>(v >> 16));
+  }
+  void Text(const char* text) {
+    size_t length = std::strlen(text) + 1;
+    std::memcpy(at, text, length);
+    at += length;
+  }
+  void Item(int x, int y, int width, int height, int id, uint32_t style, const char* cls,
+            const char* text) {
+    Word(x);
+    Word(y);
+    Word(width);
+    Word(height);
+    Word(id);
+    Long(style);
+    Text(cls);
+    Text(text);
+    Byte(0);  // no extra bytes
+  }
+};
+
+constexpr uint32_t INPUT_DIALOG_STYLE = 0x00080080;  // system menu, modal frame
+constexpr uint32_t INPUT_STATIC_STYLE = 0x50000000;  // child, visible
+constexpr uint32_t INPUT_EDIT_STYLE = 0x50810080;    // ... border, tab stop, auto scroll
+constexpr uint32_t INPUT_BUTTON_STYLE = 0x50010000;  // ... tab stop, push button
+
+}  // namespace
+
+int BuildInputTemplate(BYTE* block, const char* prompt, const char* value) {
+  int n = static_cast<int>(std::strlen(prompt));
+  if (n > INPUT_TEXT_MAX || std::strlen(value) > INPUT_TEXT_MAX) return 0;
+  TemplateWriter out{block};
+  out.Long(INPUT_DIALOG_STYLE);
+  out.Byte(4);  // items
+  out.Word(56);
+  out.Word(63);
+  out.Word(5 * n + 90);
+  out.Word(79);
+  out.Byte(0);  // no menu
+  out.Byte(0);  // standard dialog class
+  out.Byte(0);  // no caption
+  out.Item(9, 22, 5 * n, 8, 101, INPUT_STATIC_STYLE, "STATIC", prompt);
+  out.Item(5 * n + 15, 20, 65, 15, 102, INPUT_EDIT_STYLE, "EDIT", value);
+  out.Item(26, 46, 34, 13, IDOK, INPUT_BUTTON_STYLE, "BUTTON", "OK");
+  out.Item(82, 46, 35, 13, IDCANCEL, INPUT_BUTTON_STYLE, "BUTTON", "Cancel");
+  return 1;
+}
+
+// --- Buttons and values --------------------------------------------------
+
+void TextIndexToJust(int vertical, int horizontal, UINT* alignment) {
+  UINT horz = horizontal == 102 ? 6u : horizontal == 103 ? 2u : 0u;
+  UINT vert = vertical == 105 ? 24u : vertical == 106 ? 8u : 0u;
+  *alignment = horz | vert;
+}
+
+void JustToTextIndex(UINT alignment, int* vertical, int* horizontal) {
+  *horizontal = (alignment & 6) == 6 ? 102 : (alignment & 2) ? 103 : 101;
+  *vertical = (alignment & 24) == 24 ? 105 : (alignment & 8) ? 106 : 104;
+}
+
+int DlgIndexToLineType(int button) { return button >= 102 && button <= 105 ? button - 101 : 0; }
+int LineTypeToDlgIndex(int type) { return type >= 1 && type <= 4 ? type + 101 : 101; }
+int DlgIndexToPointType(int button) { return button >= 102 && button <= 104 ? button - 100 : 1; }
+int PointTypeToDlgIndex(int type) { return type >= 2 && type <= 4 ? type + 100 : 101; }
+
+// --- Running a dialog ----------------------------------------------------
+
+namespace {
+
+// Runs a dialog resource modally, owned by window; returns its result.
+int RunDialog(UINT window, const char* resource, DLGPROC proc) {
+  HINSTANCE instance = GetWindowWord(window, GWW_HINSTANCE);
+  FARPROC instanceProc = MakeProcInstance(proc, instance);
+  int result = DialogBox(instance, resource, window, instanceProc);
+  FreeProcInstance(instanceProc);
+  return result;
+}
+
+// The coordinate and plot-scale fields are read into buffers of this size.
+constexpr int FIELD_SIZE = 30;
+
+int WindowCommand(WPARAM wParam) { return LOWORD(wParam); }
+
+}  // namespace
+
+// --- The prompt dialog ---------------------------------------------------
+
+int GetString(UINT window, const char* prompt, char* value) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, INPUT_TEMPLATE_SIZE);
+  if (!block) return 0;
+  BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
+  if (!bytes) {
+    GlobalFree(block);
+    return 0;
+  }
+  int built = BuildInputTemplate(bytes, prompt, value);
+  GlobalUnlock(block);
+  if (!built) {
+    GlobalFree(block);
+    return 0;
+  }
+  // The field's first notification copies its text here; start from the
+  // same text in case the dialog ends before any notification.
+  if (value != InputBuffer) std::strcpy(InputBuffer, value);
+  HINSTANCE instance = GetWindowWord(window, GWW_HINSTANCE);
+  FARPROC proc = MakeProcInstance(INPUTDLGPROC, instance);
+  int result = DialogBoxIndirect(instance, block, window, proc);
+  FreeProcInstance(proc);
+  GlobalFree(block);
+  if (result != 1 || InputBuffer[0] == '\0') return 0;
+  if (value != InputBuffer) std::strcpy(value, InputBuffer);
+  return 1;
+}
+
+BOOL INPUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    SetFocus(GetDlgItem(dialog, 102));
+    return 1;
+  }
+  if (message != WM_COMMAND) return 0;
+  switch (WindowCommand(wParam)) {
+    case IDOK: EndDialog(dialog, 1); return 1;
+    case IDCANCEL: EndDialog(dialog, 0); return 1;
+    case 102:
+      GetDlgItemText(dialog, 102, InputBuffer, 128);
+      InputBuffer[128] = '\0';
+      return 1;
+  }
+  return 0;
+}
+
+int GetReal(UINT window, const char* prompt, double* value) {
+  NumToStr(*value, InputBuffer);
+  if (!GetString(window, prompt, InputBuffer)) return 0;
+  return StrToNum(InputBuffer, value);
+}
+
+int GetInt(UINT window, const char* prompt, int* value) {
+  std::snprintf(InputBuffer, sizeof InputBuffer, "%d", *value);
+  if (!GetString(window, prompt, InputBuffer)) return 0;
+  // Read like "%d", but a number outside int's range counts as no number.
+  char* end = nullptr;
+  errno = 0;
+  long read = std::strtol(InputBuffer, &end, 10);
+  if (end == InputBuffer || errno == ERANGE || read < INT_MIN || read > INT_MAX) return 0;
+  *value = static_cast<int>(read);
+  return 1;
+}
+
+// --- The coordinate dialog -----------------------------------------------
+
+namespace {
+
+// Reads a coordinate field; on a text that is not a number tells the user
+// and puts the focus on the field.
+bool ReadCoordinate(HWND dialog, int field, double* value) {
+  char text[FIELD_SIZE];
+  GetDlgItemText(dialog, field, text, FIELD_SIZE);
+  if (StrToNum(text, value)) return true;
+  MessageBox(dialog, "Please enter a number.", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  SetFocus(GetDlgItem(dialog, field));
+  return false;
+}
+
+}  // namespace
+
+BOOL LOCATIONDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    char zero[NUMSTR_SIZE];
+    NumToStr(0.0, zero);
+    SetDlgItemText(dialog, 101, zero);
+    SetDlgItemText(dialog, 102, zero);
+    SetFocus(GetDlgItem(dialog, 101));
+    return 1;
+  }
+  if (message != WM_COMMAND) return 0;
+  switch (WindowCommand(wParam)) {
+    case IDOK: {
+      double x = TypedX, y = TypedY;
+      if (ReadCoordinate(dialog, 101, &x) && ReadCoordinate(dialog, 102, &y)) {
+        TypedX = x;
+        TypedY = y;
+        EndDialog(dialog, 1);
+      }
+      return 1;
+    }
+    case IDCANCEL: EndDialog(dialog, 2); return 1;
+    case IDEND: EndDialog(dialog, IDEND); return 1;
+  }
+  return 0;
+}
+
+int GetLocation(UINT window, Location* location) {
+  int result = RunDialog(window, "LOC_DLG", LOCATIONDLGPROC);
+  if (result == 1) {
+    location->SetX(TypedX);
+    location->SetY(TypedY);
+  }
+  return result;
+}
+
+// --- The plot-scale dialog -----------------------------------------------
+
+namespace {
+
+constexpr double CM_PER_INCH = 2.54;
+
+void ShowCheck(HWND dialog, int box, int on) { CheckDlgButton(dialog, box, on ? 1 : 0); }
+
+}  // namespace
+
+BOOL SCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    char measure[31];
+    GetProfileString("intl", "iMeasure", "1", measure, sizeof measure);
+    MetricScale = std::strcmp(measure, "0") == 0;
+    if (MetricScale) {
+      SetDlgItemText(dialog, 103, "Plot Scale: 1 cm =");
+      ScaleValue /= CM_PER_INCH;
+    }
+    char text[NUMSTR_SIZE];
+    NumToStr(ScaleValue, text);
+    SetDlgItemText(dialog, 101, text);
+    if (ScaleOptions) {
+      ShowCheck(dialog, 102, 0);
+      ShowCheck(dialog, 104, ReverseTextAngle);
+    } else {
+      CheckDlgButton(dialog, 102, 2);
+      CheckDlgButton(dialog, 104, 2);
+    }
+    SetFocus(GetDlgItem(dialog, 101));
+    return 1;
+  }
+  if (message != WM_COMMAND) return 0;
+  switch (WindowCommand(wParam)) {
+    case IDOK: {
+      char text[FIELD_SIZE];
+      GetDlgItemText(dialog, 101, text, FIELD_SIZE);
+      if (!StrToNum(text, &ScaleValue) || !(ScaleValue > 0.0)) {
+        EndDialog(dialog, 0);
+        return 1;
+      }
+      if (MetricScale) ScaleValue *= CM_PER_INCH;
+      // Scaling a vast entry may overflow.
+      EndDialog(dialog, std::isfinite(ScaleValue) ? 1 : 0);
+      return 1;
+    }
+    case IDCANCEL: EndDialog(dialog, 2); return 1;
+    case 102:
+      if (ScaleOptions) {
+        FitToPage = !FitToPage;
+        ShowCheck(dialog, 102, FitToPage);
+      }
+      return 1;
+    case 104:
+      if (ScaleOptions) {
+        ReverseTextAngle = !ReverseTextAngle;
+        ShowCheck(dialog, 104, ReverseTextAngle);
+      }
+      return 1;
+  }
+  return 0;
+}
+
+int GetPlotScale(UINT window, int optionsEnabled, double* scale) {
+  ScaleValue = *scale;
+  ScaleOptions = optionsEnabled;
+  FitToPage = 0;
+  int result = RunDialog(window, "PLOTSCALE", SCALEDLGPROC);
+  if (result == 1 && FitToPage == 1) return IDFITTOPAGE;
+  if (result == 1) *scale = ScaleValue;
+  return result;
+}
+
+// --- The property dialogs ------------------------------------------------
+
+namespace {
+
+// A run of radio buttons and the choice it shows.
+struct RadioGroup {
+  int first;
+  int last;
+  int* choice;
+};
+
+// What the five property dialogs differ in.
+struct RadioDialog {
+  RadioGroup groups[2];
+  int groupCount;
+  int focus;            // control that gets the focus at the start
+  BOOL initResult;      // WM_INITDIALOG's result
+  HWND* preview;        // the preview control's handle, or null
+  int previewId;
+  void (*show)(UINT);   // draws the preview
+};
+
+BOOL RadioDlgProc(const RadioDialog& d, HWND dialog, UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      for (int i = 0; i < d.groupCount; ++i)
+        CheckRadioButton(dialog, d.groups[i].first, d.groups[i].last, *d.groups[i].choice);
+      if (d.preview) *d.preview = GetDlgItem(dialog, d.previewId);
+      SetFocus(GetDlgItem(dialog, d.focus));
+      return d.initResult;
+    case WM_PAINT:
+      if (d.show) d.show(*d.preview);
+      return 0;
+    case WM_COMMAND: {
+      int id = WindowCommand(wParam);
+      if (id == IDOK || id == IDCANCEL) {
+        EndDialog(dialog, id == IDOK ? 1 : 2);
+        return 1;
+      }
+      for (int i = 0; i < d.groupCount; ++i) {
+        const RadioGroup& g = d.groups[i];
+        if (id < g.first || id > g.last) continue;
+        *g.choice = id;
+        CheckRadioButton(dialog, g.first, g.last, id);
+        if (d.show) d.show(*d.preview);
+        return 1;
+      }
+      return 0;
+    }
+  }
+  return 0;
+}
+
+const RadioDialog textJustDialog = {
+    {{101, 103, &JustHorzChoice}, {104, 106, &JustVertChoice}}, 2, IDOK, 1, nullptr, 0, nullptr};
+const RadioDialog lineTypeDialog = {
+    {{101, 105, &LineTypeChoice}, {}}, 1, 107, 0, &LinePreview, 106, ShowLine};
+const RadioDialog pointTypeDialog = {
+    {{101, 104, &PointTypeChoice}, {}}, 1, 105, 0, &PointPreview, 108, ShowPoint};
+const RadioDialog editTypeDialog = {
+    {{101, 110, &EditTypeChoice}, {}}, 1, 111, 0, nullptr, 0, nullptr};
+const RadioDialog elemSnapDialog = {
+    {{101, 104, &SnapChoice}, {}}, 1, 105, 0, nullptr, 0, nullptr};
+
+// A handle's device context with the previous pen kept for restoring.
+struct PreviewDC {
+  HWND window;
+  HDC dc;
+  RECT r;
+  explicit PreviewDC(UINT preview) : window(preview) {
+    // Let the control paint itself empty first.
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    dc = GetDC(window);
+    GetClientRect(window, &r);
+  }
+  ~PreviewDC() { ReleaseDC(window, dc); }
+};
+
+}  // namespace
+
+BOOL TEXTJUSTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  return RadioDlgProc(textJustDialog, dialog, message, wParam);
+}
+BOOL LINETYPEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  return RadioDlgProc(lineTypeDialog, dialog, message, wParam);
+}
+BOOL POINTTYPEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  return RadioDlgProc(pointTypeDialog, dialog, message, wParam);
+}
+BOOL EDITTYPEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  return RadioDlgProc(editTypeDialog, dialog, message, wParam);
+}
+BOOL ELEMSNAPDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  return RadioDlgProc(elemSnapDialog, dialog, message, wParam);
+}
+
+void ShowLine(UINT preview) {
+  PreviewDC p(preview);
+  HPEN pen = CreatePen(DlgIndexToLineType(LineTypeChoice), 0, 0);
+  HGDIOBJ old = SelectObject(p.dc, pen);
+  MoveTo(p.dc, p.r.left, p.r.top);
+  LineTo(p.dc, p.r.left, p.r.bottom);
+  SelectObject(p.dc, old);
+  DeleteObject(pen);
+}
+
+void ShowPoint(UINT preview) {
+  PreviewDC p(preview);
+  HGDIOBJ old = SelectObject(p.dc, GetStockObject(BLACK_PEN));
+  const RECT& r = p.r;
+  int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  switch (PointTypeChoice) {
+    case 102:
+      MoveTo(p.dc, r.left, r.top);
+      LineTo(p.dc, r.right, r.bottom);
+      MoveTo(p.dc, r.right, r.top);
+      LineTo(p.dc, r.left, r.bottom);
+      break;
+    case 103: Ellipse(p.dc, r.left, r.top, r.right, r.bottom); break;
+    case 104: Rectangle(p.dc, r.left, r.top, r.right, r.bottom); break;
+    default:
+      MoveTo(p.dc, cx, r.top);
+      LineTo(p.dc, cx, r.bottom);
+      MoveTo(p.dc, r.left, cy);
+      LineTo(p.dc, r.right, cy);
+  }
+  SelectObject(p.dc, old);
+}
+
+int GetTextJust(UINT window, UINT* alignment) {
+  JustToTextIndex(*alignment, &JustVertChoice, &JustHorzChoice);
+  if (RunDialog(window, "TEXTJUSTDLG", TEXTJUSTDLGPROC) != 1) return 0;
+  TextIndexToJust(JustVertChoice, JustHorzChoice, alignment);
+  return 1;
+}
+
+int GetLineType(UINT window, int* type) {
+  LineTypeChoice = LineTypeToDlgIndex(*type);
+  if (RunDialog(window, "LINETYPEDLG", LINETYPEDLGPROC) != 1) return 0;
+  *type = DlgIndexToLineType(LineTypeChoice);
+  return 1;
+}
+
+int GetPointType(UINT window, int* type) {
+  PointTypeChoice = PointTypeToDlgIndex(*type);
+  if (RunDialog(window, "POINTTYPEDLG", POINTTYPEDLGPROC) != 1) return 0;
+  *type = DlgIndexToPointType(PointTypeChoice);
+  return 1;
+}
+
+// The property and snap dialogs exchange the button number itself.
+namespace {
+int GetButtonValue(UINT window, const char* resource, DLGPROC proc, int* choice, int* value) {
+  *choice = *value;
+  if (RunDialog(window, resource, proc) != 1) return 0;
+  *value = *choice;
+  return 1;
+}
+}  // namespace
+
+int GetEditType(UINT window, int* property) {
+  return GetButtonValue(window, "EDITTYPEDLG", EDITTYPEDLGPROC, &EditTypeChoice, property);
+}
+
+int GetElemSnap(UINT window, int* mode) {
+  return GetButtonValue(window, "ELEMSNAPDLG", ELEMSNAPDLGPROC, &SnapChoice, mode);
+}
+
+// --- Options commands ----------------------------------------------------
+
+namespace {
+// Asks for a number on a copy of value and keeps it only when accepted.
+void AskNumber(HWND window, const char* prompt, double* value, bool (*accept)(double)) {
+  double copy = *value;
+  if (GetReal(window, prompt, &copy) && accept(copy)) *value = copy;
+}
+}  // namespace
+
+LRESULT DoMenuLineType(HWND window, UINT, WPARAM, LPARAM) {
+  GetLineType(window, &LineType);
+  return 0;
+}
+
+LRESULT DoMenuLineWidth(HWND window, UINT, WPARAM, LPARAM) {
+  AskNumber(window, "Enter Line Width:", &LineWidth, [](double w) { return w >= 0.0; });
+  return 0;
+}
+
+LRESULT DoMenuTTOnly(HWND window, UINT, WPARAM, LPARAM) {
+  TTOnly = TTOnly ? 0 : 1;
+  CheckMenuItem(GetMenu(window), 503, MF_BYCOMMAND | (TTOnly ? MF_CHECKED : MF_UNCHECKED));
+  return 0;
+}
+
+LRESULT DoMenuTextAngle(HWND window, UINT, WPARAM, LPARAM) {
+  GetReal(window, "Enter Text Angle:", &TextAngle);
+  return 0;
+}
+
+LRESULT DoMenuTextOrient(HWND window, UINT, WPARAM, LPARAM) {
+  GetReal(window, "Enter Text Orientation:", &TextOrient);
+  return 0;
+}
+
+LRESULT DoMenuTextJust(HWND window, UINT, WPARAM, LPARAM) {
+  GetTextJust(window, &TextJust);
+  return 0;
+}
+
+LRESULT DoMenuPointType(HWND window, UINT, WPARAM, LPARAM) {
+  GetPointType(window, &PointType);
+  return 0;
+}
+
+LRESULT DoMenuPointSize(HWND window, UINT, WPARAM, LPARAM) {
+  AskNumber(window, "Enter Point Size:", &PointSize, [](double s) { return s > 0.0; });
+  return 0;
+}
+
+LRESULT DoMenuCursorInc(HWND window, UINT, WPARAM, LPARAM) {
+  int step = CursorInc;
+  if (GetInt(window, "Enter cursor increment:", &step) && step > 0) CursorInc = step;
+  return 0;
+}
+
+LRESULT DoMenuPlotScale(HWND window, UINT, WPARAM, LPARAM) {
+  GetPlotScale(window, 0, &PlotScale);
+  return 0;
+}
