@@ -1,0 +1,499 @@
+// The common dialogs, answered through their own controls.
+#include "platform/commdlg.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/user.h"
+
+namespace {
+
+void EnsureApplication() {
+  static char name[] = "draftwright_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) PlatformStart(1, argv);
+}
+
+// Waits, running events, until the condition holds; false after 5 seconds.
+bool WaitFor(const std::function<bool()>& condition) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > 5000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+template <class Dialog>
+Dialog* ShownDialog() {
+  auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+  return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+// Runs answer on the modal dialog of the given kind once it shows: call it
+// before whatever opens the dialog. The check runs from a timer and never
+// waits itself, so it cannot hold up the dialog it waits for. A dialog still
+// open 5 seconds after the answer is cancelled, so that a test fails instead
+// of hanging.
+template <class Dialog>
+void WhenShown(std::function<void(Dialog*)> answer) {
+  auto* poll = new QTimer;
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  QObject::connect(poll, &QTimer::timeout, [poll, clock, answer] {
+    QPointer<Dialog> dialog = ShownDialog<Dialog>();
+    if (!dialog && clock->elapsed() < 5000) return;
+    poll->stop();
+    poll->deleteLater();
+    delete clock;
+    if (!dialog) {
+      ADD_FAILURE() << "the dialog did not show";
+      return;
+    }
+    answer(dialog);
+    QTimer::singleShot(5000, [dialog] {
+      if (dialog && dialog->isVisible()) {
+        ADD_FAILURE() << "a dialog was left open";
+        dialog->reject();
+      }
+    });
+  });
+  poll->start(10);
+}
+
+void Type(QWidget* widget, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+void ReplaceText(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(edit, &del);
+  Type(edit, text);
+}
+
+QPushButton* Button(QDialogButtonBox* box, QDialogButtonBox::StandardButton which) {
+  return box ? box->button(which) : nullptr;
+}
+
+QPushButton* ButtonOf(QWidget* dialog, QDialogButtonBox::StandardButton which) {
+  return Button(dialog->findChild<QDialogButtonBox*>(), which);
+}
+
+// Answers the message box that the next action opens with the given
+// button, noting its text.
+void AnswerMessageBox(QMessageBox::StandardButton which, QString* text) {
+  WhenShown<QMessageBox>([which, text](QMessageBox* box) {
+    if (text) *text = box->text();
+    QAbstractButton* button = box->button(which);
+    if (!button) {
+      ADD_FAILURE() << "the message box has no such button: " << box->text().toStdString();
+      box->reject();
+      return;
+    }
+    button->click();
+  });
+}
+
+// ---- Open and save ----
+
+constexpr char Filter[] = "Drawing File (*.DWG)\0*.DWG\0All Files (*.*)\0*.*\0";
+
+class FileDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    char pattern[] = "/tmp/commdlg_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    for (const char* name : {"SITE.DWG", "lower.dwg", "Mixed.Dwg", "notes.txt", "OLD.DWG"})
+      std::ofstream(dir_ + "/" + name) << "x";
+  }
+  void TearDown() override {
+    std::string command = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  OPENFILENAME Record(DWORD flags, const char* defExt) {
+    OPENFILENAME ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = Filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file_;
+    ofn.nMaxFile = 256;
+    ofn.Flags = flags;
+    ofn.lpstrDefExt = defExt;
+    return ofn;
+  }
+
+  // The names the dialog lists in its folder, once it has read them.
+  static QStringList Listed(QFileDialog* dialog) {
+    auto* view = dialog->findChild<QAbstractItemView*>("listView");
+    QStringList names;
+    WaitFor([&] {
+      names.clear();
+      const QModelIndex root = view->rootIndex();
+      for (int row = 0; row < view->model()->rowCount(root); ++row)
+        names << view->model()->index(row, 0, root).data().toString();
+      return names.size() >= 3;
+    });
+    names.sort();
+    return names;
+  }
+
+  // Types a name once the dialog has read its folder (which selects the
+  // proposed name again).
+  static void Enter(QFileDialog* dialog, const QString& name) {
+    Listed(dialog);
+    QApplication::processEvents();
+    ReplaceText(dialog->findChild<QLineEdit*>("fileNameEdit"), name);
+  }
+  static void Accept(QFileDialog* dialog) {
+    auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    QPushButton* button = Button(box, QDialogButtonBox::Open) ? Button(box, QDialogButtonBox::Open)
+                                                              : Button(box, QDialogButtonBox::Save);
+    button->click();
+  }
+  static void Cancel(QFileDialog* dialog) {
+    Button(dialog->findChild<QDialogButtonBox*>("buttonBox"), QDialogButtonBox::Cancel)->click();
+  }
+
+  std::string dir_;
+  char file_[257] = "";
+};
+
+constexpr DWORD OpenFlags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+constexpr DWORD SaveFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOTESTFILECREATE;
+
+TEST_F(FileDialogTest, OpenOffersDrawingsFirstInAnyLetterCase) {
+  std::snprintf(file_, sizeof file_, "%s/", dir_.c_str());
+  OPENFILENAME ofn = Record(OpenFlags, nullptr);
+  QStringList filters, listed;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    filters = dialog->nameFilters();
+    EXPECT_EQ(dialog->selectedNameFilter(), "Drawing File (*.DWG)");
+    listed = Listed(dialog);
+    Enter(dialog, "lower.dwg");
+    Accept(dialog);
+  });
+  ASSERT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_EQ(filters, QStringList({"Drawing File (*.DWG)", "All Files (*.*)"}));
+  EXPECT_EQ(listed, QStringList({"Mixed.Dwg", "OLD.DWG", "SITE.DWG", "lower.dwg"}));
+  EXPECT_EQ(std::string(file_), dir_ + "/lower.dwg");
+  EXPECT_EQ(ofn.nFilterIndex, 1u);
+}
+
+TEST_F(FileDialogTest, OpenAcceptsOnlyAFileThatExists) {
+  std::snprintf(file_, sizeof file_, "%s/", dir_.c_str());
+  OPENFILENAME ofn = Record(OpenFlags, nullptr);
+  bool stayedOpen = false;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    Enter(dialog, "MISSING.DWG");
+    AnswerMessageBox(QMessageBox::Ok, nullptr);
+    Accept(dialog);
+    stayedOpen = dialog->isVisible();
+    Cancel(dialog);
+  });
+  EXPECT_FALSE(GetOpenFileName(&ofn));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(std::string(file_), dir_ + "/") << "a cancelled dialog leaves the buffer alone";
+}
+
+TEST_F(FileDialogTest, SaveAsProposesTheCurrentNameAndAddsTheExtension) {
+  struct Case {
+    const char* typed;
+    const char* saved;
+  };
+  const Case cases[] = {{"PLAN", "PLAN.DWG"}, {"other.dwg", "other.dwg"}, {"NEW.DWG", "NEW.DWG"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::snprintf(file_, sizeof file_, "%s/OLD.DWG", dir_.c_str());
+    OPENFILENAME ofn = Record(SaveFlags, "DWG");
+    QString proposed, folder;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+      proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+      folder = dialog->directory().absolutePath();
+      Enter(dialog, c.typed);
+      Accept(dialog);
+    });
+    ASSERT_TRUE(GetSaveFileName(&ofn));
+    EXPECT_EQ(proposed, "OLD.DWG");
+    EXPECT_EQ(folder.toStdString(), dir_);
+    EXPECT_EQ(std::string(file_), dir_ + "/" + c.saved);
+  }
+}
+
+TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAFile) {
+  std::snprintf(file_, sizeof file_, "%s/OLD.DWG", dir_.c_str());
+  OPENFILENAME ofn = Record(SaveFlags, "DWG");
+  QString question;
+  bool openAfterNo = false;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    Enter(dialog, "SITE");  // SITE.DWG exists
+    AnswerMessageBox(QMessageBox::No, &question);
+    Accept(dialog);
+    openAfterNo = dialog->isVisible();
+    AnswerMessageBox(QMessageBox::Yes, nullptr);
+    Accept(dialog);
+  });
+  ASSERT_TRUE(GetSaveFileName(&ofn));
+  EXPECT_TRUE(question.contains("SITE.DWG")) << question.toStdString();
+  EXPECT_TRUE(openAfterNo);
+  EXPECT_EQ(std::string(file_), dir_ + "/SITE.DWG");
+}
+
+TEST_F(FileDialogTest, SaveAsRefusesAFolderThatDoesNotExist) {
+  std::snprintf(file_, sizeof file_, "%s/OLD.DWG", dir_.c_str());
+  OPENFILENAME ofn = Record(SaveFlags, "DWG");
+  QString warning;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    Enter(dialog, QString::fromStdString(dir_) + "/nowhere/PLAN");
+    AnswerMessageBox(QMessageBox::Ok, &warning);
+    Accept(dialog);
+    Cancel(dialog);
+  });
+  EXPECT_FALSE(GetSaveFileName(&ofn));
+  EXPECT_TRUE(warning.contains("nowhere")) << warning.toStdString();
+  EXPECT_EQ(std::string(file_), dir_ + "/OLD.DWG");
+}
+
+TEST_F(FileDialogTest, APathLongerThanTheBufferIsRefused) {
+  std::snprintf(file_, sizeof file_, "%s/OLD.DWG", dir_.c_str());
+  OPENFILENAME ofn = Record(SaveFlags, "DWG");
+  ofn.nMaxFile = static_cast<DWORD>(dir_.size() + 1 + 8);  // room for "OLD.DWG" and its terminator only
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    Enter(dialog, "LONGER.DWG");
+    Accept(dialog);
+  });
+  EXPECT_FALSE(GetSaveFileName(&ofn));
+  EXPECT_EQ(std::string(file_), dir_ + "/OLD.DWG");
+}
+
+// ---- Colour ----
+
+class ColorDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureApplication(); }
+
+  static QLineEdit* HtmlField(QColorDialog* dialog) {
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+      if (edit->text().startsWith('#')) return edit;
+    return nullptr;
+  }
+};
+
+TEST_F(ColorDialogTest, StartsOnTheGivenColourWithTheCustomColoursGivenAndReturnsTheChoice) {
+  QColorDialog::setCustomColor(3, Qt::red);  // left over from an earlier dialog
+  COLORREF custom[CustomColorCount];
+  for (COLORREF& c : custom) c = RGB(255, 255, 255);
+  CHOOSECOLOR cc = {sizeof cc, 0, RGB(10, 20, 30), custom, CC_RGBINIT | CC_PREVENTFULLOPEN};
+  QColor shown;
+  bool customWhite = true;
+  WhenShown<QColorDialog>([&](QColorDialog* dialog) {
+    shown = dialog->currentColor();
+    for (int i = 0; i < CustomColorCount; ++i) customWhite &= QColorDialog::customColor(i) == QColor(Qt::white);
+    ReplaceText(HtmlField(dialog), "#40ff80");
+    ButtonOf(dialog, QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(ChooseColor(&cc));
+  EXPECT_EQ(shown, QColor(10, 20, 30));
+  EXPECT_TRUE(customWhite);
+  EXPECT_EQ(cc.rgbResult, RGB(0x40, 0xff, 0x80));
+  for (COLORREF c : custom) EXPECT_EQ(c, RGB(255, 255, 255));
+}
+
+TEST_F(ColorDialogTest, CancelLeavesTheColour) {
+  COLORREF custom[CustomColorCount] = {};
+  CHOOSECOLOR cc = {sizeof cc, 0, RGB(1, 2, 3), custom, CC_RGBINIT};
+  WhenShown<QColorDialog>([&](QColorDialog* dialog) {
+    ReplaceText(HtmlField(dialog), "#ffffff");
+    ButtonOf(dialog, QDialogButtonBox::Cancel)->click();
+  });
+  EXPECT_FALSE(ChooseColor(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(1, 2, 3));
+}
+
+TEST(NearestColor, ATrueColourDeviceShowsEveryColourAsItIs) {
+  for (COLORREF c : {RGB(255, 255, 255), RGB(254, 255, 255), RGB(0, 0, 0), RGB(12, 34, 56)})
+    EXPECT_EQ(GetNearestColor(0, c), c);
+}
+
+// ---- Font ----
+
+class FontDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureApplication(); }
+
+  static QStringList Families(QDialog* dialog) {
+    QStringList names;
+    auto* list = dialog->findChild<QListWidget*>("family");
+    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    return names;
+  }
+  static void Pick(QListWidget* list, const QString& text) {
+    const auto found = list->findItems(text, Qt::MatchFixedString);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    list->setCurrentItem(found.first());
+  }
+  static QString Current(QDialog* dialog, const char* list) {
+    QListWidgetItem* item = dialog->findChild<QListWidget*>(list)->currentItem();
+    return item ? item->text() : QString();
+  }
+
+  CHOOSEFONT Record(DWORD flags) {
+    return CHOOSEFONT{sizeof(CHOOSEFONT), 0, 0, &font_, 0, flags, RGB(0, 0, 0)};
+  }
+
+  LOGFONT font_ = {};
+};
+
+// A bitmap font, which the outline-only list must leave out.
+void AddBitmapFont() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  QByteArray bdf =
+      "STARTFONT 2.1\nFONT -misc-DwgTestBitmap-medium-r-normal--10-100-75-75-c-60-iso8859-1\n"
+      "SIZE 10 75 75\nFONTBOUNDINGBOX 6 10 0 -2\nSTARTPROPERTIES 3\nFAMILY_NAME \"DwgTestBitmap\"\n"
+      "FONT_ASCENT 8\nFONT_DESCENT 2\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 600 0\n"
+      "DWIDTH 6 0\nBBX 6 10 0 -2\nBITMAP\n";
+  for (int row = 0; row < 10; ++row) bdf += "30\n";
+  bdf += "ENDCHAR\nENDFONT\n";
+  ASSERT_GE(QFontDatabase::addApplicationFontFromData(bdf), 0);
+}
+
+TEST_F(FontDialogTest, OutlineOnlyListsNoBitmapFont) {
+  AddBitmapFont();
+  struct Case {
+    DWORD flags;
+    bool bitmapListed;
+  };
+  for (const Case& c : {Case{CF_BOTH, true}, Case{CF_BOTH | CF_TTONLY, false}}) {
+    SCOPED_TRACE(c.flags);
+    CHOOSEFONT cf = Record(c.flags);
+    QStringList families;
+    WhenShown<QDialog>([&](QDialog* dialog) {
+      families = Families(dialog);
+      ButtonOf(dialog, QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_FALSE(ChooseFont(&cf));
+    EXPECT_EQ(families.contains("DwgTestBitmap"), c.bitmapListed);
+    EXPECT_TRUE(families.contains("Liberation Sans"));
+  }
+}
+
+TEST_F(FontDialogTest, ReturnsFaceStyleSizeEffectsAndColour) {
+  CHOOSEFONT cf = Record(CF_BOTH | CF_EFFECTS | CF_FORCEFONTEXIST | CF_NOSIZESEL | CF_TTONLY);
+  WhenShown<QDialog>([&](QDialog* dialog) {
+    Pick(dialog->findChild<QListWidget*>("family"), "Liberation Serif");
+    Pick(dialog->findChild<QListWidget*>("style"), "Bold Italic");
+    ReplaceText(dialog->findChild<QComboBox*>("size")->lineEdit(), "12");
+    dialog->findChild<QCheckBox*>("underline")->click();
+    dialog->findChild<QCheckBox*>("strikeout")->click();
+    auto* color = dialog->findChild<QComboBox*>("color");
+    color->setCurrentIndex(color->findText("Red"));
+    ButtonOf(dialog, QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(ChooseFont(&cf));
+  EXPECT_STREQ(font_.lfFaceName, "Liberation Serif");
+  EXPECT_EQ(font_.lfWeight, 700);
+  EXPECT_EQ(font_.lfItalic, 1);
+  EXPECT_EQ(font_.lfUnderline, 1);
+  EXPECT_EQ(font_.lfStrikeOut, 1);
+  EXPECT_EQ(font_.lfHeight, -16);
+  EXPECT_EQ(cf.iPointSize, 120);
+  EXPECT_EQ(cf.rgbColors, RGB(255, 0, 0));
+}
+
+TEST_F(FontDialogTest, OpensOnTheGivenFontAndSize) {
+  std::strcpy(font_.lfFaceName, "Liberation Mono");
+  font_.lfWeight = 400;
+  font_.lfItalic = 1;
+  font_.lfUnderline = 1;
+  CHOOSEFONT cf = Record(CF_BOTH | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT | CF_NOSIZESEL);
+  cf.iPointSize = 144;
+  cf.rgbColors = RGB(1, 2, 3);  // not one of the listed colours
+  QString family, style, size, colorName;
+  bool underline = false, strikeOut = true;
+  WhenShown<QDialog>([&](QDialog* dialog) {
+    family = Current(dialog, "family");
+    style = Current(dialog, "style");
+    size = dialog->findChild<QComboBox*>("size")->currentText();
+    underline = dialog->findChild<QCheckBox*>("underline")->isChecked();
+    strikeOut = dialog->findChild<QCheckBox*>("strikeout")->isChecked();
+    colorName = dialog->findChild<QComboBox*>("color")->currentText();
+    ButtonOf(dialog, QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(ChooseFont(&cf));
+  EXPECT_EQ(family, "Liberation Mono");
+  EXPECT_EQ(style, "Italic");
+  EXPECT_EQ(size, "14.4");
+  EXPECT_TRUE(underline);
+  EXPECT_FALSE(strikeOut);
+  EXPECT_EQ(colorName, "Custom");
+  EXPECT_EQ(cf.iPointSize, 144);
+  EXPECT_EQ(cf.rgbColors, RGB(1, 2, 3));
+  EXPECT_EQ(font_.lfItalic, 1);
+  EXPECT_EQ(font_.lfPitchAndFamily & 3, 1) << "fixed pitch";
+}
+
+TEST_F(FontDialogTest, WithoutEffectsOffersNoColourAndKeepsTheOldOne) {
+  CHOOSEFONT cf = Record(CF_BOTH);
+  cf.rgbColors = RGB(9, 9, 9);
+  bool colorVisible = true;
+  WhenShown<QDialog>([&](QDialog* dialog) {
+    colorVisible = dialog->findChild<QComboBox*>("color")->isVisible();
+    ButtonOf(dialog, QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(ChooseFont(&cf));
+  EXPECT_FALSE(colorVisible);
+  EXPECT_EQ(cf.rgbColors, RGB(9, 9, 9));
+  EXPECT_EQ(cf.iPointSize, 120);
+}
+
+TEST_F(FontDialogTest, OkIsOfferedOnlyWithAUsableSize) {
+  CHOOSEFONT cf = Record(CF_BOTH | CF_EFFECTS);
+  std::vector<std::pair<std::string, bool>> seen;
+  WhenShown<QDialog>([&](QDialog* dialog) {
+    QLineEdit* edit = dialog->findChild<QComboBox*>("size")->lineEdit();
+    for (const char* text : {"", "0.5", "1", "999.9", "12.5"}) {
+      ReplaceText(edit, text);
+      seen.emplace_back(text, ButtonOf(dialog, QDialogButtonBox::Ok)->isEnabled());
+    }
+    ButtonOf(dialog, QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(ChooseFont(&cf));
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"", false}, {"0.5", false}, {"1", true}, {"999.9", true}, {"12.5", true}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(cf.iPointSize, 125);
+}
+
+}  // namespace
