@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/about.h"
+#include "input/win_gui.h"
 #include "model/drawing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
@@ -402,8 +403,6 @@ LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
 }
 
 LRESULT DoMenuPlot(HWND, UINT, WPARAM, LPARAM) { return 0; }
-LRESULT DoMenuPlotScale(HWND, UINT, WPARAM, LPARAM) { return 0; }
-LRESULT DoMenuCursorInc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 LRESULT DoMenuHelp(HWND window, UINT, WPARAM, LPARAM) {
   WinHelp(window, szHelpFileName, HELP_INDEX, 0);

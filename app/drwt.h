@@ -82,8 +82,6 @@ LRESULT DoMenuNew(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuSave(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SaveIt(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuPlotScale(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuCursorInc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuUndo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuHelp(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

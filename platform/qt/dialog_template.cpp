@@ -78,8 +78,8 @@ class Reader {
 
 bool ReadClass(Reader& in, std::string* className) {
   if (in.AtPredefinedClass()) {
-    uint8_t code;
-    in.Byte(&code);
+    uint8_t code = 0;
+    if (!in.Byte(&code)) return false;
     switch (code) {
       case 0x80: *className = "BUTTON"; return true;
       case 0x81: *className = "EDIT"; return true;

@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "platform/qt/dialog_template.h"
+#include "platform/kernel.h"
 #include "platform/qt/user_internal.h"
 #include "resources/resources.h"
 
@@ -514,6 +515,18 @@ int DialogBox(HINSTANCE instance, const char* templateName, HWND owner, FARPROC 
   const DialogResource* resource = FindDialogResource(templateName);
   if (!resource) return -1;
   return ModalDialog(DescriptionOf(*resource), owner, reinterpret_cast<DLGPROC>(dialogProc), instance);
+}
+
+// The template is read while its block is locked and the dialog is built
+// from the description, so the caller may free the block afterwards.
+int DialogBoxIndirect(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner, FARPROC dialogProc) {
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(dialogTemplate));
+  if (!bytes) return -1;
+  DialogDescription description;
+  bool parsed = ParseDialogTemplate(bytes, GlobalSize(dialogTemplate), &description);
+  GlobalUnlock(dialogTemplate);
+  if (!parsed) return -1;
+  return ModalDialog(description, owner, reinterpret_cast<DLGPROC>(dialogProc), instance);
 }
 
 HWND CreateDialog(HINSTANCE instance, const char* templateName, HWND owner, FARPROC dialogProc) {
