@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/about.h"
+#include "app/num_fmt.h"
 #include "input/win_gui.h"
 #include "model/drawing.h"
 #include "platform/user.h"
@@ -65,28 +66,74 @@ struct DispatchRow {
 // yet.
 LRESULT DoNothing(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
+// One row per line; a row whose handler is not built yet names it in a
+// comment and routes to DoNothing.
+// clang-format off
 const DispatchRow messages[] = {
-    {WM_SETFOCUS, DoSetFocus},   {WM_KILLFOCUS, DoKillFocus},  {WM_INITMENU, DoInitMenu},
-    {WM_SIZE, DoSize},           {WM_PAINT, DoPaint},          {WM_COMMAND, DoCommand},
-    {WM_WININICHANGE, DoNothing}, {WM_MOUSEMOVE, DoCursor},    {WM_KEYDOWN, DoKeys},
-    {WM_RBUTTONDOWN, DoCursor},  {WM_LBUTTONDOWN, DoCursor},   {WM_CLOSE, DoClose},
+    {WM_SETFOCUS, DoSetFocus},
+    {WM_KILLFOCUS, DoKillFocus},
+    {WM_INITMENU, DoInitMenu},
+    {WM_SIZE, DoSize},
+    {WM_PAINT, DoPaint},
+    {WM_COMMAND, DoCommand},
+    {WM_WININICHANGE, DoInitNumFmt},
+    {WM_MOUSEMOVE, DoCursor},
+    {WM_KEYDOWN, DoKeys},
+    {WM_RBUTTONDOWN, DoCursor},
+    {WM_LBUTTONDOWN, DoCursor},
+    {WM_CLOSE, DoClose},
     {WM_DESTROY, DoDestroy},
 };
 
 const DispatchRow menuitems[] = {
-    {100, DoMenuNew},       {101, DoNothing},       {102, DoMenuSave},      {103, DoNothing},
-    {105, DoMenuPlot},      {106, DoMenuExit},      {200, DoMenuUndo},      {201, DoNothing},
-    {202, DoNothing},       {203, DoNothing},       {204, DoNothing},       {205, DoNothing},
-    {206, DoNothing},       {207, DoNothing},       {208, DoNothing},       {209, DoNothing},
-    {210, DoNothing},       {300, DoNothing},       {301, DoNothing},       {302, DoNothing},
-    {303, DoNothing},       {304, DoNothing},       {400, DoNothing},       {401, DoNothing},
-    {402, DoNothing},       {403, DoNothing},       {404, DoNothing},       {405, DoNothing},
-    {500, DoNothing},       {501, DoNothing},       {502, DoNothing},       {503, DoNothing},
-    {504, DoNothing},       {505, DoNothing},       {506, DoNothing},       {507, DoNothing},
-    {508, DoNothing},       {509, DoNothing},       {510, DoNothing},       {514, DoNothing},
-    {515, DoNothing},       {511, DoNothing},       {513, DoMenuCursorInc}, {512, DoMenuPlotScale},
-    {600, DoMenuHelp},      {601, DoMenuAbout},
+    {100, DoMenuNew},
+    {101, DoNothing},  // DoMenuOpen
+    {102, DoMenuSave},
+    {103, DoNothing},  // DoMenuSaveAs
+    {105, DoMenuPlot},
+    {106, DoMenuExit},
+    {200, DoMenuUndo},
+    {201, DoNothing},  // DoMenuSelect
+    {202, DoNothing},  // DoMenuCut
+    {203, DoNothing},  // DoMenuCopy
+    {204, DoNothing},  // DoMenuPaste
+    {205, DoNothing},  // DoMenuDelete
+    {206, DoNothing},  // DoMenuRotate
+    {207, DoNothing},  // DoMenuScale
+    {208, DoNothing},  // DoMenuChange
+    {209, DoNothing},  // DoMenuList
+    {210, DoNothing},  // DoMenuClearSelection
+    {300, DoNothing},  // DoMenuLine
+    {301, DoNothing},  // DoMenuArc
+    {302, DoNothing},  // DoMenuCircle
+    {303, DoNothing},  // DoMenuPoint
+    {304, DoNothing},  // DoMenuText
+    {400, DoNothing},  // DoMenuZoomWindow
+    {401, DoNothing},  // DoMenuZoomExtents
+    {402, DoNothing},  // DoMenuZoomPrev
+    {403, DoNothing},  // DoMenuZoomFact
+    {404, DoNothing},  // DoMenuPan
+    {405, DoNothing},  // DoMenuRedraw
+    {500, DoNothing},  // DoMenuColor
+    {501, DoMenuLineType},
+    {502, DoMenuLineWidth},
+    {503, DoMenuTTOnly},
+    {504, DoNothing},  // DoMenuFont
+    {505, DoMenuTextAngle},
+    {506, DoMenuTextOrient},
+    {507, DoMenuTextJust},
+    {508, DoNothing},  // DoMenuColor
+    {509, DoMenuPointType},
+    {510, DoMenuPointSize},
+    {514, DoNothing},  // DoMenuElemSnap
+    {515, DoNothing},  // DoMenuEnterCoords
+    {511, DoNothing},  // DoMenuColor
+    {513, DoMenuCursorInc},
+    {512, DoMenuPlotScale},
+    {600, DoMenuHelp},
+    {601, DoMenuAbout},
 };
+// clang-format on
 static_assert(sizeof(messages) / sizeof(messages[0]) == 13);
 static_assert(sizeof(menuitems) / sizeof(menuitems[0]) == 46);
 
