@@ -51,6 +51,12 @@ Dialog* ShownDialog() {
   return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
+// The answers still waiting for their dialog.
+std::vector<QPointer<QTimer>>& Polls() {
+  static std::vector<QPointer<QTimer>> polls;
+  return polls;
+}
+
 // Runs answer on the modal dialog of the given kind once it shows: call it
 // before whatever opens the dialog. The check runs from a timer and never
 // waits itself, so it cannot hold up the dialog it waits for. A dialog still
@@ -59,14 +65,14 @@ Dialog* ShownDialog() {
 template <class Dialog>
 void WhenShown(std::function<void(Dialog*)> answer) {
   auto* poll = new QTimer;
-  auto* clock = new QElapsedTimer;
-  clock->start();
+  QElapsedTimer clock;
+  clock.start();
+  Polls().push_back(poll);
   QObject::connect(poll, &QTimer::timeout, [poll, clock, answer] {
     QPointer<Dialog> dialog = ShownDialog<Dialog>();
-    if (!dialog && clock->elapsed() < 5000) return;
+    if (!dialog && clock.elapsed() < 5000) return;
     poll->stop();
     poll->deleteLater();
-    delete clock;
     if (!dialog) {
       ADD_FAILURE() << "the dialog did not show";
       return;
@@ -81,6 +87,21 @@ void WhenShown(std::function<void(Dialog*)> answer) {
   });
   poll->start(10);
 }
+
+// An answer whose dialog never came must not answer the next test's.
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureApplication(); }
+  void TearDown() override {
+    for (QPointer<QTimer>& poll : Polls()) {
+      if (!poll || !poll->isActive()) continue;
+      ADD_FAILURE() << "an awaited dialog did not show";
+      poll->stop();
+      poll->deleteLater();
+    }
+    Polls().clear();
+  }
+};
 
 void Type(QWidget* widget, const QString& text) {
   for (QChar c : text) {
@@ -126,10 +147,10 @@ void AnswerMessageBox(QMessageBox::StandardButton which, QString* text) {
 
 constexpr char Filter[] = "Drawing File (*.DWG)\0*.DWG\0All Files (*.*)\0*.*\0";
 
-class FileDialogTest : public ::testing::Test {
+class FileDialogTest : public DialogTest {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    DialogTest::SetUp();
     char pattern[] = "/tmp/commdlg_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -137,6 +158,7 @@ class FileDialogTest : public ::testing::Test {
       std::ofstream(dir_ + "/" + name) << "x";
   }
   void TearDown() override {
+    DialogTest::TearDown();
     std::string command = "rm -rf '" + dir_ + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
@@ -213,15 +235,17 @@ TEST_F(FileDialogTest, OpenOffersDrawingsFirstInAnyLetterCase) {
 TEST_F(FileDialogTest, OpenAcceptsOnlyAFileThatExists) {
   std::snprintf(file_, sizeof file_, "%s/", dir_.c_str());
   OPENFILENAME ofn = Record(OpenFlags, nullptr);
-  bool stayedOpen = false;
+  bool offered = true, stayedOpen = false;
   WhenShown<QFileDialog>([&](QFileDialog* dialog) {
     Enter(dialog, "MISSING.DWG");
-    AnswerMessageBox(QMessageBox::Ok, nullptr);
+    offered = Button(dialog->findChild<QDialogButtonBox*>("buttonBox"), QDialogButtonBox::Open)->isEnabled();
     Accept(dialog);
+    QApplication::processEvents();
     stayedOpen = dialog->isVisible();
     Cancel(dialog);
   });
   EXPECT_FALSE(GetOpenFileName(&ofn));
+  EXPECT_FALSE(offered) << "Open is not offered for a file that does not exist";
   EXPECT_TRUE(stayedOpen);
   EXPECT_EQ(std::string(file_), dir_ + "/") << "a cancelled dialog leaves the buffer alone";
 }
@@ -298,9 +322,8 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferIsRefused) {
 
 // ---- Colour ----
 
-class ColorDialogTest : public ::testing::Test {
+class ColorDialogTest : public DialogTest {
  protected:
-  void SetUp() override { EnsureApplication(); }
 
   static QLineEdit* HtmlField(QColorDialog* dialog) {
     for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
@@ -347,9 +370,8 @@ TEST(NearestColor, ATrueColourDeviceShowsEveryColourAsItIs) {
 
 // ---- Font ----
 
-class FontDialogTest : public ::testing::Test {
+class FontDialogTest : public DialogTest {
  protected:
-  void SetUp() override { EnsureApplication(); }
 
   static QStringList Families(QDialog* dialog) {
     QStringList names;
