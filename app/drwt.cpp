@@ -178,7 +178,16 @@ void ResetStore(HWND window) {
   (void)window;
 }
 
-void FitViewToDrawing(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+// Shows the drawing's own window (a new drawing's, or the one its file
+// stored) and has the whole window repainted.
+void FitViewToDrawing(HWND window) {
+  if (drawing) {
+    double xmin, ymin, xmax, ymax;
+    drawing->GetWindow(&xmin, &ymin, &xmax, &ymax);
+    SetWorldWindow(xmin, ymin, xmax, ymax);
+  }
+  InvalidateRect(window, nullptr, TRUE);
+}
 
 }  // namespace
 
@@ -289,17 +298,18 @@ LRESULT DoSize(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
   DoCursor(window, WM_CANCELINPUT, 0, 0);
   int width = LOWORD(static_cast<uint32_t>(lParam));
   int height = HIWORD(static_cast<uint32_t>(lParam));
-  (void)width;
-  (void)height;
+  // The prompt bar and the status panel take their share first; the view
+  // fits what is left.
+  HDC dc = GetDC(window);
+  SetCoordTrans(dc, width, height);
+  ReleaseDC(window, dc);
   InvalidateRect(window, nullptr, TRUE);
   return 0;
 }
 
 LRESULT DoPaint(HWND window, UINT, WPARAM, LPARAM) {
   WaitCursor();
-  PAINTSTRUCT ps;
-  BeginPaint(window, &ps);
-  EndPaint(window, &ps);
+  ReDraw(window, drawing);
   DoCursor(window, WM_INPUTREDRAWN, 0, 0);
   RestoreCursor();
   return 0;
