@@ -684,8 +684,8 @@ TEST_F(Edits, EditsGoAheadWhenNoRecordCanBeMade) {
 
 TEST_F(Edits, AnAddWhoseRecordCannotBeMadeLeavesNoEmptyStep) {
   // Room for the element and its node and for one group, not for the record.
-  ASSERT_EQ(InitMem(2048, 1), 1);
   delete drawing_;
+  ASSERT_EQ(InitMem(2048, 1), 1);
   drawing_ = NewDrawing();
   ASSERT_NE(drawing_, nullptr);
   unsigned int fill = 2048 - 2 * sizeof(Group) - (sizeof(LineElem) + sizeof(Node) + sizeof(Group));
