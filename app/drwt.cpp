@@ -7,6 +7,8 @@
 
 #include "app/about.h"
 #include "app/num_fmt.h"
+#include "files/commdlg.h"
+#include "files/dwg_file.h"
 #include "input/win_gui.h"
 #include "model/drawing.h"
 #include "platform/user.h"
@@ -87,9 +89,9 @@ const DispatchRow messages[] = {
 
 const DispatchRow menuitems[] = {
     {100, DoMenuNew},
-    {101, DoNothing},  // DoMenuOpen
+    {101, DoMenuOpen},
     {102, DoMenuSave},
-    {103, DoNothing},  // DoMenuSaveAs
+    {103, DoMenuSaveAs},
     {105, DoMenuPlot},
     {106, DoMenuExit},
     {200, DoMenuUndo},
@@ -114,20 +116,20 @@ const DispatchRow menuitems[] = {
     {403, DoNothing},  // DoMenuZoomFact
     {404, DoNothing},  // DoMenuPan
     {405, DoNothing},  // DoMenuRedraw
-    {500, DoNothing},  // DoMenuColor
+    {500, DoMenuColor},
     {501, DoMenuLineType},
     {502, DoMenuLineWidth},
     {503, DoMenuTTOnly},
-    {504, DoNothing},  // DoMenuFont
+    {504, DoMenuFont},
     {505, DoMenuTextAngle},
     {506, DoMenuTextOrient},
     {507, DoMenuTextJust},
-    {508, DoNothing},  // DoMenuColor
+    {508, DoMenuColor},
     {509, DoMenuPointType},
     {510, DoMenuPointSize},
     {514, DoNothing},  // DoMenuElemSnap
     {515, DoNothing},  // DoMenuEnterCoords
-    {511, DoNothing},  // DoMenuColor
+    {511, DoMenuColor},
     {513, DoMenuCursorInc},
     {512, DoMenuPlotScale},
     {600, DoMenuHelp},
@@ -403,11 +405,11 @@ void SetWindowCaption(const char* fileName) {
   SetWindowText(hMainWnd, caption);
 }
 
-LRESULT DoMenuSave(HWND window, UINT, WPARAM, LPARAM) {
-  if (std::strcmp(szFileName, szDefName) != 0) {
-    std::strcpy(szTemp, szFileName);
-    DwgSaveFile(window);
-  }
+LRESULT DoMenuSave(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (std::strcmp(szFileName, szDefName) == 0) return DoMenuSaveAs(window, message, wParam, lParam);
+  // The file dialogs leave their own choice in szTemp, also when cancelled.
+  std::strcpy(szTemp, szFileName);
+  DwgSaveFile(window);
   return 0;
 }
 
@@ -415,10 +417,16 @@ LRESULT SaveIt(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DoMenuSave(window, message, wParam, lParam);
 }
 
+// Writes the drawing with its view, then reads the file back so that the
+// drawing in memory is what the file holds: no deleted elements, no undo.
 void DwgSaveFile(HWND window) {
   WaitCursor();
+  double xmin, ymin, xmax, ymax;
+  GetWorldWindow(&xmin, &ymin, &xmax, &ymax);
+  drawing->SetWindow(xmin, ymin, xmax, ymax);
+  const int written = DwgWrite(window, szTemp, drawing);
   RestoreCursor();
-  (void)window;
+  if (written) DwgOpenFile(window, 0);
 }
 
 void DwgOpenFile(HWND window, int refit) {
@@ -427,8 +435,13 @@ void DwgOpenFile(HWND window, int refit) {
   ResetStore(window);
   NumFonts = 0;
   CurrentFontIndex = -1;
-  ReplaceDrawing();
-  NewFile(window);
+  if (DwgRead(window, szTemp, drawing)) {
+    std::strcpy(szFileName, szTemp);
+    SetWindowCaption(szFileName);
+  } else {
+    ReplaceDrawing();
+    NewFile(window);
+  }
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
@@ -437,15 +450,17 @@ void DwgOpenFile(HWND window, int refit) {
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
   TextColor = color;
   TextHgt = pointSize / 720.0;
+  // The size and angles are set when the text is drawn.
   font->lfHeight = font->lfWidth = font->lfEscapement = font->lfOrientation = 0;
-  CurrentFontIndex = NumFonts++;
+  int index = NumFonts;
+  if (drawing->AddFontTable(&index, font) == 1) ++NumFonts;
+  CurrentFontIndex = index;
   return 1;
 }
 
 int GetCurrentFont(LOGFONT* font) {
   if (CurrentFontIndex == -1) return 0;
-  (void)font;
-  return 0;
+  return drawing->GetFont(CurrentFontIndex, font);
 }
 
 LRESULT DoMenuExit(HWND window, UINT, WPARAM, LPARAM) {
@@ -453,8 +468,15 @@ LRESULT DoMenuExit(HWND window, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
+LRESULT DoMenuUndo(HWND window, UINT, WPARAM, LPARAM) {
   WaitCursor();
+  // Undo erases each element it restores from the window before drawing it
+  // again, so the window's DC is the one to draw into meanwhile.
+  HDC dc = GetDC(window);
+  hDrawDC = dc;
+  if (drawing) drawing->Undo();
+  ReleaseDC(window, dc);
+  hDrawDC = 0;
   RestoreCursor();
   return 0;
 }
