@@ -468,8 +468,15 @@ LRESULT DoMenuExit(HWND window, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
+LRESULT DoMenuUndo(HWND window, UINT, WPARAM, LPARAM) {
   WaitCursor();
+  // Undo erases each element it restores from the window before drawing it
+  // again, so the window's DC is the one to draw into meanwhile.
+  HDC dc = GetDC(window);
+  hDrawDC = dc;
+  if (drawing) drawing->Undo();
+  ReleaseDC(window, dc);
+  hDrawDC = 0;
   RestoreCursor();
   return 0;
 }
