@@ -9,6 +9,8 @@
 #include "app/num_fmt.h"
 #include "app/prompt.h"
 #include "app/status.h"
+#include "files/commdlg.h"
+#include "files/dwg_file.h"
 #include "input/win_gui.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
@@ -90,9 +92,9 @@ const DispatchRow messages[] = {
 
 const DispatchRow menuitems[] = {
     {100, DoMenuNew},
-    {101, DoNothing},  // DoMenuOpen
+    {101, DoMenuOpen},
     {102, DoMenuSave},
-    {103, DoNothing},  // DoMenuSaveAs
+    {103, DoMenuSaveAs},
     {105, DoMenuPlot},
     {106, DoMenuExit},
     {200, DoMenuUndo},
@@ -117,20 +119,20 @@ const DispatchRow menuitems[] = {
     {403, DoNothing},  // DoMenuZoomFact
     {404, DoNothing},  // DoMenuPan
     {405, DoNothing},  // DoMenuRedraw
-    {500, DoNothing},  // DoMenuColor
+    {500, DoMenuColor},
     {501, DoMenuLineType},
     {502, DoMenuLineWidth},
     {503, DoMenuTTOnly},
-    {504, DoNothing},  // DoMenuFont
+    {504, DoMenuFont},
     {505, DoMenuTextAngle},
     {506, DoMenuTextOrient},
     {507, DoMenuTextJust},
-    {508, DoNothing},  // DoMenuColor
+    {508, DoMenuColor},
     {509, DoMenuPointType},
     {510, DoMenuPointSize},
     {514, DoNothing},  // DoMenuElemSnap
     {515, DoNothing},  // DoMenuEnterCoords
-    {511, DoNothing},  // DoMenuColor
+    {511, DoMenuColor},
     {513, DoMenuCursorInc},
     {512, DoMenuPlotScale},
     {600, DoMenuHelp},
@@ -192,7 +194,16 @@ void ResetStore(HWND window) {
   (void)window;
 }
 
-void FitViewToDrawing(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+// Shows the drawing's own window (a new drawing's, or the one its file
+// stored) and has the whole window repainted.
+void FitViewToDrawing(HWND window) {
+  if (drawing) {
+    double xmin, ymin, xmax, ymax;
+    drawing->GetWindow(&xmin, &ymin, &xmax, &ymax);
+    SetWorldWindow(xmin, ymin, xmax, ymax);
+  }
+  InvalidateRect(window, nullptr, TRUE);
+}
 
 }  // namespace
 
@@ -305,19 +316,20 @@ LRESULT DoSize(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
   DoCursor(window, WM_CANCELINPUT, 0, 0);
   int width = LOWORD(static_cast<uint32_t>(lParam));
   int height = HIWORD(static_cast<uint32_t>(lParam));
+  // The prompt bar and the status panel take their share first; the view
+  // fits what is left.
   SizePrompt(&width, &height);
   SizeStatus(&width, &height);
-  (void)width;
-  (void)height;
+  HDC dc = GetDC(window);
+  SetCoordTrans(dc, width, height);
+  ReleaseDC(window, dc);
   InvalidateRect(window, nullptr, TRUE);
   return 0;
 }
 
 LRESULT DoPaint(HWND window, UINT, WPARAM, LPARAM) {
   WaitCursor();
-  PAINTSTRUCT ps;
-  BeginPaint(window, &ps);
-  EndPaint(window, &ps);
+  ReDraw(window, drawing);
   UpdatePrompt();
   RepaintStatus();
   DoCursor(window, WM_INPUTREDRAWN, 0, 0);
@@ -416,11 +428,11 @@ void SetWindowCaption(const char* fileName) {
   SetWindowText(hMainWnd, caption);
 }
 
-LRESULT DoMenuSave(HWND window, UINT, WPARAM, LPARAM) {
-  if (std::strcmp(szFileName, szDefName) != 0) {
-    std::strcpy(szTemp, szFileName);
-    DwgSaveFile(window);
-  }
+LRESULT DoMenuSave(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (std::strcmp(szFileName, szDefName) == 0) return DoMenuSaveAs(window, message, wParam, lParam);
+  // The file dialogs leave their own choice in szTemp, also when cancelled.
+  std::strcpy(szTemp, szFileName);
+  DwgSaveFile(window);
   return 0;
 }
 
@@ -428,10 +440,16 @@ LRESULT SaveIt(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DoMenuSave(window, message, wParam, lParam);
 }
 
+// Writes the drawing with its view, then reads the file back so that the
+// drawing in memory is what the file holds: no deleted elements, no undo.
 void DwgSaveFile(HWND window) {
   WaitCursor();
+  double xmin, ymin, xmax, ymax;
+  GetWorldWindow(&xmin, &ymin, &xmax, &ymax);
+  drawing->SetWindow(xmin, ymin, xmax, ymax);
+  const int written = DwgWrite(window, szTemp, drawing);
   RestoreCursor();
-  (void)window;
+  if (written) DwgOpenFile(window, 0);
 }
 
 void DwgOpenFile(HWND window, int refit) {
@@ -440,8 +458,13 @@ void DwgOpenFile(HWND window, int refit) {
   ResetStore(window);
   NumFonts = 0;
   CurrentFontIndex = -1;
-  ReplaceDrawing();
-  NewFile(window);
+  if (DwgRead(window, szTemp, drawing)) {
+    std::strcpy(szFileName, szTemp);
+    SetWindowCaption(szFileName);
+  } else {
+    ReplaceDrawing();
+    NewFile(window);
+  }
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
@@ -450,15 +473,17 @@ void DwgOpenFile(HWND window, int refit) {
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
   TextColor = color;
   TextHgt = pointSize / 720.0;
+  // The size and angles are set when the text is drawn.
   font->lfHeight = font->lfWidth = font->lfEscapement = font->lfOrientation = 0;
-  CurrentFontIndex = NumFonts++;
+  int index = NumFonts;
+  if (drawing->AddFontTable(&index, font) == 1) ++NumFonts;
+  CurrentFontIndex = index;
   return 1;
 }
 
 int GetCurrentFont(LOGFONT* font) {
   if (CurrentFontIndex == -1) return 0;
-  (void)font;
-  return 0;
+  return drawing->GetFont(CurrentFontIndex, font);
 }
 
 LRESULT DoMenuExit(HWND window, UINT, WPARAM, LPARAM) {
@@ -466,8 +491,15 @@ LRESULT DoMenuExit(HWND window, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
+LRESULT DoMenuUndo(HWND window, UINT, WPARAM, LPARAM) {
   WaitCursor();
+  // Undo erases each element it restores from the window before drawing it
+  // again, so the window's DC is the one to draw into meanwhile.
+  HDC dc = GetDC(window);
+  hDrawDC = dc;
+  if (drawing) drawing->Undo();
+  ReleaseDC(window, dc);
+  hDrawDC = 0;
   RestoreCursor();
   return 0;
 }

@@ -146,13 +146,6 @@ Kind* ReadInto(Group* group, Args... args) {
   return element;
 }
 
-// Cuts text to at most limit bytes without splitting a UTF-8 character.
-void CutText(char* text, size_t limit) {
-  size_t end = limit;
-  for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back) --end;
-  text[end] = '\0';
-}
-
 }  // namespace
 
 int WriteGroupHdr(int code, const char* name) {
@@ -174,11 +167,17 @@ int ReadType(int* type) {
   return 1;
 }
 
+// A message that does not fit is cut before the character that would
+// cross the limit, never inside it.
 void OkMessageBox(HWND window, const char* format, const char* string) {
-  char message[MessageSize];
-  if (std::snprintf(message, sizeof message, format, string) >= static_cast<int>(sizeof message))
-    CutText(message, sizeof message - 1);
-  MessageBox(window, message, szCaption, MB_OK | MB_ICONEXCLAMATION);
+  char full[MessageSize + 260];
+  std::snprintf(full, sizeof full, format, string);
+  size_t end = MessageSize - 1;
+  if (std::strlen(full) > end) {
+    while (end > 0 && (static_cast<unsigned char>(full[end]) & 0xC0) == 0x80) --end;
+    full[end] = '\0';
+  }
+  MessageBox(window, full, szCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int DwgWrite(HWND window, const char* path, Drawing* drawing) {
@@ -337,7 +336,7 @@ int PointElem::Read() { return DwgElement::Read() && ReadInt(&PointType) && Read
 // follows the angles here, unlike in the element.
 int TextElem::Write() {
   char text[String::MaxLength + 2];
-  if (!Text || !Text->GetString(text)) return 1;
+  if (!Text || !Text->GetString(text) || text[0] == '\0') return 1;
   const int16_t length = static_cast<int16_t>(std::strlen(text) + 1);
   return DwgElement::Write() && WriteInt(FontIndex) && WriteDouble(TextHgt) && WriteDouble(TextAngle) &&
          WriteDouble(TextOrient) && WriteWord(TextJust) && WriteInt(length) && WriteBytes(text, length);

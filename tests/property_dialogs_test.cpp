@@ -143,6 +143,15 @@ TEST_F(PropertyDialogs, LinePreviewShowsTheChosenType) {
   EXPECT_EQ(beside, std::string(beside.size(), '.'));
 }
 
+// Whether a pixel next to (x, y), or it, is black: lines cross or end within a
+// pixel of where the arithmetic puts them.
+bool BlackNear(HWND preview, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (testing_hook::SurfacePixel(preview, x + dx, y + dy) == 0) return true;
+  return false;
+}
+
 TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
   const struct {
     int button;
@@ -155,7 +164,7 @@ TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
   };
   for (const auto& c : cases) {
     RECT r{};
-    COLORREF centre = 1, leftMiddle = 1, topLeft = 1, topMiddle = 1;
+    bool centre = false, leftMiddle = false, topLeft = false, topMiddle = false;
     Answer([&](HWND dialog) {
       ClickButton(dialog, c.button);
       Pump();
@@ -163,20 +172,20 @@ TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
       EXPECT_EQ(PointPreview, preview);
       GetClientRect(preview, &r);
       int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-      centre = testing_hook::SurfacePixel(preview, cx, cy);
-      leftMiddle = testing_hook::SurfacePixel(preview, r.left, cy);
-      topLeft = testing_hook::SurfacePixel(preview, r.left, r.top);
-      topMiddle = testing_hook::SurfacePixel(preview, cx, r.top);
+      centre = BlackNear(preview, cx, cy);
+      leftMiddle = BlackNear(preview, r.left, cy);
+      topLeft = BlackNear(preview, r.left, r.top);
+      topMiddle = BlackNear(preview, cx, r.top);
       if (c.button == 103) Screenshot(dialog, "PointTypeDlg_circle");
       ClickButton(dialog, IDCANCEL);
     });
     int type = 1;
     GetPointType(Main(), &type);
     EXPECT_GT(r.right, 10) << c.button;
-    EXPECT_EQ(centre == 0, c.centre) << c.button;
-    EXPECT_EQ(leftMiddle == 0, c.leftMiddle) << c.button;
-    EXPECT_EQ(topLeft == 0, c.topLeft) << c.button;
-    EXPECT_EQ(topMiddle == 0, c.topMiddle) << c.button;
+    EXPECT_EQ(centre, c.centre) << c.button;
+    EXPECT_EQ(leftMiddle, c.leftMiddle) << c.button;
+    EXPECT_EQ(topLeft, c.topLeft) << c.button;
+    EXPECT_EQ(topMiddle, c.topMiddle) << c.button;
   }
 }
 

@@ -1,6 +1,9 @@
 // Pens and brushes on the painter, raster operations, and the line, arc,
 // ellipse and rectangle calls.
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <numbers>
 
@@ -9,6 +12,28 @@
 #include "platform/qt/gdi_internal.h"
 
 namespace qtplat {
+
+namespace {
+
+// The on and off runs of the styled pens, in pixels along the line; the
+// same runs serve the painter's wide-pen path.
+struct DashRuns {
+  int count;
+  qreal runs[6];
+};
+const DashRuns* DashesOf(int style) {
+  static const DashRuns dash{2, {18, 6}}, dot{2, {3, 3}}, dashDot{4, {9, 6, 3, 6}},
+      dashDotDot{6, {9, 3, 3, 3, 3, 3}};
+  switch (style) {
+    case PS_DASH: return &dash;
+    case PS_DOT: return &dot;
+    case PS_DASHDOT: return &dashDot;
+    case PS_DASHDOTDOT: return &dashDotDot;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
 
 int DevicePenWidth(const DeviceContext& dc) {
   int width = ToPixel(dc.penData.width * std::fabs(dc.scaleX));
@@ -29,13 +54,8 @@ QPen MakePen(const DeviceContext& dc) {
     pen.setJoinStyle(Qt::RoundJoin);
   }
   if (data.width <= 1) {
-    switch (data.style) {
-      case PS_DASH: pen.setDashPattern({18, 6}); break;
-      case PS_DOT: pen.setDashPattern({3, 3}); break;
-      case PS_DASHDOT: pen.setDashPattern({9, 6, 3, 6}); break;
-      case PS_DASHDOTDOT: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-      default: break;
-    }
+    if (const DashRuns* runs = DashesOf(data.style))
+      pen.setDashPattern(QList<qreal>(runs->runs, runs->runs + runs->count));
   }
   return pen;
 }
@@ -125,6 +145,84 @@ QPoint DevicePoint(const DeviceContext& dc, int x, int y) {
   return QPoint(ToPixel(DeviceX(dc, x)), ToPixel(DeviceY(dc, y)));
 }
 
+// Whether each pixel along a line of the style is drawn, by its step from
+// the start, a whole pattern long.
+struct DashMask {
+  int period = 1;
+  bool on[48] = {true};
+};
+const DashMask& DashMaskOf(int style) {
+  static const DashMask solid;
+  static const auto masks = [] {
+    std::array<DashMask, PS_DASHDOTDOT + 1> table{};
+    for (int s = PS_DASH; s <= PS_DASHDOTDOT; ++s) {
+      const DashRuns* runs = DashesOf(s);
+      DashMask& mask = table[s];
+      mask.period = 0;
+      for (int r = 0; r < runs->count; ++r)
+        for (int k = 0; k < static_cast<int>(runs->runs[r]); ++k) mask.on[mask.period++] = r % 2 == 0;
+    }
+    return table;
+  }();
+  return style >= PS_DASH && style <= PS_DASHDOTDOT ? masks[style] : solid;
+}
+
+// A one-pixel line straight into the image, for every raster operation:
+// the pixels from `from` up to, not including, `to`, each touched once, so
+// that XOR and NOT-XOR give back the pixels exactly. The pixels depend only
+// on the two ends, so that a line erased after a redraw covers the same
+// ones, however much of it lies off the surface.
+void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
+  QImage& image = dc.surface->image;
+  const int64_t dx = to.x() - from.x(), dy = to.y() - from.y();
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
+  const int64_t across = xMajor ? std::abs(dy) : std::abs(dx);
+  const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int64_t major0 = xMajor ? from.x() : from.y(), minor0 = xMajor ? from.y() : from.x();
+  const int64_t majorLimit = xMajor ? image.width() : image.height();
+  const int64_t minorLimit = xMajor ? image.height() : image.width();
+  // The steps whose major coordinate lies on the image.
+  int64_t first = majorStep > 0 ? -major0 : major0 - (majorLimit - 1);
+  int64_t last = majorStep > 0 ? majorLimit - 1 - major0 : major0;
+  first = std::max<int64_t>(first, 0);
+  last = std::min<int64_t>(last, steps - 1);
+  if (first > last) return;
+
+  const DashMask& dashes = DashMaskOf(dc.penData.width <= 1 ? dc.penData.style : PS_SOLID);
+  const QRgb color = ColorOf(dc.penData.color).rgb() & 0x00FFFFFF;
+  const int rop = dc.rop;
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  // The minor coordinate of step i is minor0 + round(i * across / steps),
+  // halves away from the start; kept as a quotient and a remainder.
+  const int64_t twice = 2 * steps;
+  int64_t numerator = 2 * first * across + steps;
+  int64_t offset = numerator / twice, remainder = numerator % twice;
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  for (int64_t i = first; i <= last; ++i) {
+    const int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * offset;
+    if (minor >= 0 && minor < minorLimit && dashes.on[i % dashes.period]) {
+      const int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
+      QRgb& pixel = reinterpret_cast<QRgb*>(bits + y * stride)[x];
+      QRgb mixed = rop == R2_COPYPEN ? color : (pixel ^ color) & 0x00FFFFFF;
+      if (rop == R2_NOTXORPEN) mixed = ~mixed & 0x00FFFFFF;
+      pixel = 0xFF000000 | mixed;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+    remainder += 2 * across;
+    if (remainder >= twice) {
+      remainder -= twice;
+      ++offset;
+    }
+  }
+  if (left <= right) Touch(dc, QRect(QPoint(left, top), QPoint(right, bottom)));
+}
+
 // The device box of a figure: from the first corner up to, not including,
 // the second, whatever their order. Empty when it covers no pixel.
 QRect DeviceBox(const DeviceContext& dc, int left, int top, int right, int bottom) {
@@ -179,6 +277,10 @@ BOOL LineTo(HDC handle, int x, int y) {
   dc->currentX = x;
   dc->currentY = y;
   if (dc->penData.style == PS_NULL || from == to) return TRUE;
+  if (DevicePenWidth(*dc) == 0) {
+    ThinLine(*dc, from, to);
+    return TRUE;
+  }
   Paint(*dc, QRect(from, to), false, [&](QPainter& painter) { painter.drawLine(from, to); });
   return TRUE;
 }
