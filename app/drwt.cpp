@@ -491,15 +491,11 @@ LRESULT DoMenuExit(HWND window, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT DoMenuUndo(HWND window, UINT, WPARAM, LPARAM) {
+// Undo erases and redraws the elements it restores on the main window
+// (through hDrawDC, which stays on the window's own DC).
+LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
   WaitCursor();
-  // Undo erases each element it restores from the window before drawing it
-  // again, so the window's DC is the one to draw into meanwhile.
-  HDC dc = GetDC(window);
-  hDrawDC = dc;
   if (drawing) drawing->Undo();
-  ReleaseDC(window, dc);
-  hDrawDC = 0;
   RestoreCursor();
   return 0;
 }

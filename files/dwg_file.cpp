@@ -212,22 +212,32 @@ int DwgRead(HWND window, const char* path, Drawing* drawing) {
 
 // ---- The drawing ----
 
-int Drawing::WriteHdr() {
-  return WriteBytes(HeaderText, HeaderTextSize) && WriteDouble(PlotScale) && WriteDoubles(Window, 4) &&
-         WriteDoubles(HeaderSpare, 4);
+namespace {
+
+// A header must give a positive plot scale and a finite window. The reader
+// refuses any other, so the writer does not make one: a save that could not
+// be read back would lose the drawing at the reload.
+bool UsableHeader(double scale, const double window[4]) {
+  if (!std::isfinite(scale) || !(scale > 0.0)) return false;
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(window[i])) return false;
+  return true;
 }
 
-// Takes nothing from a header that is damaged: the plot scale must be a
-// positive number and the window finite.
+}  // namespace
+
+int Drawing::WriteHdr() {
+  return UsableHeader(PlotScale, Window) && WriteBytes(HeaderText, HeaderTextSize) && WriteDouble(PlotScale) &&
+         WriteDoubles(Window, 4) && WriteDoubles(HeaderSpare, 4);
+}
+
+// Takes nothing from a header that is damaged.
 int Drawing::ReadHdr() {
   char text[HeaderTextSize];
   double scale, window[4], spare[4];
   if (!ReadBytes(text, HeaderTextSize) || std::memcmp(text, HeaderText, HeaderTextSize) != 0 ||
-      !ReadDouble(&scale) || !ReadDoubles(window, 4) || !ReadDoubles(spare, 4))
+      !ReadDouble(&scale) || !ReadDoubles(window, 4) || !ReadDoubles(spare, 4) || !UsableHeader(scale, window))
     return 0;
-  if (!std::isfinite(scale) || !(scale > 0.0)) return 0;
-  for (double w : window)
-    if (!std::isfinite(w)) return 0;
   PlotScale = scale;
   std::memcpy(Window, window, sizeof Window);
   std::memcpy(HeaderSpare, spare, sizeof HeaderSpare);

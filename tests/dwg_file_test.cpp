@@ -579,6 +579,29 @@ TEST_F(DwgFileTest, SaveOnAFullDiskKeepsTheOldFileAndTheDrawing) {
   EXPECT_EQ(Written().size(), 120u + 20u * 50u);
 }
 
+// What the reader would refuse is not written either, so the reload after
+// a save cannot lose the drawing.
+TEST_F(DwgFileTest, HeaderTheReaderWouldRefuseIsNotWritten) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double scale, xmax;
+  };
+  const Case cases[] = {{"plot scale zero", 0, 100}, {"plot scale not a number", nan, 100}, {"window infinite", 100, inf}};
+  Put(path_, "old");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::UnansweredDialogs().clear();
+    PlotScale = c.scale;
+    drawing_->SetWindow(0, 0, c.xmax, 100);
+    EXPECT_EQ(DwgWrite(0, path_.c_str(), drawing_), 0);
+    EXPECT_EQ(Get(path_), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"TEST.DWG"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot write file " + path_ + " to disk"});
+  }
+}
+
 TEST_F(DwgFileTest, SaveKeepsTheOldFilesPermissions) {
   Put(path_, "old");
   ASSERT_EQ(chmod(path_.c_str(), 0640), 0);

@@ -752,7 +752,7 @@ class EditsOnScreen : public ::testing::Test {
 
 TEST_F(EditsOnScreen, UndoingAMoveOfTheSelectionShowsItBackInTheSelectionColour) {
   constexpr COLORREF kBlue = RGB(0, 0, 255);
-  const double ys[] = {20, 40};
+  const double ys[] = {20, 40, 60};
   for (double y : ys) ASSERT_EQ(drawing->AddLine(0, kBlue, 20, y, 0, 0.0, 80, y), 1);
   EXPECT_GT(ColourNear(50, 20, kBlue), 0);
   Location c1(10, 10), c2(90, 65);
@@ -767,8 +767,7 @@ TEST_F(EditsOnScreen, UndoingAMoveOfTheSelectionShowsItBackInTheSelectionColour)
     EXPECT_EQ(ColourNear(50, y + 5, SelectColor) + ColourNear(50, y + 5, kBlue), 0) << y;
   }
 
-  SendMessage(hMainWnd, WM_COMMAND, 200, 0);  // Edit Undo
-  testing_hook::PumpUntilIdle(hMainWnd, hAccel);
+  SendMessage(hMainWnd, WM_COMMAND, 200, 0);  // Edit Undo, without a repaint after it
   for (double y : ys) {
     EXPECT_GT(ColourNear(50, y, SelectColor), 0) << y;
     EXPECT_EQ(ColourNear(50, y, kBlue), 0) << y;
