@@ -59,8 +59,8 @@ void StopWindow(Drawing* dwg) {
 enum class Mix { Lines, Kinds, Texts };
 
 // Elements scattered over the view: short lines of the five line types and
-// some widths; with Kinds also arcs, circles and points; Texts are texts in
-// an outline font and in the system font.
+// some widths; with Kinds also arcs, circles and points; Texts are short
+// texts in an outline font and in the system font.
 void Fill(Drawing* dwg, Mix mix, int count) {
   std::mt19937 random(12345);
   std::uniform_real_distribution<double> where(0.0, 1000.0), step(-20.0, 20.0), size(1.0, 15.0);
@@ -76,7 +76,9 @@ void Fill(Drawing* dwg, Mix mix, int count) {
     COLORREF color = static_cast<COLORREF>(random() & 0x00FFFFFF);
     DwgElement* e;
     if (mix == Mix::Texts) {
-      e = new TextElem(TypeText, 0, color, x, y, i % 2 ? fontIndex : -1, 0.1, step(random) / 20.0, 0.0, 0, "Text");
+      // Most texts run along x, some up the page.
+      double angle = i % 10 == 0 ? 1.5707963267948966 : 0.0;
+      e = new TextElem(TypeText, 0, color, x, y, i % 2 ? fontIndex : -1, 0.1, angle, 0.0, 0, "Text");
     } else if (kind < 6) {
       double width = i % 8 == 0 ? 2.0 : 0.0;
       e = new LineElem(TypeLine, 0, color, x, y, type(random), width, x + step(random), y + step(random));

@@ -182,6 +182,7 @@ double Clamp(double v) { return std::clamp(v, kLogMin, kLogMax); }
 // Cuts the segment to the logical range, keeping its direction; false when
 // none of it lies within.
 bool ClipToRange(double& x0, double& y0, double& x1, double& y1) {
+  if (InRange(x0) && InRange(y0) && InRange(x1) && InRange(y1)) return true;
   double dx = x1 - x0, dy = y1 - y0;
   if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(x0) || !std::isfinite(y0)) return false;
   double t0 = 0.0, t1 = 1.0;

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -305,6 +307,65 @@ TEST_F(GdiTest, ArcRunsCounterClockwiseAsSeen) {
     EXPECT_GT(Count(kBlack, QRect(100, 30, 45, 45)), 40) << "upper right";
     EXPECT_EQ(Count(kBlack, QRect(55, 30, 40, 45)), 0) << "upper left";
     EXPECT_EQ(Count(kBlack, QRect(55, 80, 90, 45)), 0) << "lower half";
+  }
+}
+
+TEST_F(GdiTest, ArcsCoverTheirSweepOnlyWhateverItsSize) {
+  // Arcs of a circle of radius 40 about (100, 75), from one ray to another;
+  // the samples are the circle's points at 45, 135, 225 and 315 degrees as
+  // seen.
+  const double r = 40 / std::sqrt(2.0);
+  const QPoint samples[4] = {{static_cast<int>(100 + r), static_cast<int>(75 - r)},
+                             {static_cast<int>(100 - r), static_cast<int>(75 - r)},
+                             {static_cast<int>(100 - r), static_cast<int>(75 + r)},
+                             {static_cast<int>(100 + r), static_cast<int>(75 + r)}};
+  struct Case {
+    const char* name;
+    QPoint from, to;  // points on the rays, device
+    bool inked[4];
+  };
+  const Case cases[] = {
+      {"right to left over the top", {150, 75}, {50, 75}, {true, true, false, false}},
+      {"three quarters from the top round to the right", {100, 20}, {150, 75}, {false, true, true, true}},
+      {"three quarters from the right round to the top", {150, 75}, {100, 20}, {true, false, false, false}},
+      {"from the bottom left to just short of it", {50, 130}, {49, 128}, {true, true, true, true}},
+      {"equal rays", {150, 20}, {150, 20}, {true, true, true, true}},
+  };
+  for (int width : {0, 3}) {
+    HPEN pen = CreatePen(PS_SOLID, width, kBlack);
+    HGDIOBJ old = SelectObject(dc, pen);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (width ? ", wide pen" : ", thin pen"));
+      surface.image.fill(Qt::white);
+      Arc(dc, 60, 35, 141, 116, c.from.x(), c.from.y(), c.to.x(), c.to.y());
+      for (int i = 0; i < 4; ++i) {
+        QRect near(samples[i] - QPoint(3, 3), QSize(7, 7));
+        EXPECT_EQ(Count(kBlack, near) > 0, c.inked[i]) << "sample " << i;
+      }
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  }
+}
+
+TEST_F(GdiTest, ThinOutlinesAreUnbrokenAndTouchTheirBox) {
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const QRect boxes[] = {{20, 20, 101, 61}, {30, 10, 40, 130}, {50, 50, 6, 6}, {70, 40, 3, 9}};
+  for (const QRect& box : boxes) {
+    SCOPED_TRACE(box.width() * 1000 + box.height());
+    surface.image.fill(Qt::white);
+    Ellipse(dc, box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+    EXPECT_EQ(Ink(), box);
+    // Every column and every row the ellipse spans has ink where it crosses
+    // the outline: two pixels each on each side at most one apart.
+    for (int x = box.left(); x <= box.right(); ++x) EXPECT_GE(Count(kBlack, QRect(x, 0, 1, 150)), 1) << x;
+    for (int y = box.top(); y <= box.bottom(); ++y) EXPECT_GE(Count(kBlack, QRect(0, y, 200, 1)), 1) << y;
+    // Eight-connected: every inked pixel has an inked neighbour.
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x)
+        if (Pixel(x, y) == kBlack) {
+          EXPECT_GE(Count(kBlack, QRect(x - 1, y - 1, 3, 3)), 2) << x << "," << y;
+        }
   }
 }
 

@@ -54,6 +54,7 @@ constexpr int kRasterCellHeight = 16;
 
 struct ResolvedFont {
   QFont font;
+  QFontMetrics metrics{QFont()};
   int ascent = 0, descent = 0, leading = 0, pixelSize = 0;
   int averageWidth = 0, maxWidth = 0;
   bool fixedPitch = false;
@@ -100,6 +101,7 @@ ResolvedFont Resolve(const LOGFONT& logfont, int deviceHeight, int deviceWidth) 
   }
   QFontMetrics metrics(font);
   resolved.font = font;
+  resolved.metrics = metrics;
   resolved.ascent = metrics.ascent();
   resolved.descent = metrics.descent();
   resolved.leading = metrics.leading();
@@ -109,6 +111,17 @@ ResolvedFont Resolve(const LOGFONT& logfont, int deviceHeight, int deviceWidth) 
   resolved.fixedPitch = QFontInfo(font).fixedPitch();
   return resolved;
 }
+
+struct LastWidth {
+  const ResolvedFont* font = nullptr;
+  QString text;
+  int width = 0;
+};
+LastWidth& LastMeasured() {
+  static LastWidth last;
+  return last;
+}
+void ForgetWidths() { LastMeasured() = LastWidth{}; }
 
 // Fonts are resolved per device size and kept, since elements make a new
 // font for every draw.
@@ -129,8 +142,23 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
   key.append(reinterpret_cast<const char*>(&width), sizeof width);
   auto found = cache.find(key);
   if (found != cache.end()) return found->second;
-  if (cache.size() > 512) cache.clear();
+  if (cache.size() > 512) {
+    cache.clear();
+    ForgetWidths();
+  }
   return cache.emplace(key, Resolve(logfont, height, width)).first->second;
+}
+
+// The width of a text in a font, in device pixels. Drawing a text measures
+// it first and then draws it, so the last width is kept.
+int TextWidth(const ResolvedFont& font, const QString& text) {
+  LastWidth& last = LastMeasured();
+  if (last.font != &font || last.text != text) {
+    last.font = &font;
+    last.text = text;
+    last.width = font.metrics.horizontalAdvance(text);
+  }
+  return last.width;
 }
 
 // The baseline's direction on the device, as an angle for QPainter::rotate
@@ -159,8 +187,7 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
   if (!dc || !text || count <= 0) return FALSE;
   const ResolvedFont& font = FontFor(*dc);
   QString string = TextFromBytes(text, count);
-  QFontMetrics metrics(font.font);
-  int width = metrics.horizontalAdvance(string);
+  int width = TextWidth(font, string);
   int height = font.ascent + font.descent;
 
   UINT align = dc->textAlign;
@@ -190,7 +217,7 @@ DWORD GetTextExtent(HDC handle, const char* text, int count) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return 0;
   const ResolvedFont& font = FontFor(*dc);
-  int width = text && count > 0 ? QFontMetrics(font.font).horizontalAdvance(TextFromBytes(text, count)) : 0;
+  int width = text && count > 0 ? TextWidth(font, TextFromBytes(text, count)) : 0;
   auto word = [](int value) { return static_cast<WORD>(std::clamp(value, 0, 0xFFFF)); };
   return static_cast<DWORD>(
       MAKELONG(word(ToLogical(width, dc->scaleX)), word(ToLogical(font.ascent + font.descent, dc->scaleY))));
