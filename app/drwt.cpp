@@ -7,10 +7,13 @@
 
 #include "app/about.h"
 #include "app/num_fmt.h"
+#include "app/prompt.h"
+#include "app/status.h"
 #include "files/commdlg.h"
 #include "files/dwg_file.h"
 #include "input/win_gui.h"
 #include "model/drawing.h"
+#include "platform/gdi.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
 
@@ -169,6 +172,19 @@ LPARAM ClientPointParam(HWND window, POINT screen) {
   return MAKELONG(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
 }
 
+// The world point under a pointer position (client pixels in lParam) goes to
+// the status panel.
+void ShowPointerPosition(HWND window, LPARAM lParam) {
+  POINT p{static_cast<int16_t>(LOWORD(static_cast<uint32_t>(lParam))),
+          static_cast<int16_t>(HIWORD(static_cast<uint32_t>(lParam)))};
+  HDC dc = GetDC(window);
+  DPtoLP(dc, &p, 1);
+  ReleaseDC(window, dc);
+  double x = p.x, y = p.y;
+  LPtoWP(&x, &y);
+  UpdateXYStatus(x, y);
+}
+
 // The drawing model, memory store and graphics layer are not part of the
 // program yet: the document operations keep the file name and flags only.
 void ReplaceDrawing() {}
@@ -255,8 +271,10 @@ LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT DoInit(HWND window, int showCommand) {
-  // Number format, status panel, prompt bar and banner come with their
-  // modules.
+  DoInitNumFmt(window, WM_WININICHANGE, 0, 0);
+  InitStatus(window);
+  InitPrompt(window);
+  SetPromptBanner();
   DoMenuNew(window, 0, 0, 0);
   ShowWindow(window, showCommand);
   UpdateWindow(window);
@@ -300,6 +318,8 @@ LRESULT DoSize(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
   int height = HIWORD(static_cast<uint32_t>(lParam));
   // The prompt bar and the status panel take their share first; the view
   // fits what is left.
+  SizePrompt(&width, &height);
+  SizeStatus(&width, &height);
   HDC dc = GetDC(window);
   SetCoordTrans(dc, width, height);
   ReleaseDC(window, dc);
@@ -310,6 +330,8 @@ LRESULT DoSize(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
 LRESULT DoPaint(HWND window, UINT, WPARAM, LPARAM) {
   WaitCursor();
   ReDraw(window, drawing);
+  UpdatePrompt();
+  RepaintStatus();
   DoCursor(window, WM_INPUTREDRAWN, 0, 0);
   RestoreCursor();
   return 0;
@@ -324,6 +346,7 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEMOVE) ShowPointerPosition(window, lParam);
   if (SpcMouse && SpcMouse(window, message, wParam, lParam) == 0) SpcMouse = nullptr;
   return 0;
 }

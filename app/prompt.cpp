@@ -71,6 +71,12 @@ void SizePrompt(int* width, int* height) {
 void SetPrompt1(const char* text) { StoreLine(0, text); }
 void SetPrompt2(const char* text) { StoreLine(1, text); }
 void SetPrompt3(const char* text) { StoreLine(2, text); }
+void SetPromptBanner() {
+  SetPrompt1(szCaption);
+  SetPrompt2("Interactive two-dimensional drafting");
+  SetPrompt3("Choose a command from the menu.");
+}
+
 const char* GetPromptLine(int line) { return lines[line]; }
 
 int UpdatePrompt() {

@@ -35,6 +35,11 @@ constexpr const char* IconInformation = "#information";
 DWORD ButtonType(DWORD style) { return style & 0x0F; }
 DWORD StaticType(DWORD style) { return style & 0x1F; }
 
+bool IsFrame(DWORD style) {
+  DWORD type = StaticType(style);
+  return type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME;
+}
+
 bool IsPushButton(const Window* w) {
   return w->kind == WindowKind::Button &&
          (ButtonType(w->style) == BS_PUSHBUTTON || ButtonType(w->style) == BS_DEFPUSHBUTTON);
@@ -366,6 +371,9 @@ void InitDialog(HWND dialog, LPARAM lParam) {
 int RunModal(HWND dialog, HWND owner) {
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  // The dialog's widget is a child of the owner's, which Qt disables with
+  // it; a window of its own may be enabled again.
+  if (Window* w = FindWindow(dialog)) w->top->setEnabled(true);
   int result = -1;
   if (IsWindow(dialog) && !FindWindow(dialog)->dialogEnded) {
     ShowWindow(dialog, SW_SHOWNORMAL);
@@ -393,6 +401,8 @@ int RunModal(HWND dialog, HWND owner) {
   if (Window* w = FindWindow(dialog); w && w->dialogEnded) result = w->dialogResult;
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   DestroyWindow(dialog);
+  // The owner is active again, with its focus where it was.
+  if (Window* o = FindWindow(owner); o && o->top && o->top->isVisible()) o->top->activateWindow();
   return result;
 }
 
@@ -483,6 +493,11 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ENABLE:
       return 0;
+    case WM_ERASEBKGND:
+      // A frame's inside is not the control's to paint: it keeps what the
+      // program drew there (the prompt bar's and status panel's colour).
+      if (w->kind == WindowKind::Static && IsFrame(w->style)) return 1;
+      return DefWindowProc(handle, message, wParam, lParam);
     default: return DefWindowProc(handle, message, wParam, lParam);
   }
 }
