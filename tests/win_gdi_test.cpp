@@ -763,4 +763,94 @@ TEST_F(Rendering, ADrawingWithEveryElementKind) {
   EXPECT_TRUE(testing_hook::SaveSurface(hMainWnd, path)) << path;
 }
 
+// ---------------------------------------------------------------------------
+// The program's main window: sizing fits the view to the drawing area, and a
+// paint draws the whole figure.
+
+class MainWindowView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsurePlatform();
+    ResetView();
+    SaveFlag = 0;
+    ASSERT_TRUE(StartApplication(PlatformInstance(), 0, "", SW_SHOWNORMAL));
+    testing_hook::PumpUntilIdle(hMainWnd, hAccel);
+    if (!drawing) {  // the document comes with the shell's New
+      ASSERT_EQ(InitMem(51200, 100), 1);
+      drawing = ownDrawing = NewDrawing();
+    }
+  }
+  void TearDown() override {
+    if (ownDrawing && drawing == ownDrawing) {  // not replaced by New
+      delete ownDrawing;
+      drawing = nullptr;
+      FreeMem();
+    }
+    testing_hook::ResetWindowing();
+    hMainWnd = 0;
+    hDrawDC = 0;
+  }
+  COLORREF At(double x, double y) {
+    WPtoLP(&x, &y);
+    POINT p{static_cast<int>(x), static_cast<int>(y)};
+    HDC dc = GetDC(hMainWnd);
+    LPtoDP(dc, &p, 1);
+    ReleaseDC(hMainWnd, dc);
+    return testing_hook::SurfacePixel(hMainWnd, p.x, p.y);
+  }
+
+  Drawing* ownDrawing = nullptr;
+};
+
+TEST_F(MainWindowView, SizingRefitsTheViewToTheDrawingAreaKeepingItsCorner) {
+  RECT client;
+  GetClientRect(hMainWnd, &client);
+  EXPECT_GT(LogWidth, 1.0);
+  EXPECT_LE(LogWidth, client.right);
+  EXPECT_LE(LogHeight, client.bottom);
+
+  SetWorldWindow(10, 20, 110, 120);
+  const double shownWidth = WinXMax - WinXMin, shownHeight = WinYMax - WinYMin;
+  SendMessage(hMainWnd, WM_SIZE, SIZE_RESTORED, MAKELONG(400, 300));
+  EXPECT_LE(LogWidth, 400);
+  EXPECT_LE(LogHeight, 300);
+  EXPECT_DOUBLE_EQ(WinXMin, 10);
+  EXPECT_DOUBLE_EQ(WinYMin, 20);
+  EXPECT_DOUBLE_EQ(WinScale, std::max(shownWidth / LogWidth, shownHeight / LogHeight)) << "all that was shown";
+  EXPECT_DOUBLE_EQ(WinXMax, 10 + WinScale * LogWidth);
+
+  const double width = LogWidth, height = LogHeight, scale = WinScale;
+  SendMessage(hMainWnd, WM_SIZE, SIZE_MINIMIZED, MAKELONG(0, 0));
+  EXPECT_DOUBLE_EQ(LogWidth, width) << "a minimised window keeps its view";
+  EXPECT_DOUBLE_EQ(LogHeight, height);
+  EXPECT_DOUBLE_EQ(WinScale, scale);
+}
+
+TEST_F(MainWindowView, NewShowsTheDrawingsOwnWindow) {
+  SetWorldWindow(-5, -5, -4, -4);
+  DoMenuNew(hMainWnd, WM_COMMAND, 100, 0);
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_DOUBLE_EQ(WinXMin, 0);
+  EXPECT_DOUBLE_EQ(WinYMin, 0);
+  EXPECT_DOUBLE_EQ(WinScale, std::max(100 / LogWidth, 100 / LogHeight)) << "(0, 0)-(100, 100) fits";
+}
+
+TEST_F(MainWindowView, PaintingDrawsTheWholeMainFigureOnWhite) {
+  SetWorldWindow(0, 0, 100, 100);
+  drawing->AddLine(0, kBlack, 10, 50, PS_SOLID, 0.0, 90, 50);
+  drawing->AddCircle(0, kBlack, 50, 50, PS_SOLID, 0.0, 20);
+  HDC dc = GetDC(hMainWnd);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(GRAY_BRUSH));
+  Rectangle(dc, 0, 32767, 32767, -32767);  // a smear the paint must cover
+  SelectObject(dc, old);
+  ReleaseDC(hMainWnd, dc);
+  ASSERT_NE(At(30, 30), kWhite);
+  InvalidateRect(hMainWnd, nullptr, TRUE);
+  UpdateWindow(hMainWnd);
+  EXPECT_EQ(At(30, 30), kWhite);
+  EXPECT_EQ(At(50, 50), kBlack) << "the line";
+  EXPECT_EQ(At(70, 50), kBlack) << "the circle";
+  EXPECT_EQ(At(20, 50), kBlack);
+}
+
 }  // namespace
