@@ -55,6 +55,9 @@ const std::vector<DialogResource> DialogResources = {
      }},
     {"TextJustDlg", "Select Text Alignment", ModalDialog, 52, 31, 142, 144,
      {
+         // OK comes first: the dialog opens with the focus on it.
+         {"BUTTON", "OK", IDOK, 99, 23, 32, 14, Push},
+         {"BUTTON", "Cancel", IDCANCEL, 99, 47, 32, 14, Push},
          {"BUTTON", "Horizontal Alignment", 107, 6, 4, 86, 64, GroupBox},
          {"BUTTON", "Left", 101, 14, 18, 70, 12, Radio},
          {"BUTTON", "Center", 102, 14, 34, 70, 12, Radio},
@@ -63,8 +66,6 @@ const std::vector<DialogResource> DialogResources = {
          {"BUTTON", "Top", 104, 14, 88, 70, 12, Radio},
          {"BUTTON", "Baseline", 105, 14, 104, 70, 12, Radio},
          {"BUTTON", "Bottom", 106, 14, 120, 70, 12, Radio},
-         {"BUTTON", "OK", IDOK, 99, 23, 32, 14, Push},
-         {"BUTTON", "Cancel", IDCANCEL, 99, 47, 32, 14, Push},
      }},
     {"LineTypeDlg", "Select Line Type", ModalDialog, 51, 40, 124, 140,
      {

@@ -28,6 +28,7 @@ struct RadioDialogCase {
   const char* caption;
   std::vector<std::string> buttons;  // in order, OK and Cancel included
   int (*run)(UINT window, int* value);
+  int focus;                // the control with the focus at the start
   int start;                // the value the dialog opens with
   std::vector<int> marked;  // the buttons that shows marked
   int unchanged;            // stored by OK without a click
@@ -38,18 +39,18 @@ struct RadioDialogCase {
 
 const RadioDialogCase radioDialogs[] = {
     {"TextJustDlg", "Select Text Alignment",
-     {"Left", "Center", "Right", "Top", "Baseline", "Bottom", "OK", "Cancel"}, RunTextJust,
+     {"OK", "Cancel", "Left", "Center", "Right", "Top", "Baseline", "Bottom"}, RunTextJust, IDOK,
      24 + 6, {102, 105}, 30, 103, {103, 105}, 24 + 2},
     {"LineTypeDlg", "Select Line Type", {"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot", "OK", "Cancel"},
-     GetLineType, 7, {101}, 0, 104, {104}, 3},
-    {"PointTypeDlg", "Select Point Type", {"Plus", "X", "Circle", "Box", "OK", "Cancel"}, GetPointType, 0,
+     GetLineType, 107, 7, {101}, 0, 104, {104}, 3},
+    {"PointTypeDlg", "Select Point Type", {"Plus", "X", "Circle", "Box", "OK", "Cancel"}, GetPointType, 105, 0,
      {101}, 1, 103, {103}, 3},
     {"EditTypeDlg", "Select Property To Change",
      {"Line Color", "Line Type", "Line Width", "Text Font", "Text Angle", "Text Orientation",
       "Text Justification", "Point Color", "Point Type", "Point Size", "OK", "Cancel"},
-     GetEditType, 104, {104}, 104, 110, {110}, 110},
-    {"ElemSnapDlg", "Element Snap Mode", {"None", "End", "Center", "Point", "OK", "Cancel"}, GetElemSnap, 101,
-     {101}, 101, 103, {103}, 103},
+     GetEditType, 111, 104, {104}, 104, 110, {110}, 110},
+    {"ElemSnapDlg", "Element Snap Mode", {"None", "End", "Center", "Point", "OK", "Cancel"}, GetElemSnap, 105,
+     101, {101}, 101, 103, {103}, 103},
 };
 
 // Every marked button among the ids a dialog can hold.
@@ -67,6 +68,7 @@ TEST_F(PropertyDialogs, OpenWithTheCurrentValueMarked) {
       EXPECT_EQ(testing_hook::WindowText(dialog), c.caption);
       EXPECT_EQ(testing_hook::DialogButtonTexts(dialog), c.buttons) << c.name;
       marked = MarkedButtons(dialog);
+      EXPECT_TRUE(testing_hook::IsControlFocused(dialog, c.focus)) << c.name;
       Screenshot(dialog, c.name);
       ClickButton(dialog, IDOK);
     });

@@ -366,14 +366,21 @@ void InitDialog(HWND dialog, LPARAM lParam) {
   if (SendMessage(dialog, WM_INITDIALOG, first, lParam) && first && IsWindow(first)) SetFocus(first);
 }
 
-// Runs the dialog's nested loop until EndDialog; the owner is disabled
-// meanwhile. The dialog has had its WM_INITDIALOG.
-int RunModal(HWND dialog, HWND owner) {
+// Disables the owner while a modal dialog runs; true when it was enabled.
+// This comes before WM_INITDIALOG: the focus the dialog sets there must not
+// be lost to disabling.
+bool DisableOwner(HWND dialog, HWND owner) {
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   // The dialog's widget is a child of the owner's, which Qt disables with
   // it; a window of its own may be enabled again.
   if (Window* w = FindWindow(dialog)) w->top->setEnabled(true);
+  return ownerWasEnabled;
+}
+
+// Runs the dialog's nested loop until EndDialog, then enables the owner
+// again. The dialog has had its WM_INITDIALOG.
+int RunModal(HWND dialog, HWND owner, bool ownerWasEnabled) {
   int result = -1;
   if (IsWindow(dialog) && !FindWindow(dialog)->dialogEnded) {
     ShowWindow(dialog, SW_SHOWNORMAL);
@@ -411,8 +418,9 @@ int ModalDialog(const DialogDescription& description, HWND owner, DLGPROC proced
   HWND ownerHandle = ownerWindow ? ownerWindow->handle : 0;
   HWND dialog = CreateDialogWindow(description, ownerHandle, procedure, instance);
   if (!dialog) return -1;
+  bool ownerWasEnabled = DisableOwner(dialog, ownerHandle);
   InitDialog(dialog, 0);
-  return RunModal(dialog, ownerHandle);
+  return RunModal(dialog, ownerHandle, ownerWasEnabled);
 }
 
 }  // namespace
@@ -730,10 +738,11 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
   if (!ButtonsOf(style).empty() && !GetDlgItem(dialog, IDCANCEL) && (style & 0x0F) != MB_OK)
     EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_GRAYED);
   if (style & 0xF0) MessageBeep(style & 0xF0);
+  bool ownerWasEnabled = DisableOwner(dialog, ownerHandle);
   InitDialog(dialog, 0);
   // Enter chooses the default button: it starts with the focus.
   for (const DialogItemDescription& item : description.items)
     if (item.className == "BUTTON" && ButtonType(item.style) == BS_DEFPUSHBUTTON) SetFocus(GetDlgItem(dialog, item.id));
-  int result = RunModal(dialog, ownerHandle);
+  int result = RunModal(dialog, ownerHandle, ownerWasEnabled);
   return result < 0 ? 0 : result;
 }
