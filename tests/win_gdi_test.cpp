@@ -40,6 +40,26 @@ void ResetView() {
     for (double& v : view) v = 0.0;
 }
 
+// The device pixel on which a primitive puts a world point.
+QPoint DevicePixel(HDC dc, double x, double y) {
+  WPtoLP(&x, &y);
+  POINT p{static_cast<int>(x), static_cast<int>(y)};
+  LPtoDP(dc, &p, 1);
+  return QPoint(p.x, p.y);
+}
+
+// The same on the main window, and the colour it has there.
+QPoint MainWindowPixel(double x, double y) {
+  HDC dc = GetDC(hMainWnd);
+  QPoint p = DevicePixel(dc, x, y);
+  ReleaseDC(hMainWnd, dc);
+  return p;
+}
+COLORREF MainWindowColor(double x, double y) {
+  QPoint p = MainWindowPixel(x, y);
+  return testing_hook::SurfacePixel(hMainWnd, p.x(), p.y());
+}
+
 // A surface of its own with a DC mapped by SetCoordTrans.
 class ViewTest : public ::testing::Test {
  protected:
@@ -82,13 +102,7 @@ class ViewTest : public ::testing::Test {
         if (Pixel(x, y) != kWhite) ink |= QRect(x, y, 1, 1);
     return ink;
   }
-  // The device pixel of a world point.
-  QPoint Device(double x, double y) {
-    WPtoLP(&x, &y);
-    POINT p{static_cast<int>(x), static_cast<int>(y)};
-    LPtoDP(dc, &p, 1);
-    return QPoint(p.x, p.y);
-  }
+  QPoint Device(double x, double y) { return DevicePixel(dc, x, y); }
   void ExpectWindow(double xmin, double ymin, double xmax, double ymax) {
     double a, b, c, d;
     GetWorldWindow(&a, &b, &c, &d);
@@ -409,19 +423,8 @@ class Rendering : public ::testing::Test {
     ReverseTextAngle = 0;
   }
 
-  // The device pixel a primitive puts a world point on.
-  QPoint Device(double x, double y) {
-    WPtoLP(&x, &y);
-    POINT p{static_cast<int>(x), static_cast<int>(y)};
-    HDC dc = GetDC(hMainWnd);
-    LPtoDP(dc, &p, 1);
-    ReleaseDC(hMainWnd, dc);
-    return QPoint(p.x, p.y);
-  }
-  COLORREF At(double x, double y) {
-    QPoint p = Device(x, y);
-    return testing_hook::SurfacePixel(hMainWnd, p.x(), p.y());
-  }
+  QPoint Device(double x, double y) { return MainWindowPixel(x, y); }
+  COLORREF At(double x, double y) { return MainWindowColor(x, y); }
   // The pixels that are not white, leaving out the frame ReDraw draws on the
   // area's edges.
   QRect Ink() {
@@ -790,14 +793,7 @@ class MainWindowView : public ::testing::Test {
     hMainWnd = 0;
     hDrawDC = 0;
   }
-  COLORREF At(double x, double y) {
-    WPtoLP(&x, &y);
-    POINT p{static_cast<int>(x), static_cast<int>(y)};
-    HDC dc = GetDC(hMainWnd);
-    LPtoDP(dc, &p, 1);
-    ReleaseDC(hMainWnd, dc);
-    return testing_hook::SurfacePixel(hMainWnd, p.x, p.y);
-  }
+  COLORREF At(double x, double y) { return MainWindowColor(x, y); }
 
   Drawing* ownDrawing = nullptr;
 };

@@ -173,12 +173,20 @@ const DashMask& DashMaskOf(int style) {
 // per figure, so that XOR and NOT-XOR give back the pixels exactly when the
 // figure is drawn again.
 class PixelWriter {
+  // The image's pixels, written beside the surface's painter. Should the
+  // image share them with a copy, taking them copies them first, and the
+  // painter would go on drawing into the old ones: it is ended then.
+  static uchar* UnsharedBits(DeviceContext& dc) {
+    if (!dc.surface->image.isDetached()) EndPainting(dc);
+    return dc.surface->image.bits();
+  }
+
  public:
   PixelWriter(DeviceContext& dc, COLORREF color)
       : dc_(dc),
         width_(dc.surface->image.width()),
         height_(dc.surface->image.height()),
-        bits_(dc.surface->image.bits()),
+        bits_(UnsharedBits(dc)),
         stride_(dc.surface->image.bytesPerLine()),
         color_(ColorOf(color).rgb() & 0x00FFFFFF),
         rop_(dc.rop) {}
