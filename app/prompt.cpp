@@ -43,7 +43,7 @@ void StoreLine(int line, const char* text) {
 
 int CharHeight(HDC dc) {
   HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
-  TEXTMETRIC metrics;
+  TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
   SelectObject(dc, old);
   return metrics.tmHeight;
@@ -88,7 +88,7 @@ int UpdatePrompt() {
   DeleteObject(brush);
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
-  TEXTMETRIC metrics;
+  TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
   for (int line = 0; line < 3; ++line)
     TextOut(dc, 0, line * metrics.tmHeight, lines[line], static_cast<int>(std::strlen(lines[line])));

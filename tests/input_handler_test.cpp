@@ -297,6 +297,7 @@ std::string CoordinateRows(HWND panel, int h) {
 TEST_F(InputPath, PointerMovesShowWorldCoordinatesWithoutAHandler) {
   const int h = FontHeight(hStatusWnd);
   Pump();
+  // A view of the test's own, whatever the document's is.
   RECT client;
   GetClientRect(Main(), &client);
   HDC dc = GetDC(Main());
