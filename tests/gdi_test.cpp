@@ -608,6 +608,40 @@ TEST_F(GdiTest, TextAlignmentPlacesTheReferencePoint) {
   }
 }
 
+TEST_F(GdiTest, TextIsMeasuredAsItIsDrawnInEveryScript) {
+  // Latin text is laid out from the face's own advances; text with
+  // characters the face lacks, or with combining marks, is shaped.
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"plain", "Wide Text 0.25\""},
+      {"accents and the euro", "\xC3\x9C" "ber 5 \xE2\x82\xAC"},
+      {"Windows-1252 bytes", "caf\xE9 \x80"},
+      {"a combining mark", "e\xCC\x81t\xC3\xA9"},
+      {"a character from another face", "A \xE2\x86\x92 B"},
+  };
+  LOGFONT logfont = Face("Arial", 24);
+  HFONT font = CreateFontIndirect(&logfont);
+  SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    surface.image.fill(Qt::white);
+    const int count = static_cast<int>(std::strlen(c.text));
+    const int width = LOWORD(GetTextExtent(dc, c.text, count));
+    TextOut(dc, 10, 40, c.text, count);
+    QRect ink = Ink();
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 9);
+    EXPECT_LE(ink.right(), 10 + width + 1);
+    EXPECT_GT(ink.right(), 10 + width - 6) << "the ink reaches the end of the measured width";
+  }
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
 TEST_F(GdiTest, OpaqueTextFillsItsCellWithTheBackground) {
   surface.image.fill(Qt::black);
   SetTextColor(dc, kRed);

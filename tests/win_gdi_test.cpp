@@ -446,8 +446,8 @@ class Rendering : public ::testing::Test {
     LOGFONT font{};
     font.lfWeight = FW_NORMAL;
     std::strcpy(font.lfFaceName, face);
-    int index = 0;
-    dwg->AddFontTable(&index, &font);
+    int index = fonts;
+    if (dwg->AddFontTable(&index, &font) == 1) ++fonts;
     return index;
   }
   TextElem* LastText() {
@@ -460,6 +460,7 @@ class Rendering : public ::testing::Test {
 
   int width = 0, height = 0;
   Drawing* dwg = nullptr;
+  int fonts = 0;  // entries of the font table
 };
 
 TEST_F(Rendering, ASelectedLineIsLightGreyUntilTheSelectionIsCleared) {
