@@ -94,6 +94,28 @@ TEST_F(ValueDialogs, EnterConfirmsAndEscapeCancelsFromTheField) {
   }
 }
 
+TEST_F(ValueDialogs, TypingReplacesTheValueTheDialogOpensWith) {
+  Answer([&](HWND dialog) {
+    testing_hook::PressKey(dialog, Qt::Key_8, testing_hook::NoModifier, "8");
+    testing_hook::PressKey(dialog, Qt::Key_Return);
+  });
+  int value = 5;
+  EXPECT_EQ(GetInt(Main(), "Enter cursor increment:", &value), 1);
+  EXPECT_EQ(value, 8);
+
+  UseNumbers('.', 3);
+  Answer([&](HWND dialog) {
+    testing_hook::PressKey(dialog, Qt::Key_2, testing_hook::NoModifier, "2");
+    testing_hook::PressKey(dialog, Qt::Key_Tab);
+    testing_hook::PressKey(dialog, Qt::Key_3, testing_hook::NoModifier, "3");
+    testing_hook::PressKey(dialog, Qt::Key_Return);
+  });
+  Location location;
+  EXPECT_EQ(GetLocation(Main(), &location), 1);
+  EXPECT_DOUBLE_EQ(location.GetX(), 2.0);
+  EXPECT_DOUBLE_EQ(location.GetY(), 3.0);
+}
+
 TEST_F(ValueDialogs, TabMovesFromTheFieldToTheButtons) {
   Answer([&](HWND dialog) {
     EXPECT_TRUE(testing_hook::IsControlFocused(dialog, 102));

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -265,6 +266,18 @@ QWidget* MakeEdit(HWND handle, Window* w, QWidget* parent) {
   return edit;
 }
 
+// Selects from the low word's character to the high word's; an end of
+// 0xFFFF is the end of the text.
+void SelectText(Window* w, uint32_t range) {
+  auto* edit = qobject_cast<QLineEdit*>(w->top);
+  if (!edit) return;
+  int length = static_cast<int>(edit->text().size());
+  int start = std::min<int>(LOWORD(range), length);
+  int end = HIWORD(range) == 0xFFFF ? length : std::min<int>(HIWORD(range), length);
+  if (end < start) std::swap(start, end);
+  edit->setSelection(start, end - start);
+}
+
 // Focus changes the user makes (mouse, Tab) notify like SetFocus does.
 class FocusNotifier : public QObject {
  public:
@@ -360,10 +373,14 @@ HWND FirstTabStop(HWND dialog) {
   return 0;
 }
 
-// Sends WM_INITDIALOG; a TRUE answer puts the focus on the first tab stop.
+// Sends WM_INITDIALOG; a TRUE answer puts the focus on the first tab stop,
+// and when that is an edit field its text is selected, so that typing
+// replaces it.
 void InitDialog(HWND dialog, LPARAM lParam) {
   HWND first = FirstTabStop(dialog);
-  if (SendMessage(dialog, WM_INITDIALOG, first, lParam) && first && IsWindow(first)) SetFocus(first);
+  if (!SendMessage(dialog, WM_INITDIALOG, first, lParam) || !first || !IsWindow(first)) return;
+  SetFocus(first);
+  if (FindWindow(first)->kind == WindowKind::Edit) SendMessage(first, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
 }
 
 // Disables the owner while a modal dialog runs; true when it was enabled.
@@ -493,8 +510,9 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!w) return 0;
   switch (message) {
     case BM_GETCHECK: return w->kind == WindowKind::Button ? static_cast<LRESULT>(w->checkState) : 0;
-    case BM_SETCHECK:  // also EM_SETSEL, which selects in an edit field
+    case BM_SETCHECK:  // also EM_SETSEL
       if (w->kind == WindowKind::Button) SetCheck(w, wParam);
+      if (w->kind == WindowKind::Edit) SelectText(w, static_cast<uint32_t>(lParam));
       return 0;
     case EM_LIMITTEXT:
       if (w->kind == WindowKind::Edit) w->textLimit = wParam ? static_cast<int>(wParam) : 30000;

@@ -2,7 +2,8 @@
 # The keyboard cursor and a value dialog, driven as a person would on a
 # virtual X display: the arrow keys move the real pointer by the cursor
 # increment, a key pressed with the pointer outside the window centres it,
-# and the plot-scale dialog opens from the Options menu and closes on Escape.
+# the plot-scale dialog opens from the Options menu and closes on Escape,
+# and a new cursor increment typed into its prompt changes the step.
 # Arguments: the program, the output directory.
 set -u
 program=$1
@@ -77,5 +78,22 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 xdotool search --onlyvisible --name "Enter Plot Scale" >/dev/null 2>&1 && fail "Escape left the dialog open"
+
+# Options > Cursor Increment...: typing replaces the value shown; the arrow
+# keys then step by the new increment.
+xdotool key alt+o
+sleep 0.3
+xdotool key u
+sleep 0.8
+import -window root "$out/keyboard_cursor_increment.png" 2>/dev/null
+xdotool type 12
+xdotool key Return
+sleep 0.5
+xdotool mousemove --sync "$start_x" "$start_y"
+xdotool key Left
+sleep 0.3
+eval "$(xdotool getmouselocation --shell)"
+[ "$X" -eq $((start_x - 12)) ] && [ "$Y" -eq "$start_y" ] ||
+  fail "after a cursor increment of 12, Left moved the pointer from $start_x,$start_y to $(pointer)"
 kill -0 $pid 2>/dev/null || fail "the program ended"
 echo PASS
