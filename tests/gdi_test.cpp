@@ -419,6 +419,11 @@ TEST_F(GdiTest, InvertingModesInvertEveryCoveredPixelOnce) {
       {"box", [](HDC h) { Rectangle(h, 20, 20, 120, 100); }},
       {"ellipse", [](HDC h) { Ellipse(h, 20, 20, 120, 100); }},
       {"arc", [](HDC h) { Arc(h, 20, 20, 120, 100, 120, 60, 70, 20); }},
+      {"arc over three quarters", [](HDC h) { Arc(h, 20, 20, 121, 101, 70, 20, 120, 60); }},
+      {"small odd ellipse", [](HDC h) { Ellipse(h, 50, 50, 55, 57); }},
+      {"line leaving the surface", [](HDC h) { MoveTo(h, -500, 20); LineTo(h, 900, 140); }},
+      {"box beyond the edge", [](HDC h) { Rectangle(h, 150, 100, 400, 300); }},
+      {"closed chain", [](HDC h) { MoveTo(h, 30, 30); LineTo(h, 90, 30); LineTo(h, 90, 80); LineTo(h, 30, 30); }},
   };
   for (const Figure& figure : figures) {
     SCOPED_TRACE(figure.name);
@@ -438,7 +443,7 @@ TEST_F(GdiTest, InvertingModesInvertEveryCoveredPixelOnce) {
         ++changed;
         ASSERT_EQ(now & 0xFFFFFF, ~was & 0xFFFFFF) << x << "," << y;
       }
-    EXPECT_GT(changed, 50);
+    EXPECT_GT(changed, 10);
     // Erased with the white pen in XOR.
     SetROP2(dc, R2_XORPEN);
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(WHITE_PEN));
@@ -640,6 +645,25 @@ TEST_F(GdiTest, TextIsMeasuredAsItIsDrawnInEveryScript) {
   }
   SelectObject(dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(font);
+}
+
+TEST_F(GdiTest, AFontGivenACharacterWidthIsDrawnAsWideAsItMeasures) {
+  const char text[] = "Stretched";
+  LOGFONT logfont = Face("Arial", 24);
+  HFONT normal = CreateFontIndirect(&logfont);
+  logfont.lfWidth = 20;
+  HFONT wide = CreateFontIndirect(&logfont);
+  SelectObject(dc, normal);
+  const int normalWidth = LOWORD(GetTextExtent(dc, text, 9));
+  SelectObject(dc, wide);
+  const int wideWidth = LOWORD(GetTextExtent(dc, text, 9));
+  EXPECT_GT(wideWidth, normalWidth * 3 / 2);
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 5, 40, text, 9);
+  EXPECT_NEAR(Ink().right(), 5 + wideWidth, 6);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(normal);
+  DeleteObject(wide);
 }
 
 TEST_F(GdiTest, OpaqueTextFillsItsCellWithTheBackground) {

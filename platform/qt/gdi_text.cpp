@@ -105,7 +105,8 @@ ResolvedFont Resolve(const LOGFONT& logfont, int deviceHeight, int deviceWidth) 
   QFontMetrics metrics(font);
   resolved.font = font;
   resolved.metrics = metrics;
-  resolved.raw = QRawFont::fromFont(font);
+  // A face's own glyphs do not follow a stretch: stretched text is shaped.
+  if (deviceWidth <= 0) resolved.raw = QRawFont::fromFont(font);
   resolved.ascent = metrics.ascent();
   resolved.descent = metrics.descent();
   resolved.leading = metrics.leading();
