@@ -285,6 +285,21 @@ TEST_F(GdiTest, ThinDashedPensLeaveGaps) {
   }
 }
 
+TEST_F(GdiTest, DashesRunOnAlongAChainOfLines) {
+  // A long dashed line and the same line drawn as a chain of short pieces
+  // (as the part of a huge circle that is in view is) are dashed alike.
+  HPEN pen = CreatePen(PS_DASHDOT, 0, kRed);
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveTo(dc, 0, 40);
+  LineTo(dc, 180, 40);
+  MoveTo(dc, 0, 60);
+  for (int x = 3; x <= 180; x += 3) LineTo(dc, x, 60);
+  for (int x = 0; x < 180; ++x) EXPECT_EQ(Pixel(x, 40), Pixel(x, 60)) << x;
+  EXPECT_LT(Count(kRed, QRect(0, 60, 180, 1)), 150);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
 TEST_F(GdiTest, ArcRunsCounterClockwiseAsSeen) {
   // A circle of radius 40 about (100, 75) on the device, from the rightmost
   // point to the top one: only the upper right quarter is drawn, whichever

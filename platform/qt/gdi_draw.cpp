@@ -228,7 +228,8 @@ const DashMask& PenDashes(const DeviceContext& dc) {
 
 // A one-pixel line: the pixels from `from` up to, not including, `to`. They
 // depend only on the two ends, however much of the line lies off the image,
-// so that a line erased after a redraw covers the same ones.
+// so that a line erased after a redraw covers the same ones. The dashes go
+// on from the line before, so that a chain of lines is dashed as one.
 void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   PixelWriter out(dc, dc.penData.color);
   const int64_t dx = to.x() - from.x(), dy = to.y() - from.y();
@@ -239,6 +240,8 @@ void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
   const int64_t major0 = xMajor ? from.x() : from.y(), minor0 = xMajor ? from.y() : from.x();
   const int64_t majorLimit = xMajor ? out.Width() : out.Height();
+  const int64_t phase = dc.dashPhase;
+  dc.dashPhase += steps;
   // The steps whose major coordinate lies on the image.
   int64_t first = majorStep > 0 ? -major0 : major0 - (majorLimit - 1);
   int64_t last = majorStep > 0 ? majorLimit - 1 - major0 : major0;
@@ -253,7 +256,7 @@ void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   int64_t numerator = 2 * first * across + steps;
   int64_t offset = numerator / twice, remainder = numerator % twice;
   for (int64_t i = first; i <= last; ++i) {
-    if (dashes.on[i % dashes.period]) {
+    if (dashes.on[(phase + i) % dashes.period]) {
       const int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * offset;
       out.Put(xMajor ? major : minor, xMajor ? minor : major);
     }
@@ -418,6 +421,7 @@ DWORD MoveTo(HDC handle, int x, int y) {
   DWORD previous = static_cast<DWORD>(MAKELONG(static_cast<WORD>(dc->currentX), static_cast<WORD>(dc->currentY)));
   dc->currentX = x;
   dc->currentY = y;
+  dc->dashPhase = 0;
   return previous;
 }
 

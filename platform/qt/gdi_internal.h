@@ -81,6 +81,7 @@ struct DeviceContext {
   COLORREF textColor = RGB(0, 0, 0);
   UINT textAlign = TA_LEFT | TA_TOP;
   int currentX = 0, currentY = 0;  // logical
+  int64_t dashPhase = 0;  // pixels of the pen's dashes used up since the last MoveTo
 };
 
 DeviceContext* DcOf(HDC handle);
