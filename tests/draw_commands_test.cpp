@@ -64,15 +64,11 @@ class DrawCommands : public ::testing::Test {
     ASSERT_NE(drawing, nullptr);
     testing_hook::SetDialogCallback([this](HWND dialog) { Answer(dialog); });
     Pump();
-    // The window maps its own DC when it is sized; map it here when that
-    // has not happened, then show the world one unit to a logical unit.
+    // One world unit to a logical unit.
     RECT client;
     GetClientRect(hMainWnd, &client);
     width_ = client.right;
     height_ = client.bottom;
-    HDC dc = GetDC(hMainWnd);
-    if (GetMapMode(dc) != MM_ANISOTROPIC) SetCoordTrans(dc, width_, height_);
-    ReleaseDC(hMainWnd, dc);
     SetWorldWindow(0.0, 0.0, LogWidth, LogHeight);
     ASSERT_DOUBLE_EQ(WinScale, 1.0);
   }

@@ -528,12 +528,6 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
   BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
   if (enable) w->style &= ~WS_DISABLED; else w->style |= WS_DISABLED;
   w->top->setEnabled(enable != FALSE);
-  // Qt disables a widget's child windows with it; the windows this one owns
-  // (its dialogs, among them the modal one that disabled it) keep their own
-  // state.
-  for (HWND h : AllWindows())
-    if (Window* owned = FindWindow(h); owned && owned->owner == handle && owned->top && owned->top->isWindow())
-      owned->top->setEnabled(!(owned->style & WS_DISABLED));
   if (wasDisabled == (enable ? TRUE : FALSE)) SendMessage(handle, WM_ENABLE, enable, 0);
   return wasDisabled;
 }
