@@ -93,6 +93,11 @@ void Fill(Drawing* dwg, Mix mix, int count) {
   }
 }
 
+void ReportRate(benchmark::State& state, int count) {
+  state.counters["elements/s"] =
+      benchmark::Counter(static_cast<double>(count) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 void Redraw(benchmark::State& state, Mix mix) {
   Drawing* dwg = StartWindow();
   const int count = static_cast<int>(state.range(0));
@@ -102,8 +107,22 @@ void Redraw(benchmark::State& state, Mix mix) {
     benchmark::ClobberMemory();
   }
   state.counters["elements"] = count;
-  state.counters["elements/s"] = benchmark::Counter(static_cast<double>(count) * state.iterations(),
-                                                    benchmark::Counter::kIsRate);
+  ReportRate(state, count);
+  StopWindow(dwg);
+}
+
+// Elements drawn one at a time, as adding, pasting and editing do: each
+// takes the window's DC and releases it again.
+void BM_DrawElementOneByOne(benchmark::State& state) {
+  Drawing* dwg = StartWindow();
+  const int count = static_cast<int>(state.range(0));
+  Fill(dwg, Mix::Kinds, count);
+  Group* figure = dwg->GetCurrFigure();
+  for (auto _ : state) {
+    for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
+      DrawElement(dwg, static_cast<DwgElement*>(e));
+  }
+  ReportRate(state, count);
   StopWindow(dwg);
 }
 
@@ -114,5 +133,6 @@ void BM_RedrawTexts(benchmark::State& state) { Redraw(state, Mix::Texts); }
 BENCHMARK(BM_RedrawLines)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawEveryKind)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawTexts)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawElementOneByOne)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

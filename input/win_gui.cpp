@@ -145,9 +145,6 @@ int GetString(UINT window, const char* prompt, char* value) {
     GlobalFree(block);
     return 0;
   }
-  // The field's first notification copies its text here; start from the
-  // same text in case the dialog ends before any notification.
-  if (value != InputBuffer) std::strcpy(InputBuffer, value);
   HINSTANCE instance = GetWindowWord(window, GWW_HINSTANCE);
   FARPROC proc = MakeProcInstance(INPUTDLGPROC, instance);
   int result = DialogBoxIndirect(instance, block, window, proc);
@@ -382,7 +379,8 @@ const RadioDialog editTypeDialog = {
 const RadioDialog elemSnapDialog = {
     {{101, 104, &SnapChoice}, {}}, 1, 105, 0, nullptr, 0, nullptr};
 
-// A handle's device context with the previous pen kept for restoring.
+// A preview control painted empty by itself first, then its device context
+// and client rectangle for drawing the choice.
 struct PreviewDC {
   HWND window;
   HDC dc;

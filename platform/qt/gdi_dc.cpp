@@ -108,6 +108,23 @@ DWORD SetPair(HDC handle, int x, int y, int DeviceContext::*px, int DeviceContex
   return previous;
 }
 
+// Sets one field of a DC's state and returns the value it replaces; 0 for
+// an unknown DC or a value the call refuses.
+template <class T>
+T Exchange(HDC handle, T DeviceContext::*field, T value, bool accepted = true) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc || !accepted) return 0;
+  T previous = dc->*field;
+  dc->*field = value;
+  return previous;
+}
+
+template <class T>
+T Current(HDC handle, T DeviceContext::*field) {
+  DeviceContext* dc = DcOf(handle);
+  return dc ? dc->*field : 0;
+}
+
 int RoundToInt(double value) { return static_cast<int>(std::lround(std::clamp(value, -2.0e9, 2.0e9))); }
 
 }  // namespace
@@ -210,10 +227,7 @@ int SetMapMode(HDC handle, int mode) {
   return previous;
 }
 
-int GetMapMode(HDC handle) {
-  DeviceContext* dc = DcOf(handle);
-  return dc ? dc->mapMode : 0;
-}
+int GetMapMode(HDC dc) { return Current(dc, &DeviceContext::mapMode); }
 
 DWORD SetWindowOrg(HDC dc, int x, int y) {
   return SetPair(dc, x, y, &DeviceContext::windowOrgX, &DeviceContext::windowOrgY, false);
@@ -312,57 +326,20 @@ BOOL DeleteObject(HGDIOBJ object) {
   return TRUE;
 }
 
-int SetROP2(HDC handle, int mode) {
-  DeviceContext* dc = DcOf(handle);
-  if (!dc || (mode != R2_COPYPEN && mode != R2_XORPEN && mode != R2_NOTXORPEN)) return 0;
-  int previous = dc->rop;
-  dc->rop = mode;
-  return previous;
+int SetROP2(HDC dc, int mode) {
+  return Exchange(dc, &DeviceContext::rop, mode, mode == R2_COPYPEN || mode == R2_XORPEN || mode == R2_NOTXORPEN);
 }
+int GetROP2(HDC dc) { return Current(dc, &DeviceContext::rop); }
 
-int GetROP2(HDC handle) {
-  DeviceContext* dc = DcOf(handle);
-  return dc ? dc->rop : 0;
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+  return Exchange(dc, &DeviceContext::textColor, color & 0x00FFFFFF);
 }
+COLORREF SetBkColor(HDC dc, COLORREF color) { return Exchange(dc, &DeviceContext::bkColor, color & 0x00FFFFFF); }
 
-COLORREF SetTextColor(HDC handle, COLORREF color) {
-  DeviceContext* dc = DcOf(handle);
-  if (!dc) return 0;
-  COLORREF previous = dc->textColor;
-  dc->textColor = color & 0x00FFFFFF;
-  return previous;
+int SetBkMode(HDC dc, int mode) {
+  return Exchange(dc, &DeviceContext::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE);
 }
+int GetBkMode(HDC dc) { return Current(dc, &DeviceContext::bkMode); }
 
-COLORREF SetBkColor(HDC handle, COLORREF color) {
-  DeviceContext* dc = DcOf(handle);
-  if (!dc) return 0;
-  COLORREF previous = dc->bkColor;
-  dc->bkColor = color & 0x00FFFFFF;
-  return previous;
-}
-
-int SetBkMode(HDC handle, int mode) {
-  DeviceContext* dc = DcOf(handle);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  int previous = dc->bkMode;
-  dc->bkMode = mode;
-  return previous;
-}
-
-int GetBkMode(HDC handle) {
-  DeviceContext* dc = DcOf(handle);
-  return dc ? dc->bkMode : 0;
-}
-
-UINT SetTextAlign(HDC handle, UINT flags) {
-  DeviceContext* dc = DcOf(handle);
-  if (!dc) return 0;
-  UINT previous = dc->textAlign;
-  dc->textAlign = flags;
-  return previous;
-}
-
-UINT GetTextAlign(HDC handle) {
-  DeviceContext* dc = DcOf(handle);
-  return dc ? dc->textAlign : 0;
-}
+UINT SetTextAlign(HDC dc, UINT flags) { return Exchange(dc, &DeviceContext::textAlign, flags); }
+UINT GetTextAlign(HDC dc) { return Current(dc, &DeviceContext::textAlign); }

@@ -462,30 +462,40 @@ BOOL Arc(HDC handle, int left, int top, int right, int bottom, int x1, int y1, i
   return TRUE;
 }
 
-BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
+namespace {
+
+// A figure in its device box: drawn straight into the image when `direct`
+// takes it (and says so), otherwise by the painter through the outline's
+// rectangle.
+template <class Direct, class Painted>
+BOOL BoxFigure(HDC handle, int left, int top, int right, int bottom, Direct direct, Painted painted) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return FALSE;
   QRect box = DeviceBox(*dc, left, top, right, bottom);
-  if (box.isEmpty()) return TRUE;
-  if (dc->brushData.hollow && (dc->penData.style == PS_NULL || DevicePenWidth(*dc) == 0)) {
-    if (dc->penData.style != PS_NULL) ThinEllipse(*dc, box, Sweep{});
-    return TRUE;
-  }
+  if (box.isEmpty() || direct(*dc, box)) return TRUE;
   QRectF outline = OutlineRect(*dc, box);
-  Paint(*dc, box, true, [&](QPainter& painter) { painter.drawEllipse(outline); });
+  Paint(*dc, box, true, [&](QPainter& painter) { painted(painter, outline); });
   return TRUE;
 }
 
+}  // namespace
+
+BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
+  auto direct = [](DeviceContext& dc, const QRect& box) {
+    if (!dc.brushData.hollow || (dc.penData.style != PS_NULL && DevicePenWidth(dc) != 0)) return false;
+    if (dc.penData.style != PS_NULL) ThinEllipse(dc, box, Sweep{});
+    return true;
+  };
+  return BoxFigure(handle, left, top, right, bottom, direct,
+                   [](QPainter& painter, const QRectF& outline) { painter.drawEllipse(outline); });
+}
+
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
-  DeviceContext* dc = DcOf(handle);
-  if (!dc) return FALSE;
-  QRect box = DeviceBox(*dc, left, top, right, bottom);
-  if (box.isEmpty()) return TRUE;
-  if (dc->penData.style == PS_NULL || DevicePenWidth(*dc) == 0) {
-    ThinRectangle(*dc, box);
-    return TRUE;
-  }
-  QRectF outline = OutlineRect(*dc, box);
-  Paint(*dc, box, true, [&](QPainter& painter) { painter.drawRect(outline); });
-  return TRUE;
+  auto direct = [](DeviceContext& dc, const QRect& box) {
+    if (dc.penData.style != PS_NULL && DevicePenWidth(dc) != 0) return false;
+    ThinRectangle(dc, box);
+    return true;
+  };
+  return BoxFigure(handle, left, top, right, bottom, direct,
+                   [](QPainter& painter, const QRectF& outline) { painter.drawRect(outline); });
 }
