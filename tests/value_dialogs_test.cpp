@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/qnamespace.h>
+#include <cstring>
 #include <string>
 
 #include "input/win_gui.h"
@@ -144,8 +145,10 @@ TEST_F(ValueDialogs, TheFieldKeepsAtMost127Characters) {
 TEST_F(ValueDialogs, PromptsUpTo128CharactersOnly) {
   Answer([&](HWND dialog) { ClickButton(dialog, IDOK); });
   char value[129] = "v";
+  std::strcpy(InputBuffer, "left over");
   EXPECT_EQ(GetString(Main(), std::string(128, 'p').c_str(), value), 1);
   EXPECT_EQ(Opened(), 1);
+  EXPECT_STREQ(value, "v") << "OK at once returns the value shown";
 
   Answer([&](HWND dialog) { ClickButton(dialog, IDOK); });
   EXPECT_EQ(GetString(Main(), std::string(129, 'p').c_str(), value), 0);
