@@ -11,6 +11,7 @@
 #include "app/status.h"
 #include "files/commdlg.h"
 #include "files/dwg_file.h"
+#include "geometry/cad_math.h"
 #include "input/win_gui.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
@@ -108,11 +109,11 @@ const DispatchRow menuitems[] = {
     {208, DoNothing},  // DoMenuChange
     {209, DoNothing},  // DoMenuList
     {210, DoNothing},  // DoMenuClearSelection
-    {300, DoNothing},  // DoMenuLine
-    {301, DoNothing},  // DoMenuArc
-    {302, DoNothing},  // DoMenuCircle
-    {303, DoNothing},  // DoMenuPoint
-    {304, DoNothing},  // DoMenuText
+    {300, DoMenuLine},
+    {301, DoMenuArc},
+    {302, DoMenuCircle},
+    {303, DoMenuPoint},
+    {304, DoMenuText},
     {400, DoNothing},  // DoMenuZoomWindow
     {401, DoNothing},  // DoMenuZoomExtents
     {402, DoNothing},  // DoMenuZoomPrev
@@ -130,8 +131,8 @@ const DispatchRow menuitems[] = {
     {508, DoMenuColor},
     {509, DoMenuPointType},
     {510, DoMenuPointSize},
-    {514, DoNothing},  // DoMenuElemSnap
-    {515, DoNothing},  // DoMenuEnterCoords
+    {514, DoMenuElemSnap},
+    {515, DoMenuEnterCoords},
     {511, DoMenuColor},
     {513, DoMenuCursorInc},
     {512, DoMenuPlotScale},
@@ -509,3 +510,118 @@ LRESULT DoMenuHelp(HWND window, UINT, WPARAM, LPARAM) {
 
 void WaitCursor() { hCursor = SetCursor(LoadCursor(0, IDC_WAIT)); }
 void RestoreCursor() { SetCursor(hCursor); }
+
+// ===========================================================================
+// Draw commands and the point-input options
+
+namespace {
+
+// The text the last Text command took, proposed again the next time.
+char TextBuffer[129] = "";
+
+LRESULT StartDrawCommand(const char* prompt, InputHandler handler) {
+  SetPrompt1(prompt);
+  SetPrompt2("MOUSE: position cursor, press left button. Right button for manual entry.");
+  SetPrompt3("KEYBOARD: position with arrow keys, press Enter. F2 for manual entry.");
+  UpdatePrompt();
+  SpcMouse = handler;
+  return 0;
+}
+
+void ClickedPoint(HWND window, LPARAM lParam, double* x, double* y) {
+  PointerToWorld(window, lParam, x, y);
+  if (ESnapMode > 101) drawing->ElemSnap(ESnapMode, x, y);
+}
+
+}  // namespace
+
+int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
+  switch (message) {
+    case WM_CANCELINPUT: ClearPrompt(); return POINT_ENDED;
+    case WM_LBUTTONDOWN: ClickedPoint(window, lParam, x, y); return POINT_TAKEN;
+    case WM_RBUTTONDOWN: {
+      Location typed;
+      switch (GetLocation(window, &typed)) {
+        case IDOK:
+          *x = typed.GetX();
+          *y = typed.GetY();
+          return POINT_TAKEN;
+        case IDCANCEL: return POINT_WAITING;
+        case IDEND: ClearPrompt(); return POINT_ENDED;
+        // A dialog that cannot open leaves the click where it was.
+        default: ClickedPoint(window, lParam, x, y); return POINT_TAKEN;
+      }
+    }
+    default: return POINT_WAITING;
+  }
+}
+
+LRESULT DoMenuLine(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select first end point of line", LineElemInput);
+}
+
+LRESULT DoMenuArc(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select first end point of arc", ArcElemInput); }
+
+LRESULT DoMenuCircle(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select center point of circle", CircleElemInput);
+}
+
+LRESULT DoMenuPoint(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select point position", PointElemInput); }
+
+LRESULT DoMenuText(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select text alignment point", TextElemInput); }
+
+LRESULT LineElemInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x1, y1, x2, y2;
+  switch (LineInput(0, window, message, lParam, &x1, &y1, &x2, &y2)) {
+    case LINE_INPUT_ENDED: return 0;
+    case LINE_INPUT_PAIR:
+      // The chain goes on from the second point either way.
+      if (Equal(Distance(x1, y1, x2, y2), 0.0)) {
+        MessageBox(hMainWnd, "Invalid Line - end points must be different!", szCaption, MB_OK | MB_ICONEXCLAMATION);
+      } else {
+        drawing->AddLine(0, LineColor, x1, y1, LineType, LineWidth, x2, y2);
+      }
+      return 1;
+    default: return 1;
+  }
+}
+
+LRESULT ArcElemInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  return ArcElemInput(window, message, lParam, drawing) ? 1 : 0;
+}
+
+LRESULT CircleElemInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  return CircleElemInput(window, message, lParam, drawing) ? 1 : 0;
+}
+
+LRESULT PointElemInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  drawing->AddPoint(0, PointColor, x, y, PointType, PointSize);
+  return 1;
+}
+
+LRESULT TextElemInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  if (GetString(window, "Enter Text String:", TextBuffer) != 1) return 1;
+  // The current angles are degrees; elements keep radians.
+  drawing->AddText(0, TextColor, x, y, CurrentFontIndex, TextHgt, dtr(TextAngle), dtr(TextOrient), TextJust,
+                   TextBuffer);
+  return 1;
+}
+
+LRESULT DoMenuElemSnap(HWND window, UINT, WPARAM, LPARAM) {
+  if (!GetElemSnap(window, &ESnapMode)) return 0;
+  // The pick-box cursor shows that clicked points snap.
+  const HCURSOR cursor = ESnapMode == 101 ? LoadCursor(0, IDC_CROSS) : LoadCursor(hInst, "DRWTSEL");
+  SetClassWord(window, GCW_HCURSOR, static_cast<WORD>(cursor));
+  return 0;
+}
+
+LRESULT DoMenuEnterCoords(HWND window, UINT, WPARAM, LPARAM) {
+  SendMessage(window, WM_RBUTTONDOWN, 0, 0);
+  return 0;
+}

@@ -103,3 +103,29 @@ int GetCurrentFont(LOGFONT* font);
 // The hourglass around long operations.
 void WaitCursor();
 void RestoreCursor();
+
+// ===========================================================================
+// Draw commands and the point-input options
+
+// Taking one point for a command: TakePoint's results. POINT_ENDED and
+// POINT_WAITING are what the command's handler returns.
+constexpr int POINT_ENDED = 0;    // cancelled, or End in the coordinate dialog
+constexpr int POINT_WAITING = 1;  // no point from this message
+constexpr int POINT_TAKEN = 2;    // (x, y) holds the point in world coordinates
+// A click (snapped when snapping is on) or a typed point (kept exactly).
+int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y);
+
+LRESULT DoMenuLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuArc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuCircle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuPoint(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuElemSnap(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuEnterCoords(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The draw commands' input handlers.
+LRESULT LineElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ArcElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CircleElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT PointElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TextElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,6 @@
 #include "input/win_gui.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -9,10 +10,13 @@
 
 #include "app/drwt.h"
 #include "app/num_fmt.h"
+#include "app/prompt.h"
+#include "geometry/cad_math.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "render/win_gdi.h"
 
 char InputBuffer[129];
 double TypedX = 0.0, TypedY = 0.0;
@@ -541,4 +545,340 @@ LRESULT DoMenuCursorInc(HWND window, UINT, WPARAM, LPARAM) {
 LRESULT DoMenuPlotScale(HWND window, UINT, WPARAM, LPARAM) {
   GetPlotScale(window, 0, &PlotScale);
   return 0;
+}
+
+// =========================================================================
+// Rubber-band point input, arcs and circles
+//
+// The line, arc and circle input share one engine. It places points one
+// after another on the window's logical grid; once all but the last are
+// placed, pointer moves drag a figure (band or preview) whose last point
+// follows the pointer, and the next point completes it. A clicked point that
+// snaps, and every typed point, also keeps its exact world value, so that
+// neither reaches the caller rounded to the pixel grid.
+//
+// Figures are shown by inverting the pixels they cover and taken away by
+// inverting them again, which gives back the screen exactly. Point markers
+// are never taken away; the next repaint removes them.
+
+namespace {
+
+// A point on the window's logical grid.
+struct LogPoint {
+  int16_t x, y;
+};
+
+constexpr int NO_SNAP = 101;
+
+enum class InputEvent { Going, Completed, Ended };
+
+// One engine's state, kept between messages. state counts the points placed
+// so far, plus one while the figure is on screen (it is on screen only when
+// every point but the last is placed).
+struct PointInput {
+  using Figure = void (*)(const PointInput& input, HDC dc);
+  PointInput(int points, Figure figure, const char* prompt1, const char* prompt2)
+      : count(points), drawFigure(figure), prompts{prompt1, prompt2} {}
+
+  int count;  // points that make the figure
+  // Draws the figure between points[0 .. count - 1].
+  Figure drawFigure;
+  // What the user is asked after each point but the last is placed.
+  const char* prompts[2];
+  int state = 0;
+  LogPoint points[3] = {};
+  // Exact world values; the coordinate dialog writes into the last one.
+  Location locs[3];
+  int exact[3] = {};
+  int mode = 0;                 // the line engine: 1 drags a box, else a line
+  Drawing* drawing = nullptr;  // where clicked points snap
+
+  int Last() const { return count - 1; }
+  bool Shown() const { return state == count; }
+};
+
+// Truncates toward zero into the 16-bit logical range; a value beyond the
+// range lands on its nearest edge.
+int16_t ToLogical(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
+}
+
+// Figure coordinates around logical points stay far inside int's range.
+int Trunc(double v) { return static_cast<int>(v); }
+
+// The window's own device context for the length of one message.
+struct InputDC {
+  explicit InputDC(UINT w) : window(w), dc(GetDC(w)) {}
+  ~InputDC() { ReleaseDC(window, dc); }
+  InputDC(const InputDC&) = delete;
+  InputDC& operator=(const InputDC&) = delete;
+
+  UINT window;
+  HDC dc;
+};
+
+LogPoint PointerLogical(HDC dc, LPARAM lParam) {
+  const uint32_t packed = static_cast<uint32_t>(lParam);
+  POINT p{static_cast<int16_t>(LOWORD(packed)), static_cast<int16_t>(HIWORD(packed))};
+  DPtoLP(dc, &p, 1);
+  return {ToLogical(p.x), ToLogical(p.y)};
+}
+
+LogPoint LogicalOf(const Location& world) {
+  double x = world.GetX(), y = world.GetY();
+  WPtoLP(&x, &y);
+  return {ToLogical(x), ToLogical(y)};
+}
+
+void WorldValue(const PointInput& in, int i, double* x, double* y) {
+  if (in.exact[i]) {
+    *x = in.locs[i].GetX();
+    *y = in.locs[i].GetY();
+    return;
+  }
+  *x = in.points[i].x;
+  *y = in.points[i].y;
+  LPtoWP(x, y);
+}
+
+void Prompt(const char* text) {
+  SetPrompt1(text);
+  UpdatePrompt();
+}
+
+// Shows the figure (NOT-XOR with the context's black pen) or takes it away
+// (XOR with the white pen): both invert every pixel the figure covers. The
+// null brush keeps boxes and circles unfilled.
+void InvertFigure(const PointInput& in, HDC dc, bool erase) {
+  const int oldRop = SetROP2(dc, erase ? R2_XORPEN : R2_NOTXORPEN);
+  const HGDIOBJ oldPen = erase ? SelectObject(dc, GetStockObject(WHITE_PEN)) : 0;
+  const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  in.drawFigure(in, dc);
+  SelectObject(dc, oldBrush);
+  if (erase) SelectObject(dc, oldPen);
+  SetROP2(dc, oldRop);
+}
+
+// A small box with the context's black pen and white brush. The marker of
+// the point that completes a figure is drawn in XOR: its outline leaves the
+// screen alone and its inside is inverted.
+void DrawMarker(HDC dc, LogPoint p, bool completing) {
+  const int oldRop = completing ? SetROP2(dc, R2_XORPEN) : 0;
+  Rectangle(dc, p.x - 1, p.y + 1, p.x + 1, p.y - 1);
+  if (completing) SetROP2(dc, oldRop);
+}
+
+// Puts point i at p; when snapping is on and an element offers a snap point,
+// the point takes it exactly and moves onto its logical position.
+void PlacePoint(PointInput& in, HDC dc, int i, LogPoint p, int snapMode) {
+  in.points[i] = p;
+  if (snapMode > NO_SNAP && in.drawing) {
+    double x = p.x, y = p.y;
+    LPtoWP(&x, &y);
+    if (in.drawing->ElemSnap(snapMode, &x, &y) == 1) {
+      in.locs[i] = Location(x, y);
+      in.exact[i] = 1;
+      in.points[i] = LogicalOf(in.locs[i]);
+    }
+  }
+  DrawMarker(dc, in.points[i], i == in.Last());
+}
+
+void Drag(PointInput& in, HDC dc, LPARAM lParam) {
+  if (in.state < in.Last()) return;
+  if (in.Shown()) InvertFigure(in, dc, true);
+  in.points[in.Last()] = PointerLogical(dc, lParam);
+  InvertFigure(in, dc, false);
+  in.state = in.count;
+}
+
+InputEvent Complete(PointInput& in, HDC dc, LogPoint p, int snapMode) {
+  if (in.Shown()) InvertFigure(in, dc, true);
+  PlacePoint(in, dc, in.Last(), p, snapMode);
+  return InputEvent::Completed;
+}
+
+// A point at p: one more point, or the completing one once the figure is on
+// screen (a click before the pointer has moved does nothing).
+InputEvent Click(PointInput& in, HDC dc, LogPoint p, int snapMode) {
+  if (in.Shown()) return Complete(in, dc, p, snapMode);
+  if (in.state == in.Last()) return InputEvent::Going;
+  const int i = in.state;
+  PlacePoint(in, dc, i, p, snapMode);
+  in.state = i + 1;
+  Prompt(in.prompts[i]);
+  return InputEvent::Going;
+}
+
+void Reset(PointInput& in) {
+  in.state = 0;
+  for (int& e : in.exact) e = 0;
+}
+
+InputEvent End(PointInput& in, HDC dc) {
+  if (in.Shown()) InvertFigure(in, dc, true);
+  Reset(in);
+  ClearPrompt();
+  return InputEvent::Ended;
+}
+
+// The coordinate dialog. The state is read only after it has closed: a
+// repaint meanwhile has taken the figure off the screen.
+InputEvent Typed(PointInput& in, UINT window, LPARAM lParam, int snapMode) {
+  Location& typed = in.locs[in.Last()];
+  const int result = GetLocation(window, &typed);
+  if (result == IDCANCEL) return InputEvent::Going;
+  InputDC dc(window);
+  if (result == IDEND) return End(in, dc.dc);
+  if (result != IDOK) return Click(in, dc.dc, PointerLogical(dc.dc, lParam), snapMode);
+  const LogPoint p = LogicalOf(typed);
+  if (in.state < in.Last()) {
+    in.locs[in.state] = typed;
+    in.exact[in.state] = 1;
+    return Click(in, dc.dc, p, NO_SNAP);
+  }
+  in.exact[in.Last()] = 1;
+  return Complete(in, dc.dc, p, NO_SNAP);
+}
+
+InputEvent Handle(PointInput& in, UINT window, UINT message, LPARAM lParam) {
+  // The snap mode in force is the one at entry: a dialog may change it.
+  const int snapMode = ESnapMode;
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      InputDC dc(window);
+      Drag(in, dc.dc, lParam);
+      return InputEvent::Going;
+    }
+    case WM_LBUTTONDOWN: {
+      InputDC dc(window);
+      return Click(in, dc.dc, PointerLogical(dc.dc, lParam), snapMode);
+    }
+    case WM_RBUTTONDOWN: return Typed(in, window, lParam, snapMode);
+    case WM_CANCELINPUT: {
+      InputDC dc(window);
+      return End(in, dc.dc);
+    }
+    case WM_INPUTREDRAWN:
+      if (in.Shown()) in.state = in.Last();
+      return InputEvent::Going;
+    default: return InputEvent::Going;
+  }
+}
+
+void DrawBand(const PointInput& in, HDC dc) {
+  const LogPoint& a = in.points[0];
+  const LogPoint& b = in.points[1];
+  if (in.mode == 1) {
+    Rectangle(dc, a.x, a.y, b.x, b.y);
+  } else {
+    MoveTo(dc, a.x, a.y);
+    LineTo(dc, b.x, b.y);
+  }
+}
+
+// The arc about the centre (point 1) with the first end point's radius, from
+// its direction counter-clockwise to the pointer's.
+void DrawArcPreview(const PointInput& in, HDC dc) {
+  const double ex = in.points[0].x, ey = in.points[0].y;
+  const double cx = in.points[1].x, cy = in.points[1].y;
+  const double px = in.points[2].x, py = in.points[2].y;
+  const double r = Distance(ex, ey, cx, cy);
+  const double a1 = Angle(cx, cy, ex, ey), a2 = Angle(cx, cy, px, py);
+  Arc(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r), Trunc(cx + r * std::cos(a1)),
+      Trunc(cy + r * std::sin(a1)), Trunc(cx + r * std::cos(a2)), Trunc(cy + r * std::sin(a2)));
+}
+
+void DrawCirclePreview(const PointInput& in, HDC dc) {
+  const double cx = in.points[0].x, cy = in.points[0].y;
+  const double r = Distance(cx, cy, in.points[1].x, in.points[1].y);
+  Ellipse(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r));
+}
+
+PointInput BandInput(2, DrawBand, "Select second point", nullptr);
+PointInput ArcInput(3, DrawArcPreview, "Select center point of arc", "Select second end point of arc");
+PointInput CircleInput(2, DrawCirclePreview, "Select point on circle", nullptr);
+
+// The arc from the first end point about the centre; its radius comes from
+// the first end point, the second point only gives the end direction.
+void AddArcFrom(const PointInput& in, Drawing* drawing) {
+  double ex, ey, cx, cy, px, py;
+  WorldValue(in, 0, &ex, &ey);
+  WorldValue(in, 1, &cx, &cy);
+  WorldValue(in, 2, &px, &py);
+  const double r = Distance(ex, ey, cx, cy);
+  if (Equal(r, 0.0)) {
+    MessageBox(hMainWnd, "Invalid Arc - radius cannot be 0!", szCaption, MB_ICONEXCLAMATION);
+    return;
+  }
+  drawing->AddArc(0, LineColor, cx, cy, LineType, LineWidth, Angle(cx, cy, ex, ey), Angle(cx, cy, px, py), r);
+}
+
+void AddCircleFrom(const PointInput& in, Drawing* drawing) {
+  double cx, cy, px, py;
+  WorldValue(in, 0, &cx, &cy);
+  WorldValue(in, 1, &px, &py);
+  const double r = Distance(cx, cy, px, py);
+  if (Equal(r, 0.0)) {
+    MessageBox(hMainWnd, "Invalid Circle - radius cannot be 0!", szCaption, MB_ICONEXCLAMATION);
+    return;
+  }
+  drawing->AddCircle(0, LineColor, cx, cy, LineType, LineWidth, r);
+}
+
+// Runs an element's input; after each element (added or refused) it starts
+// over with the first prompt. 0 once the input has ended.
+int RunElementInput(PointInput& in, UINT window, UINT message, LPARAM lParam, Drawing* drawing,
+                    void (*add)(const PointInput&, Drawing*), const char* firstPrompt) {
+  in.drawing = drawing;
+  switch (Handle(in, window, message, lParam)) {
+    case InputEvent::Ended: return 0;
+    case InputEvent::Going: return 1;
+    case InputEvent::Completed: break;
+  }
+  add(in, drawing);
+  Reset(in);
+  Prompt(firstPrompt);
+  return 1;
+}
+
+}  // namespace
+
+void PointerToWorld(UINT window, LPARAM lParam, double* x, double* y) {
+  InputDC dc(window);
+  const LogPoint p = PointerLogical(dc.dc, lParam);
+  *x = p.x;
+  *y = p.y;
+  LPtoWP(x, y);
+}
+
+int LineInput(int mode, UINT window, UINT message, LPARAM lParam, double* x1, double* y1, double* x2,
+              double* y2) {
+  PointInput& in = BandInput;
+  in.mode = mode;
+  in.drawing = drawing;
+  switch (Handle(in, window, message, lParam)) {
+    case InputEvent::Ended: return LINE_INPUT_ENDED;
+    case InputEvent::Going: return LINE_INPUT_GOING;
+    case InputEvent::Completed: break;
+  }
+  WorldValue(in, 0, x1, y1);
+  WorldValue(in, 1, x2, y2);
+  // The second point starts the next pair, exact if it was.
+  in.points[0] = in.points[1];
+  in.locs[0] = in.locs[1];
+  in.exact[0] = in.exact[1];
+  in.exact[1] = 0;
+  in.state = 1;
+  return LINE_INPUT_PAIR;
+}
+
+int ArcElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing) {
+  return RunElementInput(ArcInput, window, message, lParam, drawing, AddArcFrom, "Select first end point of arc");
+}
+
+int CircleElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing) {
+  return RunElementInput(CircleInput, window, message, lParam, drawing, AddCircleFrom,
+                         "Select center point of circle");
 }

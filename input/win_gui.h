@@ -81,3 +81,32 @@ LRESULT DoMenuPointType(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT DoMenuPointSize(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuCursorInc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuPlotScale(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// =========================================================================
+// Rubber-band point input, arcs and circles
+//
+// The engines the point-taking commands hand their messages to. A left click
+// fixes a point, a right click (or F2) types one in the coordinate dialog,
+// pointer moves drag an inverting band or preview from the last point, and
+// WM_CANCELINPUT or End in the dialog stop the input. Clicked points snap to
+// elements when a snap mode is set; typed points are kept exactly.
+
+class Drawing;
+
+// LineInput's results.
+constexpr int LINE_INPUT_GOING = 0;  // the message was used or ignored
+constexpr int LINE_INPUT_PAIR = 1;   // x1, y1, x2, y2 hold a complete pair
+constexpr int LINE_INPUT_ENDED = 2;  // End or WM_CANCELINPUT: back to the start
+
+// Two points from the user; mode 1 drags a box between them, any other mode
+// a line. After a pair the second point starts the next one.
+int LineInput(int mode, UINT window, UINT message, LPARAM lParam, double* x1, double* y1, double* x2,
+              double* y2);
+// Three points (first end, centre, a point on the end direction) make an
+// arc, two (centre, a point on the circle) a circle, each added to drawing
+// with the current line attributes. Non-zero while the input goes on.
+int ArcElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing);
+int CircleElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing);
+// The world point under a pointer position (client pixels packed as in a
+// pointer message's lParam).
+void PointerToWorld(UINT window, LPARAM lParam, double* x, double* y);

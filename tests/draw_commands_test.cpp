@@ -1,0 +1,671 @@
+// The Draw menu's commands and the rubber-band input under them, driven as
+// the user drives them: menu commands, pointer clicks and moves, F2, and
+// typed points through the real coordinate dialog.
+#include <gtest/gtest.h>
+
+#include <QtCore/qnamespace.h>
+
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "app/drwt.h"
+#include "app/num_fmt.h"
+#include "app/prompt.h"
+#include "input/win_gui.h"
+#include "model/drawing.h"
+#include "model/mem_mgr.h"
+#include "platform/gdi.h"
+#include "platform/testing.h"
+#include "platform/user.h"
+#include "render/win_gdi.h"
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+// Redraw: a command outside the Options menu, which ends the running input.
+constexpr UINT EndingCommand = 405;
+// The arc and circle commands' handlers (the engines share their names).
+constexpr InputHandler ArcHandler = ArcElemInput;
+constexpr InputHandler CircleHandler = CircleElemInput;
+
+struct Seg {
+  double x1, y1, x2, y2;
+};
+
+// A box band, as the selection and zoom-window commands drag it.
+LRESULT BoxInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x1, y1, x2, y2;
+  return LineInput(1, window, message, lParam, &x1, &y1, &x2, &y2) == LINE_INPUT_ENDED ? 0 : 1;
+}
+
+class DrawCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static char name[] = "draftwright_tests";
+    static char* argv[] = {name, nullptr};
+    PlatformStart(1, argv);
+    SaveFlag = 0;
+    SpcMouse = nullptr;
+    ESnapMode = 101;
+    LineColor = 0;
+    LineType = 0;
+    LineWidth = 0.0;
+    TextAngle = TextOrient = 0.0;
+    ASSERT_TRUE(StartApplication(PlatformInstance(), 0, "", SW_SHOWNORMAL));
+    if (!drawing) {
+      ASSERT_EQ(InitMem(51200, 100), 1);
+      drawing = NewDrawing();
+      ownDrawing_ = true;
+    }
+    ASSERT_NE(drawing, nullptr);
+    testing_hook::SetDialogCallback([this](HWND dialog) { Answer(dialog); });
+    Pump();
+    // One world unit to a logical unit.
+    RECT client;
+    GetClientRect(hMainWnd, &client);
+    width_ = client.right;
+    height_ = client.bottom;
+    SetWorldWindow(0.0, 0.0, LogWidth, LogHeight);
+    ASSERT_DOUBLE_EQ(WinScale, 1.0);
+  }
+
+  void TearDown() override {
+    DoCursor(hMainWnd, WM_CANCELINPUT, 0, 0);
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " dialog answers left unused";
+    testing_hook::ResetWindowing();
+    hMainWnd = 0;
+    ESnapMode = 101;
+    if (ownDrawing_) {
+      delete drawing;
+      drawing = nullptr;
+      FreeMem();
+    }
+  }
+
+  bool Pump() { return testing_hook::PumpUntilIdle(hMainWnd, hAccel); }
+
+  void Command(UINT id) {
+    SendMessage(hMainWnd, WM_COMMAND, id, 0);
+    Pump();
+  }
+
+  // The client pixel of a world point.
+  POINT Pixel(double x, double y) {
+    WPtoLP(&x, &y);
+    POINT p{static_cast<int>(x), static_cast<int>(y)};
+    HDC dc = GetDC(hMainWnd);
+    LPtoDP(dc, &p, 1);
+    ReleaseDC(hMainWnd, dc);
+    return p;
+  }
+  void Move(double x, double y) {
+    POINT p = Pixel(x, y);
+    testing_hook::MovePointer(hMainWnd, p.x, p.y);
+    Pump();
+  }
+  void Click(double x, double y) {
+    POINT p = Pixel(x, y);
+    testing_hook::ClickPointer(hMainWnd, p.x, p.y);
+    Pump();
+  }
+  void MoveAndClick(double x, double y) {
+    Move(x, y);
+    Click(x, y);
+  }
+
+  // Dialogs are answered in the order they open; message boxes are recorded
+  // and closed.
+  void Answer(HWND dialog) {
+    if (testing_hook::WindowText(dialog) == szCaption) {
+      for (const std::string& text : testing_hook::DialogStaticTexts(dialog)) messages_.push_back(text);
+      testing_hook::ClickButton(dialog, IDOK);
+      return;
+    }
+    if (answers_.empty()) {
+      ADD_FAILURE() << "unexpected dialog \"" << testing_hook::WindowText(dialog) << "\"";
+      testing_hook::ClickButton(dialog, IDCANCEL);
+      return;
+    }
+    auto answer = answers_.front();
+    answers_.pop_front();
+    answer(dialog);
+  }
+  static std::string Number(double v) {
+    std::string text = std::to_string(v);
+    for (char& c : text)
+      if (c == '.') c = sDecChar;
+    return text;
+  }
+  // The coordinate dialog's answers.
+  void WillType(double x, double y) {
+    answers_.push_back([x, y](HWND dialog) {
+      EXPECT_EQ(testing_hook::WindowText(dialog), "Coordinate Input");
+      testing_hook::TypeIntoField(dialog, 101, Number(x));
+      testing_hook::TypeIntoField(dialog, 102, Number(y));
+      EXPECT_TRUE(testing_hook::ClickButton(dialog, IDOK));
+    });
+  }
+  void WillPress(int button) {
+    answers_.push_back([button](HWND dialog) {
+      EXPECT_EQ(testing_hook::WindowText(dialog), "Coordinate Input");
+      EXPECT_TRUE(testing_hook::ClickButton(dialog, button));
+    });
+  }
+  // Right click at a world point, or F2 with the pointer wherever it is.
+  void TypeIn(double x, double y) {
+    WillType(x, y);
+    POINT p = Pixel(0.0, 0.0);
+    testing_hook::ClickPointer(hMainWnd, p.x, p.y, true);
+    Pump();
+  }
+  void TypeInWithF2(double x, double y) {
+    WillType(x, y);
+    testing_hook::PressKey(hMainWnd, Qt::Key_F2);
+    Pump();
+  }
+  void PressInDialog(int button) {
+    WillPress(button);
+    testing_hook::PressKey(hMainWnd, Qt::Key_F2);
+    Pump();
+  }
+
+  template <class Elem>
+  std::vector<Elem*> Elements(int type) {
+    std::vector<Elem*> found;
+    Group* figure = drawing->GetCurrFigure();
+    for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
+      if (e->GetType() == type) found.push_back(static_cast<Elem*>(e));
+    return found;
+  }
+  std::vector<Seg> Lines() {
+    std::vector<Seg> lines;
+    for (LineElem* l : Elements<LineElem>(TypeLine))
+      lines.push_back({l->GetPosition().GetX(), l->GetPosition().GetY(), l->GetEndPoint().GetX(),
+                       l->GetEndPoint().GetY()});
+    return lines;
+  }
+  int32_t Count() { return drawing->GetCurrFigure()->NumElements(); }
+
+  std::vector<COLORREF> Surface() {
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<size_t>(width_) * height_);
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) pixels.push_back(testing_hook::SurfacePixel(hMainWnd, x, y));
+    return pixels;
+  }
+  COLORREF PixelAt(double x, double y) {
+    POINT p = Pixel(x, y);
+    return testing_hook::SurfacePixel(hMainWnd, p.x, p.y);
+  }
+  void Repaint() {
+    InvalidateRect(hMainWnd, nullptr, TRUE);
+    Pump();
+  }
+
+  std::deque<std::function<void(HWND)>> answers_;
+  std::vector<std::string> messages_;
+  int width_ = 0, height_ = 0;
+  bool ownDrawing_ = false;
+};
+
+void ExpectLine(const Seg& got, const Seg& want) {
+  EXPECT_DOUBLE_EQ(got.x1, want.x1);
+  EXPECT_DOUBLE_EQ(got.y1, want.y1);
+  EXPECT_DOUBLE_EQ(got.x2, want.x2);
+  EXPECT_DOUBLE_EQ(got.y2, want.y2);
+}
+
+// --- Lines ---------------------------------------------------------------
+
+TEST_F(DrawCommands, LineCommandShowsItsPromptsAndChainsClickedLines) {
+  LineColor = 0x000000FF;
+  LineType = 2;
+  LineWidth = 0.5;
+  Command(300);
+  EXPECT_STREQ(GetPromptLine(0), "Select first end point of line");
+  EXPECT_STREQ(GetPromptLine(1), "MOUSE: position cursor, press left button. Right button for manual entry.");
+  EXPECT_STREQ(GetPromptLine(2), "KEYBOARD: position with arrow keys, press Enter. F2 for manual entry.");
+
+  MoveAndClick(40, 50);
+  EXPECT_STREQ(GetPromptLine(0), "Select second point");
+  MoveAndClick(120, 60);
+  MoveAndClick(130, 150);
+  ASSERT_EQ(Lines().size(), 2u);
+  ExpectLine(Lines()[0], {40, 50, 120, 60});
+  ExpectLine(Lines()[1], {120, 60, 130, 150});
+  EXPECT_STREQ(GetPromptLine(0), "Select second point");
+
+  MoveAndClick(30, 140);
+  ASSERT_EQ(Lines().size(), 3u);
+  ExpectLine(Lines()[2], {130, 150, 30, 140});
+  LineElem* line = Elements<LineElem>(TypeLine)[2];
+  EXPECT_EQ(line->GetColor(), 0x000000FFu);
+  EXPECT_EQ(line->GetLineType(), 2);
+  EXPECT_DOUBLE_EQ(line->GetLineWidth(), 0.5);
+  EXPECT_EQ(SpcMouse, LineElemInput) << "the command stays active";
+}
+
+TEST_F(DrawCommands, SecondClickBeforeThePointerMovesDoesNothing) {
+  Command(300);
+  MoveAndClick(40, 50);
+  Click(40, 50);
+  Click(40, 50);
+  EXPECT_EQ(Count(), 0);
+  MoveAndClick(90, 50);
+  ASSERT_EQ(Lines().size(), 1u);
+  ExpectLine(Lines()[0], {40, 50, 90, 50});
+}
+
+TEST_F(DrawCommands, LineWithCoincidentEndsIsRefusedAndTheChainGoesOn) {
+  Command(300);
+  TypeIn(10, 10);
+  TypeIn(10, 10);
+  EXPECT_EQ(messages_, std::vector<std::string>{"Invalid Line - end points must be different!"});
+  EXPECT_EQ(Count(), 0);
+  TypeIn(20, 10);
+  ASSERT_EQ(Lines().size(), 1u);
+  ExpectLine(Lines()[0], {10, 10, 20, 10});
+}
+
+// Typed points are kept exactly whatever the zoom and are never snapped,
+// even with a line end right next to them; a typed second point completes
+// the pair without any pointer movement. The last view puts the typed points
+// outside the logical range, where only their world values count.
+TEST_F(DrawCommands, TypedPointsAreExactAtAnyZoomAndNeverSnapped) {
+  ASSERT_EQ(drawing->AddLine(0, 0, 12.5 + 1e-3, 3.25, 0, 0.0, 50, 50), 1);
+  ESnapMode = 102;
+  const double views[][4] = {
+      {0, 0, 400, 300}, {-20, -10, 30, 20}, {-1e4, -1e4, 3e4, 2e4}, {1e6, 1e6, 1e6 + 1, 1e6 + 1}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v[0]);
+    SetWorldWindow(v[0], v[1], v[2], v[3]);
+    const size_t before = Lines().size();
+    Command(300);
+    TypeIn(12.5, 3.25);
+    TypeInWithF2(-4, 0);
+    TypeIn(-4, 7.125);
+    Command(EndingCommand);
+    std::vector<Seg> lines = Lines();
+    ASSERT_EQ(lines.size(), before + 2);
+    ExpectLine(lines[before], {12.5, 3.25, -4, 0});
+    ExpectLine(lines[before + 1], {-4, 0, -4, 7.125});
+  }
+}
+
+// With End snapping a click near a line's end lands exactly on it, and the
+// next line starts from that exact point; with no snapping the clicked pixel
+// counts.
+TEST_F(DrawCommands, ClicksNearALineEndSnapOnlyWithEndMode) {
+  const Seg existing{10.3, 20.7, 200.45, 150.2};
+  ASSERT_EQ(drawing->AddLine(0, 0, existing.x1, existing.y1, 0, 0.0, existing.x2, existing.y2), 1);
+  const struct {
+    int mode;
+    bool snaps;
+  } cases[] = {{101, false}, {102, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ESnapMode = c.mode;
+    const size_t before = Lines().size();
+    Command(300);
+    MoveAndClick(300, 40);
+    MoveAndClick(202, 151);
+    MoveAndClick(300, 250);
+    Command(EndingCommand);
+    std::vector<Seg> lines = Lines();
+    ASSERT_EQ(lines.size(), before + 2);
+    if (c.snaps) {
+      ExpectLine(lines[before], {300, 40, existing.x2, existing.y2});
+      ExpectLine(lines[before + 1], {existing.x2, existing.y2, 300, 250});
+    } else {
+      ExpectLine(lines[before], {300, 40, 202, 151});
+      ExpectLine(lines[before + 1], {202, 151, 300, 250});
+    }
+  }
+}
+
+TEST_F(DrawCommands, EndInTheDialogEndsTheCommandAndCancelChangesNothing) {
+  Command(300);
+  MoveAndClick(40, 50);
+  Move(100, 80);
+  PressInDialog(IDCANCEL);
+  EXPECT_EQ(SpcMouse, LineElemInput);
+  EXPECT_STREQ(GetPromptLine(0), "Select second point");
+  MoveAndClick(100, 90);
+  EXPECT_EQ(Lines().size(), 1u);
+
+  PressInDialog(IDEND);
+  EXPECT_EQ(SpcMouse, nullptr);
+  EXPECT_STREQ(GetPromptLine(0), "");
+  EXPECT_STREQ(GetPromptLine(1), "");
+  MoveAndClick(150, 90);
+  EXPECT_EQ(Lines().size(), 1u) << "no handler takes clicks any more";
+}
+
+TEST_F(DrawCommands, AnotherCommandCancelsTheInputButOptionsDoNot) {
+  Command(300);
+  MoveAndClick(40, 50);
+  Move(60, 70);
+  answers_.push_back([](HWND dialog) { EXPECT_TRUE(testing_hook::ClickButton(dialog, IDCANCEL)); });
+  Command(513);  // cursor increment
+  EXPECT_EQ(SpcMouse, LineElemInput);
+  MoveAndClick(80, 70);
+  EXPECT_EQ(Lines().size(), 1u);
+
+  Command(301);
+  EXPECT_EQ(SpcMouse, ArcHandler);
+  EXPECT_STREQ(GetPromptLine(0), "Select first end point of arc");
+  Command(300);
+  MoveAndClick(10, 10);
+  MoveAndClick(20, 10);
+  ASSERT_EQ(Lines().size(), 2u);
+  SCOPED_TRACE("a new command starts from no point");
+  ExpectLine(Lines()[1], {10, 10, 20, 10});
+}
+
+TEST_F(DrawCommands, EnterCoordinatesWithoutACommandOpensNothing) {
+  testing_hook::PressKey(hMainWnd, Qt::Key_F2);
+  Pump();
+  EXPECT_EQ(Count(), 0);
+}
+
+// --- Points and texts ----------------------------------------------------
+
+TEST_F(DrawCommands, PointsComeFromClicksSnappedOrFromTypedValues) {
+  PointColor = 0x0000FF00;
+  PointType = 3;
+  PointSize = 4.5;
+  ASSERT_EQ(drawing->AddLine(0, 0, 10.3, 20.7, 0, 0.0, 200.45, 150.2), 1);
+  Command(303);
+  EXPECT_STREQ(GetPromptLine(0), "Select point position");
+  MoveAndClick(60, 40);
+  ESnapMode = 102;
+  MoveAndClick(12, 19);
+  TypeIn(200.25, 150.5);
+  PressInDialog(IDCANCEL);
+  std::vector<PointElem*> points = Elements<PointElem>(TypePoint);
+  ASSERT_EQ(points.size(), 3u);
+  const double want[][2] = {{60, 40}, {10.3, 20.7}, {200.25, 150.5}};
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_DOUBLE_EQ(points[i]->GetPosition().GetX(), want[i][0]) << i;
+    EXPECT_DOUBLE_EQ(points[i]->GetPosition().GetY(), want[i][1]) << i;
+  }
+  EXPECT_EQ(points[0]->GetColor(), 0x0000FF00u);
+  EXPECT_EQ(points[0]->GetPointType(), 3);
+  EXPECT_DOUBLE_EQ(points[0]->GetPointSize(), 4.5);
+  PressInDialog(IDEND);
+  EXPECT_EQ(SpcMouse, nullptr);
+  EXPECT_STREQ(GetPromptLine(0), "");
+}
+
+TEST_F(DrawCommands, TextTakesTheAnglesInRadiansAndRemembersTheLastText) {
+  TextAngle = 90.0;
+  TextOrient = 45.0;
+  std::vector<std::string> proposed;
+  auto answerText = [&proposed](const char* typed, int button) {
+    return [&proposed, typed, button](HWND dialog) {
+      EXPECT_EQ(testing_hook::DialogStaticTexts(dialog), std::vector<std::string>{"Enter Text String:"});
+      proposed.push_back(testing_hook::DialogItemText(dialog, 102));
+      if (typed) testing_hook::TypeIntoField(dialog, 102, typed);
+      EXPECT_TRUE(testing_hook::ClickButton(dialog, button));
+    };
+  };
+  Command(304);
+  EXPECT_STREQ(GetPromptLine(0), "Select text alignment point");
+  answers_.push_back(answerText("Hello", IDOK));
+  MoveAndClick(50, 60);
+  answers_.push_back(answerText("Discarded", IDCANCEL));
+  MoveAndClick(70, 60);
+  EXPECT_EQ(SpcMouse, TextElemInput) << "Cancel leaves the command active";
+  answers_.push_back(answerText(nullptr, IDOK));
+  MoveAndClick(90, 60);
+
+  ASSERT_EQ(proposed.size(), 3u);
+  EXPECT_EQ(proposed[1], "Hello");
+  EXPECT_EQ(proposed[2], "Hello") << "the cancelled text is not kept";
+  std::vector<TextElem*> texts = Elements<TextElem>(TypeText);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_DOUBLE_EQ(texts[0]->GetPosition().GetX(), 50);
+  EXPECT_DOUBLE_EQ(texts[1]->GetPosition().GetX(), 90);
+  for (TextElem* text : texts) {
+    char buffer[130];
+    text->GetText()->GetString(buffer);
+    EXPECT_STREQ(buffer, "Hello");
+    EXPECT_DOUBLE_EQ(text->GetTextAngle(), Pi / 2);
+    EXPECT_DOUBLE_EQ(text->GetTextOrient(), Pi / 4);
+  }
+}
+
+// --- Arcs and circles ----------------------------------------------------
+
+TEST_F(DrawCommands, ArcsFromTypedPoints) {
+  const struct {
+    double second[2];
+    double end;
+  } cases[] = {
+      {{0, 5}, Pi / 2},         // the quarter from (10, 0) to (0, 10)
+      {{-3, -3}, 5 * Pi / 4},   // Angle's -3π/4, kept counter-clockwise
+      {{0, 0}, 0.0},            // at the centre: no direction, angle 0
+  };
+  LineColor = 0x00FF0000;
+  Command(301);
+  for (const auto& c : cases) {
+    TypeIn(10, 0);
+    EXPECT_STREQ(GetPromptLine(0), "Select center point of arc");
+    TypeIn(0, 0);
+    EXPECT_STREQ(GetPromptLine(0), "Select second end point of arc");
+    TypeIn(c.second[0], c.second[1]);
+    EXPECT_STREQ(GetPromptLine(0), "Select first end point of arc");
+  }
+  EXPECT_EQ(SpcMouse, ArcHandler);
+  std::vector<ArcElem*> arcs = Elements<ArcElem>(TypeArc);
+  ASSERT_EQ(arcs.size(), std::size(cases));
+  for (size_t i = 0; i < arcs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(arcs[i]->GetPosition().GetX(), 0.0);
+    EXPECT_DOUBLE_EQ(arcs[i]->GetPosition().GetY(), 0.0);
+    EXPECT_DOUBLE_EQ(arcs[i]->GetRadius(), 10.0);
+    EXPECT_DOUBLE_EQ(arcs[i]->GetStartAngle(), 0.0);
+    EXPECT_NEAR(arcs[i]->GetEndAngle(), cases[i].end, 1e-12);
+    EXPECT_EQ(arcs[i]->GetColor(), 0x00FF0000u);
+  }
+}
+
+TEST_F(DrawCommands, ArcAndCircleFromClicksAndFromAMix) {
+  Command(301);
+  MoveAndClick(200, 100);
+  MoveAndClick(150, 100);
+  Click(150, 130);  // no movement since the centre: nothing
+  EXPECT_EQ(Count(), 0);
+  Move(150, 120);
+  TypeIn(150, 175.5);  // typed over the preview
+  ASSERT_EQ(Elements<ArcElem>(TypeArc).size(), 1u);
+  ArcElem* arc = Elements<ArcElem>(TypeArc)[0];
+  EXPECT_DOUBLE_EQ(arc->GetRadius(), 50.0);
+  EXPECT_DOUBLE_EQ(arc->GetEndAngle(), Pi / 2);
+
+  Command(302);
+  EXPECT_STREQ(GetPromptLine(0), "Select center point of circle");
+  TypeIn(1, 1);
+  EXPECT_STREQ(GetPromptLine(0), "Select point on circle");
+  Click(1, 1);  // no movement since the centre: nothing
+  TypeIn(4, 5);
+  EXPECT_STREQ(GetPromptLine(0), "Select center point of circle");
+  MoveAndClick(100, 100);
+  MoveAndClick(130, 140);
+  std::vector<CircleElem*> circles = Elements<CircleElem>(TypeCircle);
+  ASSERT_EQ(circles.size(), 2u);
+  EXPECT_DOUBLE_EQ(circles[0]->GetPosition().GetX(), 1.0);
+  EXPECT_DOUBLE_EQ(circles[0]->GetRadius(), 5.0);
+  EXPECT_DOUBLE_EQ(circles[1]->GetPosition().GetY(), 100.0);
+  EXPECT_DOUBLE_EQ(circles[1]->GetRadius(), 50.0);
+  EXPECT_EQ(SpcMouse, CircleHandler);
+}
+
+TEST_F(DrawCommands, ZeroRadiiAreRefusedWithTheirWarnings) {
+  const struct {
+    UINT command;
+    std::vector<std::vector<double>> points;
+    const char* warning;
+    const char* prompt;
+  } cases[] = {
+      {301, {{5, 5}, {5, 5}, {9, 9}}, "Invalid Arc - radius cannot be 0!", "Select first end point of arc"},
+      {302, {{5, 5}, {5, 5}}, "Invalid Circle - radius cannot be 0!", "Select center point of circle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.warning);
+    messages_.clear();
+    Command(c.command);
+    for (const auto& p : c.points) TypeIn(p[0], p[1]);
+    EXPECT_EQ(messages_, std::vector<std::string>{c.warning});
+    EXPECT_EQ(Count(), 0);
+    EXPECT_STREQ(GetPromptLine(0), c.prompt);
+    EXPECT_NE(SpcMouse, nullptr);
+  }
+}
+
+// --- The cursor of snapping -------------------------------------------------
+
+TEST_F(DrawCommands, ElementSnapChoosesTheModeAndThePickBoxCursor) {
+  auto choose = [this](int button, int result) {
+    answers_.push_back([button, result](HWND dialog) {
+      EXPECT_EQ(testing_hook::WindowText(dialog), "Element Snap Mode");
+      testing_hook::ClickButton(dialog, button);
+      testing_hook::ClickButton(dialog, result);
+    });
+    Command(514);
+  };
+  Command(300);
+  MoveAndClick(40, 50);
+  choose(103, IDOK);
+  EXPECT_EQ(ESnapMode, 103);
+  EXPECT_EQ(testing_hook::CursorShapeName(hMainWnd), "bitmap");
+  EXPECT_EQ(SpcMouse, LineElemInput) << "an option leaves the input running";
+  choose(101, IDCANCEL);
+  EXPECT_EQ(ESnapMode, 103);
+  EXPECT_EQ(testing_hook::CursorShapeName(hMainWnd), "bitmap");
+  choose(101, IDOK);
+  EXPECT_EQ(ESnapMode, 101);
+  EXPECT_EQ(testing_hook::CursorShapeName(hMainWnd), "cross");
+}
+
+// --- What the bands and previews leave on the screen ---------------------
+
+class InvertedFigures : public DrawCommands {
+ protected:
+  // Something on the screen under the figures, so that inverting black and
+  // coloured pixels is tested too.
+  void DrawBackground() {
+    drawing->AddLine(0, 0x000000FF, 20, 20, 0, 3.0, 300, 200);
+    drawing->AddCircle(0, 0x0000FF00, 150, 120, 0, 0.0, 60);
+    drawing->AddLine(0, 0, 20, 200, 0, 0.0, 300, 20);
+  }
+  // Moves through several positions and checks that the figure shows; the
+  // first position is where the figure is checked.
+  void DragThrough(const std::vector<std::vector<double>>& positions, const std::vector<COLORREF>& before) {
+    for (const auto& p : positions) Move(p[0], p[1]);
+    EXPECT_NE(Surface(), before) << "the band or preview is not on the screen";
+  }
+};
+
+TEST_F(InvertedFigures, LineBandAndBoxBandEraseExactly) {
+  DrawBackground();
+  const std::vector<std::vector<double>> path = {{80, 90}, {250, 30}, {160, 180}, {30, 170}, {230, 160}};
+  const struct {
+    const char* name;
+    std::function<void()> start;
+  } commands[] = {
+      {"line", [this] { Command(300); }},
+      {"box", [] { SpcMouse = BoxInput; }},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.name);
+    c.start();
+    MoveAndClick(150, 120);
+    const std::vector<COLORREF> withMarker = Surface();
+    DragThrough(path, withMarker);
+    Command(EndingCommand);
+    EXPECT_EQ(Surface(), withMarker);
+  }
+}
+
+TEST_F(InvertedFigures, TheBoxIsAnOutlineAndTheCirclePreviewIsNotFilled) {
+  SpcMouse = BoxInput;
+  MoveAndClick(100, 100);
+  const COLORREF inside = PixelAt(140, 130), edge = PixelAt(100, 130);
+  Move(180, 160);
+  EXPECT_EQ(PixelAt(140, 130), inside);
+  EXPECT_NE(PixelAt(100, 130), edge);
+  Command(302);
+  MoveAndClick(100, 100);
+  const COLORREF centre = PixelAt(100, 110), rim = PixelAt(100, 140);
+  Move(140, 100);
+  EXPECT_EQ(PixelAt(100, 110), centre);
+  EXPECT_NE(PixelAt(100, 140), rim);
+}
+
+TEST_F(InvertedFigures, ArcAndCirclePreviewsEraseExactly) {
+  DrawBackground();
+  const struct {
+    UINT command;
+    std::vector<std::vector<double>> fixed;
+    std::vector<std::vector<double>> path;
+  } cases[] = {
+      {301, {{220, 120}, {150, 120}}, {{150, 200}, {80, 130}, {150, 40}, {151, 120}, {215, 110}}},
+      {302, {{150, 120}}, {{190, 120}, {160, 200}, {150, 121}, {60, 60}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Command(c.command);
+    for (const auto& p : c.fixed) MoveAndClick(p[0], p[1]);
+    const std::vector<COLORREF> withMarkers = Surface();
+    DragThrough(c.path, withMarkers);
+    PressInDialog(IDEND);
+    EXPECT_EQ(Surface(), withMarkers);
+    EXPECT_EQ(SpcMouse, nullptr);
+  }
+}
+
+// A repaint wipes the band; the engine must then not erase it again (which
+// would invert the repainted screen) and must take the new band away
+// exactly.
+TEST_F(InvertedFigures, ARepaintInTheMiddleForgetsTheBand) {
+  DrawBackground();
+  const struct {
+    UINT command;
+    std::vector<std::vector<double>> fixed;
+  } cases[] = {{300, {{150, 120}}}, {301, {{220, 120}, {150, 120}}}, {302, {{150, 120}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Command(c.command);
+    for (const auto& p : c.fixed) MoveAndClick(p[0], p[1]);
+    Move(100, 60);
+    Move(250, 190);
+    Repaint();
+    const std::vector<COLORREF> repainted = Surface();
+    DragThrough({{60, 180}, {240, 50}}, repainted);
+    Command(EndingCommand);
+    EXPECT_EQ(Surface(), repainted);
+  }
+}
+
+// A point typed after a repaint completes the figure; only the element
+// itself (and the completing marker, which leaves black alone) is drawn.
+TEST_F(InvertedFigures, APointTypedAfterARepaintErasesNothing) {
+  Command(300);
+  MoveAndClick(40, 50);
+  Move(200, 170);
+  Repaint();
+  const std::vector<COLORREF> repainted = Surface();
+  TypeIn(40, 150);
+  ASSERT_EQ(Lines().size(), 1u);
+  const std::vector<COLORREF> after = Surface();
+  const POINT mid = Pixel(120, 110);  // on the wiped band
+  EXPECT_EQ(after[mid.y * width_ + mid.x], repainted[mid.y * width_ + mid.x]);
+  EXPECT_NE(after, repainted) << "the new line is drawn";
+}
+
+}  // namespace
