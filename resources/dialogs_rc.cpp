@@ -14,6 +14,9 @@ constexpr DWORD Edit = Child | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD Radio = Child | WS_TABSTOP | BS_RADIOBUTTON;
 constexpr DWORD ThreeState = Child | WS_TABSTOP | BS_3STATE;
 constexpr DWORD GroupBox = Child | WS_GROUP | BS_GROUPBOX;
+// The first control after a group of radio buttons starts a group of its
+// own, so the arrow keys stay among the radio buttons.
+constexpr DWORD PushAfterGroup = Push | WS_GROUP;
 constexpr DWORD ModalPopup = WS_POPUP | DS_MODALFRAME;
 constexpr DWORD ModalDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
@@ -76,7 +79,7 @@ const std::vector<DialogResource> DialogResources = {
          {"BUTTON", "Dash-Dot", 104, 12, 72, 60, 12, Radio},
          {"BUTTON", "Dash-Dot-Dot", 105, 12, 92, 60, 12, Radio},
          {"STATIC", "", 106, 92, 4, 26, 112, Text},
-         {"BUTTON", "OK", IDOK, 13, 121, 32, 12, Push},
+         {"BUTTON", "OK", IDOK, 13, 121, 32, 12, PushAfterGroup},
          {"BUTTON", "Cancel", IDCANCEL, 68, 121, 40, 12, Push},
      }},
     {"PointTypeDlg", "Select Point Type", ModalDialog, 78, 51, 132, 106,
@@ -87,7 +90,7 @@ const std::vector<DialogResource> DialogResources = {
          {"BUTTON", "Circle", 103, 12, 46, 60, 12, Radio},
          {"BUTTON", "Box", 104, 12, 62, 60, 12, Radio},
          {"STATIC", "", 108, 89, 25, 36, 36, Text},
-         {"BUTTON", "OK", IDOK, 18, 85, 32, 12, Push},
+         {"BUTTON", "OK", IDOK, 18, 85, 32, 12, PushAfterGroup},
          {"BUTTON", "Cancel", IDCANCEL, 73, 85, 40, 12, Push},
      }},
     {"EditTypeDlg", "Select Property To Change", ModalDialog, 12, 31, 210, 132,
@@ -103,7 +106,7 @@ const std::vector<DialogResource> DialogResources = {
          {"BUTTON", "Point Color", 108, 110, 48, 88, 12, Radio},
          {"BUTTON", "Point Type", 109, 110, 64, 88, 12, Radio},
          {"BUTTON", "Point Size", 110, 110, 80, 88, 12, Radio},
-         {"BUTTON", "OK", IDOK, 57, 108, 40, 13, Push},
+         {"BUTTON", "OK", IDOK, 57, 108, 40, 13, PushAfterGroup},
          {"BUTTON", "Cancel", IDCANCEL, 108, 108, 40, 13, Push},
      }},
     {"ElemSnapDlg", "Element Snap Mode", ModalDialog, 10, 36, 120, 136,
@@ -113,7 +116,7 @@ const std::vector<DialogResource> DialogResources = {
          {"BUTTON", "End", 102, 24, 38, 70, 12, Radio},
          {"BUTTON", "Center", 103, 24, 58, 70, 12, Radio},
          {"BUTTON", "Point", 104, 24, 78, 70, 12, Radio},
-         {"BUTTON", "OK", IDOK, 16, 103, 32, 12, Push},
+         {"BUTTON", "OK", IDOK, 16, 103, 32, 12, PushAfterGroup},
          {"BUTTON", "Cancel", IDCANCEL, 60, 103, 32, 12, Push},
      }},
 };

@@ -109,6 +109,45 @@ TEST_F(PropertyDialogs, EscapeCancelsAndEnterConfirms) {
   }
 }
 
+TEST_F(PropertyDialogs, ArrowKeysChooseWithinTheGroup) {
+  std::vector<std::vector<int>> steps;
+  Answer([&](HWND dialog) {
+    SetFocus(GetDlgItem(dialog, 101));
+    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left}) {
+      testing_hook::PressKey(dialog, key);
+      Pump();
+      steps.push_back(MarkedButtons(dialog));
+    }
+    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, 105));
+    testing_hook::PressKey(dialog, Qt::Key_Return);
+  });
+  int type = 0;
+  EXPECT_EQ(GetLineType(Main(), &type), 1);
+  // Down to Dash, Up to Solid again, and Left round the group's start.
+  const std::vector<std::vector<int>> expected = {{102}, {101}, {105}};
+  EXPECT_EQ(steps, expected);
+  EXPECT_EQ(type, 4);
+
+  steps.clear();
+  Answer([&](HWND dialog) {
+    SetFocus(GetDlgItem(dialog, 103));
+    testing_hook::PressKey(dialog, Qt::Key_Down);  // round to Left, Vertical untouched
+    Pump();
+    steps.push_back(MarkedButtons(dialog));
+    SetFocus(GetDlgItem(dialog, IDOK));
+    testing_hook::PressKey(dialog, Qt::Key_Right);  // among the push buttons: no choice
+    Pump();
+    steps.push_back(MarkedButtons(dialog));
+    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDCANCEL));
+    testing_hook::PressKey(dialog, Qt::Key_Escape);
+  });
+  UINT alignment = 24 + 6;
+  EXPECT_EQ(GetTextJust(Main(), &alignment), 0);
+  const std::vector<std::vector<int>> justExpected = {{101, 105}, {101, 105}};
+  EXPECT_EQ(steps, justExpected);
+  EXPECT_EQ(alignment, 30u);
+}
+
 // --- Previews ------------------------------------------------------------
 
 // Which pixels of a column of the preview are black.

@@ -177,20 +177,52 @@ void SetCheck(Window* w, UINT state) {
   ShowCheck(w);
 }
 
-// An automatic radio button marks itself and clears the other automatic
-// radio buttons of its group (up to the next WS_GROUP control).
-void MarkAutoRadio(Window* clicked) {
+bool IsRadio(const Window* w) {
+  return w->kind == WindowKind::Button &&
+         (ButtonType(w->style) == BS_RADIOBUTTON || ButtonType(w->style) == BS_AUTORADIOBUTTON);
+}
+
+// The controls of a control's group, in order: from the WS_GROUP control at
+// or before it up to the next WS_GROUP control.
+std::vector<Window*> GroupOf(const Window* control) {
   std::vector<Window*> siblings;
   for (HWND h : AllWindows())
-    if (Window* c = FindWindow(h); c && c->parent == clicked->parent) siblings.push_back(c);
+    if (Window* c = FindWindow(h); c && c->parent == control->parent) siblings.push_back(c);
   size_t at = 0;
-  while (at < siblings.size() && siblings[at] != clicked) ++at;
+  while (at < siblings.size() && siblings[at] != control) ++at;
   size_t first = at, last = at;
   while (first > 0 && !(siblings[first]->style & WS_GROUP)) --first;
   while (last + 1 < siblings.size() && !(siblings[last + 1]->style & WS_GROUP)) ++last;
-  for (size_t i = first; i <= last; ++i)
-    if (siblings[i]->kind == WindowKind::Button && ButtonType(siblings[i]->style) == BS_AUTORADIOBUTTON)
-      SetCheck(siblings[i], siblings[i] == clicked ? BST_CHECKED : BST_UNCHECKED);
+  return std::vector<Window*>(siblings.begin() + first, siblings.begin() + last + 1);
+}
+
+// An automatic radio button marks itself and clears the other automatic
+// radio buttons of its group.
+void MarkAutoRadio(Window* clicked) {
+  for (Window* c : GroupOf(clicked))
+    if (IsRadio(c) && ButtonType(c->style) == BS_AUTORADIOBUTTON)
+      SetCheck(c, c == clicked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool TakesFocus(const Window* w) {
+  return w->kind != WindowKind::Static && !(w->kind == WindowKind::Button && ButtonType(w->style) == BS_GROUPBOX) &&
+         w->top && w->top->isEnabled() && w->top->isVisible();
+}
+
+// An arrow key on a dialog's button moves the focus to the next (or the
+// previous) control of its group, round the group's end; a radio button
+// reached so is clicked, and its procedure marks it.
+void MoveInGroup(Window* from, bool forward) {
+  std::vector<Window*> group = GroupOf(from);
+  size_t n = group.size(), at = 0;
+  while (at < n && group[at] != from) ++at;
+  for (size_t step = 1; step < n; ++step) {
+    Window* next = group[(at + (forward ? step : n - step)) % n];
+    if (!TakesFocus(next)) continue;
+    SetFocus(next->handle);
+    if (IsRadio(next)) static_cast<QAbstractButton*>(next->top)->click();
+    return;
+  }
 }
 
 void Clicked(HWND handle) {
@@ -283,6 +315,16 @@ class FocusNotifier : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      int key = static_cast<QKeyEvent*>(event)->key();
+      bool arrow = key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
+      Window* w = arrow ? WindowOfWidget(static_cast<QWidget*>(object)) : nullptr;
+      Window* parent = w ? FindWindow(w->parent) : nullptr;
+      if (w && w->kind == WindowKind::Button && parent && parent->kind == WindowKind::Dialog) {
+        MoveInGroup(w, key == Qt::Key_Right || key == Qt::Key_Down);
+        return true;
+      }
+    }
     if (event->type() == QEvent::FocusIn) {
       auto reason = static_cast<QFocusEvent*>(event)->reason();
       if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
