@@ -11,6 +11,10 @@
 #include "app/about.h"
 #include "app/getpath.h"
 #include "app/num_fmt.h"
+#include "app/prompt.h"
+#include "app/status.h"
+#include "files/commdlg.h"
+#include "files/dwg_file.h"
 #include "input/win_gui.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
@@ -93,9 +97,9 @@ const DispatchRow messages[] = {
 
 const DispatchRow menuitems[] = {
     {100, DoMenuNew},
-    {101, DoNothing},  // DoMenuOpen
+    {101, DoMenuOpen},
     {102, DoMenuSave},
-    {103, DoNothing},  // DoMenuSaveAs
+    {103, DoMenuSaveAs},
     {105, DoMenuPlot},
     {106, DoMenuExit},
     {200, DoMenuUndo},
@@ -120,20 +124,20 @@ const DispatchRow menuitems[] = {
     {403, DoNothing},  // DoMenuZoomFact
     {404, DoNothing},  // DoMenuPan
     {405, DoNothing},  // DoMenuRedraw
-    {500, DoNothing},  // DoMenuColor
+    {500, DoMenuColor},
     {501, DoMenuLineType},
     {502, DoMenuLineWidth},
     {503, DoMenuTTOnly},
-    {504, DoNothing},  // DoMenuFont
+    {504, DoMenuFont},
     {505, DoMenuTextAngle},
     {506, DoMenuTextOrient},
     {507, DoMenuTextJust},
-    {508, DoNothing},  // DoMenuColor
+    {508, DoMenuColor},
     {509, DoMenuPointType},
     {510, DoMenuPointSize},
     {514, DoNothing},  // DoMenuElemSnap
     {515, DoNothing},  // DoMenuEnterCoords
-    {511, DoNothing},  // DoMenuColor
+    {511, DoMenuColor},
     {513, DoMenuCursorInc},
     {512, DoMenuPlotScale},
     {600, DoMenuHelp},
@@ -205,6 +209,19 @@ LPARAM ClientPointParam(HWND window, POINT screen) {
   return MAKELONG(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
 }
 
+// The world point under a pointer position (client pixels in lParam) goes to
+// the status panel.
+void ShowPointerPosition(HWND window, LPARAM lParam) {
+  POINT p{static_cast<int16_t>(LOWORD(static_cast<uint32_t>(lParam))),
+          static_cast<int16_t>(HIWORD(static_cast<uint32_t>(lParam)))};
+  HDC dc = GetDC(window);
+  DPtoLP(dc, &p, 1);
+  ReleaseDC(window, dc);
+  double x = p.x, y = p.y;
+  LPtoWP(&x, &y);
+  UpdateXYStatus(x, y);
+}
+
 // Discards the current drawing: its selection, undo groups, tables and
 // figures, then the object itself. Its storage goes with the next InitMem.
 void DiscardDrawing() {
@@ -230,7 +247,16 @@ int ResetStore(HWND window) {
   return 0;
 }
 
-void FitViewToDrawing(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+// Shows the drawing's own window (a new drawing's, or the one its file
+// stored) and has the whole window repainted.
+void FitViewToDrawing(HWND window) {
+  if (drawing) {
+    double xmin, ymin, xmax, ymax;
+    drawing->GetWindow(&xmin, &ymin, &xmax, &ymax);
+    SetWorldWindow(xmin, ymin, xmax, ymax);
+  }
+  InvalidateRect(window, nullptr, TRUE);
+}
 
 }  // namespace
 
@@ -300,8 +326,10 @@ LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT DoInit(HWND window, int showCommand) {
-  // Number format, status panel, prompt bar and banner come with their
-  // modules.
+  DoInitNumFmt(window, WM_WININICHANGE, 0, 0);
+  InitStatus(window);
+  InitPrompt(window);
+  SetPromptBanner();
   DoMenuNew(window, 0, 0, 0);
   if (!IsWindow(window)) return 0;  // no store for the first drawing: closed
   UseWindowDC(window);
@@ -345,17 +373,22 @@ LRESULT DoSize(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
   DoCursor(window, WM_CANCELINPUT, 0, 0);
   int width = LOWORD(static_cast<uint32_t>(lParam));
   int height = HIWORD(static_cast<uint32_t>(lParam));
-  (void)width;
-  (void)height;
+  // The prompt bar and the status panel take their share first; the view
+  // fits what is left.
+  SizePrompt(&width, &height);
+  SizeStatus(&width, &height);
+  HDC dc = GetDC(window);
+  SetCoordTrans(dc, width, height);
+  ReleaseDC(window, dc);
   InvalidateRect(window, nullptr, TRUE);
   return 0;
 }
 
 LRESULT DoPaint(HWND window, UINT, WPARAM, LPARAM) {
   WaitCursor();
-  PAINTSTRUCT ps;
-  BeginPaint(window, &ps);
-  EndPaint(window, &ps);
+  ReDraw(window, drawing);
+  UpdatePrompt();
+  RepaintStatus();
   DoCursor(window, WM_INPUTREDRAWN, 0, 0);
   RestoreCursor();
   return 0;
@@ -370,6 +403,7 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEMOVE) ShowPointerPosition(window, lParam);
   if (SpcMouse && SpcMouse(window, message, wParam, lParam) == 0) SpcMouse = nullptr;
   return 0;
 }
@@ -454,11 +488,11 @@ void SetWindowCaption(const char* fileName) {
   SetWindowText(hMainWnd, caption);
 }
 
-LRESULT DoMenuSave(HWND window, UINT, WPARAM, LPARAM) {
-  if (std::strcmp(szFileName, szDefName) != 0) {
-    std::strcpy(szTemp, szFileName);
-    DwgSaveFile(window);
-  }
+LRESULT DoMenuSave(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (std::strcmp(szFileName, szDefName) == 0) return DoMenuSaveAs(window, message, wParam, lParam);
+  // The file dialogs leave their own choice in szTemp, also when cancelled.
+  std::strcpy(szTemp, szFileName);
+  DwgSaveFile(window);
   return 0;
 }
 
@@ -466,10 +500,16 @@ LRESULT SaveIt(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DoMenuSave(window, message, wParam, lParam);
 }
 
+// Writes the drawing with its view, then reads the file back so that the
+// drawing in memory is what the file holds: no deleted elements, no undo.
 void DwgSaveFile(HWND window) {
   WaitCursor();
+  double xmin, ymin, xmax, ymax;
+  GetWorldWindow(&xmin, &ymin, &xmax, &ymax);
+  drawing->SetWindow(xmin, ymin, xmax, ymax);
+  const int written = DwgWrite(window, szTemp, drawing);
   RestoreCursor();
-  (void)window;
+  if (written) DwgOpenFile(window, 0);
 }
 
 void DwgOpenFile(HWND window, int refit) {
@@ -478,8 +518,13 @@ void DwgOpenFile(HWND window, int refit) {
   ResetStore(window);
   NumFonts = 0;
   CurrentFontIndex = -1;
-  ReplaceDrawing();
-  NewFile(window);
+  if (DwgRead(window, szTemp, drawing)) {
+    std::strcpy(szFileName, szTemp);
+    SetWindowCaption(szFileName);
+  } else {
+    ReplaceDrawing();
+    NewFile(window);
+  }
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
@@ -488,15 +533,17 @@ void DwgOpenFile(HWND window, int refit) {
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
   TextColor = color;
   TextHgt = pointSize / 720.0;
+  // The size and angles are set when the text is drawn.
   font->lfHeight = font->lfWidth = font->lfEscapement = font->lfOrientation = 0;
-  CurrentFontIndex = NumFonts++;
+  int index = NumFonts;
+  if (drawing->AddFontTable(&index, font) == 1) ++NumFonts;
+  CurrentFontIndex = index;
   return 1;
 }
 
 int GetCurrentFont(LOGFONT* font) {
   if (CurrentFontIndex == -1) return 0;
-  (void)font;
-  return 0;
+  return drawing->GetFont(CurrentFontIndex, font);
 }
 
 LRESULT DoMenuExit(HWND window, UINT, WPARAM, LPARAM) {
@@ -504,8 +551,11 @@ LRESULT DoMenuExit(HWND window, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
+// Undo erases and redraws the elements it restores on the main window
+// (through hDrawDC, which stays on the window's own DC).
 LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
   WaitCursor();
+  if (drawing) drawing->Undo();
   RestoreCursor();
   return 0;
 }

@@ -43,7 +43,7 @@ void StoreLine(int line, const char* text) {
 
 int CharHeight(HDC dc) {
   HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
-  TEXTMETRIC metrics;
+  TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
   SelectObject(dc, old);
   return metrics.tmHeight;
@@ -71,6 +71,12 @@ void SizePrompt(int* width, int* height) {
 void SetPrompt1(const char* text) { StoreLine(0, text); }
 void SetPrompt2(const char* text) { StoreLine(1, text); }
 void SetPrompt3(const char* text) { StoreLine(2, text); }
+void SetPromptBanner() {
+  SetPrompt1(szCaption);
+  SetPrompt2("Interactive two-dimensional drafting");
+  SetPrompt3("Choose a command from the menu.");
+}
+
 const char* GetPromptLine(int line) { return lines[line]; }
 
 int UpdatePrompt() {
@@ -82,7 +88,7 @@ int UpdatePrompt() {
   DeleteObject(brush);
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
-  TEXTMETRIC metrics;
+  TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
   for (int line = 0; line < 3; ++line)
     TextOut(dc, 0, line * metrics.tmHeight, lines[line], static_cast<int>(std::strlen(lines[line])));

@@ -19,6 +19,8 @@ void SizePrompt(int* width, int* height);
 void SetPrompt1(const char* text);
 void SetPrompt2(const char* text);
 void SetPrompt3(const char* text);
+// Stores the program's banner, shown until the first command prompts.
+void SetPromptBanner();
 // The stored line (0 to 2).
 const char* GetPromptLine(int line);
 

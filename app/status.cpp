@@ -34,7 +34,7 @@ struct PanelDC {
   int w;
   int h;
   PanelDC() : dc(GetDC(hStatusWnd)), oldFont(SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT))) {
-    TEXTMETRIC metrics;
+    TEXTMETRIC metrics{};
     GetTextMetrics(dc, &metrics);
     w = metrics.tmMaxCharWidth;
     h = metrics.tmHeight;

@@ -146,13 +146,6 @@ Kind* ReadInto(Group* group, Args... args) {
   return element;
 }
 
-// Cuts text to at most limit bytes without splitting a UTF-8 character.
-void CutText(char* text, size_t limit) {
-  size_t end = limit;
-  for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back) --end;
-  text[end] = '\0';
-}
-
 }  // namespace
 
 int WriteGroupHdr(int code, const char* name) {
@@ -174,11 +167,17 @@ int ReadType(int* type) {
   return 1;
 }
 
+// A message that does not fit is cut before the character that would
+// cross the limit, never inside it.
 void OkMessageBox(HWND window, const char* format, const char* string) {
-  char message[MessageSize];
-  if (std::snprintf(message, sizeof message, format, string) >= static_cast<int>(sizeof message))
-    CutText(message, sizeof message - 1);
-  MessageBox(window, message, szCaption, MB_OK | MB_ICONEXCLAMATION);
+  char full[MessageSize + 260];
+  std::snprintf(full, sizeof full, format, string);
+  size_t end = MessageSize - 1;
+  if (std::strlen(full) > end) {
+    while (end > 0 && (static_cast<unsigned char>(full[end]) & 0xC0) == 0x80) --end;
+    full[end] = '\0';
+  }
+  MessageBox(window, full, szCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int DwgWrite(HWND window, const char* path, Drawing* drawing) {
@@ -213,22 +212,32 @@ int DwgRead(HWND window, const char* path, Drawing* drawing) {
 
 // ---- The drawing ----
 
-int Drawing::WriteHdr() {
-  return WriteBytes(HeaderText, HeaderTextSize) && WriteDouble(PlotScale) && WriteDoubles(Window, 4) &&
-         WriteDoubles(HeaderSpare, 4);
+namespace {
+
+// A header must give a positive plot scale and a finite window. The reader
+// refuses any other, so the writer does not make one: a save that could not
+// be read back would lose the drawing at the reload.
+bool UsableHeader(double scale, const double window[4]) {
+  if (!std::isfinite(scale) || !(scale > 0.0)) return false;
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(window[i])) return false;
+  return true;
 }
 
-// Takes nothing from a header that is damaged: the plot scale must be a
-// positive number and the window finite.
+}  // namespace
+
+int Drawing::WriteHdr() {
+  return UsableHeader(PlotScale, Window) && WriteBytes(HeaderText, HeaderTextSize) && WriteDouble(PlotScale) &&
+         WriteDoubles(Window, 4) && WriteDoubles(HeaderSpare, 4);
+}
+
+// Takes nothing from a header that is damaged.
 int Drawing::ReadHdr() {
   char text[HeaderTextSize];
   double scale, window[4], spare[4];
   if (!ReadBytes(text, HeaderTextSize) || std::memcmp(text, HeaderText, HeaderTextSize) != 0 ||
-      !ReadDouble(&scale) || !ReadDoubles(window, 4) || !ReadDoubles(spare, 4))
+      !ReadDouble(&scale) || !ReadDoubles(window, 4) || !ReadDoubles(spare, 4) || !UsableHeader(scale, window))
     return 0;
-  if (!std::isfinite(scale) || !(scale > 0.0)) return 0;
-  for (double w : window)
-    if (!std::isfinite(w)) return 0;
   PlotScale = scale;
   std::memcpy(Window, window, sizeof Window);
   std::memcpy(HeaderSpare, spare, sizeof HeaderSpare);
@@ -337,7 +346,7 @@ int PointElem::Read() { return DwgElement::Read() && ReadInt(&PointType) && Read
 // follows the angles here, unlike in the element.
 int TextElem::Write() {
   char text[String::MaxLength + 2];
-  if (!Text || !Text->GetString(text)) return 1;
+  if (!Text || !Text->GetString(text) || text[0] == '\0') return 1;
   const int16_t length = static_cast<int16_t>(std::strlen(text) + 1);
   return DwgElement::Write() && WriteInt(FontIndex) && WriteDouble(TextHgt) && WriteDouble(TextAngle) &&
          WriteDouble(TextOrient) && WriteWord(TextJust) && WriteInt(length) && WriteBytes(text, length);

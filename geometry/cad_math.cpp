@@ -93,9 +93,15 @@ void ArcExtents(double cx, double cy, double radius, double start, double end, d
   start = mod2pi(start);
   end = mod2pi(end);
   if (end < start) end += pi * 2.0;
-  // The first axis angle strictly above start; start / (π/2) lies in [0, 4).
-  int16_t quadrant = static_cast<int16_t>(start / (pi / 2.0));
-  for (double a = quadrant * pi / 2.0 + pi / 2.0; a < end; a += pi / 2.0) {
+  // The first axis angle strictly above start. start / (π/2) lies in [0, 4]
+  // for any finite angle mod2pi can reduce exactly; an angle it cannot (not
+  // finite, or too large to have a fraction) is taken as 0 here.
+  double quarters = start / (pi / 2.0);
+  int16_t quadrant = quarters >= 0.0 && quarters <= 4.0 ? static_cast<int16_t>(quarters) : 0;
+  // A sweep below one turn holds at most four axis points; the count also
+  // stops the walk when end is no angle of one turn (a damaged drawing).
+  double a = quadrant * pi / 2.0 + pi / 2.0;
+  for (int axisPoints = 0; axisPoints < 4 && a < end; ++axisPoints, a += pi / 2.0) {
     WidenBox(cx + radius * std::cos(a), cy + radius * std::sin(a), xmin, ymin, xmax, ymax);
   }
   WidenBox(cx + radius * std::cos(end), cy + radius * std::sin(end), xmin, ymin, xmax, ymax);

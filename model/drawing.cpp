@@ -6,6 +6,7 @@
 
 #include "geometry/cad_math.h"
 #include "model/mem_mgr.h"
+#include "platform/user.h"
 #include "render/win_gdi.h"
 
 namespace {
@@ -375,15 +376,35 @@ void Drawing::DrawFigure(const char* name) {
 
 // ---- Undo records ----
 
-void DwgElement::CreateAddUndo(Drawing* drawing) {
-  drawing->AddEdit("EDIT");
-  EditElem* record = new EditElem(0, this);
+namespace {
+
+// Appends a record to the current undo group; without one it is dropped.
+void KeepRecord(Drawing* drawing, EditElem* record) {
   if (!record) return;
-  SetDelete();
-  record->OldValue.SetVal(Flags);
-  ClearDelete();
   Group* edit = drawing->GetCurrEdit();
   if (!edit || !edit->AddElement(record)) delete record;
+}
+
+template <typename T>
+void Record(Drawing* drawing, Element* element, int code, T oldValue) {
+  EditElem* record = new EditElem(code, element);
+  if (record) record->OldValue.SetVal(oldValue);
+  KeepRecord(drawing, record);
+}
+
+// Ends one undo step that AddEdit opened (opened is its result): a step
+// that recorded nothing would undo nothing, so it is removed again.
+void EndStep(Drawing* drawing, bool opened) {
+  if (opened && drawing->GetCurrEdit()->IsEmpty()) drawing->DelEdit();
+}
+
+}  // namespace
+
+void DwgElement::CreateAddUndo(Drawing* drawing) {
+  bool opened = drawing->AddEdit("EDIT") != 0;
+  // Undoing the step restores the flags with the delete flag set.
+  Record(drawing, this, 0, static_cast<char>(Flags | DeleteFlag));
+  EndStep(drawing, opened);
 }
 
 int Drawing::DelEdit() {
@@ -410,15 +431,6 @@ int Drawing::SelectionAvail() const { return Selection ? 1 : 0; }
 // ahead.
 
 namespace {
-
-template <typename T>
-void Record(Drawing* drawing, Element* element, int code, T oldValue) {
-  EditElem* record = new EditElem(code, element);
-  if (!record) return;
-  record->OldValue.SetVal(oldValue);
-  Group* edit = drawing->GetCurrEdit();
-  if (!edit || !edit->AddElement(record)) delete record;
-}
 
 // The change pattern: nothing when the field already holds the value
 // (compared exactly); otherwise record it as Stored, erase the element and
@@ -823,7 +835,7 @@ void EditSelection(Drawing* drawing, Edit edit) {
   for (Element* e = selection->GetFirstElement(); e; e = selection->GetNextElement()) {
     edit(static_cast<DwgElement*>(e));
   }
-  if (opened && drawing->GetCurrEdit()->IsEmpty()) drawing->DelEdit();
+  EndStep(drawing, opened);
 }
 
 // A transform: erased before, drawn after.
@@ -903,7 +915,7 @@ void Drawing::DeleteSelection() {
     element->ClearSelect();
     EditElem* record = element->Delete();
     element->Erase(this);
-    if (record && (!CurrEdit || !CurrEdit->AddElement(record))) delete record;
+    KeepRecord(this, record);
   });
   ClearSelection();
 }
@@ -967,43 +979,54 @@ void Drawing::List() {
 
 // ---- Snapping and undo ----
 
+namespace {
+
+bool HoldsDeleted(Group* group) {
+  if (!group) return false;
+  for (Element* e = group->GetFirstElement(); e; e = group->GetNextElement()) {
+    if (e->GetDelete()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int Drawing::ElemSnap(int mode, double* x, double* y) {
+  HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   double h = PickAperture / 2.0;
   LDtoWD(&h);
   Location c1(*x - h, *y - h);
   Location c2(*x + h, *y + h);
-  if (!CurrFigure) return 0;
-  for (Element* e = CurrFigure->GetFirstElement(); e; e = CurrFigure->GetNextElement()) {
-    auto* element = static_cast<DwgElement*>(e);
-    if (element->Select(this, &c1, &c2) == 1) return element->Snap(mode, x, y);
+  // Only the first element the box touches is asked, whatever it offers.
+  int result = 0;
+  if (CurrFigure) {
+    for (Element* e = CurrFigure->GetFirstElement(); e; e = CurrFigure->GetNextElement()) {
+      auto* element = static_cast<DwgElement*>(e);
+      if (element->Select(this, &c1, &c2) == 1) {
+        result = element->Snap(mode, x, y);
+        break;
+      }
+    }
   }
-  return 0;
+  SetCursor(previous);
+  return result;
 }
 
 int Drawing::Undo() {
   if (!CurrEdit) return 0;
   DwgElement* previous = nullptr;
-  bool deletedSelected = false;
   for (Element* r = CurrEdit->GetFirstElement(); r; r = CurrEdit->GetNextElement()) {
     auto* record = static_cast<EditElem*>(r);
     auto* element = static_cast<DwgElement*>(record->GetElementChanged());
     if (element != previous) element->Erase(this);
-    // Membership of the selection is not part of the history: an element
-    // keeps its select flag whatever flags the record restores.
-    int selected = element->GetSelect();
     element->SetParm(record);
-    if (selected) {
-      element->SetSelect();
-      if (element->GetDelete()) deletedSelected = true;
-    } else {
-      element->ClearSelect();
-    }
     if (previous && previous != element) DrawElement(this, previous);
     previous = element;
   }
   if (previous) DrawElement(this, previous);
   DelEdit();
-  // Undoing an addition deletes the element; a selection must not keep it.
-  if (deletedSelected) ClearSelection();
+  // Undoing an addition deletes the element again; when it was selected by
+  // then, the selection must not keep a deleted element.
+  if (HoldsDeleted(Selection)) ClearSelection();
   return 1;
 }

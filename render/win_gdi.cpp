@@ -182,6 +182,7 @@ double Clamp(double v) { return std::clamp(v, kLogMin, kLogMax); }
 // Cuts the segment to the logical range, keeping its direction; false when
 // none of it lies within.
 bool ClipToRange(double& x0, double& y0, double& x1, double& y1) {
+  if (InRange(x0) && InRange(y0) && InRange(x1) && InRange(y1)) return true;
   double dx = x1 - x0, dy = y1 - y0;
   if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(x0) || !std::isfinite(y0)) return false;
   double t0 = 0.0, t1 = 1.0;
@@ -383,19 +384,25 @@ void DrawText(HDC dc, double x, double y, const char* text) {
 
 namespace {
 
-// Holds a window's DC in hDrawDC for the length of one entry point.
+// Holds a window's DC in hDrawDC for the length of one entry point. The main
+// window's DC is its class's own and outlives the release, so hDrawDC stays
+// on it afterwards: undo and the property changes erase elements through
+// hDrawDC before they redraw them, outside any entry point. Any other
+// window's DC is gone after the release, and hDrawDC goes back to what it
+// was (also when an entry point runs inside another).
 class WindowDrawDC {
  public:
-  explicit WindowDrawDC(HWND window) : window_(window) { hDrawDC = GetDC(window); }
+  explicit WindowDrawDC(HWND window) : window_(window), previous_(hDrawDC) { hDrawDC = GetDC(window); }
   ~WindowDrawDC() {
     ReleaseDC(window_, hDrawDC);
-    hDrawDC = 0;
+    if (window_ != hMainWnd) hDrawDC = previous_;
   }
   WindowDrawDC(const WindowDrawDC&) = delete;
   WindowDrawDC& operator=(const WindowDrawDC&) = delete;
 
  private:
   HWND window_;
+  HDC previous_;
 };
 
 }  // namespace

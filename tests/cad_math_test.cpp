@@ -164,6 +164,16 @@ TEST(ArcExtents, AxisPointsInsideTheSweep) {
     EXPECT_NEAR(ymax, c.ymax, kRound) << c.name;
   }
   double xmin, ymin, xmax, ymax;
+  // Angles no turn can hold (a damaged drawing) still give a box at once,
+  // within the arc's circle.
+  for (double end : {1.1e30, -9.085078154510976e21, 1e300}) {
+    ArcExtents(0.0, 0.0, 1.0, 0.0, end, &xmin, &ymin, &xmax, &ymax);
+    EXPECT_GE(xmin, -1.0) << end;
+    EXPECT_LE(xmax, 1.0) << end;
+    EXPECT_GE(ymin, -1.0) << end;
+    EXPECT_LE(ymax, 1.0) << end;
+  }
+  ArcExtents(0.0, 0.0, 1.0, std::nan(""), 1.0, &xmin, &ymin, &xmax, &ymax);
   ArcExtents(10.0, 20.0, 2.0, 0.0, pi / 2.0, &xmin, &ymin, &xmax, &ymax);
   EXPECT_NEAR(xmin, 10.0, kRound);
   EXPECT_NEAR(ymin, 20.0, kRound);

@@ -18,13 +18,23 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/drwt.h"
+#include "files/commdlg.h"
+#include "files/dwg_file.h"
+#include "model/drawing.h"
+#include "model/mem_mgr.h"
+#include "platform/testing.h"
 #include "platform/user.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -51,6 +61,12 @@ Dialog* ShownDialog() {
   return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
+// The answers still waiting for their dialog.
+std::vector<QPointer<QTimer>>& Polls() {
+  static std::vector<QPointer<QTimer>> polls;
+  return polls;
+}
+
 // Runs answer on the modal dialog of the given kind once it shows: call it
 // before whatever opens the dialog. The check runs from a timer and never
 // waits itself, so it cannot hold up the dialog it waits for. A dialog still
@@ -59,14 +75,14 @@ Dialog* ShownDialog() {
 template <class Dialog>
 void WhenShown(std::function<void(Dialog*)> answer) {
   auto* poll = new QTimer;
-  auto* clock = new QElapsedTimer;
-  clock->start();
+  QElapsedTimer clock;
+  clock.start();
+  Polls().push_back(poll);
   QObject::connect(poll, &QTimer::timeout, [poll, clock, answer] {
     QPointer<Dialog> dialog = ShownDialog<Dialog>();
-    if (!dialog && clock->elapsed() < 5000) return;
+    if (!dialog && clock.elapsed() < 5000) return;
     poll->stop();
     poll->deleteLater();
-    delete clock;
     if (!dialog) {
       ADD_FAILURE() << "the dialog did not show";
       return;
@@ -81,6 +97,28 @@ void WhenShown(std::function<void(Dialog*)> answer) {
   });
   poll->start(10);
 }
+
+// Drops the answers still waiting, for a test that expects no dialog.
+void DropPolls() {
+  for (QPointer<QTimer>& poll : Polls())
+    if (poll) poll->deleteLater();
+  Polls().clear();
+}
+
+// An answer whose dialog never came must not answer the next test's.
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureApplication(); }
+  void TearDown() override {
+    for (QPointer<QTimer>& poll : Polls()) {
+      if (!poll || !poll->isActive()) continue;
+      ADD_FAILURE() << "an awaited dialog did not show";
+      poll->stop();
+      poll->deleteLater();
+    }
+    Polls().clear();
+  }
+};
 
 void Type(QWidget* widget, const QString& text) {
   for (QChar c : text) {
@@ -126,10 +164,10 @@ void AnswerMessageBox(QMessageBox::StandardButton which, QString* text) {
 
 constexpr char Filter[] = "Drawing File (*.DWG)\0*.DWG\0All Files (*.*)\0*.*\0";
 
-class FileDialogTest : public ::testing::Test {
+class FileDialogTest : public DialogTest {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    DialogTest::SetUp();
     char pattern[] = "/tmp/commdlg_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -137,6 +175,7 @@ class FileDialogTest : public ::testing::Test {
       std::ofstream(dir_ + "/" + name) << "x";
   }
   void TearDown() override {
+    DialogTest::TearDown();
     std::string command = "rm -rf '" + dir_ + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
@@ -213,15 +252,17 @@ TEST_F(FileDialogTest, OpenOffersDrawingsFirstInAnyLetterCase) {
 TEST_F(FileDialogTest, OpenAcceptsOnlyAFileThatExists) {
   std::snprintf(file_, sizeof file_, "%s/", dir_.c_str());
   OPENFILENAME ofn = Record(OpenFlags, nullptr);
-  bool stayedOpen = false;
+  bool offered = true, stayedOpen = false;
   WhenShown<QFileDialog>([&](QFileDialog* dialog) {
     Enter(dialog, "MISSING.DWG");
-    AnswerMessageBox(QMessageBox::Ok, nullptr);
+    offered = Button(dialog->findChild<QDialogButtonBox*>("buttonBox"), QDialogButtonBox::Open)->isEnabled();
     Accept(dialog);
+    QApplication::processEvents();
     stayedOpen = dialog->isVisible();
     Cancel(dialog);
   });
   EXPECT_FALSE(GetOpenFileName(&ofn));
+  EXPECT_FALSE(offered) << "Open is not offered for a file that does not exist";
   EXPECT_TRUE(stayedOpen);
   EXPECT_EQ(std::string(file_), dir_ + "/") << "a cancelled dialog leaves the buffer alone";
 }
@@ -298,9 +339,8 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferIsRefused) {
 
 // ---- Colour ----
 
-class ColorDialogTest : public ::testing::Test {
+class ColorDialogTest : public DialogTest {
  protected:
-  void SetUp() override { EnsureApplication(); }
 
   static QLineEdit* HtmlField(QColorDialog* dialog) {
     for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
@@ -347,9 +387,8 @@ TEST(NearestColor, ATrueColourDeviceShowsEveryColourAsItIs) {
 
 // ---- Font ----
 
-class FontDialogTest : public ::testing::Test {
+class FontDialogTest : public DialogTest {
  protected:
-  void SetUp() override { EnsureApplication(); }
 
   static QStringList Families(QDialog* dialog) {
     QStringList names;
@@ -494,6 +533,369 @@ TEST_F(FontDialogTest, OkIsOfferedOnlyWithAUsableSize) {
       {"", false}, {"0.5", false}, {"1", true}, {"999.9", true}, {"12.5", true}};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(cf.iPointSize, 125);
+}
+
+// ---- The commands ----
+
+// The commands run on a drawing of their own and answer the program's
+// message boxes through their buttons; the globals they change are put back.
+class CommandTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    ASSERT_EQ(InitMem(51200, 100), 1);
+    drawing = NewDrawing();
+    ASSERT_NE(drawing, nullptr);
+    char pattern[] = "/tmp/commdlg_cmd_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    NumFonts = 0;
+    CurrentFontIndex = -1;
+    SaveFlag = 0;
+  }
+  void TearDown() override {
+    DialogTest::TearDown();
+    delete drawing;
+    drawing = nullptr;
+    FreeMem();
+    saved_.Restore();
+    std::string command = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  // Answers every message box with the button of that text, noting what
+  // each said.
+  void AnswerBoxes(const std::string& button) {
+    testing_hook::SetDialogCallback([this, button](HWND box) {
+      std::string text;
+      for (const std::string& line : testing_hook::DialogStaticTexts(box)) text += (text.empty() ? "" : "\n") + line;
+      boxes_.push_back(text);
+      captions_.push_back(testing_hook::WindowText(box));
+      if (!testing_hook::ClickButton(box, testing_hook::ButtonWithText(box, button))) {
+        ADD_FAILURE() << "no button " << button << " in: " << text;
+        testing_hook::ClickButton(box, IDCANCEL);
+      }
+    });
+  }
+
+  static void ChooseColorInDialog(const char* html) {
+    WhenShown<QColorDialog>([html](QColorDialog* dialog) {
+      for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        if (edit->text().startsWith('#')) ReplaceText(edit, html);
+      ButtonOf(dialog, QDialogButtonBox::Ok)->click();
+    });
+  }
+
+  struct Globals {
+    COLORREF line = LineColor, point = PointColor, select = SelectColor, text = TextColor;
+    double textHgt = TextHgt, plotScale = PlotScale;
+    int numFonts = NumFonts, currentFont = CurrentFontIndex, ttOnly = TTOnly, breakFlag = BreakFlag,
+        saveFlag = SaveFlag;
+    std::string fileName = szFileName;
+    void Restore() const {
+      LineColor = line;
+      PointColor = point;
+      SelectColor = select;
+      TextColor = text;
+      TextHgt = textHgt;
+      PlotScale = plotScale;
+      NumFonts = numFonts;
+      CurrentFontIndex = currentFont;
+      TTOnly = ttOnly;
+      BreakFlag = breakFlag;
+      SaveFlag = saveFlag;
+      std::strcpy(szFileName, fileName.c_str());
+    }
+  };
+
+  Globals saved_;
+  std::string dir_;
+  std::vector<std::string> boxes_, captions_;
+};
+
+constexpr char WhiteQuestion[] =
+    "The color you selected maps to WHITE and\n will NOT be visible on the white background.\n\nUse it anyway?";
+
+TEST_F(CommandTest, ColourCommandsStartOnTheirColourWithWhiteCustomColours) {
+  struct Case {
+    UINT command;
+    COLORREF* global;
+  };
+  for (const Case& c : {Case{500, &LineColor}, Case{508, &PointColor}, Case{511, &SelectColor}}) {
+    SCOPED_TRACE(c.command);
+    *c.global = RGB(10, 20, 30);
+    BreakFlag = 1;
+    QColorDialog::setCustomColor(5, Qt::blue);  // as an earlier call may have left it
+    QColor shown;
+    bool customWhite = true;
+    WhenShown<QColorDialog>([&](QColorDialog* dialog) {
+      shown = dialog->currentColor();
+      for (int i = 0; i < CustomColorCount; ++i) customWhite &= QColorDialog::customColor(i) == QColor(Qt::white);
+      ButtonOf(dialog, QDialogButtonBox::Cancel)->click();
+    });
+    DoMenuColor(0, WM_COMMAND, c.command, 0);
+    EXPECT_EQ(shown, QColor(10, 20, 30));
+    EXPECT_TRUE(customWhite);
+    EXPECT_EQ(*c.global, RGB(10, 20, 30)) << "cancelled";
+    EXPECT_EQ(BreakFlag, 1);
+
+    ChooseColorInDialog("#40ff80");
+    DoMenuColor(0, WM_COMMAND, c.command, 0);
+    EXPECT_EQ(*c.global, RGB(0x40, 0xff, 0x80));
+    EXPECT_EQ(BreakFlag, 0);
+  }
+  EXPECT_TRUE(test_support::UnansweredDialogs().empty()) << "no question for a visible colour";
+}
+
+TEST_F(CommandTest, WhiteColourIsUsedOnlyWhenTheUserSaysSo) {
+  struct Case {
+    const char* answer;
+    COLORREF stored;
+    int breakFlag;
+  };
+  for (const Case& c : {Case{"&Yes", RGB(255, 255, 255), 0}, Case{"&No", RGB(1, 2, 3), 1}}) {
+    SCOPED_TRACE(c.answer);
+    LineColor = RGB(1, 2, 3);
+    boxes_.clear();
+    AnswerBoxes(c.answer);
+    ChooseColorInDialog("#ffffff");
+    DoMenuColor(0, WM_COMMAND, 500, 0);
+    EXPECT_EQ(boxes_, std::vector<std::string>{WhiteQuestion});
+    EXPECT_EQ(captions_.back(), "Draftwright");
+    EXPECT_EQ(LineColor, c.stored);
+    EXPECT_EQ(BreakFlag, c.breakFlag);
+  }
+  boxes_.clear();
+  ChooseColorInDialog("#fefefe");
+  DoMenuColor(0, WM_COMMAND, 508, 0);
+  EXPECT_TRUE(boxes_.empty()) << "a near-white colour shows as itself";
+  EXPECT_EQ(PointColor, RGB(254, 254, 254));
+}
+
+// Chooses a face and style, a size and a colour in the font dialog,
+// noting the families it lists and the font it opened on.
+struct FontChoice {
+  const char* family;
+  const char* style;
+  const char* size;
+  const char* color;
+  bool cancel = false;
+  QStringList listed = {};
+  QString openFamily = {};
+  QString openStyle = {};
+};
+
+void ChooseFontInDialog(FontChoice* choice) {
+  WhenShown<QDialog>([choice](QDialog* dialog) {
+    auto* families = dialog->findChild<QListWidget*>("family");
+    auto* styles = dialog->findChild<QListWidget*>("style");
+    for (int i = 0; i < families->count(); ++i) choice->listed << families->item(i)->text();
+    choice->openFamily = families->currentItem() ? families->currentItem()->text() : QString();
+    choice->openStyle = styles->currentItem() ? styles->currentItem()->text() : QString();
+    if (choice->cancel) {
+      ButtonOf(dialog, QDialogButtonBox::Cancel)->click();
+      return;
+    }
+    const auto family = families->findItems(choice->family, Qt::MatchFixedString);
+    if (!family.isEmpty()) families->setCurrentItem(family.first());
+    const auto style = styles->findItems(choice->style, Qt::MatchFixedString);
+    if (!style.isEmpty()) styles->setCurrentItem(style.first());
+    ReplaceText(dialog->findChild<QComboBox*>("size")->lineEdit(), choice->size);
+    auto* color = dialog->findChild<QComboBox*>("color");
+    color->setCurrentIndex(color->findText(choice->color));
+    ButtonOf(dialog, QDialogButtonBox::Ok)->click();
+  });
+}
+
+TEST_F(CommandTest, FontCommandMakesTheChosenFontCurrent) {
+  AddBitmapFont();
+  TTOnly = 1;
+  FontChoice choice{"Liberation Serif", "Bold", "12", "Red"};
+  ChooseFontInDialog(&choice);
+  DoMenuFont(0, WM_COMMAND, 504, 0);
+  EXPECT_FALSE(choice.listed.contains("DwgTestBitmap")) << "TrueType fonts only";
+  EXPECT_TRUE(choice.listed.contains("Liberation Serif"));
+  EXPECT_EQ(BreakFlag, 0);
+  EXPECT_EQ(TextColor, RGB(255, 0, 0));
+  EXPECT_DOUBLE_EQ(TextHgt, 120 / 720.0);
+  EXPECT_NEAR(TextHgt * 100.0, 16.67, 0.005);
+  EXPECT_EQ(NumFonts, 1);
+  EXPECT_EQ(CurrentFontIndex, 0);
+  LOGFONT font;
+  ASSERT_EQ(drawing->GetFont(0, &font), 1);
+  EXPECT_STREQ(font.lfFaceName, "Liberation Serif");
+  EXPECT_EQ(font.lfWeight, 700);
+  EXPECT_EQ(font.lfHeight, 0) << "the height is set when the text is drawn";
+  EXPECT_EQ(font.lfWidth, 0);
+  EXPECT_EQ(font.lfEscapement, 0);
+  EXPECT_EQ(font.lfOrientation, 0);
+}
+
+TEST_F(CommandTest, FontCommandOpensOnTheCurrentFontAndKnowsItsFonts) {
+  AddBitmapFont();
+  TTOnly = 0;
+  LOGFONT mono = {};
+  std::strcpy(mono.lfFaceName, "Liberation Mono");
+  mono.lfWeight = 400;
+  mono.lfItalic = 1;
+  mono.lfPitchAndFamily = 1;
+  ASSERT_EQ(DwgAddFont(0, 100, &mono), 1);
+  ASSERT_EQ(CurrentFontIndex, 0);
+
+  FontChoice same{"Liberation Mono", "Italic", "10", "Black"};
+  ChooseFontInDialog(&same);
+  DoMenuFont(0, WM_COMMAND, 504, 0);
+  EXPECT_EQ(same.openFamily, "Liberation Mono");
+  EXPECT_EQ(same.openStyle, "Italic");
+  EXPECT_TRUE(same.listed.contains("DwgTestBitmap")) << "every font when not TrueType only";
+  EXPECT_EQ(NumFonts, 1) << "a font the drawing knows gets no new entry";
+  EXPECT_EQ(CurrentFontIndex, 0);
+
+  FontChoice other{"Liberation Sans", "Regular", "24", "Blue"};
+  ChooseFontInDialog(&other);
+  DoMenuFont(0, WM_COMMAND, 504, 0);
+  EXPECT_EQ(NumFonts, 2);
+  EXPECT_EQ(CurrentFontIndex, 1);
+  EXPECT_DOUBLE_EQ(TextHgt, 240 / 720.0);
+  EXPECT_EQ(TextColor, RGB(0, 0, 255));
+}
+
+TEST_F(CommandTest, FontDeclinedOrCancelledChangesNothing) {
+  struct Case {
+    const char* name;
+    bool cancel;
+    const char* answer;
+    int breakFlag, numFonts;
+    COLORREF textColor;
+  };
+  const Case cases[] = {{"cancelled", true, "&Yes", 1, 0, RGB(1, 2, 3)},
+                        {"white declined", false, "&No", 1, 0, RGB(1, 2, 3)},
+                        {"white taken", false, "&Yes", 0, 1, RGB(255, 255, 255)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextColor = RGB(1, 2, 3);
+    TextHgt = 0.2;
+    NumFonts = 0;
+    CurrentFontIndex = -1;
+    boxes_.clear();
+    AnswerBoxes(c.answer);
+    FontChoice choice{"Liberation Sans", "Regular", "12", "White"};
+    choice.cancel = c.cancel;
+    ChooseFontInDialog(&choice);
+    DoMenuFont(0, WM_COMMAND, 504, 0);
+    EXPECT_EQ(BreakFlag, c.breakFlag);
+    EXPECT_EQ(NumFonts, c.numFonts);
+    EXPECT_EQ(TextColor, c.textColor);
+    EXPECT_EQ(boxes_.size(), c.cancel ? 0u : 1u);
+    if (c.breakFlag) {
+      EXPECT_EQ(TextHgt, 0.2);
+    }
+  }
+}
+
+// The file dialogs' tests type into the dialog once it has read its folder.
+void EnterFileName(QFileDialog* dialog, const QString& name) {
+  auto* view = dialog->findChild<QAbstractItemView*>("listView");
+  WaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; });
+  QApplication::processEvents();
+  ReplaceText(dialog->findChild<QLineEdit*>("fileNameEdit"), name);
+  auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
+  QPushButton* accept = Button(box, QDialogButtonBox::Open) ? Button(box, QDialogButtonBox::Open)
+                                                            : Button(box, QDialogButtonBox::Save);
+  accept->click();
+}
+
+void CancelFileDialog(QFileDialog* dialog) {
+  Button(dialog->findChild<QDialogButtonBox*>("buttonBox"), QDialogButtonBox::Cancel)->click();
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(CommandTest, SaveAsProposesTheNameAndSavesWithTheExtension) {
+  std::ofstream(dir_ + "/OLD.DWG") << "old";
+  std::snprintf(szFileName, sizeof szFileName, "%s/OLD.DWG", dir_.c_str());
+  ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 1, 0), 1);
+  SaveFlag = 1;
+  QString proposed;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+    EnterFileName(dialog, "PLAN");
+  });
+  DoMenuSaveAs(0, WM_COMMAND, 103, 0);
+  EXPECT_EQ(proposed, "OLD.DWG");
+  const std::string plan = dir_ + "/PLAN.DWG";
+  EXPECT_EQ(FileBytes(plan).size(), 120u + 50u);
+  EXPECT_EQ(std::string(szFileName), plan);
+  EXPECT_EQ(std::string(szTemp), plan);
+  EXPECT_EQ(SaveFlag, 0);
+  EXPECT_EQ(FileBytes(dir_ + "/OLD.DWG"), "old");
+}
+
+TEST_F(CommandTest, SaveWritesTheDrawingsOwnFileWhateverADialogLeftBehind) {
+  const std::string named = dir_ + "/NAMED.DWG";
+  std::strcpy(szFileName, named.c_str());
+  std::strcpy(szTemp, "");  // as a cancelled Open leaves it
+  SaveFlag = 1;
+  DoMenuSave(0, WM_COMMAND, 102, 0);
+  EXPECT_EQ(FileBytes(named).size(), 120u);
+  EXPECT_EQ(SaveFlag, 0);
+}
+
+TEST_F(CommandTest, SaveOfAnUntitledDrawingAsksForAName) {
+  std::strcpy(szFileName, szDefName);
+  QString proposed;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+    CancelFileDialog(dialog);
+  });
+  DoMenuSave(0, WM_COMMAND, 102, 0);
+  EXPECT_EQ(proposed, "UNTITLED");
+  EXPECT_STREQ(szFileName, "UNTITLED");
+}
+
+TEST_F(CommandTest, OpenReadsTheChosenDrawing) {
+  const std::string site = dir_ + "/SITE.DWG";
+  PlotScale = 250;
+  ASSERT_EQ(DwgWrite(0, site.c_str(), drawing), 1);
+  PlotScale = 100;
+  QStringList filters;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    filters = dialog->nameFilters();
+    dialog->setDirectory(QString::fromStdString(dir_));
+    EnterFileName(dialog, "SITE.DWG");
+  });
+  DoMenuOpen(0, WM_COMMAND, 101, 0);
+  EXPECT_EQ(filters.value(0), "Drawing File (*.DWG)");
+  EXPECT_EQ(std::string(szFileName), site);
+  EXPECT_EQ(PlotScale, 250.0);
+  EXPECT_EQ(SaveFlag, 0);
+}
+
+TEST_F(CommandTest, OpenAsksAboutUnsavedChangesFirst) {
+  struct Case {
+    const char* answer;
+    bool dialogShown;
+  };
+  for (const Case& c : {Case{"Cancel", false}, Case{"&No", true}}) {
+    SCOPED_TRACE(c.answer);
+    SaveFlag = 1;
+    std::strcpy(szFileName, szDefName);
+    boxes_.clear();
+    AnswerBoxes(c.answer);
+    bool shown = false;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+      shown = true;
+      CancelFileDialog(dialog);
+    });
+    DoMenuOpen(0, WM_COMMAND, 101, 0);
+    DropPolls();
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Save current drawing?"});
+    EXPECT_EQ(shown, c.dialogShown);
+    EXPECT_STREQ(szFileName, "UNTITLED");
+  }
 }
 
 }  // namespace

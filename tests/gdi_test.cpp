@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -308,6 +310,65 @@ TEST_F(GdiTest, ArcRunsCounterClockwiseAsSeen) {
   }
 }
 
+TEST_F(GdiTest, ArcsCoverTheirSweepOnlyWhateverItsSize) {
+  // Arcs of a circle of radius 40 about (100, 75), from one ray to another;
+  // the samples are the circle's points at 45, 135, 225 and 315 degrees as
+  // seen.
+  const double r = 40 / std::sqrt(2.0);
+  const QPoint samples[4] = {{static_cast<int>(100 + r), static_cast<int>(75 - r)},
+                             {static_cast<int>(100 - r), static_cast<int>(75 - r)},
+                             {static_cast<int>(100 - r), static_cast<int>(75 + r)},
+                             {static_cast<int>(100 + r), static_cast<int>(75 + r)}};
+  struct Case {
+    const char* name;
+    QPoint from, to;  // points on the rays, device
+    bool inked[4];
+  };
+  const Case cases[] = {
+      {"right to left over the top", {150, 75}, {50, 75}, {true, true, false, false}},
+      {"three quarters from the top round to the right", {100, 20}, {150, 75}, {false, true, true, true}},
+      {"three quarters from the right round to the top", {150, 75}, {100, 20}, {true, false, false, false}},
+      {"from the bottom left to just short of it", {50, 130}, {49, 128}, {true, true, true, true}},
+      {"equal rays", {150, 20}, {150, 20}, {true, true, true, true}},
+  };
+  for (int width : {0, 3}) {
+    HPEN pen = CreatePen(PS_SOLID, width, kBlack);
+    HGDIOBJ old = SelectObject(dc, pen);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (width ? ", wide pen" : ", thin pen"));
+      surface.image.fill(Qt::white);
+      Arc(dc, 60, 35, 141, 116, c.from.x(), c.from.y(), c.to.x(), c.to.y());
+      for (int i = 0; i < 4; ++i) {
+        QRect near(samples[i] - QPoint(3, 3), QSize(7, 7));
+        EXPECT_EQ(Count(kBlack, near) > 0, c.inked[i]) << "sample " << i;
+      }
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  }
+}
+
+TEST_F(GdiTest, ThinOutlinesAreUnbrokenAndTouchTheirBox) {
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const QRect boxes[] = {{20, 20, 101, 61}, {30, 10, 40, 130}, {50, 50, 6, 6}, {70, 40, 3, 9}};
+  for (const QRect& box : boxes) {
+    SCOPED_TRACE(box.width() * 1000 + box.height());
+    surface.image.fill(Qt::white);
+    Ellipse(dc, box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+    EXPECT_EQ(Ink(), box);
+    // Every column and every row the ellipse spans has ink where it crosses
+    // the outline: two pixels each on each side at most one apart.
+    for (int x = box.left(); x <= box.right(); ++x) EXPECT_GE(Count(kBlack, QRect(x, 0, 1, 150)), 1) << x;
+    for (int y = box.top(); y <= box.bottom(); ++y) EXPECT_GE(Count(kBlack, QRect(0, y, 200, 1)), 1) << y;
+    // Eight-connected: every inked pixel has an inked neighbour.
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x)
+        if (Pixel(x, y) == kBlack) {
+          EXPECT_GE(Count(kBlack, QRect(x - 1, y - 1, 3, 3)), 2) << x << "," << y;
+        }
+  }
+}
+
 TEST_F(GdiTest, ArcWithEqualRaysIsTheWholeEllipse) {
   SelectObject(dc, GetStockObject(NULL_BRUSH));
   Arc(dc, 60, 35, 140, 115, 150, 75, 150, 75);
@@ -358,6 +419,11 @@ TEST_F(GdiTest, InvertingModesInvertEveryCoveredPixelOnce) {
       {"box", [](HDC h) { Rectangle(h, 20, 20, 120, 100); }},
       {"ellipse", [](HDC h) { Ellipse(h, 20, 20, 120, 100); }},
       {"arc", [](HDC h) { Arc(h, 20, 20, 120, 100, 120, 60, 70, 20); }},
+      {"arc over three quarters", [](HDC h) { Arc(h, 20, 20, 121, 101, 70, 20, 120, 60); }},
+      {"small odd ellipse", [](HDC h) { Ellipse(h, 50, 50, 55, 57); }},
+      {"line leaving the surface", [](HDC h) { MoveTo(h, -500, 20); LineTo(h, 900, 140); }},
+      {"box beyond the edge", [](HDC h) { Rectangle(h, 150, 100, 400, 300); }},
+      {"closed chain", [](HDC h) { MoveTo(h, 30, 30); LineTo(h, 90, 30); LineTo(h, 90, 80); LineTo(h, 30, 30); }},
   };
   for (const Figure& figure : figures) {
     SCOPED_TRACE(figure.name);
@@ -377,7 +443,7 @@ TEST_F(GdiTest, InvertingModesInvertEveryCoveredPixelOnce) {
         ++changed;
         ASSERT_EQ(now & 0xFFFFFF, ~was & 0xFFFFFF) << x << "," << y;
       }
-    EXPECT_GT(changed, 50);
+    EXPECT_GT(changed, 10);
     // Erased with the white pen in XOR.
     SetROP2(dc, R2_XORPEN);
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(WHITE_PEN));
@@ -545,6 +611,59 @@ TEST_F(GdiTest, TextAlignmentPlacesTheReferencePoint) {
     EXPECT_GT(ink.width(), width * 3 / 4);
     EXPECT_LE(std::abs(ink.bottom() - (75 + c.top + tm.tmAscent - 1)), 1) << "H sits on the baseline";
   }
+}
+
+TEST_F(GdiTest, TextIsMeasuredAsItIsDrawnInEveryScript) {
+  // Latin text is laid out from the face's own advances; text with
+  // characters the face lacks, or with combining marks, is shaped.
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"plain", "Wide Text 0.25\""},
+      {"accents and the euro", "\xC3\x9C" "ber 5 \xE2\x82\xAC"},
+      {"Windows-1252 bytes", "caf\xE9 \x80"},
+      {"a combining mark", "e\xCC\x81t\xC3\xA9"},
+      {"a character from another face", "A \xE2\x86\x92 B"},
+  };
+  LOGFONT logfont = Face("Arial", 24);
+  HFONT font = CreateFontIndirect(&logfont);
+  SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    surface.image.fill(Qt::white);
+    const int count = static_cast<int>(std::strlen(c.text));
+    const int width = LOWORD(GetTextExtent(dc, c.text, count));
+    TextOut(dc, 10, 40, c.text, count);
+    QRect ink = Ink();
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 9);
+    EXPECT_LE(ink.right(), 10 + width + 1);
+    EXPECT_GT(ink.right(), 10 + width - 6) << "the ink reaches the end of the measured width";
+  }
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+TEST_F(GdiTest, AFontGivenACharacterWidthIsDrawnAsWideAsItMeasures) {
+  const char text[] = "Stretched";
+  LOGFONT logfont = Face("Arial", 24);
+  HFONT normal = CreateFontIndirect(&logfont);
+  logfont.lfWidth = 20;
+  HFONT wide = CreateFontIndirect(&logfont);
+  SelectObject(dc, normal);
+  const int normalWidth = LOWORD(GetTextExtent(dc, text, 9));
+  SelectObject(dc, wide);
+  const int wideWidth = LOWORD(GetTextExtent(dc, text, 9));
+  EXPECT_GT(wideWidth, normalWidth * 3 / 2);
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 5, 40, text, 9);
+  EXPECT_NEAR(Ink().right(), 5 + wideWidth, 6);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(normal);
+  DeleteObject(wide);
 }
 
 TEST_F(GdiTest, OpaqueTextFillsItsCellWithTheBackground) {

@@ -5,6 +5,7 @@
 
 #include "model/mem_mgr.h"
 #include "platform/kernel.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -101,6 +102,54 @@ TEST_F(MemMgr, InitMemAgainStartsAFreshStore) {
   FreeMem();
   EXPECT_EQ(GetMem(8), nullptr);
   FreeMem();  // twice is harmless
+}
+
+TEST_F(MemMgr, FailuresTellTheUserOnce) {
+  using test_support::UnansweredDialogs;
+  struct Case {
+    const char* name;
+    void (*run)();
+    const char* message;  // nullptr: no message at all
+  } cases[] = {
+      {"bad parameters", [] { InitMem(1024, 100); }, "Invalid block size or number of blocks parameter."},
+      {"no memory for the table",
+       [] {
+         SetGlobalMemoryLimit(0);
+         InitMem(51200, 100);
+       },
+       "Not enough memory to run program!"},
+      {"no memory for a block",
+       [] {
+         InitMem(51200, 100);
+         SetGlobalMemoryLimit(0);
+         GetMem(8);
+       },
+       "Out of memory.\nSave your drawing!"},
+      {"table full",
+       [] {
+         InitMem(2048, 1);
+         GetMem(2000);
+         GetMem(100);
+       },
+       "Memory table overflow.\nSave your drawing!"},
+      {"zero bytes", [] {
+         InitMem(51200, 100);
+         GetMem(0);
+       },
+       nullptr},
+      {"uninitialised store", [] { GetMem(8); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    FreeMem();
+    UnansweredDialogs().clear();
+    c.run();
+    SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
+    if (c.message) {
+      EXPECT_EQ(UnansweredDialogs(), std::vector<std::string>{c.message}) << c.name;
+    } else {
+      EXPECT_TRUE(UnansweredDialogs().empty()) << c.name;
+    }
+  }
 }
 
 }  // namespace

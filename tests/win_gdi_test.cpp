@@ -5,12 +5,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
 #include "app/drwt.h"
+#include "geometry/cad_math.h"
+#include "model/drawing.h"
+#include "model/mem_mgr.h"
 #include "platform/gdi.h"
 #include "platform/qt/surface.h"
+#include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
 
@@ -33,6 +38,26 @@ void ResetView() {
   ExtXMax = ExtYMax = -1e99;
   for (auto& view : PrevViews)
     for (double& v : view) v = 0.0;
+}
+
+// The device pixel on which a primitive puts a world point.
+QPoint DevicePixel(HDC dc, double x, double y) {
+  WPtoLP(&x, &y);
+  POINT p{static_cast<int>(x), static_cast<int>(y)};
+  LPtoDP(dc, &p, 1);
+  return QPoint(p.x, p.y);
+}
+
+// The same on the main window, and the colour it has there.
+QPoint MainWindowPixel(double x, double y) {
+  HDC dc = GetDC(hMainWnd);
+  QPoint p = DevicePixel(dc, x, y);
+  ReleaseDC(hMainWnd, dc);
+  return p;
+}
+COLORREF MainWindowColor(double x, double y) {
+  QPoint p = MainWindowPixel(x, y);
+  return testing_hook::SurfacePixel(hMainWnd, p.x(), p.y());
 }
 
 // A surface of its own with a DC mapped by SetCoordTrans.
@@ -77,13 +102,7 @@ class ViewTest : public ::testing::Test {
         if (Pixel(x, y) != kWhite) ink |= QRect(x, y, 1, 1);
     return ink;
   }
-  // The device pixel of a world point.
-  QPoint Device(double x, double y) {
-    WPtoLP(&x, &y);
-    POINT p{static_cast<int>(x), static_cast<int>(y)};
-    LPtoDP(dc, &p, 1);
-    return QPoint(p.x, p.y);
-  }
+  QPoint Device(double x, double y) { return DevicePixel(dc, x, y); }
   void ExpectWindow(double xmin, double ymin, double xmax, double ymax) {
     double a, b, c, d;
     GetWorldWindow(&a, &b, &c, &d);
@@ -353,6 +372,482 @@ TEST_F(ViewTest, APointOfNoSizeIsATwoUnitDot) {
   DrawPoint(dc, 320, 240, 1, 0.0);
   QPoint at = Device(320, 240);
   EXPECT_EQ(Ink(), QRect(at.x() - 1, at.y() - 1, 2, 2));
+}
+
+// ---------------------------------------------------------------------------
+// Elements drawn on a window of the main window's kind (a DC of its own), one
+// world unit to a pixel, read back from the window's surface.
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGrey = 0x00C0C0C0;
+constexpr double kQuarter = std::numbers::pi / 2;
+
+class Rendering : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsurePlatform();
+    ResetView();
+    WNDCLASS wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = PlatformInstance();
+    wc.lpszClassName = "RENDERTEST";
+    RegisterClass(&wc);
+    hMainWnd = CreateWindow("RENDERTEST", "", WS_OVERLAPPEDWINDOW, 0, 0, 700, 560, 0, 0, PlatformInstance(), nullptr);
+    ASSERT_NE(hMainWnd, 0u);
+    ShowWindow(hMainWnd, SW_SHOWNORMAL);
+    testing_hook::PumpUntilIdle();
+    RECT client;
+    GetClientRect(hMainWnd, &client);
+    width = client.right;
+    height = client.bottom;
+    ASSERT_GE(width, 400);
+    ASSERT_GE(height, 300);
+    HDC dc = GetDC(hMainWnd);
+    SetCoordTrans(dc, width, height);
+    ReleaseDC(hMainWnd, dc);
+    SetWorldWindow(0, 0, width, height);
+    ASSERT_EQ(InitMem(51200, 100), 1);
+    dwg = NewDrawing();
+    ASSERT_NE(dwg, nullptr);
+    ReDraw(hMainWnd, dwg);
+  }
+  void TearDown() override {
+    delete dwg;
+    FreeMem();
+    testing_hook::ResetWindowing();
+    hMainWnd = 0;
+    hDrawDC = 0;
+    PlotScale = 100.0;
+    ReverseTextAngle = 0;
+  }
+
+  QPoint Device(double x, double y) { return MainWindowPixel(x, y); }
+  COLORREF At(double x, double y) { return MainWindowColor(x, y); }
+  // The pixels that are not white, leaving out the frame ReDraw draws on the
+  // area's edges.
+  QRect Ink() {
+    QRect ink;
+    for (int y = 1; y < height - 1; ++y)
+      for (int x = 1; x < width - 1; ++x)
+        if (testing_hook::SurfacePixel(hMainWnd, x, y) != kWhite) ink |= QRect(x, y, 1, 1);
+    return ink;
+  }
+  void ResetExtents() {
+    ExtXMin = ExtYMin = 1e99;
+    ExtXMax = ExtYMax = -1e99;
+  }
+  int Select(double x1, double y1, double x2, double y2) {
+    Location a(x1, y1), b(x2, y2);
+    return dwg->SelectElement(&a, &b);
+  }
+  int AddFont(const char* face) {
+    LOGFONT font{};
+    font.lfWeight = FW_NORMAL;
+    std::strcpy(font.lfFaceName, face);
+    int index = fonts;
+    if (dwg->AddFontTable(&index, &font) == 1) ++fonts;
+    return index;
+  }
+  TextElem* LastText() {
+    Group* figure = dwg->GetCurrFigure();
+    TextElem* last = nullptr;
+    for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
+      if (e->GetType() == TypeText) last = static_cast<TextElem*>(e);
+    return last;
+  }
+
+  int width = 0, height = 0;
+  Drawing* dwg = nullptr;
+  int fonts = 0;  // entries of the font table
+};
+
+TEST_F(Rendering, ASelectedLineIsLightGreyUntilTheSelectionIsCleared) {
+  dwg->AddLine(0, kRed, 100, 100, PS_SOLID, 0.0, 300, 100);
+  EXPECT_EQ(At(200, 100), kRed);
+  ASSERT_EQ(Select(190, 90, 210, 110), 1);
+  ShowSelection(hMainWnd, dwg);
+  EXPECT_EQ(At(200, 100), kGrey);
+  EXPECT_EQ(At(120, 100), kGrey);
+  dwg->ClearSelection();
+  EXPECT_EQ(At(200, 100), kRed);
+  EXPECT_EQ(At(120, 100), kRed);
+}
+
+TEST_F(Rendering, ErasingALineLeavesAGapInTheLineItCrossedUntilTheNextRedraw) {
+  dwg->AddLine(0, kBlack, 100, 200, PS_SOLID, 0.0, 300, 200);
+  dwg->AddLine(0, kBlue, 200, 100, PS_DASH, 0.0, 200, 300);
+  ASSERT_EQ(At(200, 200), kBlue);
+  ASSERT_EQ(Select(195, 110, 205, 120), 1);  // the vertical line only
+  EraseSelection(hMainWnd, dwg);
+  EXPECT_EQ(At(200, 200), kWhite) << "the gap where the lines crossed";
+  EXPECT_EQ(Ink().height(), 1) << "only the horizontal line is left";
+  EXPECT_EQ(At(150, 200), kBlack);
+  EXPECT_EQ(At(250, 200), kBlack);
+
+  DeleteSelection(hMainWnd, dwg);
+  ReDraw(hMainWnd, dwg);
+  EXPECT_EQ(At(200, 200), kBlack) << "the redraw closes the gap";
+  EXPECT_EQ(Ink().height(), 1) << "the deleted line is not drawn";
+}
+
+TEST_F(Rendering, EveryElementKindErasesWhatItDrew) {
+  const int font = AddFont("Arial");
+  dwg->AddLine(0, kBlack, 50, 50, PS_SOLID, 7.0, 250, 120);
+  dwg->AddArc(0, kRed, 200, 200, PS_DOT, 0.0, 0.5, 4.0, 60);
+  dwg->AddCircle(0, kBlue, 320, 150, PS_SOLID, 3.0, 40);
+  dwg->AddPoint(0, kBlack, 100, 250, 4, 12.0);
+  dwg->AddText(0, kBlack, 250, 60, font, 0.2, 0.3, 0.0, TA_LEFT | TA_BASELINE, "Erased");
+  dwg->AddText(0, kBlack, 60, 280, -1, 0.2, 0.0, 0.0, TA_LEFT | TA_TOP, "System");
+  ASSERT_FALSE(Ink().isEmpty());
+  Group* figure = dwg->GetCurrFigure();
+  hDrawDC = GetDC(hMainWnd);
+  for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
+    static_cast<DwgElement*>(e)->Erase(dwg);
+  ReleaseDC(hMainWnd, hDrawDC);
+  EXPECT_TRUE(Ink().isEmpty()) << "left over: " << Ink().x() << "," << Ink().y() << " " << Ink().width() << "x"
+                               << Ink().height();
+}
+
+TEST_F(Rendering, UndoingAnAdditionErasesTheElementOutsideAnyEntryPoint) {
+  // Undo and the property changes erase through hDrawDC without taking the
+  // DC themselves: after any entry point it is still the main window's.
+  dwg->AddLine(0, kBlack, 100, 100, PS_SOLID, 0.0, 300, 100);
+  ASSERT_EQ(At(200, 100), kBlack);
+  ASSERT_EQ(dwg->Undo(), 1);
+  EXPECT_EQ(At(200, 100), kWhite);
+}
+
+TEST_F(Rendering, ReDrawPaintsTheAreaWhiteAndDrawsTheMainFigure) {
+  dwg->AddLine(0, kBlack, 100, 100, PS_SOLID, 0.0, 300, 100);
+  HDC dc = GetDC(hMainWnd);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  Rectangle(dc, 0, height, width, 0);  // a smear ReDraw must paint over
+  SelectObject(dc, old);
+  ReleaseDC(hMainWnd, dc);
+  ReDraw(hMainWnd, dwg);
+  EXPECT_EQ(At(200, 100), kBlack);
+  EXPECT_EQ(Ink().height(), 1);
+}
+
+TEST_F(Rendering, ZoomExtentsTakesInTheWholeBulgeOfAnArc) {
+  dwg->AddArc(0, kBlack, 50, 50, PS_SOLID, 0.0, 0.0, std::numbers::pi, 20);  // upper half: ends at y 50
+  ZoomExtents(hMainWnd, dwg);
+  EXPECT_DOUBLE_EQ(ExtYMin, 50);
+  EXPECT_NEAR(ExtYMax, 70, 1e-9);
+  EXPECT_DOUBLE_EQ(WinXMin, 30);
+  EXPECT_DOUBLE_EQ(WinYMin, 50);
+  EXPECT_GE(WinYMax, 70);
+  EXPECT_NEAR(WinXMax, 70, 1e-9) << "the width decides on a landscape area";
+  QRect ink = Ink();
+  EXPECT_NEAR(ink.top(), Device(50, 70).y(), 1);
+  EXPECT_NEAR(ink.left(), 0, 2);
+  EXPECT_NEAR(ink.right(), width - 1, 2);
+}
+
+// A line that counts how often it is drawn.
+int countedDraws = 0;
+class CountedLine : public LineElem {
+ public:
+  CountedLine(double x1, double y1, double x2, double y2) : LineElem(TypeLine, 0, 0, x1, y1, 0, 0.0, x2, y2) {}
+  void Draw(Drawing* drawing) override {
+    ++countedDraws;
+    LineElem::Draw(drawing);
+  }
+};
+
+TEST_F(Rendering, ZoomExtentsRedrawsASecondTimeOnlyWhenTheExtentsMoved) {
+  auto add = [&](double x1, double y1, double x2, double y2) {
+    auto* line = new CountedLine(x1, y1, x2, y2);
+    dwg->GetCurrFigure()->AddElement(line);
+    return line;
+  };
+  add(10, 10, 60, 40);
+  CountedLine* far = add(500, 10, 900, 40);
+  ReDraw(hMainWnd, dwg);
+
+  countedDraws = 0;
+  ZoomExtents(hMainWnd, dwg);
+  EXPECT_EQ(countedDraws, 2) << "one redraw for the view of the last extents";
+  EXPECT_DOUBLE_EQ(WinXMin, 10);
+  EXPECT_NEAR(WinXMax, 900, 1e-9);
+
+  countedDraws = 0;
+  ZoomExtents(hMainWnd, dwg);
+  EXPECT_EQ(countedDraws, 2) << "unchanged drawing: one redraw of two lines";
+
+  far->SetDelete();
+  countedDraws = 0;
+  ZoomExtents(hMainWnd, dwg);
+  EXPECT_EQ(countedDraws, 4) << "the extents shrank: a second redraw";
+  EXPECT_DOUBLE_EQ(WinXMin, 10);
+  EXPECT_NEAR(WinXMax, 60, 1e-9);
+}
+
+TEST_F(Rendering, ZoomExtentsKeepsAViewThatConvertsWhenThereIsNothingToFit) {
+  SetWorldWindow(0, 0, 100, 100);
+  const double scale = WinScale;
+  ResetExtents();
+  ZoomExtents(hMainWnd, dwg);  // an empty drawing
+  EXPECT_DOUBLE_EQ(WinXMin, 0);
+  EXPECT_DOUBLE_EQ(WinYMin, 0);
+  EXPECT_DOUBLE_EQ(WinScale, scale);
+
+  dwg->AddPoint(0, kBlack, 500, -20, 1, 0.0);  // extents of one point: no width, no height
+  ZoomExtents(hMainWnd, dwg);
+  EXPECT_DOUBLE_EQ(WinScale, scale) << "the view keeps its size";
+  EXPECT_NEAR((WinXMin + WinXMax) / 2, 500, 1e-9);
+  EXPECT_NEAR((WinYMin + WinYMax) / 2, -20, 1e-9);
+  QPoint p = Device(500, -20);
+  EXPECT_EQ(testing_hook::SurfacePixel(hMainWnd, p.x(), p.y()), kBlack) << "the point is shown in the middle";
+}
+
+// The box a drawn text reports to the extents, in world units.
+struct Box {
+  double xmin, ymin, xmax, ymax;
+};
+
+TEST_F(Rendering, TrueTypeTextTurnsItsBoxButRasterTextKeepsItUpright) {
+  const int truetype = AddFont("Arial");
+  struct Case {
+    const char* name;
+    int font;
+    bool turned;
+  };
+  const Case cases[] = {
+      {"TrueType", truetype, true},
+      {"system font", -1, false},
+      {"font index naming no entry", 7, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ReDraw(hMainWnd, dwg);
+    ResetExtents();
+    const double x = 200, y = 100;
+    dwg->AddText(0, kBlack, x, y, k.font, 0.2, kQuarter, 0.0, TA_LEFT | TA_TOP, "Quarter turn");
+    const Box box{ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+    const double w = k.turned ? box.ymax - box.ymin : box.xmax - box.xmin;
+    const double t = k.turned ? box.xmax - box.xmin : box.ymax - box.ymin;
+    EXPECT_GT(w, 2 * t) << "a long text is longer than it is high";
+    EXPECT_DOUBLE_EQ(box.xmin, x);
+    EXPECT_DOUBLE_EQ(k.turned ? box.ymin : box.ymax, y) << "it starts at the insertion point";
+    // The ink lies in the box, a pixel's rounding aside.
+    QRect ink = Ink();
+    QPoint lowLeft = Device(box.xmin, box.ymin), highRight = Device(box.xmax, box.ymax);
+    EXPECT_GE(ink.left(), lowLeft.x() - 1);
+    EXPECT_LE(ink.right(), highRight.x() + 1);
+    EXPECT_GE(ink.top(), highRight.y() - 1);
+    EXPECT_LE(ink.bottom(), lowLeft.y() + 1);
+    EXPECT_EQ(ink.height() > ink.width(), k.turned);
+    LastText()->SetDelete();
+  }
+}
+
+TEST_F(Rendering, TextHeightIsInPlotInchesScaledToTheView) {
+  const int font = AddFont("Arial");
+  struct Case {
+    const char* name;
+    double textHgt, plotScale, worldPerUnit;
+    double minUnits, maxUnits;  // the font's cell height in logical units
+  };
+  const Case cases[] = {
+      {"0.1 inch at 100 per inch, 0.5 per unit: 20 units", 0.1, 100, 0.5, 19, 21},
+      {"twice the plot scale", 0.1, 200, 0.5, 39, 41},
+      {"below a unit: one-unit font", 0.0001, 100, 1.0, 1, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    PlotScale = k.plotScale;
+    SetWorldWindow(0, 0, width * k.worldPerUnit, height * k.worldPerUnit);
+    ResetExtents();
+    dwg->AddText(0, kBlack, 10, 100, font, k.textHgt, 0.0, 0.0, TA_LEFT | TA_TOP, "Hg");
+    double units = (ExtYMax - ExtYMin) / k.worldPerUnit;
+    EXPECT_GE(units, k.minUnits);
+    EXPECT_LE(units, k.maxUnits);
+    LastText()->SetDelete();
+  }
+}
+
+TEST_F(Rendering, JustificationPutsTheInsertionPointOnTheText) {
+  const int font = AddFont("Arial");
+  struct Case {
+    const char* name;
+    unsigned int just;
+    double xAt;  // where x lies along the width: 0 left end, 1 right end
+    bool above, below;  // whether the box reaches above and below y
+  };
+  const Case cases[] = {
+      {"left top", TA_LEFT | TA_TOP, 0, false, true},
+      {"right bottom", TA_RIGHT | TA_BOTTOM, 1, true, false},
+      {"centre baseline", TA_CENTER | TA_BASELINE, 0.5, true, true},
+  };
+  const double x = 300, y = 150;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ResetExtents();
+    dwg->AddText(0, kBlack, x, y, font, 0.3, 0.0, 0.0, k.just, "Justified");
+    EXPECT_NEAR((x - ExtXMin) / (ExtXMax - ExtXMin), k.xAt, 0.02);
+    EXPECT_EQ(ExtYMax > y + 0.5, k.above);
+    EXPECT_EQ(ExtYMin < y - 0.5, k.below);
+    LastText()->SetDelete();
+  }
+}
+
+TEST_F(Rendering, PlottingWithTheReversedAngleTurnsTextTheOtherWay) {
+  const int font = AddFont("Arial");
+  struct Case {
+    int reverse;
+    bool upwards;  // as the viewer sees it
+  };
+  const Case cases[] = {{0, true}, {1, true}, {2, false}};
+  const double x = 100, y = 200;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.reverse);
+    ReverseTextAngle = k.reverse;
+    ReDraw(hMainWnd, dwg);
+    dwg->AddText(0, kBlack, x, y, font, 0.2, dtr(30.0), 0.0, TA_LEFT | TA_BASELINE, "MMMMMMMMMM");
+    QRect ink = Ink();
+    QPoint at = Device(x, y);
+    EXPECT_EQ(ink.top() < at.y() - 50, k.upwards);
+    EXPECT_EQ(ink.bottom() > at.y() + 50, !k.upwards);
+    LastText()->SetDelete();
+  }
+}
+
+TEST_F(Rendering, TextIsPickedByItsCornersAndEdgesOnly) {
+  const int font = AddFont("Arial");
+  ResetExtents();
+  dwg->AddText(0, kBlack, 100, 100, font, 1.0, 0.0, 0.0, TA_LEFT | TA_BOTTOM, "Big");
+  const Box box{ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  TextElem* text = LastText();
+  struct Case {
+    const char* name;
+    double x1, y1, x2, y2;
+    int picked;
+  };
+  const double midX = (box.xmin + box.xmax) / 2, midY = (box.ymin + box.ymax) / 2;
+  const Case cases[] = {
+      {"box around a corner", box.xmin - 5, box.ymin - 5, box.xmin + 5, box.ymin + 5, 1},
+      {"box across the top edge", midX - 5, box.ymax - 5, midX + 5, box.ymax + 5, 1},
+      {"box wholly inside", midX - 5, midY - 5, midX + 5, midY + 5, 0},
+      {"box beside the text", box.xmax + 5, midY - 5, box.xmax + 15, midY + 5, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Location c1(k.x1, k.y1), c2(k.x2, k.y2);
+    EXPECT_EQ(text->Select(dwg, &c1, &c2), k.picked);
+  }
+  text->SetDelete();
+  Location c1(box.xmin - 5, box.ymin - 5), c2(box.xmin + 5, box.ymin + 5);
+  EXPECT_EQ(text->Select(dwg, &c1, &c2), 0) << "a deleted text";
+}
+
+TEST_F(Rendering, ADrawingWithEveryElementKind) {
+  const int arial = AddFont("Arial");
+  const int times = AddFont("Times New Roman");
+  dwg->AddLine(0, kBlack, 20, 20, PS_SOLID, 0.0, 380, 20);
+  dwg->AddLine(0, kRed, 20, 40, PS_DASH, 0.0, 380, 40);
+  dwg->AddLine(0, kBlue, 20, 60, PS_DASHDOT, 0.0, 380, 60);
+  dwg->AddLine(0, kBlack, 20, 85, PS_SOLID, 6.0, 380, 85);
+  dwg->AddArc(0, kBlack, 100, 180, PS_SOLID, 2.0, 0.0, 3 * kQuarter, 50);
+  dwg->AddCircle(0, kRed, 240, 180, PS_DOT, 0.0, 50);
+  for (int type = 1; type <= 4; ++type) dwg->AddPoint(0, kBlue, 320 + 20 * type, 140, type, 12.0);
+  dwg->AddText(0, kBlack, 30, 270, arial, 0.2, 0.0, 0.0, TA_LEFT | TA_BASELINE, "Arial 0.2\"");
+  dwg->AddText(0, kRed, 330, 200, times, 0.15, dtr(45.0), 0.0, TA_CENTER | TA_BASELINE, "Times at 45");
+  dwg->AddText(0, kBlack, 30, 300, -1, 0.2, dtr(45.0), 0.0, TA_LEFT | TA_TOP, "System font stays upright");
+  dwg->AddLine(0, kBlack, 300, 250, PS_SOLID, 0.0, 380, 290);
+  ASSERT_EQ(Select(370, 280, 390, 300), 1);
+  ShowSelection(hMainWnd, dwg);
+  EXPECT_EQ(At(200, 20), kBlack);
+  EXPECT_EQ(At(50, 180), kBlack) << "the arc's left end";
+  EXPECT_EQ(At(340, 270), kGrey) << "the selected line";
+  const std::string path = std::string(DRAFTWRIGHT_TEST_OUTPUT) + "/every_element_kind.png";
+  QDir().mkpath(DRAFTWRIGHT_TEST_OUTPUT);
+  EXPECT_TRUE(testing_hook::SaveSurface(hMainWnd, path)) << path;
+}
+
+// ---------------------------------------------------------------------------
+// The program's main window: sizing fits the view to the drawing area, and a
+// paint draws the whole figure.
+
+class MainWindowView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsurePlatform();
+    ResetView();
+    SaveFlag = 0;
+    ASSERT_TRUE(StartApplication(PlatformInstance(), 0, "", SW_SHOWNORMAL));
+    testing_hook::PumpUntilIdle(hMainWnd, hAccel);
+    if (!drawing) {  // the document comes with the shell's New
+      ASSERT_EQ(InitMem(51200, 100), 1);
+      drawing = ownDrawing = NewDrawing();
+    }
+  }
+  void TearDown() override {
+    if (ownDrawing && drawing == ownDrawing) {  // not replaced by New
+      delete ownDrawing;
+      drawing = nullptr;
+      FreeMem();
+    }
+    testing_hook::ResetWindowing();
+    hMainWnd = 0;
+    hDrawDC = 0;
+  }
+  COLORREF At(double x, double y) { return MainWindowColor(x, y); }
+
+  Drawing* ownDrawing = nullptr;
+};
+
+TEST_F(MainWindowView, SizingRefitsTheViewToTheDrawingAreaKeepingItsCorner) {
+  RECT client;
+  GetClientRect(hMainWnd, &client);
+  EXPECT_GT(LogWidth, 1.0);
+  EXPECT_LE(LogWidth, client.right);
+  EXPECT_LE(LogHeight, client.bottom);
+
+  SetWorldWindow(10, 20, 110, 120);
+  const double shownWidth = WinXMax - WinXMin, shownHeight = WinYMax - WinYMin;
+  SendMessage(hMainWnd, WM_SIZE, SIZE_RESTORED, MAKELONG(400, 300));
+  EXPECT_LE(LogWidth, 400);
+  EXPECT_LE(LogHeight, 300);
+  EXPECT_DOUBLE_EQ(WinXMin, 10);
+  EXPECT_DOUBLE_EQ(WinYMin, 20);
+  EXPECT_DOUBLE_EQ(WinScale, std::max(shownWidth / LogWidth, shownHeight / LogHeight)) << "all that was shown";
+  EXPECT_DOUBLE_EQ(WinXMax, 10 + WinScale * LogWidth);
+
+  const double width = LogWidth, height = LogHeight, scale = WinScale;
+  SendMessage(hMainWnd, WM_SIZE, SIZE_MINIMIZED, MAKELONG(0, 0));
+  EXPECT_DOUBLE_EQ(LogWidth, width) << "a minimised window keeps its view";
+  EXPECT_DOUBLE_EQ(LogHeight, height);
+  EXPECT_DOUBLE_EQ(WinScale, scale);
+}
+
+TEST_F(MainWindowView, NewShowsTheDrawingsOwnWindow) {
+  SetWorldWindow(-5, -5, -4, -4);
+  DoMenuNew(hMainWnd, WM_COMMAND, 100, 0);
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_DOUBLE_EQ(WinXMin, 0);
+  EXPECT_DOUBLE_EQ(WinYMin, 0);
+  EXPECT_DOUBLE_EQ(WinScale, std::max(100 / LogWidth, 100 / LogHeight)) << "(0, 0)-(100, 100) fits";
+}
+
+TEST_F(MainWindowView, PaintingDrawsTheWholeMainFigureOnWhite) {
+  SetWorldWindow(0, 0, 100, 100);
+  drawing->AddLine(0, kBlack, 10, 50, PS_SOLID, 0.0, 90, 50);
+  drawing->AddCircle(0, kBlack, 50, 50, PS_SOLID, 0.0, 20);
+  HDC dc = GetDC(hMainWnd);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(GRAY_BRUSH));
+  Rectangle(dc, 0, 32767, 32767, -32767);  // a smear the paint must cover
+  SelectObject(dc, old);
+  ReleaseDC(hMainWnd, dc);
+  ASSERT_NE(At(30, 30), kWhite);
+  InvalidateRect(hMainWnd, nullptr, TRUE);
+  UpdateWindow(hMainWnd);
+  EXPECT_EQ(At(30, 30), kWhite);
+  EXPECT_EQ(At(50, 50), kBlack) << "the line";
+  EXPECT_EQ(At(70, 50), kBlack) << "the circle";
+  EXPECT_EQ(At(20, 50), kBlack);
 }
 
 }  // namespace

@@ -1,14 +1,40 @@
 // Pens and brushes on the painter, raster operations, and the line, arc,
 // ellipse and rectangle calls.
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <QPainterPath>
 
 #include "platform/qt/gdi_internal.h"
 
 namespace qtplat {
+
+namespace {
+
+// The on and off runs of the styled pens, in pixels along the line; the
+// same runs serve the painter's wide-pen path.
+struct DashRuns {
+  int count;
+  qreal runs[6];
+};
+const DashRuns* DashesOf(int style) {
+  static const DashRuns dash{2, {18, 6}}, dot{2, {3, 3}}, dashDot{4, {9, 6, 3, 6}},
+      dashDotDot{6, {9, 3, 3, 3, 3, 3}};
+  switch (style) {
+    case PS_DASH: return &dash;
+    case PS_DOT: return &dot;
+    case PS_DASHDOT: return &dashDot;
+    case PS_DASHDOTDOT: return &dashDotDot;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
 
 int DevicePenWidth(const DeviceContext& dc) {
   int width = ToPixel(dc.penData.width * std::fabs(dc.scaleX));
@@ -29,13 +55,8 @@ QPen MakePen(const DeviceContext& dc) {
     pen.setJoinStyle(Qt::RoundJoin);
   }
   if (data.width <= 1) {
-    switch (data.style) {
-      case PS_DASH: pen.setDashPattern({18, 6}); break;
-      case PS_DOT: pen.setDashPattern({3, 3}); break;
-      case PS_DASHDOT: pen.setDashPattern({9, 6, 3, 6}); break;
-      case PS_DASHDOTDOT: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-      default: break;
-    }
+    if (const DashRuns* runs = DashesOf(data.style))
+      pen.setDashPattern(QList<qreal>(runs->runs, runs->runs + runs->count));
   }
   return pen;
 }
@@ -125,6 +146,235 @@ QPoint DevicePoint(const DeviceContext& dc, int x, int y) {
   return QPoint(ToPixel(DeviceX(dc, x)), ToPixel(DeviceY(dc, y)));
 }
 
+// Whether each pixel along a line of the style is drawn, by its step from
+// the start, a whole pattern long.
+struct DashMask {
+  int period = 1;
+  bool on[48] = {true};
+};
+const DashMask& DashMaskOf(int style) {
+  static const DashMask solid;
+  static const auto masks = [] {
+    std::array<DashMask, PS_DASHDOTDOT + 1> table{};
+    for (int s = PS_DASH; s <= PS_DASHDOTDOT; ++s) {
+      const DashRuns* runs = DashesOf(s);
+      DashMask& mask = table[s];
+      mask.period = 0;
+      for (int r = 0; r < runs->count; ++r)
+        for (int k = 0; k < static_cast<int>(runs->runs[r]); ++k) mask.on[mask.period++] = r % 2 == 0;
+    }
+    return table;
+  }();
+  return style >= PS_DASH && style <= PS_DASHDOTDOT ? masks[style] : solid;
+}
+
+// Writes single pixels straight into the image with the DC's raster
+// operation, and marks what it wrote as drawn. Every pixel is written once
+// per figure, so that XOR and NOT-XOR give back the pixels exactly when the
+// figure is drawn again.
+class PixelWriter {
+  // The image's pixels, written beside the surface's painter. Should the
+  // image share them with a copy, taking them copies them first, and the
+  // painter would go on drawing into the old ones: it is ended then.
+  static uchar* UnsharedBits(DeviceContext& dc) {
+    if (!dc.surface->image.isDetached()) EndPainting(dc);
+    return dc.surface->image.bits();
+  }
+
+ public:
+  PixelWriter(DeviceContext& dc, COLORREF color)
+      : dc_(dc),
+        width_(dc.surface->image.width()),
+        height_(dc.surface->image.height()),
+        bits_(UnsharedBits(dc)),
+        stride_(dc.surface->image.bytesPerLine()),
+        color_(ColorOf(color).rgb() & 0x00FFFFFF),
+        rop_(dc.rop) {}
+  ~PixelWriter() {
+    if (left_ <= right_) Touch(dc_, QRect(QPoint(left_, top_), QPoint(right_, bottom_)));
+  }
+  PixelWriter(const PixelWriter&) = delete;
+  PixelWriter& operator=(const PixelWriter&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void Put(int64_t x, int64_t y) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    QRgb& pixel = reinterpret_cast<QRgb*>(bits_ + py * stride_)[px];
+    QRgb mixed = rop_ == R2_COPYPEN ? color_ : (pixel ^ color_) & 0x00FFFFFF;
+    if (rop_ == R2_NOTXORPEN) mixed = ~mixed & 0x00FFFFFF;
+    pixel = 0xFF000000 | mixed;
+    left_ = std::min(left_, px);
+    right_ = std::max(right_, px);
+    top_ = std::min(top_, py);
+    bottom_ = std::max(bottom_, py);
+  }
+
+ private:
+  DeviceContext& dc_;
+  const int width_, height_;
+  uchar* const bits_;
+  const qsizetype stride_;
+  const QRgb color_;
+  const int rop_;
+  int left_ = INT_MAX, top_ = INT_MAX, right_ = INT_MIN, bottom_ = INT_MIN;
+};
+
+// The dashes of the DC's pen for a figure drawn one pixel wide.
+const DashMask& PenDashes(const DeviceContext& dc) {
+  return DashMaskOf(dc.penData.width <= 1 ? dc.penData.style : PS_SOLID);
+}
+
+// A one-pixel line: the pixels from `from` up to, not including, `to`. They
+// depend only on the two ends, however much of the line lies off the image,
+// so that a line erased after a redraw covers the same ones.
+void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
+  PixelWriter out(dc, dc.penData.color);
+  const int64_t dx = to.x() - from.x(), dy = to.y() - from.y();
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
+  const int64_t across = xMajor ? std::abs(dy) : std::abs(dx);
+  const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int64_t major0 = xMajor ? from.x() : from.y(), minor0 = xMajor ? from.y() : from.x();
+  const int64_t majorLimit = xMajor ? out.Width() : out.Height();
+  // The steps whose major coordinate lies on the image.
+  int64_t first = majorStep > 0 ? -major0 : major0 - (majorLimit - 1);
+  int64_t last = majorStep > 0 ? majorLimit - 1 - major0 : major0;
+  first = std::max<int64_t>(first, 0);
+  last = std::min<int64_t>(last, steps - 1);
+  if (first > last) return;
+
+  const DashMask& dashes = PenDashes(dc);
+  // The minor coordinate of step i is minor0 + round(i * across / steps),
+  // halves away from the start; kept as a quotient and a remainder.
+  const int64_t twice = 2 * steps;
+  int64_t numerator = 2 * first * across + steps;
+  int64_t offset = numerator / twice, remainder = numerator % twice;
+  for (int64_t i = first; i <= last; ++i) {
+    if (dashes.on[i % dashes.period]) {
+      const int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * offset;
+      out.Put(xMajor ? major : minor, xMajor ? minor : major);
+    }
+    remainder += 2 * across;
+    if (remainder >= twice) {
+      remainder -= twice;
+      ++offset;
+    }
+  }
+}
+
+// The outline of the ellipse inscribed in a box (through its outer pixels),
+// one quarter of it: the pixels of the upper right quarter in order
+// counter-clockwise as seen, from the rightmost one to the top one.
+const std::vector<QPoint>& QuarterOutline(const QRect& box) {
+  static std::vector<QPoint> quarter;
+  quarter.clear();
+  const double cx = (box.left() + box.right()) / 2.0, cy = (box.top() + box.bottom()) / 2.0;
+  const double a = (box.width() - 1) / 2.0, b = (box.height() - 1) / 2.0;
+  // Where the outline is steep, one pixel a row...
+  for (int y = static_cast<int>(std::floor(cy)); y >= box.top(); --y) {
+    const double v = cy - y, u = a * std::sqrt(std::max(0.0, 1.0 - (v / b) * (v / b)));
+    if (a * a * v > b * b * u) break;
+    quarter.emplace_back(static_cast<int>(std::lround(cx + u)), y);
+  }
+  // ...and where it is shallow, one a column, gathered from the top.
+  const size_t steep = quarter.size();
+  for (int x = static_cast<int>(std::ceil(cx)); x <= box.right(); ++x) {
+    const double u = x - cx, v = b * std::sqrt(std::max(0.0, 1.0 - (u / a) * (u / a)));
+    if (b * b * u >= a * a * v) break;
+    quarter.emplace_back(x, static_cast<int>(std::lround(cy - v)));
+  }
+  std::reverse(quarter.begin() + static_cast<std::ptrdiff_t>(steep), quarter.end());
+  quarter.erase(std::unique(quarter.begin(), quarter.end()), quarter.end());
+  return quarter;
+}
+
+// Whether a direction lies in the counter-clockwise sweep from the start ray
+// to the end ray, all as seen (y up); equal rays sweep the whole turn.
+struct Sweep {
+  int64_t sx = 1, sy = 0, ex = 1, ey = 0;
+  bool whole = true;
+  bool Contains(int64_t x, int64_t y) const {
+    if (whole) return true;
+    const int64_t turn = sx * ey - sy * ex;
+    const int64_t fromStart = sx * y - sy * x, toEnd = x * ey - y * ex;
+    if (turn > 0) return fromStart >= 0 && toEnd >= 0;
+    if (turn < 0) return !(ex * y - ey * x > 0 && x * sy - y * sx > 0);
+    return fromStart >= 0;  // a half turn
+  }
+};
+
+// The sweep of an arc of the ellipse inscribed in the box, from the ray
+// through one device point to the ray through the other.
+Sweep SweepBetween(const QRect& box, QPoint from, QPoint to) {
+  const int64_t cx2 = box.left() + box.right(), cy2 = box.top() + box.bottom();
+  Sweep sweep;
+  sweep.sx = 2 * from.x() - cx2;
+  sweep.sy = cy2 - 2 * from.y();
+  sweep.ex = 2 * to.x() - cx2;
+  sweep.ey = cy2 - 2 * to.y();
+  if (sweep.sx == 0 && sweep.sy == 0) sweep.sx = 1;  // a ray from the centre itself points along x
+  if (sweep.ex == 0 && sweep.ey == 0) sweep.ex = 1;
+  sweep.whole = sweep.sx * sweep.ey - sweep.sy * sweep.ex == 0 && sweep.sx * sweep.ex + sweep.sy * sweep.ey > 0;
+  return sweep;
+}
+
+// The one-pixel outline of the ellipse inscribed in the box, or of the part
+// of it in the sweep, dashed counter-clockwise from its rightmost pixel.
+void ThinEllipse(DeviceContext& dc, const QRect& box, const Sweep& sweep) {
+  PixelWriter out(dc, dc.penData.color);
+  const DashMask& dashes = PenDashes(dc);
+  const std::vector<QPoint>& quarter = QuarterOutline(box);
+  const int64_t n = static_cast<int64_t>(quarter.size());
+  const int64_t cx2 = box.left() + box.right(), cy2 = box.top() + box.bottom();  // twice the centre
+  for (int q = 0; q < 4; ++q) {
+    const bool mirrorX = q == 1 || q == 2, mirrorY = q >= 2, backwards = q % 2 == 1;
+    for (int64_t i = 0; i < n; ++i) {
+      const QPoint& p = quarter[static_cast<size_t>(backwards ? n - 1 - i : i)];
+      // Pixels on an axis belong to the quarter before them.
+      const bool onVertical = 2 * p.x() == cx2, onHorizontal = 2 * p.y() == cy2;
+      if ((mirrorX && onVertical) || (q == 2 && onHorizontal) || (q == 3 && onHorizontal)) continue;
+      const int64_t x = mirrorX ? cx2 - p.x() : p.x(), y = mirrorY ? cy2 - p.y() : p.y();
+      if (!dashes.on[(q * n + i) % dashes.period]) continue;
+      if (!sweep.Contains(2 * x - cx2, cy2 - 2 * y)) continue;
+      out.Put(x, y);
+    }
+  }
+}
+
+// A box filled with the brush and outlined one pixel wide along its outer
+// pixels, dashed clockwise as seen from the top left. Without a pen the
+// brush fills all of it.
+void ThinRectangle(DeviceContext& dc, const QRect& box) {
+  const bool outline = dc.penData.style != PS_NULL;
+  if (!dc.brushData.hollow) {
+    PixelWriter inside(dc, dc.brushData.color);
+    const QRect area = (outline ? box.adjusted(1, 1, -1, -1) : box) & dc.surface->image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) inside.Put(x, y);
+  }
+  if (!outline) return;
+  PixelWriter out(dc, dc.penData.color);
+  const DashMask& dashes = PenDashes(dc);
+  const int64_t x0 = box.left(), x1 = box.right(), y0 = box.top(), y1 = box.bottom();
+  const int64_t w = x1 - x0, h = y1 - y0;
+  // Only the part of each side on the image is walked; a pixel's place
+  // along the outline gives its dash.
+  const int64_t xFrom = std::max<int64_t>(x0, 0), xTo = std::min<int64_t>(x1, out.Width() - 1);
+  const int64_t yFrom = std::max<int64_t>(y0 + 1, 0), yTo = std::min<int64_t>(y1 - 1, out.Height() - 1);
+  auto put = [&](int64_t x, int64_t y, int64_t along) {
+    if (dashes.on[along % dashes.period]) out.Put(x, y);
+  };
+  for (int64_t x = xFrom; x <= xTo; ++x) put(x, y0, x - x0);
+  if (h > 0)
+    for (int64_t x = xFrom; x <= xTo; ++x) put(x, y1, w + h + (x1 - x));
+  for (int64_t y = yFrom; y <= yTo; ++y) put(x1, y, w + (y - y0));
+  if (w > 0)
+    for (int64_t y = yFrom; y <= yTo; ++y) put(x0, y, 2 * w + h + (y1 - y));
+}
+
 // The device box of a figure: from the first corner up to, not including,
 // the second, whatever their order. Empty when it covers no pixel.
 QRect DeviceBox(const DeviceContext& dc, int left, int top, int right, int bottom) {
@@ -179,6 +429,10 @@ BOOL LineTo(HDC handle, int x, int y) {
   dc->currentX = x;
   dc->currentY = y;
   if (dc->penData.style == PS_NULL || from == to) return TRUE;
+  if (DevicePenWidth(*dc) == 0) {
+    ThinLine(*dc, from, to);
+    return TRUE;
+  }
   Paint(*dc, QRect(from, to), false, [&](QPainter& painter) { painter.drawLine(from, to); });
   return TRUE;
 }
@@ -188,6 +442,10 @@ BOOL Arc(HDC handle, int left, int top, int right, int bottom, int x1, int y1, i
   if (!dc) return FALSE;
   QRect box = DeviceBox(*dc, left, top, right, bottom);
   if (box.isEmpty() || dc->penData.style == PS_NULL) return TRUE;
+  if (DevicePenWidth(*dc) == 0) {
+    ThinEllipse(*dc, box, SweepBetween(box, DevicePoint(*dc, x1, y1), DevicePoint(*dc, x2, y2)));
+    return TRUE;
+  }
   // A path through the same rectangle as drawEllipse's comes out half a
   // pixel smaller on the right and bottom.
   QRectF ellipse = OutlineRect(*dc, box).adjusted(0, 0, 0.5, 0.5);
@@ -209,6 +467,10 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
   if (!dc) return FALSE;
   QRect box = DeviceBox(*dc, left, top, right, bottom);
   if (box.isEmpty()) return TRUE;
+  if (dc->brushData.hollow && (dc->penData.style == PS_NULL || DevicePenWidth(*dc) == 0)) {
+    if (dc->penData.style != PS_NULL) ThinEllipse(*dc, box, Sweep{});
+    return TRUE;
+  }
   QRectF outline = OutlineRect(*dc, box);
   Paint(*dc, box, true, [&](QPainter& painter) { painter.drawEllipse(outline); });
   return TRUE;
@@ -219,9 +481,8 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
   if (!dc) return FALSE;
   QRect box = DeviceBox(*dc, left, top, right, bottom);
   if (box.isEmpty()) return TRUE;
-  if (dc->penData.style == PS_NULL) {
-    if (dc->brushData.hollow) return TRUE;
-    Paint(*dc, box, true, [&](QPainter& painter) { painter.fillRect(box, painter.brush()); });
+  if (dc->penData.style == PS_NULL || DevicePenWidth(*dc) == 0) {
+    ThinRectangle(*dc, box);
     return TRUE;
   }
   QRectF outline = OutlineRect(*dc, box);

@@ -7,6 +7,8 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTransform>
 
 #include "platform/qt/gdi_internal.h"
@@ -54,6 +56,8 @@ constexpr int kRasterCellHeight = 16;
 
 struct ResolvedFont {
   QFont font;
+  QFontMetrics metrics{QFont()};
+  QRawFont raw;  // the face itself, for texts that need no shaping
   int ascent = 0, descent = 0, leading = 0, pixelSize = 0;
   int averageWidth = 0, maxWidth = 0;
   bool fixedPitch = false;
@@ -100,6 +104,9 @@ ResolvedFont Resolve(const LOGFONT& logfont, int deviceHeight, int deviceWidth) 
   }
   QFontMetrics metrics(font);
   resolved.font = font;
+  resolved.metrics = metrics;
+  // A face's own glyphs do not follow a stretch: stretched text is shaped.
+  if (deviceWidth <= 0) resolved.raw = QRawFont::fromFont(font);
   resolved.ascent = metrics.ascent();
   resolved.descent = metrics.descent();
   resolved.leading = metrics.leading();
@@ -109,6 +116,23 @@ ResolvedFont Resolve(const LOGFONT& logfont, int deviceHeight, int deviceWidth) 
   resolved.fixedPitch = QFontInfo(font).fixedPitch();
   return resolved;
 }
+
+// A text laid out in a font. Texts whose every character the face has, one
+// glyph each, are laid out glyph by glyph from the face's own advances,
+// which is much quicker than shaping; others are shaped when drawn.
+struct LaidOutText {
+  const ResolvedFont* font = nullptr;
+  QString text;
+  int width = 0;  // device pixels
+  bool byGlyphs = false;
+  QList<quint32> glyphs;
+  QList<QPointF> positions;  // along the baseline, from the start
+};
+LaidOutText& LastMeasured() {
+  static LaidOutText last;
+  return last;
+}
+void ForgetWidths() { LastMeasured() = LaidOutText{}; }
 
 // Fonts are resolved per device size and kept, since elements make a new
 // font for every draw.
@@ -129,8 +153,37 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
   key.append(reinterpret_cast<const char*>(&width), sizeof width);
   auto found = cache.find(key);
   if (found != cache.end()) return found->second;
-  if (cache.size() > 512) cache.clear();
+  if (cache.size() > 512) {
+    cache.clear();
+    ForgetWidths();
+  }
   return cache.emplace(key, Resolve(logfont, height, width)).first->second;
+}
+
+// The text laid out in the font. Drawing a text measures it first and then
+// draws it, so the last layout is kept.
+const LaidOutText& LayOut(const ResolvedFont& font, const QString& text) {
+  LaidOutText& last = LastMeasured();
+  if (last.font == &font && last.text == text) return last;
+  last.font = &font;
+  last.text = text;
+  last.glyphs = font.raw.isValid() ? font.raw.glyphIndexesForString(text) : QList<quint32>();
+  last.byGlyphs = !text.isEmpty() && last.glyphs.size() == text.size() &&
+                  std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate() || c.isMark(); }) &&
+                  std::find(last.glyphs.begin(), last.glyphs.end(), 0u) == last.glyphs.end();
+  if (!last.byGlyphs) {
+    last.width = font.metrics.horizontalAdvance(text);
+    return last;
+  }
+  const QList<QPointF> advances = font.raw.advancesForGlyphIndexes(last.glyphs);
+  last.positions.resize(advances.size());
+  double x = 0.0;
+  for (qsizetype i = 0; i < advances.size(); ++i) {
+    last.positions[i] = QPointF(x, 0.0);
+    x += std::round(advances[i].x());
+  }
+  last.width = static_cast<int>(x);
+  return last;
 }
 
 // The baseline's direction on the device, as an angle for QPainter::rotate
@@ -159,8 +212,8 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
   if (!dc || !text || count <= 0) return FALSE;
   const ResolvedFont& font = FontFor(*dc);
   QString string = TextFromBytes(text, count);
-  QFontMetrics metrics(font.font);
-  int width = metrics.horizontalAdvance(string);
+  const LaidOutText& laidOut = LayOut(font, string);
+  int width = laidOut.width;
   int height = font.ascent + font.descent;
 
   UINT align = dc->textAlign;
@@ -180,7 +233,17 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
   if (dc->bkMode == OPAQUE) painter.fillRect(cell, ColorOf(dc->bkColor));
   painter.setFont(font.font);
   painter.setPen(ColorOf(dc->textColor));
-  painter.drawText(QPoint(left, baseline), string);
+  if (laidOut.byGlyphs) {
+    QGlyphRun run;
+    run.setRawFont(font.raw);
+    run.setGlyphIndexes(laidOut.glyphs);
+    run.setPositions(laidOut.positions);
+    run.setUnderline(font.font.underline());
+    run.setStrikeOut(font.font.strikeOut());
+    painter.drawGlyphRun(QPointF(left, baseline), run);
+  } else {
+    painter.drawText(QPoint(left, baseline), string);
+  }
   painter.restore();
   Touch(*dc, bounds);
   return TRUE;
@@ -190,7 +253,7 @@ DWORD GetTextExtent(HDC handle, const char* text, int count) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return 0;
   const ResolvedFont& font = FontFor(*dc);
-  int width = text && count > 0 ? QFontMetrics(font.font).horizontalAdvance(TextFromBytes(text, count)) : 0;
+  int width = text && count > 0 ? LayOut(font, TextFromBytes(text, count)).width : 0;
   auto word = [](int value) { return static_cast<WORD>(std::clamp(value, 0, 0xFFFF)); };
   return static_cast<DWORD>(
       MAKELONG(word(ToLogical(width, dc->scaleX)), word(ToLogical(font.ascent + font.descent, dc->scaleY))));

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -34,6 +35,11 @@ constexpr const char* IconInformation = "#information";
 
 DWORD ButtonType(DWORD style) { return style & 0x0F; }
 DWORD StaticType(DWORD style) { return style & 0x1F; }
+
+bool IsFrame(DWORD style) {
+  DWORD type = StaticType(style);
+  return type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME;
+}
 
 bool IsPushButton(const Window* w) {
   return w->kind == WindowKind::Button &&
@@ -260,6 +266,18 @@ QWidget* MakeEdit(HWND handle, Window* w, QWidget* parent) {
   return edit;
 }
 
+// Selects from the low word's character to the high word's; an end of
+// 0xFFFF is the end of the text.
+void SelectText(Window* w, uint32_t range) {
+  auto* edit = qobject_cast<QLineEdit*>(w->top);
+  if (!edit) return;
+  int length = static_cast<int>(edit->text().size());
+  int start = std::min<int>(LOWORD(range), length);
+  int end = HIWORD(range) == 0xFFFF ? length : std::min<int>(HIWORD(range), length);
+  if (end < start) std::swap(start, end);
+  edit->setSelection(start, end - start);
+}
+
 // Focus changes the user makes (mouse, Tab) notify like SetFocus does.
 class FocusNotifier : public QObject {
  public:
@@ -355,17 +373,31 @@ HWND FirstTabStop(HWND dialog) {
   return 0;
 }
 
-// Sends WM_INITDIALOG; a TRUE answer puts the focus on the first tab stop.
+// Sends WM_INITDIALOG; a TRUE answer puts the focus on the first tab stop,
+// and when that is an edit field its text is selected, so that typing
+// replaces it.
 void InitDialog(HWND dialog, LPARAM lParam) {
   HWND first = FirstTabStop(dialog);
-  if (SendMessage(dialog, WM_INITDIALOG, first, lParam) && first && IsWindow(first)) SetFocus(first);
+  if (!SendMessage(dialog, WM_INITDIALOG, first, lParam) || !first || !IsWindow(first)) return;
+  SetFocus(first);
+  if (FindWindow(first)->kind == WindowKind::Edit) SendMessage(first, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
 }
 
-// Runs the dialog's nested loop until EndDialog; the owner is disabled
-// meanwhile. The dialog has had its WM_INITDIALOG.
-int RunModal(HWND dialog, HWND owner) {
+// Disables the owner while a modal dialog runs; true when it was enabled.
+// This comes before WM_INITDIALOG: the focus the dialog sets there must not
+// be lost to disabling.
+bool DisableOwner(HWND dialog, HWND owner) {
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  // The dialog's widget is a child of the owner's, which Qt disables with
+  // it; a window of its own may be enabled again.
+  if (Window* w = FindWindow(dialog)) w->top->setEnabled(true);
+  return ownerWasEnabled;
+}
+
+// Runs the dialog's nested loop until EndDialog, then enables the owner
+// again. The dialog has had its WM_INITDIALOG.
+int RunModal(HWND dialog, HWND owner, bool ownerWasEnabled) {
   int result = -1;
   if (IsWindow(dialog) && !FindWindow(dialog)->dialogEnded) {
     ShowWindow(dialog, SW_SHOWNORMAL);
@@ -393,6 +425,8 @@ int RunModal(HWND dialog, HWND owner) {
   if (Window* w = FindWindow(dialog); w && w->dialogEnded) result = w->dialogResult;
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   DestroyWindow(dialog);
+  // The owner is active again, with its focus where it was.
+  if (Window* o = FindWindow(owner); o && o->top && o->top->isVisible()) o->top->activateWindow();
   return result;
 }
 
@@ -401,8 +435,9 @@ int ModalDialog(const DialogDescription& description, HWND owner, DLGPROC proced
   HWND ownerHandle = ownerWindow ? ownerWindow->handle : 0;
   HWND dialog = CreateDialogWindow(description, ownerHandle, procedure, instance);
   if (!dialog) return -1;
+  bool ownerWasEnabled = DisableOwner(dialog, ownerHandle);
   InitDialog(dialog, 0);
-  return RunModal(dialog, ownerHandle);
+  return RunModal(dialog, ownerHandle, ownerWasEnabled);
 }
 
 }  // namespace
@@ -475,14 +510,20 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!w) return 0;
   switch (message) {
     case BM_GETCHECK: return w->kind == WindowKind::Button ? static_cast<LRESULT>(w->checkState) : 0;
-    case BM_SETCHECK:  // also EM_SETSEL, which selects in an edit field
+    case BM_SETCHECK:  // also EM_SETSEL
       if (w->kind == WindowKind::Button) SetCheck(w, wParam);
+      if (w->kind == WindowKind::Edit) SelectText(w, static_cast<uint32_t>(lParam));
       return 0;
     case EM_LIMITTEXT:
       if (w->kind == WindowKind::Edit) w->textLimit = wParam ? static_cast<int>(wParam) : 30000;
       return 0;
     case WM_ENABLE:
       return 0;
+    case WM_ERASEBKGND:
+      // A frame's inside is not the control's to paint: it keeps what the
+      // program drew there (the prompt bar's and status panel's colour).
+      if (w->kind == WindowKind::Static && IsFrame(w->style)) return 1;
+      return DefWindowProc(handle, message, wParam, lParam);
     default: return DefWindowProc(handle, message, wParam, lParam);
   }
 }
@@ -715,10 +756,11 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
   if (!ButtonsOf(style).empty() && !GetDlgItem(dialog, IDCANCEL) && (style & 0x0F) != MB_OK)
     EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_GRAYED);
   if (style & 0xF0) MessageBeep(style & 0xF0);
+  bool ownerWasEnabled = DisableOwner(dialog, ownerHandle);
   InitDialog(dialog, 0);
   // Enter chooses the default button: it starts with the focus.
   for (const DialogItemDescription& item : description.items)
     if (item.className == "BUTTON" && ButtonType(item.style) == BS_DEFPUSHBUTTON) SetFocus(GetDlgItem(dialog, item.id));
-  int result = RunModal(dialog, ownerHandle);
+  int result = RunModal(dialog, ownerHandle, ownerWasEnabled);
   return result < 0 ? 0 : result;
 }

@@ -1,0 +1,133 @@
+// The commands behind the common dialogs.
+#include "files/commdlg.h"
+
+#include <cstring>
+
+#include "app/drwt.h"
+#include "platform/commdlg.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+
+int BreakFlag = 0;
+const char szFilter[] = "Drawing File (*.DWG)\0*.DWG\0All Files (*.*)\0*.*\0";
+const char szDefExt[] = "DWG";
+
+namespace {
+
+constexpr UINT CommandLineColor = 500;
+constexpr UINT CommandPointColor = 508;
+constexpr UINT CommandSelectColor = 511;
+constexpr COLORREF White = RGB(255, 255, 255);
+constexpr DWORD FileBufferSize = 256;
+
+constexpr char WhiteQuestion[] =
+    "The color you selected maps to WHITE and\n will NOT be visible on the white background.\n\nUse it anyway?";
+
+OPENFILENAME FileRecord(HWND window, DWORD flags, const char* defaultExtension) {
+  OPENFILENAME ofn = {};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = window;
+  ofn.lpstrFilter = szFilter;
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = szTemp;
+  ofn.nMaxFile = FileBufferSize;
+  ofn.Flags = flags;
+  ofn.lpstrDefExt = defaultExtension;
+  return ofn;
+}
+
+// The global a colour command sets; null for any other command.
+COLORREF* ColorOf(UINT command) {
+  switch (command) {
+    case CommandLineColor: return &LineColor;
+    case CommandPointColor: return &PointColor;
+    case CommandSelectColor: return &SelectColor;
+    default: return nullptr;
+  }
+}
+
+// A colour the display shows as white cannot be seen on the background:
+// it is used only when the user says so.
+bool UseColor(HWND window, COLORREF color) {
+  HDC dc = GetDC(window);
+  const COLORREF shown = GetNearestColor(dc, color);
+  ReleaseDC(window, dc);
+  if ((shown & 0x00FFFFFF) != White) return true;
+  return MessageBox(window, WhiteQuestion, szCaption, MB_ICONQUESTION | MB_YESNO) == IDYES;
+}
+
+// The default printer ("device,driver,port" in the profile), whose fonts the
+// font dialog lists too; beeps when there is none. The layer's font list is
+// the same for every device and it makes no printer DCs yet, so the dialog
+// gets none either way.
+HDC GetPrinterDC() {
+  char entry[80];
+  GetProfileString("windows", "device", ",,,", entry, sizeof entry);
+  const char* device = std::strtok(entry, ",");
+  const char* driver = std::strtok(nullptr, ", ");
+  const char* port = std::strtok(nullptr, ", ");
+  if (!device || !driver || !port) MessageBeep(0xFFFFFFFF);
+  return 0;
+}
+
+}  // namespace
+
+LRESULT DoMenuOpen(HWND window, UINT, WPARAM, LPARAM) {
+  if (!QuerySaveDrawing(window)) return 0;
+  szTemp[0] = '\0';
+  OPENFILENAME ofn = FileRecord(window, OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, nullptr);
+  if (GetOpenFileName(&ofn)) DwgOpenFile(window, 1);
+  return 0;
+}
+
+LRESULT DoMenuSaveAs(HWND window, UINT, WPARAM, LPARAM) {
+  std::strcpy(szTemp, szFileName);
+  OPENFILENAME ofn =
+      FileRecord(window, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOTESTFILECREATE, szDefExt);
+  if (GetSaveFileName(&ofn)) DwgSaveFile(window);
+  return 0;
+}
+
+LRESULT DoMenuColor(HWND window, UINT, WPARAM command, LPARAM) {
+  COLORREF* target = ColorOf(static_cast<UINT>(command));
+  if (!target) return 0;
+  // The custom colours start white on every call and are not kept.
+  COLORREF custom[CustomColorCount];
+  for (COLORREF& c : custom) c = White;
+  CHOOSECOLOR cc = {};
+  cc.lStructSize = sizeof cc;
+  cc.hwndOwner = window;
+  cc.rgbResult = *target;
+  cc.lpCustColors = custom;
+  cc.Flags = CC_RGBINIT | CC_PREVENTFULLOPEN;
+  if (!ChooseColor(&cc) || !UseColor(window, cc.rgbResult)) {
+    BreakFlag = 1;
+    return 0;
+  }
+  *target = cc.rgbResult;
+  BreakFlag = 0;
+  return 0;
+}
+
+LRESULT DoMenuFont(HWND window, UINT, WPARAM, LPARAM) {
+  HDC printer = GetPrinterDC();
+  LOGFONT font;
+  CHOOSEFONT cf = {};
+  cf.lStructSize = sizeof cf;
+  cf.hwndOwner = window;
+  cf.hDC = printer;
+  cf.lpLogFont = &font;
+  cf.Flags = CF_BOTH | CF_EFFECTS | CF_FORCEFONTEXIST | CF_NOSIZESEL | (TTOnly ? CF_TTONLY : 0);
+  if (GetCurrentFont(&font))
+    cf.Flags |= CF_INITTOLOGFONTSTRUCT;
+  else
+    std::memset(&font, 0, sizeof font);
+  cf.rgbColors = TextColor;
+  if (ChooseFont(&cf) && UseColor(window, cf.rgbColors)) {
+    BreakFlag = 0;
+    DwgAddFont(cf.rgbColors, cf.iPointSize, &font);
+  } else {
+    BreakFlag = 1;
+  }
+  return 0;
+}

@@ -1,0 +1,306 @@
+// The five radio-button dialogs with their previews, and the Options
+// commands, answered through their real controls.
+#include <gtest/gtest.h>
+
+#include <QtCore/qnamespace.h>
+#include <string>
+#include <vector>
+
+#include "input/win_gui.h"
+#include "tests/dialog_fixture.h"
+#include "tests/scoped_profile.h"
+
+namespace {
+
+using testing_hook::ClickButton;
+
+using PropertyDialogs = ProgramWindow;
+
+int RunTextJust(UINT window, int* value) {
+  UINT alignment = static_cast<UINT>(*value);
+  int result = GetTextJust(window, &alignment);
+  *value = static_cast<int>(alignment);
+  return result;
+}
+
+struct RadioDialogCase {
+  const char* name;
+  const char* caption;
+  std::vector<std::string> buttons;  // in order, OK and Cancel included
+  int (*run)(UINT window, int* value);
+  int focus;                // the control with the focus at the start
+  int start;                // the value the dialog opens with
+  std::vector<int> marked;  // the buttons that shows marked
+  int unchanged;            // stored by OK without a click
+  int click;                // another button
+  std::vector<int> clicked; // marked after that click: only its group changes
+  int chosen;               // stored by OK after that click
+};
+
+const RadioDialogCase radioDialogs[] = {
+    {"TextJustDlg", "Select Text Alignment",
+     {"OK", "Cancel", "Left", "Center", "Right", "Top", "Baseline", "Bottom"}, RunTextJust, IDOK,
+     24 + 6, {102, 105}, 30, 103, {103, 105}, 24 + 2},
+    {"LineTypeDlg", "Select Line Type", {"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot", "OK", "Cancel"},
+     GetLineType, 107, 7, {101}, 0, 104, {104}, 3},
+    {"PointTypeDlg", "Select Point Type", {"Plus", "X", "Circle", "Box", "OK", "Cancel"}, GetPointType, 105, 0,
+     {101}, 1, 103, {103}, 3},
+    {"EditTypeDlg", "Select Property To Change",
+     {"Line Color", "Line Type", "Line Width", "Text Font", "Text Angle", "Text Orientation",
+      "Text Justification", "Point Color", "Point Type", "Point Size", "OK", "Cancel"},
+     GetEditType, 111, 104, {104}, 104, 110, {110}, 110},
+    {"ElemSnapDlg", "Element Snap Mode", {"None", "End", "Center", "Point", "OK", "Cancel"}, GetElemSnap, 105,
+     101, {101}, 101, 103, {103}, 103},
+};
+
+// Every marked button among the ids a dialog can hold.
+std::vector<int> MarkedButtons(HWND dialog) {
+  std::vector<int> marked;
+  for (int id = 101; id <= 110; ++id)
+    if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) marked.push_back(id);
+  return marked;
+}
+
+TEST_F(PropertyDialogs, OpenWithTheCurrentValueMarked) {
+  for (const RadioDialogCase& c : radioDialogs) {
+    std::vector<int> marked;
+    Answer([&](HWND dialog) {
+      EXPECT_EQ(testing_hook::WindowText(dialog), c.caption);
+      EXPECT_EQ(testing_hook::DialogButtonTexts(dialog), c.buttons) << c.name;
+      marked = MarkedButtons(dialog);
+      EXPECT_TRUE(testing_hook::IsControlFocused(dialog, c.focus)) << c.name;
+      Screenshot(dialog, c.name);
+      ClickButton(dialog, IDOK);
+    });
+    int value = c.start;
+    EXPECT_EQ(c.run(Main(), &value), 1) << c.name;
+    EXPECT_EQ(marked, c.marked) << c.name;
+    EXPECT_EQ(value, c.unchanged) << c.name;
+  }
+}
+
+TEST_F(PropertyDialogs, OkStoresTheChosenButtonAndCancelNothing) {
+  for (const RadioDialogCase& c : radioDialogs) {
+    for (int button : {IDCANCEL, IDOK}) {
+      std::vector<int> marked;
+      Answer([&](HWND dialog) {
+        ClickButton(dialog, c.click);
+        Pump();
+        marked = MarkedButtons(dialog);
+        ClickButton(dialog, button);
+      });
+      int value = c.start;
+      EXPECT_EQ(c.run(Main(), &value), button == IDOK ? 1 : 0) << c.name;
+      EXPECT_EQ(value, button == IDOK ? c.chosen : c.start) << c.name;
+      EXPECT_EQ(marked, c.clicked) << c.name;
+    }
+  }
+}
+
+TEST_F(PropertyDialogs, EscapeCancelsAndEnterConfirms) {
+  for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+    Answer([&](HWND dialog) {
+      ClickButton(dialog, 105);
+      testing_hook::PressKey(dialog, key);
+    });
+    int type = 0;
+    EXPECT_EQ(GetLineType(Main(), &type), key == Qt::Key_Return ? 1 : 0);
+    EXPECT_EQ(type, key == Qt::Key_Return ? 4 : 0);
+  }
+}
+
+// --- Previews ------------------------------------------------------------
+
+// Which pixels of a column of the preview are black.
+std::string Column(HWND preview, int x) {
+  RECT r;
+  GetClientRect(preview, &r);
+  std::string column;
+  for (int y = r.top; y < r.bottom; ++y) column += testing_hook::SurfacePixel(preview, x, y) == 0 ? '#' : '.';
+  return column;
+}
+
+TEST_F(PropertyDialogs, LinePreviewShowsTheChosenType) {
+  std::string solid, dashed, beside;
+  HWND preview = 0;
+  Answer([&](HWND dialog) {
+    preview = GetDlgItem(dialog, 106);
+    solid = Column(preview, 0);
+    ClickButton(dialog, 102);
+    Pump();
+    dashed = Column(preview, 0);
+    beside = Column(preview, 3);
+    Screenshot(dialog, "LineTypeDlg_dash");
+    ClickButton(dialog, IDCANCEL);
+  });
+  int type = 0;
+  GetLineType(Main(), &type);
+  ASSERT_NE(preview, 0u);
+  EXPECT_EQ(LinePreview, preview);
+  ASSERT_FALSE(solid.empty());
+  EXPECT_EQ(solid, std::string(solid.size(), '#'));
+  EXPECT_NE(dashed.find('#'), std::string::npos);
+  EXPECT_NE(dashed.find('.'), std::string::npos) << "not dashed: " << dashed;
+  EXPECT_NE(dashed.find("#.", dashed.find("#.") + 1), std::string::npos) << "one gap only: " << dashed;
+  EXPECT_EQ(beside, std::string(beside.size(), '.'));
+}
+
+// Whether a pixel next to (x, y), or it, is black: lines cross or end within a
+// pixel of where the arithmetic puts them.
+bool BlackNear(HWND preview, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (testing_hook::SurfacePixel(preview, x + dx, y + dy) == 0) return true;
+  return false;
+}
+
+TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
+  const struct {
+    int button;
+    bool centre, leftMiddle, topLeft, topMiddle;
+  } cases[] = {
+      {101, true, true, false, true},    // plus
+      {102, true, false, true, false},   // X
+      {103, false, true, false, true},   // circle
+      {104, false, true, true, true},    // box
+  };
+  for (const auto& c : cases) {
+    RECT r{};
+    bool centre = false, leftMiddle = false, topLeft = false, topMiddle = false;
+    Answer([&](HWND dialog) {
+      ClickButton(dialog, c.button);
+      Pump();
+      HWND preview = GetDlgItem(dialog, 108);
+      EXPECT_EQ(PointPreview, preview);
+      GetClientRect(preview, &r);
+      int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+      centre = BlackNear(preview, cx, cy);
+      leftMiddle = BlackNear(preview, r.left, cy);
+      topLeft = BlackNear(preview, r.left, r.top);
+      topMiddle = BlackNear(preview, cx, r.top);
+      if (c.button == 103) Screenshot(dialog, "PointTypeDlg_circle");
+      ClickButton(dialog, IDCANCEL);
+    });
+    int type = 1;
+    GetPointType(Main(), &type);
+    EXPECT_GT(r.right, 10) << c.button;
+    EXPECT_EQ(centre, c.centre) << c.button;
+    EXPECT_EQ(leftMiddle, c.leftMiddle) << c.button;
+    EXPECT_EQ(topLeft, c.topLeft) << c.button;
+    EXPECT_EQ(topMiddle, c.topMiddle) << c.button;
+  }
+}
+
+// --- Options commands ----------------------------------------------------
+
+// A point input that counts the cancels it gets.
+int cancels = 0;
+LRESULT CountingHandler(HWND, UINT message, WPARAM, LPARAM) {
+  if (message == WM_CANCELINPUT) {
+    ++cancels;
+    return 0;
+  }
+  return 1;
+}
+
+TEST_F(PropertyDialogs, NumberOptionsKeepOnlyAcceptedValues) {
+  int savedInc = CursorInc;
+  const struct {
+    UINT command;
+    const char* prompt;
+    double* real;
+    int* integer;
+    double start;
+    const char* typed;
+    double stored;
+  } cases[] = {
+      {502, "Enter Line Width:", &LineWidth, nullptr, 1.5, "-1", 1.5},
+      {502, "Enter Line Width:", &LineWidth, nullptr, 1.5, "0", 0.0},
+      {510, "Enter Point Size:", &PointSize, nullptr, 2.0, "0", 2.0},
+      {510, "Enter Point Size:", &PointSize, nullptr, 2.0, "3.5", 3.5},
+      {505, "Enter Text Angle:", &TextAngle, nullptr, 0.0, "370", 370.0},
+      {505, "Enter Text Angle:", &TextAngle, nullptr, 10.0, "x", 10.0},
+      {506, "Enter Text Orientation:", &TextOrient, nullptr, 0.0, "-45", -45.0},
+      {513, "Enter cursor increment:", nullptr, &CursorInc, 5, "0", 5},
+      {513, "Enter cursor increment:", nullptr, &CursorInc, 5, "8", 8},
+  };
+  UseNumbers('.', 3);
+  for (const auto& c : cases) {
+    if (c.real) *c.real = c.start;
+    else *c.integer = static_cast<int>(c.start);
+    cancels = 0;
+    SpcMouse = CountingHandler;
+    std::string prompt;
+    Answer([&](HWND dialog) {
+      prompt = testing_hook::DialogItemText(dialog, 101);
+      testing_hook::TypeIntoField(dialog, 102, c.typed);
+      ClickButton(dialog, IDOK);
+    });
+    SendMessage(Main(), WM_COMMAND, c.command, 0);
+    EXPECT_EQ(prompt, c.prompt);
+    EXPECT_DOUBLE_EQ(c.real ? *c.real : *c.integer, c.stored) << c.prompt << ' ' << c.typed;
+    EXPECT_EQ(cancels, 0) << "an option command ended the point input";
+    EXPECT_EQ(SpcMouse, CountingHandler);
+  }
+  LineWidth = 0.0;
+  PointSize = 2.0;
+  TextAngle = TextOrient = 0.0;
+  CursorInc = savedInc;
+}
+
+TEST_F(PropertyDialogs, DialogOptionsStoreTheChoice) {
+  const struct {
+    UINT command;
+    int* value;
+    int start;
+    int click;
+    int stored;
+  } cases[] = {
+      {501, &LineType, 0, 104, 3},
+      {509, &PointType, 1, 104, 4},
+      {507, reinterpret_cast<int*>(&TextJust), 0, 106, 8},
+  };
+  for (const auto& c : cases) {
+    *c.value = c.start;
+    cancels = 0;
+    SpcMouse = CountingHandler;
+    Answer([&](HWND dialog) {
+      ClickButton(dialog, c.click);
+      ClickButton(dialog, IDOK);
+    });
+    SendMessage(Main(), WM_COMMAND, c.command, 0);
+    EXPECT_EQ(Opened(), 1);
+    EXPECT_EQ(*c.value, c.stored) << c.command;
+    EXPECT_EQ(cancels, 0);
+    *c.value = 0;
+  }
+  PointType = 0;
+}
+
+TEST_F(PropertyDialogs, TrueTypeOnlyTogglesWithItsCheckMark) {
+  TTOnly = 1;
+  HMENU menu = GetMenu(Main());
+  SendMessage(Main(), WM_COMMAND, 503, 0);
+  EXPECT_EQ(TTOnly, 0);
+  EXPECT_EQ(GetMenuState(menu, 503, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  SendMessage(Main(), WM_COMMAND, 503, 0);
+  EXPECT_EQ(TTOnly, 1);
+  EXPECT_EQ(GetMenuState(menu, 503, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+}
+
+TEST_F(PropertyDialogs, PlotScaleCommandEditsTheScaleOnly) {
+  ScopedProfile profile("");
+  PlotScale = 100.0;
+  UINT fit = 9;
+  Answer([&](HWND dialog) {
+    fit = IsDlgButtonChecked(dialog, 102);
+    testing_hook::TypeIntoField(dialog, 101, "25");
+    ClickButton(dialog, IDOK);
+  });
+  SendMessage(Main(), WM_COMMAND, 512, 0);
+  EXPECT_EQ(fit, BST_INDETERMINATE);
+  EXPECT_DOUBLE_EQ(PlotScale, 25.0);
+  PlotScale = 100.0;
+}
+
+}  // namespace

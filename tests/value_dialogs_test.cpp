@@ -1,0 +1,357 @@
+// The value-entry dialogs answered through their real controls: the prompt
+// built in memory, the coordinate dialog and the plot-scale dialog.
+#include <gtest/gtest.h>
+
+#include <QtCore/qnamespace.h>
+#include <string>
+
+#include "input/win_gui.h"
+#include "model/drawing.h"
+#include "tests/dialog_fixture.h"
+#include "tests/scoped_profile.h"
+
+namespace {
+
+using testing_hook::ClickButton;
+using testing_hook::DialogItemText;
+using testing_hook::TypeIntoField;
+
+using ValueDialogs = ProgramWindow;
+
+// --- The prompt dialog ---------------------------------------------------
+
+TEST_F(ValueDialogs, GetRealShowsAndReadsTheRegionalSeparator) {
+  ScopedProfile profile("[intl]\nsDecimal=,\niDigits=3\n");
+  DoInitNumFmt(Main(), WM_WININICHANGE, 0, 0);
+  std::string shown;
+  Answer([&](HWND dialog) {
+    shown = DialogItemText(dialog, 102);
+    EXPECT_EQ(DialogItemText(dialog, 101), "Enter Line Width:");
+    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, 102));
+    Screenshot(dialog, "GetString");
+    TypeIntoField(dialog, 102, "3,75");
+    ClickButton(dialog, IDOK);
+  });
+  double value = 2.5;
+  EXPECT_EQ(GetReal(Main(), "Enter Line Width:", &value), 1);
+  EXPECT_EQ(shown, "2,500");
+  EXPECT_DOUBLE_EQ(value, 3.75);
+}
+
+TEST_F(ValueDialogs, GetRealWithoutANumberChangesNothing) {
+  UseNumbers('.', 3);
+  for (const char* typed : {"", "abc", "   ", ","}) {
+    Answer([&](HWND dialog) {
+      TypeIntoField(dialog, 102, typed);
+      ClickButton(dialog, IDOK);
+    });
+    double value = 4.25;
+    EXPECT_EQ(GetReal(Main(), "Enter Point Size:", &value), 0) << '"' << typed << '"';
+    EXPECT_DOUBLE_EQ(value, 4.25) << '"' << typed << '"';
+    EXPECT_EQ(Opened(), 1);
+  }
+}
+
+TEST_F(ValueDialogs, GetIntReadsTheLeadingIntegerAndCancelKeepsTheValue) {
+  const struct {
+    const char* typed;
+    int button;
+    int result;
+    int value;
+  } cases[] = {
+      {"12abc", IDOK, 1, 12},   {" -40", IDOK, 1, -40},
+      {"7", IDCANCEL, 0, 5},    {"abc", IDOK, 0, 5},
+      {"", IDOK, 0, 5},         {"99999999999", IDOK, 0, 5},  // beyond an int
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    Answer([&](HWND dialog) {
+      shown = DialogItemText(dialog, 102);
+      TypeIntoField(dialog, 102, c.typed);
+      ClickButton(dialog, c.button);
+    });
+    int value = 5;
+    EXPECT_EQ(GetInt(Main(), "Enter cursor increment:", &value), c.result) << c.typed;
+    EXPECT_EQ(value, c.value) << c.typed;
+    EXPECT_EQ(shown, "5");
+  }
+}
+
+TEST_F(ValueDialogs, EnterConfirmsAndEscapeCancelsFromTheField) {
+  const struct {
+    int key;
+    int result;
+    int value;
+  } cases[] = {{Qt::Key_Return, 1, 9}, {Qt::Key_Enter, 1, 9}, {Qt::Key_Escape, 0, 3}};
+  for (const auto& c : cases) {
+    Answer([&](HWND dialog) {
+      TypeIntoField(dialog, 102, "9");
+      testing_hook::PressKey(dialog, c.key);
+    });
+    int value = 3;
+    EXPECT_EQ(GetInt(Main(), "Enter cursor increment:", &value), c.result) << c.key;
+    EXPECT_EQ(value, c.value) << c.key;
+  }
+}
+
+TEST_F(ValueDialogs, TypingReplacesTheValueTheDialogOpensWith) {
+  Answer([&](HWND dialog) {
+    testing_hook::PressKey(dialog, Qt::Key_8, testing_hook::NoModifier, "8");
+    testing_hook::PressKey(dialog, Qt::Key_Return);
+  });
+  int value = 5;
+  EXPECT_EQ(GetInt(Main(), "Enter cursor increment:", &value), 1);
+  EXPECT_EQ(value, 8);
+
+  UseNumbers('.', 3);
+  Answer([&](HWND dialog) {
+    testing_hook::PressKey(dialog, Qt::Key_2, testing_hook::NoModifier, "2");
+    testing_hook::PressKey(dialog, Qt::Key_Tab);
+    testing_hook::PressKey(dialog, Qt::Key_3, testing_hook::NoModifier, "3");
+    testing_hook::PressKey(dialog, Qt::Key_Return);
+  });
+  Location location;
+  EXPECT_EQ(GetLocation(Main(), &location), 1);
+  EXPECT_DOUBLE_EQ(location.GetX(), 2.0);
+  EXPECT_DOUBLE_EQ(location.GetY(), 3.0);
+}
+
+TEST_F(ValueDialogs, TabMovesFromTheFieldToTheButtons) {
+  Answer([&](HWND dialog) {
+    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, 102));
+    testing_hook::PressKey(dialog, Qt::Key_Tab);
+    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDOK));
+    testing_hook::PressKey(dialog, Qt::Key_Tab);
+    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDCANCEL));
+    // Enter on the focused Cancel button cancels.
+    testing_hook::PressKey(dialog, Qt::Key_Return);
+  });
+  int value = 3;
+  EXPECT_EQ(GetInt(Main(), "Enter cursor increment:", &value), 0);
+  EXPECT_EQ(Opened(), 1);
+}
+
+TEST_F(ValueDialogs, TheFieldKeepsAtMost127Characters) {
+  Answer([&](HWND dialog) {
+    TypeIntoField(dialog, 102, std::string(200, 'w'));
+    ClickButton(dialog, IDOK);
+  });
+  char value[129] = "start";
+  EXPECT_EQ(GetString(Main(), "Text:", value), 1);
+  EXPECT_EQ(std::string(value), std::string(127, 'w'));
+}
+
+TEST_F(ValueDialogs, PromptsUpTo128CharactersOnly) {
+  Answer([&](HWND dialog) { ClickButton(dialog, IDOK); });
+  char value[129] = "v";
+  EXPECT_EQ(GetString(Main(), std::string(128, 'p').c_str(), value), 1);
+  EXPECT_EQ(Opened(), 1);
+
+  Answer([&](HWND dialog) { ClickButton(dialog, IDOK); });
+  EXPECT_EQ(GetString(Main(), std::string(129, 'p').c_str(), value), 0);
+  std::string longValue(129, 'v');
+  EXPECT_EQ(GetString(Main(), "Text:", longValue.data()), 0);
+  EXPECT_EQ(Opened(), 0) << "a refused prompt showed a dialog";
+  EXPECT_EQ(longValue, std::string(129, 'v'));
+}
+
+TEST_F(ValueDialogs, TheDialogIsSizedToItsPrompt) {
+  // A 20-character prompt: 190 units wide, the field at x 115; the prompt is
+  // 100 units wide, which gives the size of a unit in pixels.
+  RECT client{}, prompt{}, field{}, ok{};
+  Answer([&](HWND dialog) {
+    client = testing_hook::DialogClientRect(dialog);
+    prompt = testing_hook::ControlRect(dialog, 101);
+    field = testing_hook::ControlRect(dialog, 102);
+    ok = testing_hook::ControlRect(dialog, IDOK);
+    ClickButton(dialog, IDCANCEL);
+  });
+  int value = 0;
+  GetInt(Main(), "Enter the new value:", &value);
+  ASSERT_EQ(Opened(), 1);
+  const int perFourUnits = (prompt.right - prompt.left) / 25;
+  ASSERT_GT(perFourUnits, 0);
+  EXPECT_EQ(client.right - client.left, 190 * perFourUnits / 4);
+  EXPECT_EQ(field.left, 115 * perFourUnits / 4);
+  EXPECT_EQ(field.right - field.left, 65 * perFourUnits / 4);
+  EXPECT_EQ(prompt.left, 9 * perFourUnits / 4);
+  EXPECT_EQ(ok.left, 26 * perFourUnits / 4);
+  EXPECT_LT(ok.top, client.bottom);
+}
+
+// --- The coordinate dialog -----------------------------------------------
+
+TEST_F(ValueDialogs, CoordinateDialogStartsAtZeroAndReturnsEachButton) {
+  UseNumbers(',', 2);
+  TypedX = 5.0;
+  TypedY = 6.0;
+  const struct {
+    int button;
+    int result;
+    double x, y;
+  } cases[] = {{IDEND, IDEND, 7.0, 8.0}, {IDCANCEL, 2, 7.0, 8.0}, {IDOK, 1, 1.5, -2.0}};
+  for (const auto& c : cases) {
+    std::string x, y;
+    Answer([&](HWND dialog) {
+      x = DialogItemText(dialog, 101);
+      y = DialogItemText(dialog, 102);
+      EXPECT_EQ(testing_hook::WindowText(dialog), "Coordinate Input");
+      EXPECT_TRUE(testing_hook::IsControlFocused(dialog, 101));
+      if (c.button == IDOK) Screenshot(dialog, "LOC_DLG");
+      TypeIntoField(dialog, 101, "1,5");
+      TypeIntoField(dialog, 102, "-2");
+      ClickButton(dialog, c.button);
+    });
+    Location location(7.0, 8.0);
+    EXPECT_EQ(GetLocation(Main(), &location), c.result);
+    EXPECT_EQ(x, "0,00");
+    EXPECT_EQ(y, "0,00");
+    EXPECT_DOUBLE_EQ(location.GetX(), c.x);
+    EXPECT_DOUBLE_EQ(location.GetY(), c.y);
+  }
+}
+
+TEST_F(ValueDialogs, CoordinateDialogAsksAgainForAFieldThatIsNoNumber) {
+  UseNumbers('.', 3);
+  std::string warning;
+  Answer([&](HWND dialog) {
+    if (testing_hook::WindowText(dialog) != "Coordinate Input") {
+      warning = testing_hook::DialogStaticTexts(dialog).back();
+      ClickButton(dialog, IDOK);
+      return;
+    }
+    TypeIntoField(dialog, 101, "abc");
+    ClickButton(dialog, IDOK);
+    Pump();  // the warning comes and goes; the dialog stays
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, 101));
+    TypeIntoField(dialog, 101, "4");
+    ClickButton(dialog, IDOK);
+  });
+  Location location(7.0, 8.0);
+  EXPECT_EQ(GetLocation(Main(), &location), 1);
+  EXPECT_EQ(warning, "Please enter a number.");
+  EXPECT_DOUBLE_EQ(location.GetX(), 4.0);
+  EXPECT_DOUBLE_EQ(location.GetY(), 0.0);
+}
+
+// --- The plot-scale dialog -----------------------------------------------
+
+TEST_F(ValueDialogs, PlotScaleInCentimetres) {
+  ScopedProfile profile("[intl]\niMeasure=0\n");
+  DoInitNumFmt(Main(), WM_WININICHANGE, 0, 0);
+  std::string label, shown;
+  Answer([&](HWND dialog) {
+    label = DialogItemText(dialog, 103);
+    shown = DialogItemText(dialog, 101);
+    Screenshot(dialog, "PlotScale_metric");
+    TypeIntoField(dialog, 101, "50");
+    ClickButton(dialog, IDOK);
+  });
+  double scale = 254.0;
+  EXPECT_EQ(GetPlotScale(Main(), 1, &scale), 1);
+  EXPECT_EQ(label, "Plot Scale: 1 cm =");
+  EXPECT_EQ(shown, "100.000");
+  EXPECT_DOUBLE_EQ(scale, 127.0);
+}
+
+TEST_F(ValueDialogs, PlotScaleInInches) {
+  ScopedProfile profile("");
+  DoInitNumFmt(Main(), WM_WININICHANGE, 0, 0);
+  std::string label, shown;
+  Answer([&](HWND dialog) {
+    label = DialogItemText(dialog, 103);
+    shown = DialogItemText(dialog, 101);
+    EXPECT_EQ(testing_hook::WindowText(dialog), "Enter Plot Scale");
+    Screenshot(dialog, "PlotScale");
+    TypeIntoField(dialog, 101, "48");
+    ClickButton(dialog, IDOK);
+  });
+  double scale = 100.0;
+  EXPECT_EQ(GetPlotScale(Main(), 1, &scale), 1);
+  EXPECT_EQ(label, "Plot Scale:  1inch =");
+  EXPECT_EQ(shown, "100.000");
+  EXPECT_DOUBLE_EQ(scale, 48.0);
+}
+
+TEST_F(ValueDialogs, PlotScaleRefusesWhatIsNotAPositiveNumber) {
+  const struct {
+    const char* profile;
+    const char* typed;
+  } cases[] = {
+      {"", "0"}, {"", "-3"}, {"", "abc"}, {"", ""},
+      // in centimetres the entry is scaled to inches, beyond a double
+      {"[intl]\niMeasure=0\n", "1e308"},
+  };
+  for (const auto& c : cases) {
+    ScopedProfile profile(c.profile);
+    Answer([&](HWND dialog) {
+      TypeIntoField(dialog, 101, c.typed);
+      ClickButton(dialog, IDOK);
+    });
+    double scale = 100.0;
+    EXPECT_EQ(GetPlotScale(Main(), 1, &scale), 0) << c.typed;
+    EXPECT_DOUBLE_EQ(scale, 100.0) << c.typed;
+  }
+}
+
+TEST_F(ValueDialogs, PlotScaleCheckBoxesAreGrayedAndInertWithoutOptions) {
+  ScopedProfile profile("");
+  ReverseTextAngle = 0;
+  UINT fit = 9, reverse = 9;
+  Answer([&](HWND dialog) {
+    ClickButton(dialog, 102);
+    ClickButton(dialog, 104);
+    Pump();
+    fit = IsDlgButtonChecked(dialog, 102);
+    reverse = IsDlgButtonChecked(dialog, 104);
+    Screenshot(dialog, "PlotScale_grayed");
+    ClickButton(dialog, IDOK);
+  });
+  double scale = 100.0;
+  EXPECT_EQ(GetPlotScale(Main(), 0, &scale), 1);
+  EXPECT_EQ(fit, BST_INDETERMINATE);
+  EXPECT_EQ(reverse, BST_INDETERMINATE);
+  EXPECT_EQ(ReverseTextAngle, 0);
+}
+
+TEST_F(ValueDialogs, FitToPageReturns102AndKeepsTheScale) {
+  ScopedProfile profile("");
+  ReverseTextAngle = 1;
+  UINT fitBefore = 9, reverseBefore = 9, fitAfter = 9;
+  Answer([&](HWND dialog) {
+    fitBefore = IsDlgButtonChecked(dialog, 102);
+    reverseBefore = IsDlgButtonChecked(dialog, 104);
+    TypeIntoField(dialog, 101, "20");
+    ClickButton(dialog, 102);
+    Pump();
+    fitAfter = IsDlgButtonChecked(dialog, 102);
+    ClickButton(dialog, IDOK);
+  });
+  double scale = 100.0;
+  EXPECT_EQ(GetPlotScale(Main(), 1, &scale), IDFITTOPAGE);
+  EXPECT_DOUBLE_EQ(scale, 100.0);
+  EXPECT_EQ(fitBefore, BST_UNCHECKED);
+  EXPECT_EQ(reverseBefore, BST_CHECKED);
+  EXPECT_EQ(fitAfter, BST_CHECKED);
+  ReverseTextAngle = 0;
+}
+
+TEST_F(ValueDialogs, ReverseTextAnglesChangesAtOnceEvenOnCancel) {
+  ScopedProfile profile("");
+  ReverseTextAngle = 0;
+  UINT shown = 9;
+  Answer([&](HWND dialog) {
+    ClickButton(dialog, 104);
+    Pump();
+    shown = IsDlgButtonChecked(dialog, 104);
+    ClickButton(dialog, IDCANCEL);
+  });
+  double scale = 100.0;
+  EXPECT_EQ(GetPlotScale(Main(), 1, &scale), 2);
+  EXPECT_EQ(ReverseTextAngle, 1);
+  EXPECT_EQ(shown, BST_CHECKED);
+  ReverseTextAngle = 0;
+}
+
+}  // namespace
