@@ -2,10 +2,14 @@
 // input handler, the keyboard cursor and the document's life.
 #include "app/drwt.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/about.h"
+#include "app/getpath.h"
 #include "app/num_fmt.h"
 #include "app/prompt.h"
 #include "app/status.h"
@@ -14,6 +18,7 @@
 #include "geometry/cad_math.h"
 #include "input/win_gui.h"
 #include "model/drawing.h"
+#include "model/mem_mgr.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
@@ -153,6 +158,38 @@ const DispatchRow* FindRow(const DispatchRow (&table)[N], UINT key) {
 bool IsOptionCommand(UINT id) { return id >= 500 && id <= 515; }
 bool IsModifyingCommand(UINT id) { return (id >= 202 && id <= 208) || (id >= 300 && id <= 304); }
 
+// The main window's own device context keeps what is set here: new texts
+// start with its default alignment, and text is drawn without a background.
+void UseWindowDC(HWND window) {
+  HDC dc = GetDC(window);
+  TextJust = GetTextAlign(dc);
+  SetBkMode(dc, TRANSPARENT);
+  ReleaseDC(window, dc);
+}
+
+// The help file sits beside the program; a directory too long to take its
+// name gets a name that names no file.
+void BuildHelpFileName() {
+  GetPath(szHelpFileName);
+  std::strcat(szHelpFileName, std::strlen(szHelpFileName) + 13 < 256 ? "drwt.hlp" : "?");
+}
+
+// One "%u" conversion: optional white space and sign, then decimal digits.
+// A number too large for an unsigned int (or a negative one) becomes the
+// largest one, which the memory store refuses with its message. False when
+// there are no digits.
+bool ReadUnsigned(const char*& text, unsigned int* value) {
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long number = std::strtoull(text, &end, 10);
+  if (end == text) return false;
+  // strtoull negates a signed number, so "-1" comes out as a huge one too.
+  if (errno == ERANGE || number > UINT_MAX) number = UINT_MAX;
+  *value = static_cast<unsigned int>(number);
+  text = end;
+  return true;
+}
+
 // Inside the half-open client rectangle in screen pixels.
 bool InsideRect(const RECT& r, const POINT& p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
@@ -186,13 +223,29 @@ void ShowPointerPosition(HWND window, LPARAM lParam) {
   UpdateXYStatus(x, y);
 }
 
-// The drawing model, memory store and graphics layer are not part of the
-// program yet: the document operations keep the file name and flags only.
-void ReplaceDrawing() {}
+// Discards the current drawing: its selection, undo groups, tables and
+// figures, then the object itself. Its storage goes with the next InitMem.
+void DiscardDrawing() {
+  delete drawing;
+  drawing = nullptr;
+}
 
-// Resets the memory store for a new drawing; on failure the program closes.
-void ResetStore(HWND window) {
-  (void)window;
+// Puts a new, empty Drawing object in place of the current one. Its groups
+// are made only after the store has been reset.
+void ReplaceDrawing() {
+  DiscardDrawing();
+  drawing = new Drawing();
+}
+
+// Sets the memory store up afresh for the next drawing. When it cannot be
+// (the memory manager has told the user why), the program closes: the old
+// drawing is gone already, so the close asks nothing. Returns 0 then, and
+// the caller must leave the drawing and the window alone.
+int ResetStore(HWND window) {
+  if (InitMem(bsize, numb)) return 1;
+  SaveFlag = 0;
+  SendMessage(window, WM_CLOSE, 0, 0);
+  return 0;
 }
 
 // Shows the drawing's own window (a new drawing's, or the one its file
@@ -213,7 +266,8 @@ void FitViewToDrawing(HWND window) {
 
 void ReadCommandLine(const char* commandLine) {
   unsigned int size = 0, count = 0;
-  if (commandLine && std::sscanf(commandLine, "%u %u", &size, &count) == 2) {
+  const char* text = commandLine ? commandLine : "";
+  if (ReadUnsigned(text, &size) && ReadUnsigned(text, &count)) {
     bsize = size;
     numb = count;
   } else {
@@ -228,6 +282,7 @@ int StartApplication(HINSTANCE instance, HINSTANCE previous, const char* command
   if (!InitInstance(instance)) return 0;
   hAccel = LoadAccelerators(instance, "DRWT");
   ReadCommandLine(commandLine);
+  if (!InitMem(bsize, numb)) return 0;
   DoInit(hMainWnd, showCommand);
   return 1;
 }
@@ -277,9 +332,11 @@ LRESULT DoInit(HWND window, int showCommand) {
   InitPrompt(window);
   SetPromptBanner();
   DoMenuNew(window, 0, 0, 0);
+  if (!IsWindow(window)) return 0;  // no store for the first drawing: closed
+  UseWindowDC(window);
   ShowWindow(window, showCommand);
   UpdateWindow(window);
-  szHelpFileName[0] = '\0';
+  BuildHelpFileName();
   return 0;
 }
 
@@ -299,12 +356,12 @@ LRESULT DoKillFocus(HWND, UINT, WPARAM, LPARAM) {
 LRESULT DoInitMenu(HWND, UINT, WPARAM wParam, LPARAM) {
   HMENU menu = static_cast<HMENU>(wParam);
   auto gray = [menu](UINT id, bool enabled) { EnableMenuItem(menu, id, enabled ? MF_ENABLED : MF_GRAYED); };
-  const bool selection = false;
+  const bool selection = drawing && drawing->SelectionAvail() == 1;
   gray(202, selection);
   gray(203, selection);
   for (UINT id = 205; id <= 210; ++id) gray(id, selection);
-  gray(200, false);
-  gray(204, false);
+  gray(200, drawing && drawing->UndoAvail() == 1);
+  gray(204, false);  // nothing can be pasted until the clipboard commands exist
   gray(102, std::strcmp(szFileName, szDefName) != 0);
   gray(402, ZoomPrevAvail() == 1);
   gray(506, !TTOnly);
@@ -379,6 +436,7 @@ LRESULT DoKeys(HWND window, UINT, WPARAM key, LPARAM) {
 
 LRESULT DoClose(HWND window, UINT, WPARAM, LPARAM) {
   if (!QuerySaveDrawing(window)) return 0;
+  DiscardDrawing();
   DestroyWindow(window);
   return 0;
 }
@@ -409,18 +467,20 @@ LRESULT DoMenuNew(HWND window, UINT, WPARAM, LPARAM) {
   if (!QuerySaveDrawing(window)) return 0;
   ReplaceDrawing();
   NewFile(window);
-  FitViewToDrawing(window);
+  if (drawing) FitViewToDrawing(window);  // else the program has closed
   return 0;
 }
 
 int NewFile(HWND window) {
-  ResetStore(window);
+  if (!ResetStore(window)) return 0;
   std::strcpy(szFileName, szDefName);
   SetWindowCaption(szFileName);
+  drawing->AddTable("FONT");
   NumFonts = 0;
   CurrentFontIndex = -1;
+  const int result = drawing->AddFigure("MAIN");
   SaveFlag = 0;
-  return 1;
+  return result;
 }
 
 void SetWindowCaption(const char* fileName) {

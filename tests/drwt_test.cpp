@@ -1,36 +1,497 @@
-// The application shell: start-up, dispatch, the document's life and the
-// keyboard cursor, driven through the real windowing layer.
+// The application shell: start-up, dispatch, the menus, the document's life
+// and the save question, driven through the real windowing layer.
 #include <gtest/gtest.h>
 
+#include <QtCore/qnamespace.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/drwt.h"
+#include "model/drawing.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "tests/test_support.h"
 
 namespace {
+
+// ---- The command line --------------------------------------------------
+
+TEST(CommandLine, BothNumbersOrTheDefaults) {
+  struct Case {
+    const char* line;
+    unsigned int size, count;
+  } cases[] = {
+      {"2048 10", 2048, 10},
+      {"  4096\t7 and more", 4096, 7},
+      {"65000 70000", 65000, 70000},  // read as given; the store judges them
+      {"", 51200, 100},
+      {nullptr, 51200, 100},
+      {"2048", 51200, 100},  // one number is not enough for either
+      {"abc 5", 51200, 100},
+      {"12,34", 51200, 100},
+      // Too large for an unsigned int, or negative: a number the store refuses.
+      {"99999999999 5", UINT_MAX, 5},
+      {"4294969344 5", UINT_MAX, 5},  // would wrap around to 2048
+      {"-1 5", UINT_MAX, 5},
+  };
+  for (const Case& c : cases) {
+    bsize = 1;
+    numb = 1;
+    ReadCommandLine(c.line);
+    EXPECT_EQ(bsize, c.size) << (c.line ? c.line : "(null)");
+    EXPECT_EQ(numb, c.count) << (c.line ? c.line : "(null)");
+  }
+  ReadCommandLine("");
+}
+
+// ---- The running program ------------------------------------------------
 
 class Shell : public ::testing::Test {
  protected:
   void SetUp() override {
-    static char name[] = "draftwright_tests";
-    static char* argv[] = {name, nullptr};
-    PlatformStart(1, argv);
-    SaveFlag = 0;
-    SpcMouse = nullptr;
-    ASSERT_TRUE(StartApplication(PlatformInstance(), 0, "", SW_SHOWNORMAL));
-    Pump();
+    TTOnly = 1;
+    ASSERT_TRUE(test_support::StartProgram());
   }
   void TearDown() override {
-    testing_hook::ResetWindowing();
-    hMainWnd = 0;
+    test_support::StopProgram();
+    ReadCommandLine("");
+    TTOnly = 1;
   }
-  bool Pump() { return testing_hook::PumpUntilIdle(hMainWnd, hAccel); }
+  static bool Pump() { return test_support::PumpProgram(); }
+  static LRESULT Command(UINT id) { return SendMessage(hMainWnd, WM_COMMAND, id, 0); }
+
+  // A line in "MAIN", selected, so that the selection and Undo are there.
+  static void DrawSelectedLine() {
+    ASSERT_EQ(drawing->AddLine(0, 0, 10.0, 10.0, 0, 0.0, 40.0, 40.0), 1);
+    Location c1(0.0, 0.0), c2(50.0, 50.0);
+    ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+  }
+
+  // Opens the pop-up at position as a user would and gives its handle.
+  static HMENU OpenedMenu(int position) {
+    testing_hook::OpenMenu(hMainWnd, position);
+    Pump();
+    HMENU popup = GetSubMenu(GetMenu(hMainWnd), position);
+    testing_hook::CloseMenus();
+    return popup;
+  }
+  static bool Grayed(HMENU menu, UINT id) { return GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED; }
+  static bool Checked(HMENU menu, UINT id) { return GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED; }
 };
 
-TEST_F(Shell, StartsWithUntitledCaption) {
+TEST_F(Shell, StartsWithAnEmptyUntitledDrawing) {
   EXPECT_EQ(testing_hook::WindowText(hMainWnd), "Draftwright - UNTITLED");
+  EXPECT_STREQ(szFileName, "UNTITLED");
+  EXPECT_EQ(SaveFlag, 0);
+  EXPECT_TRUE(IsWindowVisible(hMainWnd));
+  ASSERT_NE(drawing, nullptr);
+  ASSERT_NE(drawing->GetCurrTable(), nullptr);
+  ASSERT_NE(drawing->GetCurrFigure(), nullptr);
+  EXPECT_TRUE(drawing->GetCurrTable()->IsName("FONT"));
+  EXPECT_TRUE(drawing->GetCurrFigure()->IsName("MAIN"));
+  EXPECT_EQ(drawing->GetCurrFigure()->GetFirstElement(), nullptr);
+  EXPECT_EQ(NumFonts, 0);
+  EXPECT_EQ(CurrentFontIndex, -1);
+  // The help file is looked for beside the program.
+  const std::string help = szHelpFileName;
+  EXPECT_EQ(help.substr(help.rfind('/') + 1), "drwt.hlp");
+  EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+}
+
+TEST_F(Shell, StoreParametersFromTheCommandLine) {
+  test_support::StopProgram();
+  // A refused store stops the program before its loop, with the store's
+  // message.
+  EXPECT_FALSE(test_support::StartProgram("1024 100"));
+  ASSERT_EQ(test_support::UnansweredDialogs().size(), 1u);
+  EXPECT_EQ(test_support::UnansweredDialogs()[0], "Invalid block size or number of blocks parameter.");
+  test_support::StopProgram();
+
+  // The smallest store allowed takes the drawing's first groups.
+  test_support::UnansweredDialogs().clear();
+  ASSERT_TRUE(test_support::StartProgram("1025 1"));
+  EXPECT_EQ(bsize, 1025u);
+  EXPECT_EQ(numb, 1u);
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_NE(drawing->GetCurrFigure(), nullptr);
+  EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+}
+
+TEST_F(Shell, StoreThatCannotBeResetClosesTheProgram) {
+  SaveFlag = 1;
+  testing_hook::SetDialogCallback([](HWND box) {
+    test_support::UnansweredDialogs().push_back(testing_hook::DialogStaticTexts(box).at(0));
+    testing_hook::ClickButton(box, testing_hook::DialogButtonTexts(box).size() == 3 ? IDNO : IDOK);
+  });
+  bsize = 1024;  // no longer a valid store
+  Command(100);
+  EXPECT_FALSE(IsWindow(hMainWnd));
+  EXPECT_EQ(drawing, nullptr);
+  // The save question came first; the close after the store's message asked
+  // nothing more about the discarded drawing.
+  EXPECT_EQ(test_support::UnansweredDialogs(),
+            (std::vector<std::string>{"Save current drawing?", "Invalid block size or number of blocks parameter."}));
+  EXPECT_TRUE(Pump());  // the quit message
+}
+
+// ---- Dispatch --------------------------------------------------------------
+
+// What the active input handler saw, and the state when it was cancelled.
+struct HandlerLog {
+  std::vector<UINT> messages;
+  Drawing* drawingAtCancel = nullptr;
+  int saveFlagAtCancel = -1;
+};
+HandlerLog handlerLog;
+
+LRESULT RecordingHandler(HWND, UINT message, WPARAM, LPARAM) {
+  handlerLog.messages.push_back(message);
+  if (message != WM_CANCELINPUT) return 1;
+  handlerLog.drawingAtCancel = drawing;
+  handlerLog.saveFlagAtCancel = SaveFlag;
+  return 0;  // a cancelled handler ends
+}
+
+TEST_F(Shell, OptionCommandsLeaveTheRunningHandlerAlone) {
+  for (UINT id : {500u, 503u, 504u, 508u, 511u, 514u, 515u}) {
+    handlerLog = {};
+    SpcMouse = RecordingHandler;
+    Command(id);
+    Pump();
+    EXPECT_EQ(SpcMouse, RecordingHandler) << id;
+    EXPECT_TRUE(handlerLog.messages.empty()) << id;
+  }
+  SpcMouse = nullptr;
+}
+
+TEST_F(Shell, OtherCommandsCancelTheHandlerFirst) {
+  // Ids next to the Options range, unknown ones included, count as outside.
+  for (UINT id : {100u, 201u, 210u, 300u, 304u, 405u, 499u, 516u, 9999u}) {
+    handlerLog = {};
+    SpcMouse = RecordingHandler;
+    SaveFlag = 0;
+    Drawing* before = drawing;
+    Command(id);
+    Pump();
+    ASSERT_EQ(handlerLog.messages.size(), 1u) << id;
+    EXPECT_EQ(handlerLog.messages[0], WM_CANCELINPUT) << id;
+    EXPECT_NE(SpcMouse, RecordingHandler) << id;
+    // Before the command did anything: the old drawing, no change recorded.
+    EXPECT_EQ(handlerLog.drawingAtCancel, before) << id;
+    EXPECT_EQ(handlerLog.saveFlagAtCancel, 0) << id;
+    Command(210);  // ends what the command may have started
+    SaveFlag = 0;
+  }
+}
+
+TEST_F(Shell, ModifyingCommandsMarkTheDrawingChanged) {
+  struct Case {
+    UINT id;
+    int modifies;
+  } cases[] = {
+      {201, 0}, {202, 1}, {205, 1}, {208, 1}, {209, 0}, {210, 0},
+      {300, 1}, {302, 1}, {304, 1}, {305, 0}, {400, 0}, {405, 0},
+  };
+  for (const Case& c : cases) {
+    SaveFlag = 0;
+    Command(c.id);
+    Pump();
+    EXPECT_EQ(SaveFlag, c.modifies) << c.id;
+    SendMessage(hMainWnd, WM_COMMAND, 210, 0);  // no command left running
+  }
+  SaveFlag = 0;
+}
+
+TEST_F(Shell, AcceleratorsReachTheirCommands) {
+  // Each key, as the keyboard gives it to the window.
+  struct Case {
+    const char* name;
+    int key, modifiers;
+    const char* text;
+    int modifies;  // the command marks the drawing changed
+    int cancels;   // a command outside the Options menu
+  } cases[] = {
+      {"Ctrl+S", Qt::Key_S, testing_hook::Control, "\x13", 0, 1},
+      {"Ctrl+Z", Qt::Key_Z, testing_hook::Control, "\x1a", 0, 1},
+      {"Ctrl+X", Qt::Key_X, testing_hook::Control, "\x18", 1, 1},
+      {"Ctrl+C", Qt::Key_C, testing_hook::Control, "\x03", 1, 1},
+      {"Ctrl+V", Qt::Key_V, testing_hook::Control, "\x16", 1, 1},
+      {"Ctrl+E", Qt::Key_E, testing_hook::Control, "\x05", 0, 1},
+      {"Ctrl+L", Qt::Key_L, testing_hook::Control, "\x0c", 1, 1},
+      {"Ctrl+A", Qt::Key_A, testing_hook::Control, "\x01", 1, 1},
+      {"Ctrl+I", Qt::Key_I, testing_hook::Control, "\x09", 1, 1},
+      {"Tab", Qt::Key_Tab, testing_hook::NoModifier, "\t", 1, 1},
+      {"Ctrl+P", Qt::Key_P, testing_hook::Control, "\x10", 1, 1},
+      {"Ctrl+T", Qt::Key_T, testing_hook::Control, "\x14", 1, 1},
+      {"Ctrl+H", Qt::Key_H, testing_hook::Control, "\x08", 1, 1},
+      {"Backspace", Qt::Key_Backspace, testing_hook::NoModifier, "\x08", 1, 1},
+      {"Ctrl+W", Qt::Key_W, testing_hook::Control, "\x17", 0, 1},
+      {"Ctrl+R", Qt::Key_R, testing_hook::Control, "\x12", 0, 1},
+      {"F2", Qt::Key_F2, testing_hook::NoModifier, "", 0, 0},
+      {"plain L", Qt::Key_L, testing_hook::NoModifier, "l", 0, 0},
+      {"Ctrl+B", Qt::Key_B, testing_hook::Control, "\x02", 0, 0},
+  };
+  // What the commands open (Save As for the untitled drawing, the
+  // coordinate dialog, ...) is cancelled.
+  testing_hook::SetDialogCallback([](HWND box) { testing_hook::ClickButton(box, IDCANCEL); });
+  for (const Case& c : cases) {
+    handlerLog = {};
+    SpcMouse = RecordingHandler;
+    SaveFlag = 0;
+    testing_hook::PressKey(hMainWnd, c.key, c.modifiers, c.text);
+    Pump();
+    EXPECT_EQ(SaveFlag, c.modifies) << c.name;
+    EXPECT_EQ(handlerLog.messages.size(), static_cast<size_t>(c.cancels)) << c.name;
+    SpcMouse = nullptr;
+    Command(210);
+  }
+  SaveFlag = 0;
+}
+
+TEST_F(Shell, F1ShowsTheHelpFile) {
+  testing_hook::PressKey(hMainWnd, Qt::Key_F1);
+  Pump();
+  ASSERT_TRUE(testing_hook::HelpWindowShown());
+  EXPECT_EQ(testing_hook::HelpWindowTitle(), "Draftwright Help");
+  EXPECT_NE(testing_hook::HelpWindowText().find("Save current drawing?"), std::string::npos);
+  WinHelp(hMainWnd, szHelpFileName, HELP_QUIT, 0);
+  EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+}
+
+// ---- Menus -----------------------------------------------------------------
+
+TEST_F(Shell, SixMenusWithTheirItems) {
+  // Each pop-up's title, then its items; "-" is a separator.
+  const std::vector<std::vector<std::string>> expected = {
+      {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "-", "&Plot...", "-", "E&xit"},
+      {"&Edit", "&Undo\tCtrl+Z", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
+       "&Delete", "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
+      {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T"},
+      {"&View", "Zoom &Window\tCtrl+W", "Zoom &Extents", "Zoom &Previous\tCtrl+R", "Zoom &Factor...", "P&an", "-",
+       "&Redraw"},
+      {"&Options", "Line &Color...", "Line &Type...", "Line &Width...", "-", "T&rue Type Fonts Only",
+       "Text &Font...", "Text &Angle...", "Text &Orientation...", "Text &Justification...", "-",
+       "&Point Color...", "Point T&ype...", "Point &Size...", "-", "Select&ion Set Color...", "P&lot Scale...",
+       "C&ursor Increment...", "&Element Snap...", "Enter Coordinates...\tF2"},
+      {"&Help", "&Help...\tF1", "&About Draftwright..."},
+  };
+  const std::vector<std::vector<UINT>> ids = {
+      {100, 101, 102, 103, 0, 105, 0, 106},
+      {200, 0, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210},
+      {300, 301, 302, 303, 304},
+      {400, 401, 402, 403, 404, 0, 405},
+      {500, 501, 502, 0, 503, 504, 505, 506, 507, 0, 508, 509, 510, 0, 511, 512, 513, 514, 515},
+      {600, 601},
+  };
+  HMENU bar = GetMenu(hMainWnd);
+  ASSERT_EQ(GetMenuItemCount(bar), 6);
+  char text[80];
+  for (int m = 0; m < 6; ++m) {
+    GetMenuString(bar, m, text, sizeof text, MF_BYPOSITION);
+    EXPECT_EQ(text, expected[m][0]);
+    HMENU popup = GetSubMenu(bar, m);
+    ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(ids[m].size())) << expected[m][0];
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      const bool separator = GetMenuState(popup, i, MF_BYPOSITION) & MF_SEPARATOR;
+      GetMenuString(popup, i, text, sizeof text, MF_BYPOSITION);
+      EXPECT_EQ(separator ? std::string("-") : std::string(text), expected[m][i + 1]);
+      if (!separator) {
+        EXPECT_EQ(GetMenuItemID(popup, i), ids[m][i]) << text;
+      }
+    }
+  }
+}
+
+TEST_F(Shell, MenuStatesOfANewDrawing) {
+  // Before any menu opens, the resource's own states: Paste and Delete.
+  HMENU edit = GetSubMenu(GetMenu(hMainWnd), 1);
+  EXPECT_TRUE(Grayed(edit, 204));
+  EXPECT_TRUE(Grayed(edit, 205));
+  EXPECT_FALSE(Grayed(edit, 202));
+
+  const std::vector<UINT> grayed = {102, 200, 202, 203, 204, 205, 206, 207, 208, 209, 210, 402, 506};
+  for (int m = 0; m < 6; ++m) {
+    HMENU popup = OpenedMenu(m);
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      const UINT id = GetMenuItemID(popup, i);
+      if (id == 0 || id == static_cast<UINT>(-1)) continue;
+      const bool expectGrayed = std::find(grayed.begin(), grayed.end(), id) != grayed.end();
+      EXPECT_EQ(Grayed(popup, id), expectGrayed) << id;
+      EXPECT_EQ(Checked(popup, id), id == 503) << id;
+    }
+  }
+}
+
+TEST_F(Shell, MenuStatesFollowTheDrawing) {
+  DrawSelectedLine();
+  HMENU edit = OpenedMenu(1);
+  for (UINT id : {200u, 201u, 202u, 203u, 205u, 206u, 207u, 208u, 209u, 210u}) EXPECT_FALSE(Grayed(edit, id)) << id;
+  EXPECT_TRUE(Grayed(edit, 204));  // nothing to paste
+
+  drawing->ClearSelection();
+  edit = OpenedMenu(1);
+  for (UINT id : {202u, 203u, 205u, 210u}) EXPECT_TRUE(Grayed(edit, id)) << id;
+  EXPECT_FALSE(Grayed(edit, 200));  // the line can still be undone
+
+  TTOnly = 0;
+  HMENU options = OpenedMenu(4);
+  EXPECT_FALSE(Grayed(options, 506));
+  EXPECT_FALSE(Checked(options, 503));
+  TTOnly = 1;
+  options = OpenedMenu(4);
+  EXPECT_TRUE(Grayed(options, 506));
+  EXPECT_TRUE(Checked(options, 503));
+}
+
+TEST_F(Shell, SaveIsGrayedOnlyForAnUntitledDrawing) {
+  EXPECT_TRUE(Grayed(OpenedMenu(0), 102));
+  std::strcpy(szFileName, "/tmp/plan.dwg");
+  EXPECT_FALSE(Grayed(OpenedMenu(0), 102));
+  std::strcpy(szFileName, "untitled");  // the name is compared exactly
+  EXPECT_FALSE(Grayed(OpenedMenu(0), 102));
+  // New names the drawing "UNTITLED" again.
+  Command(100);
+  EXPECT_STREQ(szFileName, "UNTITLED");
+  EXPECT_TRUE(Grayed(OpenedMenu(0), 102));
+}
+
+// ---- The save question -------------------------------------------------------
+
+// Answers the save question with answer; any other dialog (such as the Save
+// As that Yes leads to for an untitled drawing) is cancelled.
+void AnswerSaveQuestion(int answer, int* asked) {
+  testing_hook::SetDialogCallback([answer, asked](HWND box) {
+    const std::vector<std::string> texts = testing_hook::DialogStaticTexts(box);
+    if (!texts.empty() && texts[0] == "Save current drawing?") {
+      ++*asked;
+      EXPECT_EQ(testing_hook::WindowText(box), "Draftwright");
+      EXPECT_EQ(testing_hook::DialogButtonTexts(box), (std::vector<std::string>{"&Yes", "&No", "Cancel"}));
+      testing_hook::ClickButton(box, answer);
+    } else {
+      testing_hook::ClickButton(box, IDCANCEL);
+    }
+  });
+}
+
+TEST_F(Shell, CloseAsksOnlyWhenThereAreChanges) {
+  int asked = 0;
+  AnswerSaveQuestion(IDCANCEL, &asked);
+  SendMessage(hMainWnd, WM_CLOSE, 0, 0);
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(IsWindow(hMainWnd));
+  EXPECT_EQ(drawing, nullptr);
+  EXPECT_TRUE(Pump());  // WM_DESTROY posted the quit message
+}
+
+TEST_F(Shell, CloseWithChanges) {
+  struct Case {
+    int answer;
+    bool closes;
+  } cases[] = {
+      {IDCANCEL, false},
+      // Yes on an untitled drawing runs Save As; nothing was saved, so the
+      // close is abandoned and the changes are kept.
+      {IDYES, false},
+      {IDNO, true},
+  };
+  for (const Case& c : cases) {
+    DrawSelectedLine();
+    Drawing* before = drawing;
+    SaveFlag = 1;
+    int asked = 0;
+    AnswerSaveQuestion(c.answer, &asked);
+    SendMessage(hMainWnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(asked, 1) << c.answer;
+    EXPECT_EQ(IsWindow(hMainWnd) == 0, c.closes) << c.answer;
+    EXPECT_EQ(Pump(), c.closes) << c.answer;
+    if (c.closes) {
+      EXPECT_EQ(drawing, nullptr);
+    } else {
+      EXPECT_EQ(drawing, before) << c.answer;
+      EXPECT_EQ(SaveFlag, 1) << c.answer;
+      EXPECT_EQ(drawing->SelectionAvail(), 1) << c.answer;
+      drawing->ClearSelection();
+    }
+  }
+}
+
+TEST_F(Shell, NewWithChanges) {
+  struct Case {
+    int answer;
+    bool replaces;
+  } cases[] = {{IDCANCEL, false}, {IDYES, false}, {IDNO, true}};
+  for (const Case& c : cases) {
+    DrawSelectedLine();
+    SaveFlag = 1;
+    int asked = 0;
+    AnswerSaveQuestion(c.answer, &asked);
+    Command(100);
+    Pump();
+    EXPECT_EQ(asked, 1) << c.answer;
+    EXPECT_TRUE(IsWindow(hMainWnd));
+    if (c.replaces) {
+      EXPECT_EQ(SaveFlag, 0);
+      EXPECT_EQ(drawing->GetCurrFigure()->GetFirstElement(), nullptr);
+      EXPECT_EQ(drawing->SelectionAvail(), 0);
+    } else {
+      EXPECT_EQ(SaveFlag, 1) << c.answer;
+      EXPECT_NE(drawing->GetCurrFigure()->GetFirstElement(), nullptr) << c.answer;
+      drawing->ClearSelection();
+    }
+  }
+}
+
+TEST_F(Shell, ExitClosesThroughTheSameQuestion) {
+  SaveFlag = 1;
+  int asked = 0;
+  AnswerSaveQuestion(IDCANCEL, &asked);
+  Command(106);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(IsWindow(hMainWnd));
+  AnswerSaveQuestion(IDNO, &asked);
+  Command(106);
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(IsWindow(hMainWnd));
+}
+
+TEST_F(Shell, FailedQuestionBoxAbandonsTheClose) {
+  // A box that cannot be shown answers 0: nothing is discarded.
+  SaveFlag = 1;
+  testing_hook::SetDialogCallback([](HWND box) { EndDialog(box, 0); });
+  SendMessage(hMainWnd, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(hMainWnd));
+  EXPECT_NE(drawing, nullptr);
+}
+
+// ---- Help, About and focus -----------------------------------------------------
+
+TEST_F(Shell, AboutBoxEndsWithOk) {
+  std::vector<std::string> texts;
+  testing_hook::SetDialogCallback([&texts](HWND box) {
+    texts = testing_hook::DialogStaticTexts(box);
+    EXPECT_FALSE(IsWindowEnabled(hMainWnd));  // modal to the main window
+    EXPECT_TRUE(testing_hook::ClickButton(box, IDOK));
+  });
+  Command(601);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "Draftwright");
+  EXPECT_TRUE(IsWindowEnabled(hMainWnd));
+}
+
+TEST_F(Shell, CursorShowsOnlyWhileTheWindowHasTheFocus) {
+  auto count = [] {
+    ShowCursor(TRUE);
+    return ShowCursor(FALSE);
+  };
+  const int start = count();
+  SendMessage(hMainWnd, WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(count(), start + 1);
+  SendMessage(hMainWnd, WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(count(), start);
 }
 
 }  // namespace

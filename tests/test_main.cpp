@@ -2,19 +2,12 @@
 
 #include <cstdlib>
 
+#include "app/drwt.h"
+#include "model/mem_mgr.h"
 #include "platform/testing.h"
 #include "platform/types.h"
 #include "platform/user.h"
 #include "tests/test_support.h"
-
-namespace test_support {
-
-std::vector<std::string>& UnansweredDialogs() {
-  static std::vector<std::string> texts;
-  return texts;
-}
-
-}  // namespace test_support
 
 namespace {
 
@@ -24,6 +17,39 @@ void AnswerWithOk(HWND dialog) {
   test_support::UnansweredDialogs().push_back(joined);
   if (!testing_hook::ClickButton(dialog, IDOK)) testing_hook::ClickButton(dialog, IDCANCEL);
 }
+
+}  // namespace
+
+namespace test_support {
+
+std::vector<std::string>& UnansweredDialogs() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
+bool StartProgram(const char* commandLine) {
+  SaveFlag = 0;
+  SpcMouse = nullptr;
+  if (!StartApplication(PlatformInstance(), 0, commandLine, SW_SHOWNORMAL)) return false;
+  PumpProgram();
+  return true;
+}
+
+bool PumpProgram() { return testing_hook::PumpUntilIdle(hMainWnd, hAccel); }
+
+void StopProgram() {
+  SaveFlag = 0;
+  if (IsWindow(hMainWnd)) SendMessage(hMainWnd, WM_CLOSE, 0, 0);
+  PumpProgram();
+  testing_hook::ResetWindowing();
+  testing_hook::SetDialogCallback(AnswerWithOk);  // the reset forgot it
+  hMainWnd = 0;
+  FreeMem();
+}
+
+}  // namespace test_support
+
+namespace {
 
 // A dialog nobody answers would wait for a user forever; each test starts
 // with the default answer in place, and may set its own.

@@ -6,7 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/types.h"
+
 namespace test_support {
+
+// Starts the program as WinMain does, up to its message loop, with the
+// document globals as a fresh process has them. False when it did not start.
+bool StartProgram(const char* commandLine = "");
+// Dispatches what the program's queue holds, through its accelerator table.
+// True when the program has quit.
+bool PumpProgram();
+// Closes the program without the save question (its drawing goes with its
+// window), then forgets every window and the memory store, so that the next
+// test starts from nothing; the default answer to dialogs stays in place.
+void StopProgram();
 
 // The static texts of every dialog the default answer closed since the test
 // started, one entry per dialog, joined by newlines.

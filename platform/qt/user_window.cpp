@@ -522,12 +522,26 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
   return TRUE;
 }
 
+namespace {
+
+// Qt disables a widget's child windows with it, but a window owned by a
+// disabled one (the dialog that disabled it) keeps its own state.
+void KeepOwnedWindowsEnabled(HWND owner) {
+  for (HWND h : AllWindows())
+    if (Window* owned = FindWindow(h); owned && owned->owner == owner && !(owned->style & (WS_CHILD | WS_DISABLED)) &&
+                                       owned->top && owned->top->isWindow())
+      owned->top->setEnabled(true);
+}
+
+}  // namespace
+
 BOOL EnableWindow(HWND handle, BOOL enable) {
   Window* w = FindWindow(handle);
   if (!w || !w->top) return FALSE;
   BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
   if (enable) w->style &= ~WS_DISABLED; else w->style |= WS_DISABLED;
   w->top->setEnabled(enable != FALSE);
+  if (!enable) KeepOwnedWindowsEnabled(handle);
   if (wasDisabled == (enable ? TRUE : FALSE)) SendMessage(handle, WM_ENABLE, enable, 0);
   return wasDisabled;
 }
