@@ -163,7 +163,10 @@ TEST_F(Shell, OptionCommandsLeaveTheRunningHandlerAlone) {
     Command(id);
     Pump();
     EXPECT_EQ(SpcMouse, RecordingHandler) << id;
-    EXPECT_TRUE(handlerLog.messages.empty()) << id;
+    // Enter Coordinates asks the handler for a typed point; the others
+    // do not speak to it.
+    const std::vector<UINT> expected = id == 515 ? std::vector<UINT>{WM_RBUTTONDOWN} : std::vector<UINT>{};
+    EXPECT_EQ(handlerLog.messages, expected) << id;
   }
   SpcMouse = nullptr;
 }
@@ -245,7 +248,8 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
     testing_hook::PressKey(hMainWnd, c.key, c.modifiers, c.text);
     Pump();
     EXPECT_EQ(SaveFlag, c.modifies) << c.name;
-    EXPECT_EQ(handlerLog.messages.size(), static_cast<size_t>(c.cancels)) << c.name;
+    EXPECT_EQ(std::count(handlerLog.messages.begin(), handlerLog.messages.end(), WM_CANCELINPUT), c.cancels)
+        << c.name;
     SpcMouse = nullptr;
     Command(210);
   }

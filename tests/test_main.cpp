@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
 #include <cstdlib>
 
 #include "app/drwt.h"
+#include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/testing.h"
 #include "platform/types.h"
@@ -16,6 +23,27 @@ void AnswerWithOk(HWND dialog) {
   for (const std::string& text : testing_hook::DialogStaticTexts(dialog)) joined += (joined.empty() ? "" : "\n") + text;
   test_support::UnansweredDialogs().push_back(joined);
   if (!testing_hook::ClickButton(dialog, IDOK)) testing_hook::ClickButton(dialog, IDCANCEL);
+}
+
+// The common dialogs (files, colours, fonts) are Qt's own, which the dialog
+// callback does not reach. One that no test answers within a moment is
+// cancelled and remembered, so that a command opening it cannot hang a test.
+void WatchCommonDialogs() {
+  static QPointer<QDialog> watched;
+  static QElapsedTimer shownFor;
+  auto* poll = new QTimer(QApplication::instance());
+  QObject::connect(poll, &QTimer::timeout, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    if (dialog != watched) {
+      watched = dialog;
+      shownFor.start();
+    } else if (shownFor.elapsed() > 1500) {
+      test_support::UnansweredDialogs().push_back(dialog->windowTitle().toStdString());
+      dialog->reject();
+    }
+  });
+  poll->start(50);
 }
 
 }  // namespace
@@ -58,6 +86,13 @@ class DefaultAnswer : public ::testing::EmptyTestEventListener {
     test_support::UnansweredDialogs().clear();
     testing_hook::SetDialogCallback(AnswerWithOk);
   }
+  // A drawing left behind lives in the memory store, which the next start
+  // of the program sets up afresh: it is discarded while its store is
+  // still there.
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    delete drawing;
+    drawing = nullptr;
+  }
 };
 
 }  // namespace
@@ -68,6 +103,7 @@ int main(int argc, char** argv) {
   // this program without the test environment).
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   PlatformStart(argc, argv);
+  WatchCommonDialogs();
   ::testing::UnitTest::GetInstance()->listeners().Append(new DefaultAnswer);
   return RUN_ALL_TESTS();
 }
