@@ -4,14 +4,19 @@
 
 #include <QtCore/qnamespace.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/drwt.h"
 #include "model/drawing.h"
+#include "platform/kernel.h"
+#include "platform/qt/user_internal.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "tests/test_support.h"
@@ -157,6 +162,7 @@ LRESULT RecordingHandler(HWND, UINT message, WPARAM, LPARAM) {
 }
 
 TEST_F(Shell, OptionCommandsLeaveTheRunningHandlerAlone) {
+  test_support::CancelCommonDialogsAtOnce();  // the colour and font dialogs
   for (UINT id : {500u, 503u, 504u, 508u, 511u, 514u, 515u}) {
     handlerLog = {};
     SpcMouse = RecordingHandler;
@@ -241,6 +247,7 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
   // What the commands open (Save As for the untitled drawing, the
   // coordinate dialog, ...) is cancelled.
   testing_hook::SetDialogCallback([](HWND box) { testing_hook::ClickButton(box, IDCANCEL); });
+  test_support::CancelCommonDialogsAtOnce();
   for (const Case& c : cases) {
     handlerLog = {};
     SpcMouse = RecordingHandler;
@@ -366,7 +373,8 @@ TEST_F(Shell, SaveIsGrayedOnlyForAnUntitledDrawing) {
 // ---- The save question -------------------------------------------------------
 
 // Answers the save question with answer; any other dialog (such as the Save
-// As that Yes leads to for an untitled drawing) is cancelled.
+// As that Yes leads to for an untitled drawing) is cancelled, or taken with
+// OK when it has only that.
 void AnswerSaveQuestion(int answer, int* asked) {
   testing_hook::SetDialogCallback([answer, asked](HWND box) {
     const std::vector<std::string> texts = testing_hook::DialogStaticTexts(box);
@@ -375,8 +383,8 @@ void AnswerSaveQuestion(int answer, int* asked) {
       EXPECT_EQ(testing_hook::WindowText(box), "Draftwright");
       EXPECT_EQ(testing_hook::DialogButtonTexts(box), (std::vector<std::string>{"&Yes", "&No", "Cancel"}));
       testing_hook::ClickButton(box, answer);
-    } else {
-      testing_hook::ClickButton(box, IDCANCEL);
+    } else if (!testing_hook::ClickButton(box, IDCANCEL)) {
+      testing_hook::ClickButton(box, IDOK);
     }
   });
 }
@@ -402,14 +410,18 @@ TEST_F(Shell, CloseWithChanges) {
       {IDYES, false},
       {IDNO, true},
   };
+  test_support::CancelCommonDialogsAtOnce();
   for (const Case& c : cases) {
     DrawSelectedLine();
     Drawing* before = drawing;
     SaveFlag = 1;
     int asked = 0;
     AnswerSaveQuestion(c.answer, &asked);
+    const size_t cancelled = test_support::UnansweredDialogs().size();
     SendMessage(hMainWnd, WM_CLOSE, 0, 0);
     EXPECT_EQ(asked, 1) << c.answer;
+    // Yes led to the Save As, which was cancelled.
+    EXPECT_EQ(test_support::UnansweredDialogs().size() - cancelled, c.answer == IDYES ? 1u : 0u) << c.answer;
     EXPECT_EQ(IsWindow(hMainWnd) == 0, c.closes) << c.answer;
     EXPECT_EQ(Pump(), c.closes) << c.answer;
     if (c.closes) {
@@ -428,6 +440,7 @@ TEST_F(Shell, NewWithChanges) {
     int answer;
     bool replaces;
   } cases[] = {{IDCANCEL, false}, {IDYES, false}, {IDNO, true}};
+  test_support::CancelCommonDialogsAtOnce();  // the Save As that Yes opens
   for (const Case& c : cases) {
     DrawSelectedLine();
     SaveFlag = 1;
@@ -462,6 +475,26 @@ TEST_F(Shell, ExitClosesThroughTheSameQuestion) {
   EXPECT_FALSE(IsWindow(hMainWnd));
 }
 
+TEST_F(Shell, ClosingTheWindowOnTheDesktopAsksToo) {
+  DrawSelectedLine();
+  SaveFlag = 1;
+  int asked = 0;
+  AnswerSaveQuestion(IDCANCEL, &asked);
+  QWidget* frame = qtplat::FindWindow(hMainWnd)->top;
+  frame->close();  // what the title bar's close button does
+  EXPECT_FALSE(Pump());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(IsWindow(hMainWnd));
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(drawing->SelectionAvail(), 1);
+
+  AnswerSaveQuestion(IDNO, &asked);
+  frame->close();
+  EXPECT_TRUE(Pump());  // closed, and the loop's quit message is there
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(IsWindow(hMainWnd));
+}
+
 TEST_F(Shell, FailedQuestionBoxAbandonsTheClose) {
   // A box that cannot be shown answers 0: nothing is discarded.
   SaveFlag = 1;
@@ -469,6 +502,111 @@ TEST_F(Shell, FailedQuestionBoxAbandonsTheClose) {
   SendMessage(hMainWnd, WM_CLOSE, 0, 0);
   EXPECT_TRUE(IsWindow(hMainWnd));
   EXPECT_NE(drawing, nullptr);
+}
+
+// ---- Saving under a name ---------------------------------------------------------
+
+// The shell with a folder of its own for drawing files.
+class ShellWithFiles : public Shell {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    char pattern[] = "/tmp/drwt_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
+    Shell::TearDown();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string File(const char* name) const { return dir_ + "/" + name; }
+  // Names the drawing as a finished Save As or Open would have.
+  static void Name(const std::string& path) {
+    std::strcpy(szFileName, path.c_str());
+    std::strcpy(szTemp, path.c_str());
+  }
+
+ private:
+  std::string dir_;
+};
+
+TEST_F(ShellWithFiles, YesGoesOnOnlyWhenTheDrawingWasSaved) {
+  struct Case {
+    const char* what;
+    bool close;     // WM_CLOSE, else New
+    bool writable;  // the drawing's file can be written
+  } cases[] = {
+      {"New, saved", false, true},
+      {"New, write failed", false, false},
+      {"Close, write failed", true, false},
+      {"Close, saved", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.writable ? File("plan.dwg") : File("missing/plan.dwg");
+    Name(path);
+    DrawSelectedLine();
+    SaveFlag = 1;
+    int asked = 0;
+    AnswerSaveQuestion(IDYES, &asked);
+    if (c.close) SendMessage(hMainWnd, WM_CLOSE, 0, 0);
+    else Command(100);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(std::filesystem::exists(path), c.writable);
+    if (!c.writable) {
+      // The changes are still there to be saved elsewhere.
+      EXPECT_TRUE(IsWindow(hMainWnd));
+      EXPECT_EQ(SaveFlag, 1);
+      EXPECT_STREQ(szFileName, path.c_str());
+      ASSERT_NE(drawing->GetCurrFigure()->GetFirstElement(), nullptr);
+      drawing->ClearSelection();
+    } else if (c.close) {
+      EXPECT_FALSE(IsWindow(hMainWnd));
+      EXPECT_TRUE(Pump());
+    } else {
+      EXPECT_STREQ(szFileName, "UNTITLED");
+      EXPECT_EQ(drawing->GetCurrFigure()->GetFirstElement(), nullptr);
+      EXPECT_EQ(SaveFlag, 0);
+    }
+  }
+}
+
+TEST_F(ShellWithFiles, SaveIsEnabledOnceTheDrawingHasAName) {
+  const std::string path = File("named.dwg");
+  DrawSelectedLine();
+  std::strcpy(szTemp, path.c_str());  // as Save As leaves it
+  DwgSaveFile(hMainWnd);
+  EXPECT_STREQ(szFileName, path.c_str());
+  EXPECT_EQ(testing_hook::WindowText(hMainWnd), "Draftwright - " + path);
+  EXPECT_FALSE(Grayed(OpenedMenu(0), 102));
+  // The reload brought the line back, with no undo and no selection.
+  ASSERT_NE(drawing->GetCurrFigure()->GetFirstElement(), nullptr);
+  EXPECT_EQ(drawing->UndoAvail(), 0);
+  EXPECT_EQ(drawing->SelectionAvail(), 0);
+
+  Command(100);
+  EXPECT_TRUE(Grayed(OpenedMenu(0), 102));
+  std::strcpy(szTemp, path.c_str());  // as Open leaves it
+  DwgOpenFile(hMainWnd, 1);
+  EXPECT_STREQ(szFileName, path.c_str());
+  EXPECT_FALSE(Grayed(OpenedMenu(0), 102));
+  EXPECT_NE(drawing->GetCurrFigure()->GetFirstElement(), nullptr);
+}
+
+TEST_F(ShellWithFiles, NoStoreForTheReloadClosesTheProgram) {
+  const std::string path = File("kept.dwg");
+  Name(path);
+  DrawSelectedLine();
+  SaveFlag = 1;
+  SetGlobalMemoryLimit(0);  // the write needs none; the new store does
+  Command(102);
+  // The file holds the drawing; the program then closed without asking.
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_FALSE(IsWindow(hMainWnd));
+  EXPECT_EQ(drawing, nullptr);
+  EXPECT_EQ(test_support::UnansweredDialogs(), std::vector<std::string>{"Not enough memory to run program!"});
+  EXPECT_TRUE(Pump());
 }
 
 // ---- Help, About and focus -----------------------------------------------------

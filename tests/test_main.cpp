@@ -18,6 +18,9 @@
 
 namespace {
 
+constexpr int kCommonDialogGraceMs = 1500;
+int commonDialogGraceMs = kCommonDialogGraceMs;
+
 void AnswerWithOk(HWND dialog) {
   std::string joined;
   for (const std::string& text : testing_hook::DialogStaticTexts(dialog)) joined += (joined.empty() ? "" : "\n") + text;
@@ -34,11 +37,14 @@ void WatchCommonDialogs() {
   auto* poll = new QTimer(QApplication::instance());
   QObject::connect(poll, &QTimer::timeout, [] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
+    if (!dialog || !dialog->isVisible()) {
+      watched = nullptr;  // a dialog shown again gets its grace again
+      return;
+    }
     if (dialog != watched) {
       watched = dialog;
       shownFor.start();
-    } else if (shownFor.elapsed() > 1500) {
+    } else if (shownFor.elapsed() >= commonDialogGraceMs) {
       test_support::UnansweredDialogs().push_back(dialog->windowTitle().toStdString());
       dialog->reject();
     }
@@ -49,6 +55,8 @@ void WatchCommonDialogs() {
 }  // namespace
 
 namespace test_support {
+
+void CancelCommonDialogsAtOnce() { commonDialogGraceMs = 0; }
 
 std::vector<std::string>& UnansweredDialogs() {
   static std::vector<std::string> texts;
@@ -85,6 +93,7 @@ class DefaultAnswer : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     test_support::UnansweredDialogs().clear();
     testing_hook::SetDialogCallback(AnswerWithOk);
+    commonDialogGraceMs = kCommonDialogGraceMs;
   }
   // A drawing left behind lives in the memory store, which the next start
   // of the program sets up afresh: it is discarded while its store is

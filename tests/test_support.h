@@ -21,6 +21,11 @@ bool PumpProgram();
 // test starts from nothing; the default answer to dialogs stays in place.
 void StopProgram();
 
+// A test that opens the common dialogs (files, colours, fonts) on purpose
+// and only needs them cancelled has them cancelled as soon as they show,
+// rather than after the grace that protects the others; until it ends.
+void CancelCommonDialogsAtOnce();
+
 // The static texts of every dialog the default answer closed since the test
 // started, one entry per dialog, joined by newlines.
 std::vector<std::string>& UnansweredDialogs();
