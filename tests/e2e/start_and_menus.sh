@@ -1,0 +1,55 @@
+#!/bin/bash
+# The program starts showing "Draftwright - UNTITLED" with its six menus:
+# each opens from its mnemonic, right of the one before, as tall as its
+# items make it; F1 shows the help and Help > About the About box; File >
+# Exit with nothing changed ends the program at once.
+# Arguments: the program, the output directory.
+source "$(dirname "$0")/common.bash"
+start_program
+screenshot started
+
+# The pop-up menu that is open: its left edge and its height.
+popup_geometry() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$id" = "$main" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    echo "$X $HEIGHT"
+    return 0
+  done
+}
+
+declare -A left height
+previous=-1
+for menu in f e d v o h; do
+  choose "$menu"
+  screenshot "menu_$menu"
+  read -r left[$menu] height[$menu] <<<"$(popup_geometry)"
+  [ "${left[$menu]}" -gt "$previous" ] || fail "menu alt+$menu opens at ${left[$menu]}, not right of the one before"
+  previous=${left[$menu]}
+  xdotool key Escape
+  wait_until popup_closed || fail "Escape left menu alt+$menu open"
+done
+echo "menus (left height): $(for m in f e d v o h; do echo -n "$m ${left[$m]} ${height[$m]}; "; done)"
+# Options (15 items) > Edit (11) > View (6) and File (6, with one separator
+# more) > Draw (5) > Help (2).
+for pair in "o e" "e v" "e f" "v d" "f d" "d h"; do
+  set -- $pair
+  [ "${height[$1]}" -gt "${height[$2]}" ] || fail "menu alt+$1 (${height[$1]}) is not taller than alt+$2 (${height[$2]})"
+done
+
+focus_main
+choose h a
+wait_until popup_open || fail "Help > About did not open"
+screenshot about
+xdotool key Return
+wait_until popup_closed || fail "Enter did not end the About box"
+
+xdotool key F1
+wait_window "^Draftwright Help$" >/dev/null || fail "F1 did not show the help"
+screenshot help
+lasting_windows=2
+
+focus_main
+choose f x
+expect_exit
