@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,12 @@ LRESULT RecordingHandler(HWND, UINT message, WPARAM, LPARAM lParam) {
   return message == WM_CANCELINPUT ? 0 : keepResult;
 }
 
-// The panel's pixels in the rows of the X and Y values.
-std::string CoordinateRows(HWND panel, int h) {
+// The panel's pixels in the given text rows, black as '#'.
+std::string PanelRows(HWND panel, int h, std::initializer_list<int> rows) {
   RECT r;
   GetClientRect(panel, &r);
   std::string pixels;
-  for (int row : {1, 3}) {
+  for (int row : rows) {
     for (int y = row * h; y < (row + 1) * h; ++y) {
       for (int x = 1; x < r.right - 1; ++x) pixels += testing_hook::SurfacePixel(panel, x, y) == 0 ? '#' : '.';
       pixels += '\n';
@@ -45,6 +46,9 @@ std::string CoordinateRows(HWND panel, int h) {
   }
   return pixels;
 }
+
+// The rows of the X and Y values.
+std::string CoordinateRows(HWND panel, int h) { return PanelRows(panel, h, {1, 3}); }
 
 class InputPath : public ProgramWindow {
  protected:
@@ -346,6 +350,32 @@ TEST_F(InputPath, ThePanelShowsOutOfRangeForCoordinatesTooLargeForIt) {
   const std::string back = CoordinateRows(hStatusWnd, h);
   EXPECT_NE(back, outOfRange);
   EXPECT_NE(back.find('#'), std::string::npos);
+}
+
+TEST_F(InputPath, SnapModeAndFontCountShowAtTheNextUpdate) {
+  const int h = FontHeight(hStatusWnd);
+  const int savedMode = ESnapMode, savedFonts = NumFonts;
+  auto snapRow = [&] { return PanelRows(hStatusWnd, h, {7}); };
+  auto fontRow = [&] { return PanelRows(hStatusWnd, h, {9}); };
+  ESnapMode = 101;
+  NumFonts = 1;
+  RepaintStatus();
+  const std::string none = snapRow(), oneFont = fontRow();
+  ESnapMode = 103;
+  NumFonts = 12;
+  EXPECT_EQ(snapRow(), none) << "shown before the update";
+  UpdateStatus();
+  const std::string center = snapRow();
+  EXPECT_NE(center, none);
+  EXPECT_NE(fontRow(), oneFont);
+  // A shorter value replaces a longer one wholly; an unknown mode reads NONE.
+  ESnapMode = 7;
+  NumFonts = 1;
+  UpdateStatus();
+  EXPECT_EQ(snapRow(), none);
+  EXPECT_EQ(fontRow(), oneFont);
+  ESnapMode = savedMode;
+  NumFonts = savedFonts;
 }
 
 TEST_F(InputPath, ProfileChangesReachTheNumberFormat) {
