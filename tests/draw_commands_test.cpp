@@ -260,6 +260,30 @@ TEST_F(DrawCommands, SecondClickBeforeThePointerMovesDoesNothing) {
   ExpectLine(Lines()[0], {40, 50, 90, 50});
 }
 
+// Arrow keys move the pointer by the cursor step and Enter clicks: the
+// second end lies four steps right and two up from the first.
+TEST_F(DrawCommands, TheKeyboardCursorPlacesPointsWithEnter) {
+  CursorInc = 5;
+  Command(300);
+  Move(100, 100);
+  const POINT start = Pixel(100, 100);
+  const int keys[] = {Qt::Key_Return, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                      Qt::Key_Right,  Qt::Key_Up,    Qt::Key_Up,    Qt::Key_Return};
+  for (int key : keys) {
+    testing_hook::PressKey(hMainWnd, key);
+    Pump();
+  }
+  POINT end{start.x + 20, start.y - 10};
+  HDC dc = GetDC(hMainWnd);
+  DPtoLP(dc, &end, 1);
+  ReleaseDC(hMainWnd, dc);
+  double x = end.x, y = end.y;
+  LPtoWP(&x, &y);
+  ASSERT_EQ(Lines().size(), 1u);
+  ExpectLine(Lines()[0], {100, 100, x, y});
+  EXPECT_GT(y, 100.0);
+}
+
 TEST_F(DrawCommands, LineWithCoincidentEndsIsRefusedAndTheChainGoesOn) {
   Command(300);
   TypeIn(10, 10);
