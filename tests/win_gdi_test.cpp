@@ -481,6 +481,31 @@ TEST_F(Rendering, ASelectedLineIsLightGreyUntilTheSelectionIsCleared) {
   EXPECT_EQ(At(120, 100), kRed);
 }
 
+TEST_F(Rendering, LineWidthsFollowTheZoomButDashedLinesStayOnePixelWide) {
+  SetWorldWindow(0, 0, width * 0.1, height * 0.1);  // 0.1 world units to a pixel
+  struct Case {
+    const char* name;
+    int type;
+    int minThickness, maxThickness;  // pixels
+  };
+  const Case cases[] = {
+      {"solid, width 5: 50 units", PS_SOLID, 49, 51},
+      {"dashed, width 5: one pixel", PS_DASH, 1, 1},
+      {"dash-dot, width 5: one pixel", PS_DASHDOT, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReDraw(hMainWnd, dwg);
+    dwg->AddLine(0, kBlack, 10, 20, c.type, 5.0, 30, 20);
+    QRect ink = Ink();
+    EXPECT_GE(ink.height(), c.minThickness);
+    EXPECT_LE(ink.height(), c.maxThickness);
+    EXPECT_GE(ink.width(), 200) << "the line itself runs 200 pixels";
+    Group* figure = dwg->GetCurrFigure();
+    for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement()) e->SetDelete();
+  }
+}
+
 TEST_F(Rendering, ErasingALineLeavesAGapInTheLineItCrossedUntilTheNextRedraw) {
   dwg->AddLine(0, kBlack, 100, 200, PS_SOLID, 0.0, 300, 200);
   dwg->AddLine(0, kBlue, 200, 100, PS_DASH, 0.0, 200, 300);
