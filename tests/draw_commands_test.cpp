@@ -745,6 +745,32 @@ TEST_F(InvertedFigures, MarkersShowThePlacedPointsButNotTheCompletingOne) {
   EXPECT_EQ(Surface(), withMarkers);
 }
 
+// A clicked point that snaps moves onto the snap point's truncated logical
+// position: its marker and the band start there, not at the pixel clicked.
+TEST_F(InvertedFigures, ASnappedPointsMarkerAndBandSitOnTheSnapPoint) {
+  ASSERT_EQ(drawing->AddLine(0, 0, 200.45, 150.2, 0, 0.0, 300.45, 150.2), 1);
+  Repaint();
+  ESnapMode = 102;
+  Command(300);
+  Move(204, 153);
+  const std::vector<COLORREF> before = Surface();
+  Click(204, 153);
+  const std::vector<COLORREF> after = Surface();
+  const POINT at = Pixel(200, 150);
+  int changed = 0;
+  for (int i = 0; i < static_cast<int>(after.size()); ++i) {
+    if (after[i] == before[i]) continue;
+    ++changed;
+    EXPECT_LE(std::abs(i % width_ - at.x), 1);
+    EXPECT_LE(std::abs(i / width_ - at.y), 1);
+  }
+  EXPECT_GT(changed, 0) << "no marker";
+  // A vertical band down from the snap point covers the pixels below it.
+  const COLORREF below = PixelAt(200, 120);
+  Move(200, 100);
+  EXPECT_NE(PixelAt(200, 120), below);
+}
+
 // A repaint wipes the band; the engine must then not erase it again (which
 // would invert the repainted screen) and must take the next band away
 // exactly. The repaint may come between two moves or while the coordinate
