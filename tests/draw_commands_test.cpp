@@ -626,30 +626,6 @@ TEST_F(DrawCommands, ElementSnapChoosesTheModeAndThePickBoxCursor) {
 
 // --- What the bands and previews leave on the screen ---------------------
 
-class InvertedFigures : public DrawCommands {
- protected:
-  // Something on the screen under the figures, so that inverting black and
-  // coloured pixels is tested too.
-  void DrawBackground() {
-    drawing->AddLine(0, 0x000000FF, 20, 20, 0, 3.0, 300, 200);
-    drawing->AddCircle(0, 0x0000FF00, 150, 120, 0, 0.0, 60);
-    drawing->AddLine(0, 0, 20, 200, 0, 0.0, 300, 20);
-  }
-  // Moves through several positions and checks that the figure shows; the
-  // first position is where the figure is checked.
-  void DragThrough(const std::vector<std::vector<double>>& positions, const std::vector<COLORREF>& before) {
-    for (const auto& p : positions) Move(p[0], p[1]);
-    EXPECT_NE(Surface(), before) << "the band or preview is not on the screen";
-  }
-  // Starts the figure's command and places its fixed points.
-  template <class Figure>
-  void Start(const Figure& figure) {
-    if (figure.command) Command(figure.command);
-    else SpcMouse = BoxInput;
-    for (const auto& p : figure.fixed) MoveAndClick(p[0], p[1]);
-  }
-};
-
 // Each figure with its fixed points and a path for its last point that
 // crosses the background and passes through the degenerate figures: a band
 // of no length, a box of no width or no height, an arc and a circle of
@@ -659,6 +635,29 @@ struct FigureCase {
   UINT command;  // 0: the box band
   std::vector<std::vector<double>> fixed;
   std::vector<std::vector<double>> path;
+};
+
+class InvertedFigures : public DrawCommands {
+ protected:
+  // Something on the screen under the figures, so that inverting black and
+  // coloured pixels is tested too.
+  void DrawBackground() {
+    drawing->AddLine(0, 0x000000FF, 20, 20, 0, 3.0, 300, 200);
+    drawing->AddCircle(0, 0x0000FF00, 150, 120, 0, 0.0, 60);
+    drawing->AddLine(0, 0, 20, 200, 0, 0.0, 300, 20);
+  }
+  // Moves through several positions and checks that the figure shows at the
+  // last one.
+  void DragThrough(const std::vector<std::vector<double>>& positions, const std::vector<COLORREF>& before) {
+    for (const auto& p : positions) Move(p[0], p[1]);
+    EXPECT_NE(Surface(), before) << "the band or preview is not on the screen";
+  }
+  // Starts the figure's command and places its fixed points.
+  void Start(const FigureCase& figure) {
+    if (figure.command) Command(figure.command);
+    else SpcMouse = BoxInput;
+    for (const auto& p : figure.fixed) MoveAndClick(p[0], p[1]);
+  }
 };
 
 const FigureCase Figures[] = {
