@@ -626,30 +626,6 @@ TEST_F(DrawCommands, ElementSnapChoosesTheModeAndThePickBoxCursor) {
 
 // --- What the bands and previews leave on the screen ---------------------
 
-class InvertedFigures : public DrawCommands {
- protected:
-  // Something on the screen under the figures, so that inverting black and
-  // coloured pixels is tested too.
-  void DrawBackground() {
-    drawing->AddLine(0, 0x000000FF, 20, 20, 0, 3.0, 300, 200);
-    drawing->AddCircle(0, 0x0000FF00, 150, 120, 0, 0.0, 60);
-    drawing->AddLine(0, 0, 20, 200, 0, 0.0, 300, 20);
-  }
-  // Moves through several positions and checks that the figure shows; the
-  // first position is where the figure is checked.
-  void DragThrough(const std::vector<std::vector<double>>& positions, const std::vector<COLORREF>& before) {
-    for (const auto& p : positions) Move(p[0], p[1]);
-    EXPECT_NE(Surface(), before) << "the band or preview is not on the screen";
-  }
-  // Starts the figure's command and places its fixed points.
-  template <class Figure>
-  void Start(const Figure& figure) {
-    if (figure.command) Command(figure.command);
-    else SpcMouse = BoxInput;
-    for (const auto& p : figure.fixed) MoveAndClick(p[0], p[1]);
-  }
-};
-
 // Each figure with its fixed points and a path for its last point that
 // crosses the background and passes through the degenerate figures: a band
 // of no length, a box of no width or no height, an arc and a circle of
@@ -659,6 +635,29 @@ struct FigureCase {
   UINT command;  // 0: the box band
   std::vector<std::vector<double>> fixed;
   std::vector<std::vector<double>> path;
+};
+
+class InvertedFigures : public DrawCommands {
+ protected:
+  // Something on the screen under the figures, so that inverting black and
+  // coloured pixels is tested too.
+  void DrawBackground() {
+    drawing->AddLine(0, 0x000000FF, 20, 20, 0, 3.0, 300, 200);
+    drawing->AddCircle(0, 0x0000FF00, 150, 120, 0, 0.0, 60);
+    drawing->AddLine(0, 0, 20, 200, 0, 0.0, 300, 20);
+  }
+  // Moves through several positions and checks that the figure shows at the
+  // last one.
+  void DragThrough(const std::vector<std::vector<double>>& positions, const std::vector<COLORREF>& before) {
+    for (const auto& p : positions) Move(p[0], p[1]);
+    EXPECT_NE(Surface(), before) << "the band or preview is not on the screen";
+  }
+  // Starts the figure's command and places its fixed points.
+  void Start(const FigureCase& figure) {
+    if (figure.command) Command(figure.command);
+    else SpcMouse = BoxInput;
+    for (const auto& p : figure.fixed) MoveAndClick(p[0], p[1]);
+  }
 };
 
 const FigureCase Figures[] = {
@@ -743,6 +742,32 @@ TEST_F(InvertedFigures, MarkersShowThePlacedPointsButNotTheCompletingOne) {
   MoveAndClick(220, 160);
   EXPECT_EQ(messages_, std::vector<std::string>{"Invalid Arc - radius cannot be 0!"});
   EXPECT_EQ(Surface(), withMarkers);
+}
+
+// A clicked point that snaps moves onto the snap point's truncated logical
+// position: its marker and the band start there, not at the pixel clicked.
+TEST_F(InvertedFigures, ASnappedPointsMarkerAndBandSitOnTheSnapPoint) {
+  ASSERT_EQ(drawing->AddLine(0, 0, 200.45, 150.2, 0, 0.0, 300.45, 150.2), 1);
+  Repaint();
+  ESnapMode = 102;
+  Command(300);
+  Move(204, 153);
+  const std::vector<COLORREF> before = Surface();
+  Click(204, 153);
+  const std::vector<COLORREF> after = Surface();
+  const POINT at = Pixel(200, 150);
+  int changed = 0;
+  for (int i = 0; i < static_cast<int>(after.size()); ++i) {
+    if (after[i] == before[i]) continue;
+    ++changed;
+    EXPECT_LE(std::abs(i % width_ - at.x), 1);
+    EXPECT_LE(std::abs(i / width_ - at.y), 1);
+  }
+  EXPECT_GT(changed, 0) << "no marker";
+  // A vertical band down from the snap point covers the pixels below it.
+  const COLORREF below = PixelAt(200, 120);
+  Move(200, 100);
+  EXPECT_NE(PixelAt(200, 120), below);
 }
 
 // A repaint wipes the band; the engine must then not erase it again (which
