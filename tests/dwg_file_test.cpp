@@ -252,6 +252,9 @@ TEST_F(DwgFileTest, EachElementWritesItsRecord) {
        Bytes().Raw(CommonPart(7, 0, RGB(255, 0, 0), 7, 8)).Int(3).Double(0).str()},
       {"text abc", [] { return new TextElem(TypeText, 0, RGB(0, 0, 255), 3, 4, 2, 0.25, 0.5, 0.75, 6 | 24, "abc"); },
        TextRecord(std::string("abc") + '\0', 4)},
+      {"empty text: its terminator alone",
+       [] { return new TextElem(TypeText, 0, RGB(0, 0, 255), 3, 4, 2, 0.25, 0.5, 0.75, 6 | 24, ""); },
+       TextRecord(std::string(1, '\0'), 1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,6 +265,7 @@ TEST_F(DwgFileTest, EachElementWritesItsRecord) {
   }
   EXPECT_EQ(cases[0].record.size(), 50u);
   EXPECT_EQ(cases[4].record.size(), 58u);
+  EXPECT_EQ(cases[5].record.size(), 55u);
 }
 
 TEST_F(DwgFileTest, EmptyElementsAndDeletedOnesAreLeftOut) {
@@ -269,7 +273,8 @@ TEST_F(DwgFileTest, EmptyElementsAndDeletedOnesAreLeftOut) {
   Append(new LineElem(TypeLine, 0, 0, 1e6, 1e6, 0, 0, 1e6 + 1e-12, 1e6));  // within the tolerance
   Append(new ArcElem(TypeArc, 0, 0, 5, 5, 0, 0, 0, 1, 0));
   Append(new CircleElem(TypeCircle, 0, 0, 5, 5, 0, 0, 0));
-  Append(new TextElem(TypeText, 0, 0, 5, 5, -1, 0.2, 0, 0, 0, ""));
+  Append(new TextElem(TypeText, 0, 0, 5, 5, -1, 0.2, 0, 0, 0, nullptr));
+  Append(new TextElem(TypeText, 0, 0, 5, 5, -1, 0.2, 0, 0, 0, std::string(129, 'x').c_str()));  // too long to hold
   auto* deleted = new PointElem(TypePoint, 0, 0, 1, 2, 1, 2);
   Append(deleted);
   deleted->SetDelete();
@@ -422,7 +427,7 @@ TEST_F(DwgFileTest, FileEndingAfterACompleteRecordReads) {
   EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(DwgFileTest, TextWithoutCharactersReadsAsEmptyText) {
+TEST_F(DwgFileTest, TextWithoutCharactersReadsAsNoTextAndTheTerminatorAloneAsAnEmptyOne) {
   for (int length : {0, -1}) {
     SCOPED_TRACE(length);
     ASSERT_EQ(ReadBytes(Header(100) + FigureMain() + TextRecord("", length) + TableFont()), 1);
@@ -432,6 +437,15 @@ TEST_F(DwgFileTest, TextWithoutCharactersReadsAsEmptyText) {
     char chars[String::MaxLength + 2];
     EXPECT_FALSE(static_cast<TextElem*>(elements[0])->GetText()->GetString(chars));
   }
+  // The terminator alone is an empty text, which is written back as it came.
+  const std::string empty = Header(100) + FigureMain() + TextRecord(std::string(1, '\0'), 1) + TableFont();
+  ASSERT_EQ(ReadBytes(empty), 1);
+  ASSERT_EQ(read_->SetCurrFigure("MAIN"), 1);
+  char chars[String::MaxLength + 2] = "x";
+  ASSERT_TRUE(static_cast<TextElem*>(Elements(read_->GetCurrFigure())[0])->GetText()->GetString(chars));
+  EXPECT_STREQ(chars, "");
+  ASSERT_EQ(DwgWrite(0, path_.c_str(), read_), 1);
+  EXPECT_EQ(Get(path_), empty);
 }
 
 TEST_F(DwgFileTest, LongestTextReads) {
