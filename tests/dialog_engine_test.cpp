@@ -124,7 +124,10 @@ TEST_F(DialogEngine, TextsAreCutToTheCallersBuffer) {
 
 TEST_F(DialogEngine, TheDefaultButtonTakesEnter) {
   // The cancel-printing box's one button is its default push button.
-  Answer([&](HWND dialog) { testing_hook::PressKey(dialog, Qt::Key_Return); });
+  Answer([&](HWND dialog) {
+    Screenshot(dialog, "PrintDlgBox");
+    testing_hook::PressKey(dialog, Qt::Key_Return);
+  });
   EXPECT_EQ(Run("PrintDlgBox"), IDCANCEL);
   EXPECT_EQ(Opened(), 1);
 }
