@@ -237,7 +237,7 @@ std::vector<Span> SpansInRange(double cx, double cy, double r) {
   std::vector<double> crossings;
   auto cross = [&](double offset, bool vertical) {
     if (std::fabs(offset) > r) return;
-    double along = std::sqrt(r * r - offset * offset);
+    double along = std::sqrt((r - offset) * (r + offset));  // no overflow for far-off circles
     for (double side : {along, -along}) {
       double x = vertical ? cx + offset : cx + side;
       double y = vertical ? cy + side : cy + offset;
@@ -321,6 +321,8 @@ void DrawLine(HDC dc, double x1, double y1, double x2, double y2) {
 }
 
 void DrawArc(HDC dc, double cx, double cy, double r, double start, double end) {
+  // The radial points come from the angles: without them there is no arc.
+  if (!std::isfinite(start) || !std::isfinite(end)) return;
   WPtoLP(&cx, &cy);
   WDtoLD(&r);
   if (CircleFitsRange(cx, cy, r)) {

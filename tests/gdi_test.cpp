@@ -576,6 +576,73 @@ TEST_F(GdiTest, FontHeightIsTheCellHeightInLogicalUnits) {
   }
 }
 
+TEST_F(GdiTest, FontAttributesShowInTheInkAndTheMetrics) {
+  // A text's ink: its box, how many pixels, and how far its upright strokes
+  // lean (their left edge near the top less near the baseline).
+  struct Drawn {
+    QRect box;
+    int pixels = 0, lean = 0;
+    TEXTMETRIC tm{};
+  };
+  auto draw = [&](const LOGFONT& logfont) {
+    surface.image.fill(Qt::white);
+    HFONT font = CreateFontIndirect(&logfont);
+    SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+    Drawn d;
+    GetTextMetrics(dc, &d.tm);
+    TextOut(dc, 20, 100, "IxIxI", 5);
+    d.box = Ink();
+    d.pixels = Count(kBlack, surface.image.rect());
+    auto leftmost = [&](int y) {
+      for (int x = 0; x < surface.image.width(); ++x)
+        if (Pixel(x, y) == kBlack) return x;
+      return -1;
+    };
+    d.lean = leftmost(100 - d.tm.tmAscent / 2 - 8) - leftmost(100 - 3);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    return d;
+  };
+  const LOGFONT plainFont = Face("Arial", 40);
+  const Drawn plain = draw(plainFont);
+  EXPECT_NEAR(plain.lean, 0, 1);
+  EXPECT_EQ(plain.tm.tmWeight, FW_NORMAL);
+  EXPECT_EQ(plain.tm.tmItalic + plain.tm.tmUnderlined + plain.tm.tmStruckOut, 0);
+
+  struct Case {
+    const char* name;
+    void (*set)(LOGFONT&);
+    bool (*shows)(const Drawn& plain, const Drawn& drawn);
+    bool (*reported)(const TEXTMETRIC&);
+  };
+  const Case cases[] = {
+      {"bold", [](LOGFONT& f) { f.lfWeight = FW_BOLD; },
+       [](const Drawn& p, const Drawn& d) { return d.pixels * 10 > p.pixels * 13; },
+       [](const TEXTMETRIC& tm) { return tm.tmWeight == FW_BOLD; }},
+      {"italic", [](LOGFONT& f) { f.lfItalic = 1; }, [](const Drawn&, const Drawn& d) { return d.lean >= 2; },
+       [](const TEXTMETRIC& tm) { return tm.tmItalic == 1; }},
+      {"underline", [](LOGFONT& f) { f.lfUnderline = 1; },
+       [](const Drawn& p, const Drawn& d) { return d.box.bottom() > p.box.bottom(); },
+       [](const TEXTMETRIC& tm) { return tm.tmUnderlined == 1; }},
+      {"strike-out", [](LOGFONT& f) { f.lfStrikeOut = 1; },
+       [](const Drawn& p, const Drawn& d) {
+         return d.box.bottom() == p.box.bottom() && d.pixels > p.pixels + 30;
+       },
+       [](const TEXTMETRIC& tm) { return tm.tmStruckOut == 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LOGFONT logfont = plainFont;
+    c.set(logfont);
+    const Drawn drawn = draw(logfont);
+    EXPECT_TRUE(c.shows(plain, drawn)) << drawn.pixels << " pixels against " << plain.pixels << ", lean "
+                                       << drawn.lean << ", bottom " << drawn.box.bottom();
+    EXPECT_TRUE(c.reported(drawn.tm));
+  }
+}
+
 TEST_F(GdiTest, FacesResolveToTheirMetricEquivalents) {
   struct Case {
     const char* face;

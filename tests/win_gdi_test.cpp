@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <numbers>
@@ -121,12 +122,13 @@ TEST_F(ViewTest, SetCoordTransSizesTheLogicalSurfaceByResolution) {
     const char* name;
     int dpiX, dpiY;
     double logWidth, logHeight;
+    int viewportX, viewportY;
     POINT logical, device;  // a logical point and where it lands
   };
   const Case cases[] = {
-      {"equal resolution", 96, 96, 640, 480, {100, 0}, {100, 480}},
-      {"twice as fine in y", 96, 192, 1280, 480, {200, 100}, {100, 380}},
-      {"twice as fine in x", 192, 96, 640, 960, {100, 200}, {100, 380}},
+      {"equal resolution", 96, 96, 640, 480, 32767, -32767, {100, 0}, {100, 480}},
+      {"twice as fine in y", 96, 192, 1280, 480, 16383, -32767, {200, 100}, {100, 380}},
+      {"twice as fine in x", 192, 96, 640, 960, 32767, -16383, {100, 200}, {100, 380}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,9 +139,11 @@ TEST_F(ViewTest, SetCoordTransSizesTheLogicalSurfaceByResolution) {
     LPtoDP(dc, &p, 1);
     EXPECT_NEAR(p.x, c.device.x, 1);
     EXPECT_NEAR(p.y, c.device.y, 1);
+    // Setting an extent reports the one in force; the DC is made anew for
+    // the next case.
+    EXPECT_EQ(SetViewportExt(dc, 1, 1),
+              static_cast<DWORD>(MAKELONG(static_cast<WORD>(c.viewportX), static_cast<WORD>(c.viewportY))));
   }
-  // The coarser axis gets the extent 32767 / ratio: 16383 for a ratio of 2.
-  EXPECT_EQ(SetViewportExt(dc, 1, 1), static_cast<DWORD>(MAKELONG(32767, static_cast<WORD>(-16383))));
 }
 
 TEST_F(ViewTest, SetWorldWindowShowsTheWholeBoxAnchoredAtItsCorner) {
@@ -297,6 +301,8 @@ TEST_F(ViewTest, ValuesThatAreNotNumbersDrawNothing) {
   DrawLine(dc, nan, 1, 2, 2);
   DrawLine(dc, -inf, 1, inf, 1);
   DrawArc(dc, 1, 1, nan, 0, 1);
+  DrawArc(dc, 3, 2, 1, nan, 1);
+  DrawArc(dc, 3, 2, 1, 0, inf);
   DrawCircle(dc, inf, 1, 1);
   DrawPoint(dc, 1, nan, 1, 1);
   DrawText(dc, nan, 1, "x");
@@ -473,6 +479,31 @@ TEST_F(Rendering, ASelectedLineIsLightGreyUntilTheSelectionIsCleared) {
   dwg->ClearSelection();
   EXPECT_EQ(At(200, 100), kRed);
   EXPECT_EQ(At(120, 100), kRed);
+}
+
+TEST_F(Rendering, LineWidthsFollowTheZoomButDashedLinesStayOnePixelWide) {
+  SetWorldWindow(0, 0, width * 0.1, height * 0.1);  // 0.1 world units to a pixel
+  struct Case {
+    const char* name;
+    int type;
+    int minThickness, maxThickness;  // pixels
+  };
+  const Case cases[] = {
+      {"solid, width 5: 50 units", PS_SOLID, 49, 51},
+      {"dashed, width 5: one pixel", PS_DASH, 1, 1},
+      {"dash-dot, width 5: one pixel", PS_DASHDOT, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReDraw(hMainWnd, dwg);
+    dwg->AddLine(0, kBlack, 10, 20, c.type, 5.0, 30, 20);
+    QRect ink = Ink();
+    EXPECT_GE(ink.height(), c.minThickness);
+    EXPECT_LE(ink.height(), c.maxThickness);
+    EXPECT_GE(ink.width(), 200) << "the line itself runs 200 pixels";
+    Group* figure = dwg->GetCurrFigure();
+    for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement()) e->SetDelete();
+  }
 }
 
 TEST_F(Rendering, ErasingALineLeavesAGapInTheLineItCrossedUntilTheNextRedraw) {
@@ -765,6 +796,7 @@ TEST_F(Rendering, ADrawingWithEveryElementKind) {
   const std::string path = std::string(DRAFTWRIGHT_TEST_OUTPUT) + "/every_element_kind.png";
   QDir().mkpath(DRAFTWRIGHT_TEST_OUTPUT);
   EXPECT_TRUE(testing_hook::SaveSurface(hMainWnd, path)) << path;
+  std::printf("The drawing with every element kind is in %s\n", path.c_str());
 }
 
 // ---------------------------------------------------------------------------

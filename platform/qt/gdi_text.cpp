@@ -105,8 +105,9 @@ ResolvedFont Resolve(const LOGFONT& logfont, int deviceHeight, int deviceWidth) 
   QFontMetrics metrics(font);
   resolved.font = font;
   resolved.metrics = metrics;
-  // A face's own glyphs do not follow a stretch: stretched text is shaped.
-  if (deviceWidth <= 0) resolved.raw = QRawFont::fromFont(font);
+  // A face's own glyphs follow neither a stretch nor the underline and
+  // strike-out lines: text in such a font is shaped.
+  if (deviceWidth <= 0 && !font.underline() && !font.strikeOut()) resolved.raw = QRawFont::fromFont(font);
   resolved.ascent = metrics.ascent();
   resolved.descent = metrics.descent();
   resolved.leading = metrics.leading();
@@ -238,8 +239,6 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
     run.setRawFont(font.raw);
     run.setGlyphIndexes(laidOut.glyphs);
     run.setPositions(laidOut.positions);
-    run.setUnderline(font.font.underline());
-    run.setStrikeOut(font.font.strikeOut());
     painter.drawGlyphRun(QPointF(left, baseline), run);
   } else {
     painter.drawText(QPoint(left, baseline), string);
