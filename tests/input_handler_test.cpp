@@ -344,6 +344,7 @@ TEST_F(InputPath, ThePanelShowsOutOfRangeForCoordinatesTooLargeForIt) {
   SetWorldWindow(0.0, 0.0, 1e9, 1e9);
   SendMessage(Main(), WM_MOUSEMOVE, 0, MAKELONG(client.right / 2, client.bottom / 4));
   EXPECT_EQ(CoordinateRows(hStatusWnd, h), outOfRange);
+  Screenshot(Main(), "MainWindow_out_of_range");
   // Back in range the number replaces the text.
   SetWorldWindow(0.0, 0.0, 1000.0, 1000.0);
   SendMessage(Main(), WM_MOUSEMOVE, 0, MAKELONG(client.right / 2, client.bottom / 4));
