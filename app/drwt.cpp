@@ -516,7 +516,10 @@ void DwgSaveFile(HWND window) {
 void DwgOpenFile(HWND window, int refit) {
   WaitCursor();
   ReplaceDrawing();
-  ResetStore(window);
+  if (!ResetStore(window)) {  // the program has closed
+    RestoreCursor();
+    return;
+  }
   NumFonts = 0;
   CurrentFontIndex = -1;
   if (DwgRead(window, szTemp, drawing)) {

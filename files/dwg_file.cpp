@@ -342,11 +342,12 @@ int PointElem::Write() { return DwgElement::Write() && WriteInt(PointType) && Wr
 
 int PointElem::Read() { return DwgElement::Read() && ReadInt(&PointType) && ReadDouble(&PointSize); }
 
-// A text element without text is left out of the file. The justification
-// follows the angles here, unlike in the element.
+// A text element without text (a string with no block) is left out of the
+// file; an empty text has its terminator alone. The justification follows
+// the angles here, unlike in the element.
 int TextElem::Write() {
   char text[String::MaxLength + 2];
-  if (!Text || !Text->GetString(text) || text[0] == '\0') return 1;
+  if (!Text || !Text->GetString(text)) return 1;
   const int16_t length = static_cast<int16_t>(std::strlen(text) + 1);
   return DwgElement::Write() && WriteInt(FontIndex) && WriteDouble(TextHgt) && WriteDouble(TextAngle) &&
          WriteDouble(TextOrient) && WriteWord(TextJust) && WriteInt(length) && WriteBytes(text, length);

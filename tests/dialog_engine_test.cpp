@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "input/win_gui.h"
+#include "model/drawing.h"
 #include "platform/kernel.h"
 #include "platform/qt/user_internal.h"
 #include "tests/dialog_fixture.h"
@@ -123,7 +124,10 @@ TEST_F(DialogEngine, TextsAreCutToTheCallersBuffer) {
 
 TEST_F(DialogEngine, TheDefaultButtonTakesEnter) {
   // The cancel-printing box's one button is its default push button.
-  Answer([&](HWND dialog) { testing_hook::PressKey(dialog, Qt::Key_Return); });
+  Answer([&](HWND dialog) {
+    Screenshot(dialog, "PrintDlgBox");
+    testing_hook::PressKey(dialog, Qt::Key_Return);
+  });
   EXPECT_EQ(Run("PrintDlgBox"), IDCANCEL);
   EXPECT_EQ(Opened(), 1);
 }
@@ -171,6 +175,35 @@ TEST_F(DialogEngine, CloseBoxCancelsUnlessTheSystemMenuGraysIt) {
     EXPECT_EQ(openAfterClose, gray);
     EXPECT_EQ(result, gray ? IDEND : IDCANCEL);
   }
+}
+
+TEST_F(DialogEngine, OnlyTheTopmostOfNestedModalDialogsTakesInput) {
+  // The coordinate dialog over the main window, and its warning over it.
+  HWND coordinates = 0;
+  bool mainEnabled = true, underBoxUsable = true, boxUsable = false, usableAgain = false;
+  Answer([&](HWND dialog) {
+    if (testing_hook::WindowText(dialog) != "Coordinate Input") {
+      underBoxUsable = testing_hook::IsControlEnabled(coordinates, IDOK) || IsWindowEnabled(coordinates);
+      boxUsable = ClickButton(dialog, IDOK);
+      if (!boxUsable) EndDialog(dialog, IDOK);  // fail rather than hang
+      return;
+    }
+    coordinates = dialog;
+    mainEnabled = IsWindowEnabled(Main()) || qtplat::FindWindow(Main())->top->isEnabled();
+    testing_hook::TypeIntoField(dialog, 101, "abc");
+    ClickButton(dialog, IDOK);
+    Pump();
+    usableAgain = testing_hook::IsControlEnabled(dialog, IDEND) && ClickButton(dialog, IDEND);
+    if (!usableAgain) EndDialog(dialog, IDEND);
+  });
+  Location location;
+  EXPECT_EQ(GetLocation(Main(), &location), IDEND);
+  EXPECT_FALSE(mainEnabled);
+  EXPECT_FALSE(underBoxUsable);
+  EXPECT_TRUE(boxUsable);
+  EXPECT_TRUE(usableAgain) << "the dialog stayed disabled after its warning";
+  EXPECT_TRUE(IsWindowEnabled(Main()));
+  EXPECT_TRUE(qtplat::FindWindow(Main())->top->isEnabled());
 }
 
 TEST_F(DialogEngine, TheAboutBoxEndsWithItsOkButton) {

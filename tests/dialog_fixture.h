@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -52,7 +53,9 @@ class ProgramWindow : public ::testing::Test {
   static void Screenshot(HWND dialog, const std::string& name) {
     std::filesystem::path dir = std::filesystem::path(DRAFTWRIGHT_TEST_OUTPUT) / "dialogs";
     std::filesystem::create_directories(dir);
-    EXPECT_TRUE(testing_hook::SaveScreenshot(dialog, (dir / (name + ".png")).string())) << name;
+    const std::string path = (dir / (name + ".png")).string();
+    EXPECT_TRUE(testing_hook::SaveScreenshot(dialog, path)) << name;
+    std::printf("[ screenshot ] %s\n", path.c_str());
   }
 
  private:

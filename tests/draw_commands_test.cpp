@@ -15,6 +15,7 @@
 #include "app/drwt.h"
 #include "app/num_fmt.h"
 #include "app/prompt.h"
+#include "geometry/cad_math.h"
 #include "input/win_gui.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
@@ -26,8 +27,9 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-// Redraw: a command outside the Options menu, which ends the running input.
-constexpr UINT EndingCommand = 405;
+// Point: another command outside the Options menu, which ends the running
+// input and paints nothing.
+constexpr UINT EndingCommand = 303;
 // The arc and circle commands' handlers (the engines share their names).
 constexpr InputHandler ArcHandler = ArcElemInput;
 constexpr InputHandler CircleHandler = CircleElemInput;
@@ -205,6 +207,11 @@ class DrawCommands : public ::testing::Test {
     InvalidateRect(hMainWnd, nullptr, TRUE);
     Pump();
   }
+  // Paints at once, also from inside a modal dialog.
+  void RepaintNow() {
+    InvalidateRect(hMainWnd, nullptr, TRUE);
+    UpdateWindow(hMainWnd);
+  }
 
   std::deque<std::function<void(HWND)>> answers_;
   std::vector<std::string> messages_;
@@ -258,6 +265,30 @@ TEST_F(DrawCommands, SecondClickBeforeThePointerMovesDoesNothing) {
   MoveAndClick(90, 50);
   ASSERT_EQ(Lines().size(), 1u);
   ExpectLine(Lines()[0], {40, 50, 90, 50});
+}
+
+// Arrow keys move the pointer by the cursor step and Enter clicks: the
+// second end lies four steps right and two up from the first.
+TEST_F(DrawCommands, TheKeyboardCursorPlacesPointsWithEnter) {
+  CursorInc = 5;
+  Command(300);
+  Move(100, 100);
+  const POINT start = Pixel(100, 100);
+  const int keys[] = {Qt::Key_Return, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                      Qt::Key_Right,  Qt::Key_Up,    Qt::Key_Up,    Qt::Key_Return};
+  for (int key : keys) {
+    testing_hook::PressKey(hMainWnd, key);
+    Pump();
+  }
+  POINT end{start.x + 20, start.y - 10};
+  HDC dc = GetDC(hMainWnd);
+  DPtoLP(dc, &end, 1);
+  ReleaseDC(hMainWnd, dc);
+  double x = end.x, y = end.y;
+  LPtoWP(&x, &y);
+  ASSERT_EQ(Lines().size(), 1u);
+  ExpectLine(Lines()[0], {100, 100, x, y});
+  EXPECT_GT(y, 100.0);
 }
 
 TEST_F(DrawCommands, LineWithCoincidentEndsIsRefusedAndTheChainGoesOn) {
@@ -527,8 +558,38 @@ TEST_F(DrawCommands, ZeroRadiiAreRefusedWithTheirWarnings) {
   }
 }
 
+// Clicked arc and circle points snap as line ends do: the element gets the
+// snap point exactly, and a point that finds nothing keeps its pixel.
+TEST_F(DrawCommands, ClickedArcAndCirclePointsSnap) {
+  const double endX = 200.45, endY = 150.2, startX = 10.3, startY = 20.7;
+  ASSERT_EQ(drawing->AddLine(0, 0, startX, startY, 0, 0.0, endX, endY), 1);
+  ESnapMode = 102;
+  Command(302);
+  MoveAndClick(202, 151);
+  MoveAndClick(201, 60);
+  Command(301);
+  MoveAndClick(60, 250);
+  MoveAndClick(12, 19);
+  MoveAndClick(10, 120);
+
+  std::vector<CircleElem*> circles = Elements<CircleElem>(TypeCircle);
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_EQ(circles[0]->GetPosition().GetX(), endX);
+  EXPECT_EQ(circles[0]->GetPosition().GetY(), endY);
+  EXPECT_DOUBLE_EQ(circles[0]->GetRadius(), Distance(endX, endY, 201, 60));
+  std::vector<ArcElem*> arcs = Elements<ArcElem>(TypeArc);
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_EQ(arcs[0]->GetPosition().GetX(), startX);
+  EXPECT_EQ(arcs[0]->GetPosition().GetY(), startY);
+  EXPECT_DOUBLE_EQ(arcs[0]->GetRadius(), Distance(60, 250, startX, startY));
+  EXPECT_DOUBLE_EQ(arcs[0]->GetStartAngle(), Angle(startX, startY, 60, 250));
+  EXPECT_DOUBLE_EQ(arcs[0]->GetEndAngle(), Angle(startX, startY, 10, 120));
+}
+
 // --- The cursor of snapping -------------------------------------------------
 
+// Every snapping mode shows the pick-box cursor, and it stays while points
+// are clicked and snapped; None brings back the cross-hair.
 TEST_F(DrawCommands, ElementSnapChoosesTheModeAndThePickBoxCursor) {
   auto choose = [this](int button, int result) {
     answers_.push_back([button, result](HWND dialog) {
@@ -538,21 +599,43 @@ TEST_F(DrawCommands, ElementSnapChoosesTheModeAndThePickBoxCursor) {
     });
     Command(514);
   };
+  const HCURSOR pickBox = LoadCursor(hInst, "DRWTSEL");
+  ASSERT_NE(pickBox, 0u);
+  ASSERT_EQ(drawing->AddLine(0, 0, 10, 20, 0, 0.0, 200, 150), 1);
   Command(300);
   MoveAndClick(40, 50);
-  choose(103, IDOK);
-  EXPECT_EQ(ESnapMode, 103);
+  for (int mode : {102, 103, 104}) {
+    SCOPED_TRACE(mode);
+    choose(mode, IDOK);
+    EXPECT_EQ(ESnapMode, mode);
+    EXPECT_EQ(GetClassWord(hMainWnd, GCW_HCURSOR), pickBox);
+    EXPECT_EQ(testing_hook::CursorShapeName(hMainWnd), "bitmap");
+    EXPECT_EQ(SpcMouse, LineElemInput) << "an option leaves the input running";
+  }
+  MoveAndClick(201, 151);  // snaps to the line's end
+  ASSERT_EQ(Lines().size(), 2u);
   EXPECT_EQ(testing_hook::CursorShapeName(hMainWnd), "bitmap");
-  EXPECT_EQ(SpcMouse, LineElemInput) << "an option leaves the input running";
   choose(101, IDCANCEL);
-  EXPECT_EQ(ESnapMode, 103);
-  EXPECT_EQ(testing_hook::CursorShapeName(hMainWnd), "bitmap");
+  EXPECT_EQ(ESnapMode, 104);
+  EXPECT_EQ(GetClassWord(hMainWnd, GCW_HCURSOR), pickBox);
   choose(101, IDOK);
   EXPECT_EQ(ESnapMode, 101);
+  EXPECT_EQ(GetClassWord(hMainWnd, GCW_HCURSOR), LoadCursor(0, IDC_CROSS));
   EXPECT_EQ(testing_hook::CursorShapeName(hMainWnd), "cross");
 }
 
 // --- What the bands and previews leave on the screen ---------------------
+
+// Each figure with its fixed points and a path for its last point that
+// crosses the background and passes through the degenerate figures: a band
+// of no length, a box of no width or no height, an arc and a circle of
+// radius 0 or 1, an arc whose pointer sits on the centre.
+struct FigureCase {
+  const char* name;
+  UINT command;  // 0: the box band
+  std::vector<std::vector<double>> fixed;
+  std::vector<std::vector<double>> path;
+};
 
 class InvertedFigures : public DrawCommands {
  protected:
@@ -563,32 +646,61 @@ class InvertedFigures : public DrawCommands {
     drawing->AddCircle(0, 0x0000FF00, 150, 120, 0, 0.0, 60);
     drawing->AddLine(0, 0, 20, 200, 0, 0.0, 300, 20);
   }
-  // Moves through several positions and checks that the figure shows; the
-  // first position is where the figure is checked.
+  // Moves through several positions and checks that the figure shows at the
+  // last one.
   void DragThrough(const std::vector<std::vector<double>>& positions, const std::vector<COLORREF>& before) {
     for (const auto& p : positions) Move(p[0], p[1]);
     EXPECT_NE(Surface(), before) << "the band or preview is not on the screen";
   }
+  // Starts the figure's command and places its fixed points.
+  void Start(const FigureCase& figure) {
+    if (figure.command) Command(figure.command);
+    else SpcMouse = BoxInput;
+    for (const auto& p : figure.fixed) MoveAndClick(p[0], p[1]);
+  }
 };
 
-TEST_F(InvertedFigures, LineBandAndBoxBandEraseExactly) {
+const FigureCase Figures[] = {
+    {"line",
+     300,
+     {{150, 120}},
+     {{80, 90}, {250, 30}, {150, 120}, {160, 180}, {30, 170}, {230, 160}}},
+    {"box",
+     0,
+     {{150, 120}},
+     {{80, 90}, {150, 60}, {40, 120}, {150, 120}, {250, 30}, {230, 160}}},
+    {"arc",
+     301,
+     {{220, 120}, {150, 120}},
+     {{150, 200}, {80, 130}, {150, 120}, {150, 40}, {151, 120}, {215, 110}}},
+    {"circle",
+     302,
+     {{150, 120}},
+     {{190, 120}, {160, 200}, {150, 120}, {150, 121}, {60, 60}}},
+};
+
+// However the input ends, by another command or by End in the coordinate
+// dialog, the figure goes and only the point markers stay.
+TEST_F(InvertedFigures, EveryBandAndPreviewErasesExactlyHoweverTheInputEnds) {
   DrawBackground();
-  const std::vector<std::vector<double>> path = {{80, 90}, {250, 30}, {160, 180}, {30, 170}, {230, 160}};
   const struct {
     const char* name;
-    std::function<void()> start;
-  } commands[] = {
-      {"line", [this] { Command(300); }},
-      {"box", [] { SpcMouse = BoxInput; }},
+    std::function<void()> end;
+    InputHandler next;
+  } endings[] = {
+      {"another command", [this] { Command(EndingCommand); }, PointElemInput},
+      {"End in the dialog", [this] { PressInDialog(IDEND); }, nullptr},
   };
-  for (const auto& c : commands) {
-    SCOPED_TRACE(c.name);
-    c.start();
-    MoveAndClick(150, 120);
-    const std::vector<COLORREF> withMarker = Surface();
-    DragThrough(path, withMarker);
-    Command(EndingCommand);
-    EXPECT_EQ(Surface(), withMarker);
+  for (const auto& ending : endings) {
+    for (const FigureCase& figure : Figures) {
+      SCOPED_TRACE(std::string(figure.name) + ", ended by " + ending.name);
+      Start(figure);
+      const std::vector<COLORREF> withMarkers = Surface();
+      DragThrough(figure.path, withMarkers);
+      ending.end();
+      EXPECT_EQ(Surface(), withMarkers);
+      EXPECT_EQ(SpcMouse, ending.next);
+    }
   }
 }
 
@@ -607,48 +719,114 @@ TEST_F(InvertedFigures, TheBoxIsAnOutlineAndTheCirclePreviewIsNotFilled) {
   EXPECT_NE(PixelAt(100, 140), rim);
 }
 
-TEST_F(InvertedFigures, ArcAndCirclePreviewsEraseExactly) {
-  DrawBackground();
-  const struct {
-    UINT command;
-    std::vector<std::vector<double>> fixed;
-    std::vector<std::vector<double>> path;
-  } cases[] = {
-      {301, {{220, 120}, {150, 120}}, {{150, 200}, {80, 130}, {150, 40}, {151, 120}, {215, 110}}},
-      {302, {{150, 120}}, {{190, 120}, {160, 200}, {150, 121}, {60, 60}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.command);
-    Command(c.command);
-    for (const auto& p : c.fixed) MoveAndClick(p[0], p[1]);
-    const std::vector<COLORREF> withMarkers = Surface();
-    DragThrough(c.path, withMarkers);
-    PressInDialog(IDEND);
-    EXPECT_EQ(Surface(), withMarkers);
-    EXPECT_EQ(SpcMouse, nullptr);
+// Placed points show as small black boxes on the pixel of the point; the
+// completing point's box (XOR) leaves the screen as it was. A zero-radius
+// arc adds nothing, so only markers and the preview touch the screen.
+TEST_F(InvertedFigures, MarkersShowThePlacedPointsButNotTheCompletingOne) {
+  Command(301);
+  const std::vector<COLORREF> before = Surface();
+  MoveAndClick(150, 120);
+  const std::vector<COLORREF> after = Surface();
+  const POINT at = Pixel(150, 120);
+  int changed = 0;
+  for (int i = 0; i < static_cast<int>(after.size()); ++i) {
+    if (after[i] == before[i]) continue;
+    ++changed;
+    EXPECT_EQ(after[i], 0u);
+    EXPECT_LE(std::abs(i % width_ - at.x), 1);
+    EXPECT_LE(std::abs(i / width_ - at.y), 1);
   }
+  EXPECT_GT(changed, 0) << "no marker";
+  MoveAndClick(150, 120);  // the centre on the first end: radius 0
+  const std::vector<COLORREF> withMarkers = Surface();
+  MoveAndClick(220, 160);
+  EXPECT_EQ(messages_, std::vector<std::string>{"Invalid Arc - radius cannot be 0!"});
+  EXPECT_EQ(Surface(), withMarkers);
+}
+
+// A clicked point that snaps moves onto the snap point's truncated logical
+// position: its marker and the band start there, not at the pixel clicked.
+TEST_F(InvertedFigures, ASnappedPointsMarkerAndBandSitOnTheSnapPoint) {
+  ASSERT_EQ(drawing->AddLine(0, 0, 200.45, 150.2, 0, 0.0, 300.45, 150.2), 1);
+  Repaint();
+  ESnapMode = 102;
+  Command(300);
+  Move(204, 153);
+  const std::vector<COLORREF> before = Surface();
+  Click(204, 153);
+  const std::vector<COLORREF> after = Surface();
+  const POINT at = Pixel(200, 150);
+  int changed = 0;
+  for (int i = 0; i < static_cast<int>(after.size()); ++i) {
+    if (after[i] == before[i]) continue;
+    ++changed;
+    EXPECT_LE(std::abs(i % width_ - at.x), 1);
+    EXPECT_LE(std::abs(i / width_ - at.y), 1);
+  }
+  EXPECT_GT(changed, 0) << "no marker";
+  // A vertical band down from the snap point covers the pixels below it.
+  const COLORREF below = PixelAt(200, 120);
+  Move(200, 100);
+  EXPECT_NE(PixelAt(200, 120), below);
 }
 
 // A repaint wipes the band; the engine must then not erase it again (which
-// would invert the repainted screen) and must take the new band away
-// exactly.
+// would invert the repainted screen) and must take the next band away
+// exactly. The repaint may come between two moves or while the coordinate
+// dialog is open (the dialog is then cancelled).
 TEST_F(InvertedFigures, ARepaintInTheMiddleForgetsTheBand) {
   DrawBackground();
+  std::vector<COLORREF> repainted;
   const struct {
-    UINT command;
-    std::vector<std::vector<double>> fixed;
-  } cases[] = {{300, {{150, 120}}}, {301, {{220, 120}, {150, 120}}}, {302, {{150, 120}}}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.command);
-    Command(c.command);
-    for (const auto& p : c.fixed) MoveAndClick(p[0], p[1]);
-    Move(100, 60);
+    const char* name;
+    std::function<void()> repaint;
+  } moments[] = {
+      {"between moves", [&] {
+         Repaint();
+         repainted = Surface();
+       }},
+      {"while the dialog is open", [&] {
+         answers_.push_back([&](HWND dialog) {
+           RepaintNow();
+           repainted = Surface();
+           EXPECT_TRUE(testing_hook::ClickButton(dialog, IDCANCEL));
+         });
+         testing_hook::PressKey(hMainWnd, Qt::Key_F2);
+         Pump();
+       }},
+  };
+  for (const auto& moment : moments) {
+    for (const FigureCase& figure : Figures) {
+      SCOPED_TRACE(std::string(figure.name) + ", repainted " + moment.name);
+      Start(figure);
+      Move(100, 60);
+      Move(250, 190);
+      moment.repaint();
+      DragThrough({{60, 180}, {240, 50}}, repainted);
+      Command(EndingCommand);
+      EXPECT_EQ(Surface(), repainted);
+    }
+  }
+}
+
+// End pressed after a repaint while the dialog was open: the band is gone
+// already, so nothing is erased.
+TEST_F(InvertedFigures, EndAfterARepaintDuringTheDialogErasesNothing) {
+  DrawBackground();
+  for (const FigureCase& figure : Figures) {
+    SCOPED_TRACE(figure.name);
+    Start(figure);
     Move(250, 190);
-    Repaint();
-    const std::vector<COLORREF> repainted = Surface();
-    DragThrough({{60, 180}, {240, 50}}, repainted);
-    Command(EndingCommand);
+    std::vector<COLORREF> repainted;
+    answers_.push_back([&](HWND dialog) {
+      RepaintNow();
+      repainted = Surface();
+      EXPECT_TRUE(testing_hook::ClickButton(dialog, IDEND));
+    });
+    testing_hook::PressKey(hMainWnd, Qt::Key_F2);
+    Pump();
     EXPECT_EQ(Surface(), repainted);
+    EXPECT_EQ(SpcMouse, nullptr);
   }
 }
 

@@ -26,6 +26,8 @@
 #include "model/mem_mgr.h"
 #include "platform/fileio.h"
 #include "platform/testing.h"
+#include "platform/user.h"
+#include "render/win_gdi.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -250,6 +252,9 @@ TEST_F(DwgFileTest, EachElementWritesItsRecord) {
        Bytes().Raw(CommonPart(7, 0, RGB(255, 0, 0), 7, 8)).Int(3).Double(0).str()},
       {"text abc", [] { return new TextElem(TypeText, 0, RGB(0, 0, 255), 3, 4, 2, 0.25, 0.5, 0.75, 6 | 24, "abc"); },
        TextRecord(std::string("abc") + '\0', 4)},
+      {"empty text: its terminator alone",
+       [] { return new TextElem(TypeText, 0, RGB(0, 0, 255), 3, 4, 2, 0.25, 0.5, 0.75, 6 | 24, ""); },
+       TextRecord(std::string(1, '\0'), 1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,6 +265,7 @@ TEST_F(DwgFileTest, EachElementWritesItsRecord) {
   }
   EXPECT_EQ(cases[0].record.size(), 50u);
   EXPECT_EQ(cases[4].record.size(), 58u);
+  EXPECT_EQ(cases[5].record.size(), 55u);
 }
 
 TEST_F(DwgFileTest, EmptyElementsAndDeletedOnesAreLeftOut) {
@@ -267,7 +273,8 @@ TEST_F(DwgFileTest, EmptyElementsAndDeletedOnesAreLeftOut) {
   Append(new LineElem(TypeLine, 0, 0, 1e6, 1e6, 0, 0, 1e6 + 1e-12, 1e6));  // within the tolerance
   Append(new ArcElem(TypeArc, 0, 0, 5, 5, 0, 0, 0, 1, 0));
   Append(new CircleElem(TypeCircle, 0, 0, 5, 5, 0, 0, 0));
-  Append(new TextElem(TypeText, 0, 0, 5, 5, -1, 0.2, 0, 0, 0, ""));
+  Append(new TextElem(TypeText, 0, 0, 5, 5, -1, 0.2, 0, 0, 0, nullptr));
+  Append(new TextElem(TypeText, 0, 0, 5, 5, -1, 0.2, 0, 0, 0, std::string(129, 'x').c_str()));  // too long to hold
   auto* deleted = new PointElem(TypePoint, 0, 0, 1, 2, 1, 2);
   Append(deleted);
   deleted->SetDelete();
@@ -420,7 +427,7 @@ TEST_F(DwgFileTest, FileEndingAfterACompleteRecordReads) {
   EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(DwgFileTest, TextWithoutCharactersReadsAsEmptyText) {
+TEST_F(DwgFileTest, TextWithoutCharactersReadsAsNoTextAndTheTerminatorAloneAsAnEmptyOne) {
   for (int length : {0, -1}) {
     SCOPED_TRACE(length);
     ASSERT_EQ(ReadBytes(Header(100) + FigureMain() + TextRecord("", length) + TableFont()), 1);
@@ -430,6 +437,15 @@ TEST_F(DwgFileTest, TextWithoutCharactersReadsAsEmptyText) {
     char chars[String::MaxLength + 2];
     EXPECT_FALSE(static_cast<TextElem*>(elements[0])->GetText()->GetString(chars));
   }
+  // The terminator alone is an empty text, which is written back as it came.
+  const std::string empty = Header(100) + FigureMain() + TextRecord(std::string(1, '\0'), 1) + TableFont();
+  ASSERT_EQ(ReadBytes(empty), 1);
+  ASSERT_EQ(read_->SetCurrFigure("MAIN"), 1);
+  char chars[String::MaxLength + 2] = "x";
+  ASSERT_TRUE(static_cast<TextElem*>(Elements(read_->GetCurrFigure())[0])->GetText()->GetString(chars));
+  EXPECT_STREQ(chars, "");
+  ASSERT_EQ(DwgWrite(0, path_.c_str(), read_), 1);
+  EXPECT_EQ(Get(path_), empty);
 }
 
 TEST_F(DwgFileTest, LongestTextReads) {
@@ -609,6 +625,167 @@ TEST_F(DwgFileTest, SaveKeepsTheOldFilesPermissions) {
   struct stat st;
   ASSERT_EQ(stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// ---- Saving and opening in the running program ----
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/dwg_document_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    path_ = dir_ + "/PLAN.DWG";
+    plotScaleBefore_ = PlotScale;
+    PlotScale = 100.0;
+    ASSERT_TRUE(test_support::StartProgram());
+  }
+  void TearDown() override {
+    FileFailNthWrite(0);
+    test_support::StopProgram();
+    ReadCommandLine("");
+    PlotScale = plotScaleBefore_;
+    std::string command = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  static LRESULT Command(UINT id) { return SendMessage(hMainWnd, WM_COMMAND, id, 0); }
+  static std::vector<double> View() {
+    std::vector<double> w(4);
+    GetWorldWindow(&w[0], &w[1], &w[2], &w[3]);
+    return w;
+  }
+  static std::vector<double> HeaderWindow(const std::string& file) {
+    std::vector<double> w(4);
+    std::memcpy(w.data(), file.data() + 38, 4 * sizeof(double));
+    return w;
+  }
+  static size_t ElementCount() {
+    size_t n = 0;
+    Group* main = drawing->GetCurrFigure();
+    for (Element* e = main->GetFirstElement(); e; e = main->GetNextElement()) ++n;
+    return n;
+  }
+  // A line kept and a point deleted, so that the drawing has undo.
+  static void DrawLineAndDeletedPoint() {
+    ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 10, 0), 1);
+    ASSERT_EQ(drawing->AddPoint(0, 0, 50, 50, 1, 2), 1);
+    Location c1(40, 40), c2(60, 60);
+    ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+    drawing->DeleteSelection();
+    ASSERT_EQ(drawing->UndoAvail(), 1);
+  }
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::string dir_, path_;
+  double plotScaleBefore_ = 0;
+};
+
+TEST_F(DocumentTest, SaveStoresTheViewAndReloadsWhatTheFileHolds) {
+  std::strcpy(szFileName, path_.c_str());
+  DrawLineAndDeletedPoint();
+  SetWorldWindow(-50, -40, 150, 160);
+  const std::vector<double> view = View();
+  SaveFlag = 1;
+  Command(102);
+
+  const std::string file = Get(path_);
+  ASSERT_EQ(file.size(), 120u + 50u);
+  EXPECT_EQ(HeaderWindow(file), view);
+  EXPECT_EQ(View(), view) << "the reload keeps the view";
+  EXPECT_EQ(ElementCount(), 1u);
+  EXPECT_EQ(drawing->UndoAvail(), 0);
+  EXPECT_EQ(SaveFlag, 0);
+  EXPECT_STREQ(szFileName, path_.c_str());
+  EXPECT_STREQ(szTemp, path_.c_str());
+  EXPECT_EQ(testing_hook::WindowText(hMainWnd), "Draftwright - " + path_);
+  EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+}
+
+TEST_F(DocumentTest, OpenShowsTheStoredWindowAndNamesTheDrawing) {
+  ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 10, 0), 1);
+  drawing->SetWindow(200, 300, 400, 500);
+  PlotScale = 48;
+  ASSERT_EQ(DwgWrite(hMainWnd, path_.c_str(), drawing), 1);
+  PlotScale = 100;
+  SetWorldWindow(0, 0, 10, 10);
+  SaveFlag = 1;
+
+  std::strcpy(szTemp, path_.c_str());
+  DwgOpenFile(hMainWnd, 1);
+  const std::vector<double> view = View();
+  EXPECT_EQ(view[0], 200);
+  EXPECT_EQ(view[1], 300);
+  EXPECT_GE(view[2], 400);
+  EXPECT_GE(view[3], 500);
+  EXPECT_EQ(PlotScale, 48);
+  EXPECT_EQ(ElementCount(), 1u);
+  EXPECT_EQ(SaveFlag, 0);
+  EXPECT_STREQ(szFileName, path_.c_str());
+  EXPECT_EQ(testing_hook::WindowText(hMainWnd), "Draftwright - " + path_);
+}
+
+TEST_F(DocumentTest, FailedOpenLeavesAnEmptyUntitledDrawing) {
+  std::strcpy(szFileName, (dir_ + "/OLD.DWG").c_str());
+  NumFonts = 3;
+  CurrentFontIndex = 2;
+  SaveFlag = 1;
+  Put(path_, Header(250) + FigureMain() + LineRecord().substr(0, 20));
+  std::strcpy(szTemp, path_.c_str());
+  DwgOpenFile(hMainWnd, 1);
+
+  EXPECT_EQ(test_support::UnansweredDialogs(), std::vector<std::string>{"Cannot read file " + path_ + " from disk"});
+  EXPECT_EQ(PlotScale, 100.0);
+  EXPECT_STREQ(szFileName, "UNTITLED");
+  EXPECT_EQ(testing_hook::WindowText(hMainWnd), "Draftwright - UNTITLED");
+  ASSERT_NE(drawing->GetCurrFigure(), nullptr);
+  EXPECT_TRUE(drawing->GetCurrFigure()->IsName("MAIN"));
+  EXPECT_TRUE(drawing->GetCurrTable()->IsName("FONT"));
+  EXPECT_EQ(ElementCount(), 0u);
+  EXPECT_EQ(NumFonts, 0);
+  EXPECT_EQ(CurrentFontIndex, -1);
+  EXPECT_EQ(SaveFlag, 0);
+}
+
+// The disk fills up during the save: the old file, the drawing with its
+// undo history and its name all stay as they were.
+TEST_F(DocumentTest, FailedSaveKeepsTheOldFileTheDrawingAndItsName) {
+  Put(path_, "the drawing saved before");
+  std::strcpy(szFileName, path_.c_str());
+  DrawLineAndDeletedPoint();
+  Drawing* before = drawing;
+  SaveFlag = 1;
+  FileFailNthWrite(20);
+  Command(102);
+
+  EXPECT_EQ(test_support::UnansweredDialogs(), std::vector<std::string>{"Cannot write file " + path_ + " to disk"});
+  EXPECT_EQ(Get(path_), "the drawing saved before");
+  EXPECT_EQ(drawing, before);
+  EXPECT_EQ(ElementCount(), 2u);
+  EXPECT_EQ(drawing->UndoAvail(), 1);
+  EXPECT_EQ(SaveFlag, 1);
+  EXPECT_STREQ(szFileName, path_.c_str());
+}
+
+// When the store cannot be set up for the drawing read, the program closes
+// (as for New) instead of reading into a drawing that is gone.
+TEST_F(DocumentTest, StoreThatCannotBeResetForTheReadClosesTheProgram) {
+  ASSERT_EQ(DwgWrite(hMainWnd, path_.c_str(), drawing), 1);
+  std::strcpy(szTemp, path_.c_str());
+  bsize = 1024;  // no longer a valid store
+  DwgOpenFile(hMainWnd, 1);
+  EXPECT_FALSE(IsWindow(hMainWnd));
+  EXPECT_EQ(drawing, nullptr);
+  EXPECT_EQ(test_support::UnansweredDialogs(),
+            std::vector<std::string>{"Invalid block size or number of blocks parameter."});
 }
 
 }  // namespace

@@ -200,6 +200,17 @@ TEST_F(FileIoTest, NamesAreTakenLiterally) {
   EXPECT_EQ(Entries(), std::vector<std::string>{name});
 }
 
+TEST_F(FileIoTest, TheLongestNameCanBeReplaced) {
+  const std::string name = std::string(251, 'n') + ".DWG";  // 255 bytes, the most a name may have
+  Put(Path(name), "old");
+  HFILE f = FileCreate(Path(name).c_str());
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_TRUE(WriteString(f, "new"));
+  ASSERT_EQ(FileCommit(f), 1);
+  EXPECT_EQ(Get(Path(name)), "new");
+  EXPECT_EQ(Entries(), std::vector<std::string>{name});
+}
+
 TEST_F(FileIoTest, ReadsWholeCountsAndShortAtTheEnd) {
   std::string bytes(200000, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);

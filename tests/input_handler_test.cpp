@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,23 @@ LRESULT RecordingHandler(HWND, UINT message, WPARAM, LPARAM lParam) {
                       static_cast<int16_t>(HIWORD(static_cast<uint32_t>(lParam)))});
   return message == WM_CANCELINPUT ? 0 : keepResult;
 }
+
+// The panel's pixels in the given text rows, black as '#'.
+std::string PanelRows(HWND panel, int h, std::initializer_list<int> rows) {
+  RECT r;
+  GetClientRect(panel, &r);
+  std::string pixels;
+  for (int row : rows) {
+    for (int y = row * h; y < (row + 1) * h; ++y) {
+      for (int x = 1; x < r.right - 1; ++x) pixels += testing_hook::SurfacePixel(panel, x, y) == 0 ? '#' : '.';
+      pixels += '\n';
+    }
+  }
+  return pixels;
+}
+
+// The rows of the X and Y values.
+std::string CoordinateRows(HWND panel, int h) { return PanelRows(panel, h, {1, 3}); }
 
 class InputPath : public ProgramWindow {
  protected:
@@ -95,10 +113,14 @@ TEST_F(InputPath, ArrowKeysMoveThePointerAndReportTheMove) {
     EXPECT_EQ(received[0].x, p.x - c.left);
     EXPECT_EQ(received[0].y, p.y - c.top);
   }
+  // The step is CursorInc, and the status panel follows the pointer.
   CursorInc = 12;
   SetCursorPos(start.x, start.y);
+  SendMessage(Main(), WM_MOUSEMOVE, 0, MAKELONG(start.x - c.left, start.y - c.top));
+  const std::string before = CoordinateRows(hStatusWnd, FontHeight(hStatusWnd));
   SendMessage(Main(), WM_KEYDOWN, VK_RIGHT, 0);
   EXPECT_EQ(Pointer().x, start.x + 12);
+  EXPECT_NE(CoordinateRows(hStatusWnd, FontHeight(hStatusWnd)), before) << "the X/Y status stayed";
 }
 
 TEST_F(InputPath, KeysAtTheEdgeOrOutsideOnlyCentreOrStay) {
@@ -280,20 +302,6 @@ TEST_F(InputPath, StatusCoordinatesFitTwelveCharactersOrAreOutOfRange) {
   for (const auto& m : modes) EXPECT_STREQ(SnapModeName(m.mode), m.name) << m.mode;
 }
 
-// The panel's pixels in the rows of the X and Y values.
-std::string CoordinateRows(HWND panel, int h) {
-  RECT r;
-  GetClientRect(panel, &r);
-  std::string pixels;
-  for (int row : {1, 3}) {
-    for (int y = row * h; y < (row + 1) * h; ++y) {
-      for (int x = 1; x < r.right - 1; ++x) pixels += testing_hook::SurfacePixel(panel, x, y) == 0 ? '#' : '.';
-      pixels += '\n';
-    }
-  }
-  return pixels;
-}
-
 TEST_F(InputPath, PointerMovesShowWorldCoordinatesWithoutAHandler) {
   const int h = FontHeight(hStatusWnd);
   Pump();
@@ -315,6 +323,60 @@ TEST_F(InputPath, PointerMovesShowWorldCoordinatesWithoutAHandler) {
   // The same position shows the same text again, the longer one not left over.
   SendMessage(Main(), WM_MOUSEMOVE, 0, MAKELONG(40, 50));
   EXPECT_EQ(CoordinateRows(hStatusWnd, h), first);
+}
+
+TEST_F(InputPath, ThePanelShowsOutOfRangeForCoordinatesTooLargeForIt) {
+  UseNumbers('.', 3);
+  const int h = FontHeight(hStatusWnd);
+  Pump();
+  // What the panel shows for a value surely out of range, and for one in it.
+  UpdateXYStatus(1e12, 1e12);
+  const std::string outOfRange = CoordinateRows(hStatusWnd, h);
+  UpdateXYStatus(12.5, 12.5);
+  const std::string inRange = CoordinateRows(hStatusWnd, h);
+  ASSERT_NE(outOfRange, inRange);
+  // A view a billion units wide puts the pointer beyond 10^7 on both axes.
+  RECT client;
+  GetClientRect(Main(), &client);
+  HDC dc = GetDC(Main());
+  SetCoordTrans(dc, client.right, client.bottom);
+  ReleaseDC(Main(), dc);
+  SetWorldWindow(0.0, 0.0, 1e9, 1e9);
+  SendMessage(Main(), WM_MOUSEMOVE, 0, MAKELONG(client.right / 2, client.bottom / 4));
+  EXPECT_EQ(CoordinateRows(hStatusWnd, h), outOfRange);
+  Screenshot(Main(), "MainWindow_out_of_range");
+  // Back in range the number replaces the text.
+  SetWorldWindow(0.0, 0.0, 1000.0, 1000.0);
+  SendMessage(Main(), WM_MOUSEMOVE, 0, MAKELONG(client.right / 2, client.bottom / 4));
+  const std::string back = CoordinateRows(hStatusWnd, h);
+  EXPECT_NE(back, outOfRange);
+  EXPECT_NE(back.find('#'), std::string::npos);
+}
+
+TEST_F(InputPath, SnapModeAndFontCountShowAtTheNextUpdate) {
+  const int h = FontHeight(hStatusWnd);
+  const int savedMode = ESnapMode, savedFonts = NumFonts;
+  auto snapRow = [&] { return PanelRows(hStatusWnd, h, {7}); };
+  auto fontRow = [&] { return PanelRows(hStatusWnd, h, {9}); };
+  ESnapMode = 101;
+  NumFonts = 1;
+  RepaintStatus();
+  const std::string none = snapRow(), oneFont = fontRow();
+  ESnapMode = 103;
+  NumFonts = 12;
+  EXPECT_EQ(snapRow(), none) << "shown before the update";
+  UpdateStatus();
+  const std::string center = snapRow();
+  EXPECT_NE(center, none);
+  EXPECT_NE(fontRow(), oneFont);
+  // A shorter value replaces a longer one wholly; an unknown mode reads NONE.
+  ESnapMode = 7;
+  NumFonts = 1;
+  UpdateStatus();
+  EXPECT_EQ(snapRow(), none);
+  EXPECT_EQ(fontRow(), oneFont);
+  ESnapMode = savedMode;
+  NumFonts = savedFonts;
 }
 
 TEST_F(InputPath, ProfileChangesReachTheNumberFormat) {

@@ -220,6 +220,7 @@ TEST_F(ValueDialogs, CoordinateDialogAsksAgainForAFieldThatIsNoNumber) {
   Answer([&](HWND dialog) {
     if (testing_hook::WindowText(dialog) != "Coordinate Input") {
       warning = testing_hook::DialogStaticTexts(dialog).back();
+      Screenshot(dialog, "LOC_DLG_not_a_number");
       ClickButton(dialog, IDOK);
       return;
     }

@@ -15,6 +15,7 @@ namespace {
 
 constexpr size_t BufferSize = 64 * 1024;
 constexpr int MaxLinkDepth = 40;
+constexpr size_t MaxStemName = 200;  // of the 255 bytes a name may have
 
 struct OpenFile {
   int fd = -1;
@@ -109,9 +110,12 @@ bool TakeOverAttributes(int fd, const std::string& target) {
   return fchmod(fd, st.st_mode & 07777) == 0;
 }
 
+// The replacement is named after the file it replaces, shortened so that
+// the added dot and suffix never make a name the file system refuses.
 int OpenUnique(const std::string& target, std::string* name) {
   static unsigned counter = 0;
-  std::string stem = FolderOf(target) + "/." + NameOf(target) + ".save-" + std::to_string(getpid()) + "-";
+  std::string stem = FolderOf(target) + "/." + NameOf(target).substr(0, MaxStemName) + ".save-" +
+                     std::to_string(getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     *name = stem + std::to_string(++counter);
     int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);

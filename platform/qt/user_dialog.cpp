@@ -428,12 +428,9 @@ void InitDialog(HWND dialog, LPARAM lParam) {
 // Disables the owner while a modal dialog runs; true when it was enabled.
 // This comes before WM_INITDIALOG: the focus the dialog sets there must not
 // be lost to disabling.
-bool DisableOwner(HWND dialog, HWND owner) {
+bool DisableOwner(HWND owner) {
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
-  // The dialog's widget is a child of the owner's, which Qt disables with
-  // it; a window of its own may be enabled again.
-  if (Window* w = FindWindow(dialog)) w->top->setEnabled(true);
   return ownerWasEnabled;
 }
 
@@ -477,7 +474,7 @@ int ModalDialog(const DialogDescription& description, HWND owner, DLGPROC proced
   HWND ownerHandle = ownerWindow ? ownerWindow->handle : 0;
   HWND dialog = CreateDialogWindow(description, ownerHandle, procedure, instance);
   if (!dialog) return -1;
-  bool ownerWasEnabled = DisableOwner(dialog, ownerHandle);
+  bool ownerWasEnabled = DisableOwner(ownerHandle);
   InitDialog(dialog, 0);
   return RunModal(dialog, ownerHandle, ownerWasEnabled);
 }
@@ -798,7 +795,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
   if (!ButtonsOf(style).empty() && !GetDlgItem(dialog, IDCANCEL) && (style & 0x0F) != MB_OK)
     EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_GRAYED);
   if (style & 0xF0) MessageBeep(style & 0xF0);
-  bool ownerWasEnabled = DisableOwner(dialog, ownerHandle);
+  bool ownerWasEnabled = DisableOwner(ownerHandle);
   InitDialog(dialog, 0);
   // Enter chooses the default button: it starts with the focus.
   for (const DialogItemDescription& item : description.items)
