@@ -255,11 +255,13 @@ void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   const int64_t twice = 2 * steps;
   int64_t numerator = 2 * first * across + steps;
   int64_t offset = numerator / twice, remainder = numerator % twice;
+  int dash = static_cast<int>((phase + first) % dashes.period);  // counted on, not divided per pixel
   for (int64_t i = first; i <= last; ++i) {
-    if (dashes.on[(phase + i) % dashes.period]) {
+    if (dashes.on[dash]) {
       const int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * offset;
       out.Put(xMajor ? major : minor, xMajor ? minor : major);
     }
+    if (++dash == dashes.period) dash = 0;
     remainder += 2 * across;
     if (remainder >= twice) {
       remainder -= twice;
@@ -332,15 +334,18 @@ void ThinEllipse(DeviceContext& dc, const QRect& box, const Sweep& sweep) {
   const std::vector<QPoint>& quarter = QuarterOutline(box);
   const int64_t n = static_cast<int64_t>(quarter.size());
   const int64_t cx2 = box.left() + box.right(), cy2 = box.top() + box.bottom();  // twice the centre
+  int dash = 0;  // the place along the outline within the dash pattern
   for (int q = 0; q < 4; ++q) {
     const bool mirrorX = q == 1 || q == 2, mirrorY = q >= 2, backwards = q % 2 == 1;
     for (int64_t i = 0; i < n; ++i) {
+      const bool dashOn = dashes.on[dash];
+      if (++dash == dashes.period) dash = 0;
       const QPoint& p = quarter[static_cast<size_t>(backwards ? n - 1 - i : i)];
       // Pixels on an axis belong to the quarter before them.
       const bool onVertical = 2 * p.x() == cx2, onHorizontal = 2 * p.y() == cy2;
       if ((mirrorX && onVertical) || (q == 2 && onHorizontal) || (q == 3 && onHorizontal)) continue;
       const int64_t x = mirrorX ? cx2 - p.x() : p.x(), y = mirrorY ? cy2 - p.y() : p.y();
-      if (!dashes.on[(q * n + i) % dashes.period]) continue;
+      if (!dashOn) continue;
       if (!sweep.Contains(2 * x - cx2, cy2 - 2 * y)) continue;
       out.Put(x, y);
     }
