@@ -1,4 +1,5 @@
 // Device contexts, their mapping and state, and the object table.
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -15,36 +16,6 @@ namespace {
 constexpr HDC kFirstDc = 0x40000000;
 constexpr int kStockCount = SYSTEM_FIXED_FONT + 1;
 
-std::vector<GdiObject>& Objects() {
-  static std::vector<GdiObject> objects(1);  // handle 0 is never valid
-  return objects;
-}
-std::vector<HGDIOBJ>& FreeObjects() {
-  static std::vector<HGDIOBJ> free;
-  return free;
-}
-std::vector<std::unique_ptr<DeviceContext>>& Dcs() {
-  static std::vector<std::unique_ptr<DeviceContext>> dcs;
-  return dcs;
-}
-std::unordered_map<Surface*, std::unique_ptr<SurfacePainter>>& Painters() {
-  static std::unordered_map<Surface*, std::unique_ptr<SurfacePainter>> painters;
-  return painters;
-}
-
-HGDIOBJ AddObject(const GdiObject& object) {
-  auto& objects = Objects();
-  auto& free = FreeObjects();
-  if (!free.empty()) {
-    HGDIOBJ handle = free.back();
-    free.pop_back();
-    objects[handle] = object;
-    return handle;
-  }
-  objects.push_back(object);
-  return static_cast<HGDIOBJ>(objects.size() - 1);
-}
-
 LOGFONT StockLogFont(int height, int weight, const char* face) {
   LOGFONT font{};
   font.lfHeight = static_cast<int16_t>(height);
@@ -53,21 +24,24 @@ LOGFONT StockLogFont(int height, int weight, const char* face) {
   return font;
 }
 
-// The stock objects, indexed like GetStockObject; 0 where there is none.
-const std::vector<HGDIOBJ>& StockHandles() {
-  static const std::vector<HGDIOBJ> handles = [] {
-    std::vector<HGDIOBJ> table(kStockCount, 0);
+// The object table and the DCs, made with the stock objects in place before
+// anything can ask for them, so that the calls that run for every element
+// reach them without a check.
+struct Tables {
+  std::vector<GdiObject> objects{1};  // handle 0 is never valid
+  std::vector<HGDIOBJ> freeObjects;
+  std::vector<std::unique_ptr<DeviceContext>> dcs;
+  std::array<HGDIOBJ, kStockCount> stock{};  // indexed like GetStockObject; 0 where there is none
+
+  Tables() {
     auto brush = [&](int index, bool hollow, COLORREF color) {
-      GdiObject object{ObjectKind::Brush, true, {}, {hollow, color}, {}};
-      table[index] = AddObject(object);
+      stock[index] = Add(GdiObject{ObjectKind::Brush, true, {}, {hollow, color}, {}});
     };
     auto pen = [&](int index, int style, COLORREF color) {
-      GdiObject object{ObjectKind::Pen, true, {style, 0, color}, {}, {}};
-      table[index] = AddObject(object);
+      stock[index] = Add(GdiObject{ObjectKind::Pen, true, {style, 0, color}, {}, {}});
     };
     auto font = [&](int index, const LOGFONT& logfont) {
-      GdiObject object{ObjectKind::Font, true, {}, {}, {logfont, true}};
-      table[index] = AddObject(object);
+      stock[index] = Add(GdiObject{ObjectKind::Font, true, {}, {}, {logfont, true}});
     };
     brush(WHITE_BRUSH, false, RGB(255, 255, 255));
     brush(LTGRAY_BRUSH, false, RGB(192, 192, 192));
@@ -80,9 +54,24 @@ const std::vector<HGDIOBJ>& StockHandles() {
     pen(NULL_PEN, PS_NULL, 0);
     font(SYSTEM_FONT, StockLogFont(16, FW_BOLD, "Liberation Sans"));
     font(SYSTEM_FIXED_FONT, StockLogFont(16, FW_NORMAL, "Liberation Mono"));
-    return table;
-  }();
-  return handles;
+  }
+
+  HGDIOBJ Add(const GdiObject& object) {
+    if (!freeObjects.empty()) {
+      HGDIOBJ handle = freeObjects.back();
+      freeObjects.pop_back();
+      objects[handle] = object;
+      return handle;
+    }
+    objects.push_back(object);
+    return static_cast<HGDIOBJ>(objects.size() - 1);
+  }
+};
+Tables tables;
+
+std::unordered_map<Surface*, std::unique_ptr<SurfacePainter>>& Painters() {
+  static std::unordered_map<Surface*, std::unique_ptr<SurfacePainter>> painters;
+  return painters;
 }
 
 void UpdateScale(DeviceContext& dc) {
@@ -130,30 +119,34 @@ int RoundToInt(double value) { return static_cast<int>(std::lround(std::clamp(va
 }  // namespace
 
 GdiObject* ObjectOf(HGDIOBJ handle, ObjectKind kind) {
-  StockHandles();
-  auto& objects = Objects();
+  auto& objects = tables.objects;
   if (handle == 0 || handle >= objects.size() || objects[handle].kind != kind) return nullptr;
   return &objects[handle];
 }
 
 DeviceContext* DcOf(HDC handle) {
-  auto& dcs = Dcs();
+  auto& dcs = tables.dcs;
   if (handle < kFirstDc || handle - kFirstDc >= dcs.size()) return nullptr;
   return dcs[handle - kFirstDc].get();
 }
 
-int ToPixel(double device) {
-  constexpr double kBound = 1 << 24;
-  if (!(device > -kBound)) return device < 0 ? -static_cast<int>(kBound) : 0;  // also not a number
-  if (device > kBound) return static_cast<int>(kBound);
-  return static_cast<int>(std::lround(device));
-}
-
 QColor ColorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
 
-void Touch(DeviceContext& dc, const QRect& area) {
-  QRect visible = area & dc.surface->image.rect();
-  if (!visible.isEmpty()) dc.surface->dirty |= visible;
+void Touch(DeviceContext& dc, int left, int top, int right, int bottom) {
+  // Plain sums rather than QRect's operators, which are calls of their own.
+  const QImage& image = dc.surface->image;
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, image.width() - 1);
+  bottom = std::min(bottom, image.height() - 1);
+  if (left > right || top > bottom) return;
+  QRect& dirty = dc.surface->dirty;
+  if (dirty.isEmpty()) {
+    dirty.setCoords(left, top, right, bottom);
+  } else {
+    dirty.setCoords(std::min(dirty.left(), left), std::min(dirty.top(), top), std::max(dirty.right(), right),
+                    std::max(dirty.bottom(), bottom));
+  }
 }
 
 void EndPainting(DeviceContext& dc) {
@@ -168,7 +161,7 @@ HDC CreateSurfaceDC(Surface* surface, bool ownDC) {
   dc->surface = surface;
   dc->painter = slot.get();
   dc->ownDC = ownDC;
-  const auto& stock = StockHandles();
+  const auto& stock = tables.stock;
   dc->pen = stock[BLACK_PEN];
   dc->penData = ObjectOf(dc->pen, ObjectKind::Pen)->pen;
   dc->brush = stock[WHITE_BRUSH];
@@ -176,7 +169,7 @@ HDC CreateSurfaceDC(Surface* surface, bool ownDC) {
   dc->font = stock[SYSTEM_FONT];
   dc->fontData = ObjectOf(dc->font, ObjectKind::Font)->font;
 
-  auto& dcs = Dcs();
+  auto& dcs = tables.dcs;
   for (size_t i = 0; i < dcs.size(); ++i) {
     if (!dcs[i]) {
       dcs[i] = std::move(dc);
@@ -191,7 +184,7 @@ void DeleteSurfaceDC(HDC handle) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return;
   if (dc->painter->owner == dc) dc->painter->owner = nullptr;
-  Dcs()[handle - kFirstDc].reset();
+  tables.dcs[handle - kFirstDc].reset();
 }
 
 void FlushSurface(Surface* surface) {
@@ -263,34 +256,29 @@ BOOL DPtoLP(HDC handle, POINT* points, int count) {
 }
 
 HGDIOBJ GetStockObject(int index) {
-  const auto& stock = StockHandles();
-  return index >= 0 && index < kStockCount ? stock[index] : 0;
+  return index >= 0 && index < kStockCount ? tables.stock[index] : 0;
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) style = PS_SOLID;
-  StockHandles();
-  return AddObject(GdiObject{ObjectKind::Pen, false, {style, std::max(width, 0), color}, {}, {}});
+  return tables.Add(GdiObject{ObjectKind::Pen, false, {style, std::max(width, 0), color}, {}, {}});
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-  StockHandles();
-  return AddObject(GdiObject{ObjectKind::Brush, false, {}, {false, color}, {}});
+  return tables.Add(GdiObject{ObjectKind::Brush, false, {}, {false, color}, {}});
 }
 
 HFONT CreateFontIndirect(const LOGFONT* font) {
   if (!font) return 0;
-  StockHandles();
   GdiObject object{ObjectKind::Font, false, {}, {}, {*font, false}};
   object.font.logfont.lfFaceName[LF_FACESIZE - 1] = '\0';
-  return AddObject(object);
+  return tables.Add(object);
 }
 
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
   DeviceContext* dc = DcOf(handle);
   if (!dc || object == 0) return 0;
-  StockHandles();
-  auto& objects = Objects();
+  auto& objects = tables.objects;
   if (object >= objects.size()) return 0;
   const GdiObject& selected = objects[object];
   HGDIOBJ previous = 0;
@@ -317,12 +305,11 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  StockHandles();
-  auto& objects = Objects();
+  auto& objects = tables.objects;
   if (object == 0 || object >= objects.size() || objects[object].kind == ObjectKind::Free) return FALSE;
   if (objects[object].stock) return TRUE;
   objects[object].kind = ObjectKind::Free;
-  FreeObjects().push_back(object);
+  tables.freeObjects.push_back(object);
   return TRUE;
 }
 

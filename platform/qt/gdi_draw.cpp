@@ -169,9 +169,9 @@ const DashMask& DashMaskOf(int style) {
 }
 
 // Writes single pixels straight into the image with the DC's raster
-// operation, and marks what it wrote as drawn. Every pixel is written once
-// per figure, so that XOR and NOT-XOR give back the pixels exactly when the
-// figure is drawn again.
+// operation. Every pixel is written once per figure, so that XOR and NOT-XOR
+// give back the pixels exactly when the figure is drawn again. The caller
+// marks what the figure covers as drawn.
 class PixelWriter {
   // The image's pixels, written beside the surface's painter. Should the
   // image share them with a copy, taking them copies them first, and the
@@ -183,16 +183,13 @@ class PixelWriter {
 
  public:
   PixelWriter(DeviceContext& dc, COLORREF color)
-      : dc_(dc),
-        width_(dc.surface->image.width()),
+      : width_(dc.surface->image.width()),
         height_(dc.surface->image.height()),
         bits_(UnsharedBits(dc)),
         stride_(dc.surface->image.bytesPerLine()),
-        color_(ColorOf(color).rgb() & 0x00FFFFFF),
-        rop_(dc.rop) {}
-  ~PixelWriter() {
-    if (left_ <= right_) Touch(dc_, QRect(QPoint(left_, top_), QPoint(right_, bottom_)));
-  }
+        copy_(dc.rop == R2_COPYPEN),
+        // XOR flips the colour's bits of the pixel; NOT-XOR flips the others.
+        value_(copy_ ? PixelOf(color) : (PixelOf(color) ^ (dc.rop == R2_NOTXORPEN ? 0xFFFFFFFFu : 0xFF000000u))) {}
   PixelWriter(const PixelWriter&) = delete;
   PixelWriter& operator=(const PixelWriter&) = delete;
 
@@ -200,25 +197,25 @@ class PixelWriter {
   int Height() const { return height_; }
   void Put(int64_t x, int64_t y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const int px = static_cast<int>(x), py = static_cast<int>(y);
-    QRgb& pixel = reinterpret_cast<QRgb*>(bits_ + py * stride_)[px];
-    QRgb mixed = rop_ == R2_COPYPEN ? color_ : (pixel ^ color_) & 0x00FFFFFF;
-    if (rop_ == R2_NOTXORPEN) mixed = ~mixed & 0x00FFFFFF;
-    pixel = 0xFF000000 | mixed;
-    left_ = std::min(left_, px);
-    right_ = std::max(right_, px);
-    top_ = std::min(top_, py);
-    bottom_ = std::max(bottom_, py);
+    QRgb& pixel = reinterpret_cast<QRgb*>(bits_ + y * stride_)[x];
+    pixel = copy_ ? value_ : (pixel ^ value_) | 0xFF000000u;
+  }
+  // The pixels from x0 to x1 of row y, all on the image.
+  void Row(int y, int x0, int x1) {
+    QRgb* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+    if (copy_) {
+      std::fill(row + x0, row + x1 + 1, value_);
+    } else {
+      for (int x = x0; x <= x1; ++x) row[x] = (row[x] ^ value_) | 0xFF000000u;
+    }
   }
 
  private:
-  DeviceContext& dc_;
   const int width_, height_;
   uchar* const bits_;
   const qsizetype stride_;
-  const QRgb color_;
-  const int rop_;
-  int left_ = INT_MAX, top_ = INT_MAX, right_ = INT_MIN, bottom_ = INT_MIN;
+  const bool copy_;
+  const QRgb value_;  // the colour to copy, or the bits to flip
 };
 
 // The dashes of the DC's pen for a figure drawn one pixel wide.
@@ -232,6 +229,8 @@ const DashMask& PenDashes(const DeviceContext& dc) {
 // on from the line before, so that a chain of lines is dashed as one.
 void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   PixelWriter out(dc, dc.penData.color);
+  Touch(dc, std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::max(from.x(), to.x()),
+        std::max(from.y(), to.y()));
   const int64_t dx = to.x() - from.x(), dy = to.y() - from.y();
   const bool xMajor = std::abs(dx) >= std::abs(dy);
   const int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
@@ -330,6 +329,7 @@ Sweep SweepBetween(const QRect& box, QPoint from, QPoint to) {
 // of it in the sweep, dashed counter-clockwise from its rightmost pixel.
 void ThinEllipse(DeviceContext& dc, const QRect& box, const Sweep& sweep) {
   PixelWriter out(dc, dc.penData.color);
+  Touch(dc, box);
   const DashMask& dashes = PenDashes(dc);
   const std::vector<QPoint>& quarter = QuarterOutline(box);
   const int64_t n = static_cast<int64_t>(quarter.size());
@@ -357,11 +357,11 @@ void ThinEllipse(DeviceContext& dc, const QRect& box, const Sweep& sweep) {
 // brush fills all of it.
 void ThinRectangle(DeviceContext& dc, const QRect& box) {
   const bool outline = dc.penData.style != PS_NULL;
+  Touch(dc, box);
   if (!dc.brushData.hollow) {
     PixelWriter inside(dc, dc.brushData.color);
     const QRect area = (outline ? box.adjusted(1, 1, -1, -1) : box) & dc.surface->image.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-      for (int x = area.left(); x <= area.right(); ++x) inside.Put(x, y);
+    for (int y = area.top(); y <= area.bottom(); ++y) inside.Row(y, area.left(), area.right());
   }
   if (!outline) return;
   PixelWriter out(dc, dc.penData.color);

@@ -93,9 +93,17 @@ inline double DeviceX(const DeviceContext& dc, double x) {
 inline double DeviceY(const DeviceContext& dc, double y) {
   return (y - dc.windowOrgY) * dc.scaleY + dc.viewportOrgY;
 }
-// A device coordinate as a pixel index; far-off values are held at a bound
-// well outside any surface, and values that are not numbers go to 0.
-int ToPixel(double device);
+// A device coordinate as a pixel index, the nearest one with halves away from
+// zero; far-off values are held at a bound well outside any surface, and
+// values that are not numbers go to 0.
+inline int ToPixel(double device) {
+  constexpr double kBound = 1 << 24;
+  if (!(device > -kBound)) return device < 0 ? -static_cast<int>(kBound) : 0;  // also not a number
+  if (device > kBound) return static_cast<int>(kBound);
+  const int whole = static_cast<int>(device);  // toward zero
+  const double rest = device - whole;          // exact at this size
+  return whole + (rest >= 0.5) - (rest <= -0.5);
+}
 
 // The pen's width in device pixels: 0 for a one-pixel line.
 int DevicePenWidth(const DeviceContext& dc);
@@ -104,12 +112,20 @@ QBrush MakeBrush(const DeviceContext& dc);
 
 // The surface's painter, begun and set up with the DC's pen (and brush).
 QPainter& PainterFor(DeviceContext& dc, bool withBrush);
-// Marks device pixels as drawn, for the window half's copy to the screen.
-void Touch(DeviceContext& dc, const QRect& area);
+// Marks device pixels as drawn, for the window half's copy to the screen:
+// the box from (left, top) to (right, bottom), both included.
+void Touch(DeviceContext& dc, int left, int top, int right, int bottom);
+inline void Touch(DeviceContext& dc, const QRect& area) {
+  Touch(dc, area.left(), area.top(), area.right(), area.bottom());
+}
 // Ends the surface's painter so that its pixels may be read or written.
 void EndPainting(DeviceContext& dc);
 
 QColor ColorOf(COLORREF color);
+// The colour as the surface's pixel value, opaque.
+inline QRgb PixelOf(COLORREF color) {
+  return 0xFF000000u | GetRValue(color) << 16 | GetGValue(color) << 8 | GetBValue(color);
+}
 
 // The program's 8-bit text as Qt text: UTF-8, with each byte that does not
 // begin a valid sequence read as Windows-1252.
