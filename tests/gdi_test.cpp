@@ -816,6 +816,7 @@ TEST(GdiText, BytesAreUtf8OrWindows1252) {
       {"caf\xE9", u"café"},               // a lone Latin-1 byte
       {"\x80 \x99", u"€ ™"},               // the Windows-1252 range
       {"\xE2\x82\xAC", u"€"},              // the same sign as UTF-8
+      {"a\xF0\x9F\x98\x80" "b", u"a\U0001F600b"},  // beyond the first plane: a surrogate pair
       {"\xC3", u"Ã"},                      // cut short
       {"\xC0\xAF", u"À¯"},                 // overlong
       {"\xED\xA0\x80", u"í\u00A0\u20AC"},  // a surrogate

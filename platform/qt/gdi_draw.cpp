@@ -66,7 +66,7 @@ QBrush MakeBrush(const DeviceContext& dc) {
   return QBrush(ColorOf(dc.brushData.color));
 }
 
-QPainter& PainterFor(DeviceContext& dc, bool withBrush) {
+QPainter& ActivePainter(DeviceContext& dc) {
   SurfacePainter& slot = *dc.painter;
   QPainter& painter = slot.painter;
   if (!painter.isActive()) {
@@ -74,15 +74,23 @@ QPainter& PainterFor(DeviceContext& dc, bool withBrush) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     slot.owner = nullptr;
+    slot.textPenApplied = false;
   }
   if (slot.owner != &dc) {
     slot.owner = &dc;
     slot.penApplied = slot.brushApplied = false;
   }
+  return painter;
+}
+
+QPainter& PainterFor(DeviceContext& dc, bool withBrush) {
+  SurfacePainter& slot = *dc.painter;
+  QPainter& painter = ActivePainter(dc);
   int width = DevicePenWidth(dc);
   if (!slot.penApplied || !(slot.appliedPen == dc.penData) || slot.appliedPenWidth != width) {
     painter.setPen(MakePen(dc));
     slot.penApplied = true;
+    slot.textPenApplied = false;
     slot.appliedPen = dc.penData;
     slot.appliedPenWidth = width;
   }

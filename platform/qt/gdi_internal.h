@@ -55,7 +55,8 @@ struct SurfacePainter {
   PenData appliedPen;
   int appliedPenWidth = 0;  // device pixels
   BrushData appliedBrush;
-  QRect touched;  // drawn since the last flush, in device pixels
+  bool textPenApplied = false;  // a pen of the text colour, for text
+  COLORREF appliedTextColor = 0;
 };
 
 struct DeviceContext {
@@ -110,6 +111,8 @@ int DevicePenWidth(const DeviceContext& dc);
 QPen MakePen(const DeviceContext& dc);
 QBrush MakeBrush(const DeviceContext& dc);
 
+// The surface's painter, begun, as it was left.
+QPainter& ActivePainter(DeviceContext& dc);
 // The surface's painter, begun and set up with the DC's pen (and brush).
 QPainter& PainterFor(DeviceContext& dc, bool withBrush);
 // Marks device pixels as drawn, for the window half's copy to the screen:

@@ -1,8 +1,11 @@
 // Fonts, text output and text metrics.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <QFontMetrics>
@@ -21,9 +24,13 @@ QString TextFromBytes(const char* text, int count) {
                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  QString result;
-  if (!text || count <= 0) return result;
+  if (!text || count <= 0) return QString();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  // Most texts are plain ASCII, which reads the same either way.
+  if (std::all_of(bytes, bytes + count, [](unsigned char b) { return b < 0x80; }))
+    return QString::fromLatin1(text, count);
+  QString result;
+  result.reserve(count);
   int i = 0;
   while (i < count) {
     unsigned char lead = bytes[i];
@@ -39,7 +46,12 @@ QString TextFromBytes(const char* text, int count) {
     if (valid && length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) valid = false;
     if (valid && length == 4 && (code < 0x10000 || code > 0x10FFFF)) valid = false;
     if (valid) {
-      result += QString::fromUcs4(&code, 1);
+      if (QChar::requiresSurrogates(code)) {
+        result += QChar(QChar::highSurrogate(code));
+        result += QChar(QChar::lowSurrogate(code));
+      } else {
+        result += QChar(static_cast<char16_t>(code));
+      }
       i += length;
     } else {
       result += QChar(lead >= 0x80 && lead < 0xA0 ? kHigh[lead - 0x80] : char16_t(lead));
@@ -54,6 +66,14 @@ namespace {
 // Stock raster fonts keep their pixel size on every mapping.
 constexpr int kRasterCellHeight = 16;
 
+// A Latin-1 character's glyph in a face and its advance in whole pixels;
+// glyph 0 where the face has none.
+struct LatinGlyph {
+  bool known = false;
+  quint32 glyph = 0;
+  int advance = 0;
+};
+
 struct ResolvedFont {
   QFont font;
   QFontMetrics metrics{QFont()};
@@ -61,6 +81,9 @@ struct ResolvedFont {
   int ascent = 0, descent = 0, leading = 0, pixelSize = 0;
   int averageWidth = 0, maxWidth = 0;
   bool fixedPitch = false;
+  // Filled as the characters come up, so that a text of them is laid out
+  // without asking the face again.
+  mutable std::array<LatinGlyph, 256> latin{};
 };
 
 QString FaceOf(const LOGFONT& logfont) {
@@ -135,10 +158,21 @@ LaidOutText& LastMeasured() {
 }
 void ForgetWidths() { LastMeasured() = LaidOutText{}; }
 
+// What a resolved font depends on: the record less its size and turn, and
+// the size on the device.
+using FontKey = std::array<char, sizeof(LOGFONT) - 8 + 2 * sizeof(int)>;
+
+struct FontKeyHash {
+  size_t operator()(const FontKey& key) const { return std::hash<std::string_view>()({key.data(), key.size()}); }
+};
+
 // Fonts are resolved per device size and kept, since elements make a new
-// font for every draw.
+// font for every draw. Texts drawn one after another mostly share a font,
+// so the last one found is tried first.
 const ResolvedFont& FontFor(const DeviceContext& dc) {
-  static std::unordered_map<std::string, ResolvedFont> cache;
+  static std::unordered_map<FontKey, ResolvedFont, FontKeyHash> cache;
+  static FontKey lastKey{};
+  static const ResolvedFont* last = nullptr;
   const LOGFONT& logfont = dc.fontData.logfont;
   int height, width = 0;
   if (dc.fontData.raster) {
@@ -149,16 +183,56 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
     if (height == 0) height = logfont.lfHeight < 0 ? -1 : 1;
     width = std::clamp(ToPixel(logfont.lfWidth * std::fabs(dc.scaleX)), 0, 0x7FFF);
   }
-  std::string key(reinterpret_cast<const char*>(&logfont.lfWeight), sizeof(LOGFONT) - 8);
-  key.append(reinterpret_cast<const char*>(&height), sizeof height);
-  key.append(reinterpret_cast<const char*>(&width), sizeof width);
+  FontKey key;
+  std::memcpy(key.data(), &logfont.lfWeight, sizeof(LOGFONT) - 8);
+  std::memcpy(key.data() + sizeof(LOGFONT) - 8, &height, sizeof height);
+  std::memcpy(key.data() + sizeof(LOGFONT) - 8 + sizeof height, &width, sizeof width);
+  if (last && key == lastKey) return *last;
   auto found = cache.find(key);
-  if (found != cache.end()) return found->second;
-  if (cache.size() > 512) {
-    cache.clear();
-    ForgetWidths();
+  if (found == cache.end()) {
+    if (cache.size() > 512) {
+      cache.clear();
+      ForgetWidths();
+    }
+    found = cache.emplace(key, Resolve(logfont, height, width)).first;
   }
-  return cache.emplace(key, Resolve(logfont, height, width)).first->second;
+  lastKey = key;
+  last = &found->second;
+  return *last;
+}
+
+// The glyph and advance of a Latin-1 character, looked up once per font.
+const LatinGlyph& LatinGlyphOf(const ResolvedFont& font, char16_t c) {
+  LatinGlyph& entry = font.latin[c];
+  if (!entry.known) {
+    const QList<quint32> glyphs = font.raw.glyphIndexesForString(QString(QChar(c)));
+    if (glyphs.size() == 1 && glyphs[0] != 0) {
+      entry.glyph = glyphs[0];
+      entry.advance = static_cast<int>(std::round(font.raw.advancesForGlyphIndexes(glyphs)[0].x()));
+    }
+    entry.known = true;
+  }
+  return entry;
+}
+
+// Lays out a text of Latin-1 characters from the font's table; false when
+// a character lies outside it or the face has no glyph for one.
+bool LayOutLatin(const ResolvedFont& font, const QString& text, LaidOutText& out) {
+  const qsizetype n = text.size();
+  out.glyphs.resize(n);
+  out.positions.resize(n);
+  int x = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = text[i].unicode();
+    if (c > 0xFF) return false;
+    const LatinGlyph& glyph = LatinGlyphOf(font, c);
+    if (glyph.glyph == 0) return false;
+    out.glyphs[i] = glyph.glyph;
+    out.positions[i] = QPointF(x, 0.0);
+    x += glyph.advance;
+  }
+  out.width = x;
+  return true;
 }
 
 // The text laid out in the font. Drawing a text measures it first and then
@@ -168,10 +242,17 @@ const LaidOutText& LayOut(const ResolvedFont& font, const QString& text) {
   if (last.font == &font && last.text == text) return last;
   last.font = &font;
   last.text = text;
-  last.glyphs = font.raw.isValid() ? font.raw.glyphIndexesForString(text) : QList<quint32>();
-  last.byGlyphs = !text.isEmpty() && last.glyphs.size() == text.size() &&
-                  std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate() || c.isMark(); }) &&
-                  std::find(last.glyphs.begin(), last.glyphs.end(), 0u) == last.glyphs.end();
+  if (!font.raw.isValid() || text.isEmpty()) {
+    last.byGlyphs = false;
+  } else if (LayOutLatin(font, text, last)) {
+    last.byGlyphs = true;
+    return last;
+  } else {
+    last.glyphs = font.raw.glyphIndexesForString(text);
+    last.byGlyphs = last.glyphs.size() == text.size() &&
+                    std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate() || c.isMark(); }) &&
+                    std::find(last.glyphs.begin(), last.glyphs.end(), 0u) == last.glyphs.end();
+  }
   if (!last.byGlyphs) {
     last.width = font.metrics.horizontalAdvance(text);
     return last;
@@ -228,12 +309,16 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
   QRect bounds = place.mapRect(cell).adjusted(-2, -2, 2, 2);
   if (!bounds.intersects(dc->surface->image.rect())) return TRUE;
 
-  QPainter& painter = PainterFor(*dc, false);
-  painter.save();
+  SurfacePainter& slot = *dc->painter;
+  QPainter& painter = ActivePainter(*dc);
   painter.setTransform(place);
   if (dc->bkMode == OPAQUE) painter.fillRect(cell, ColorOf(dc->bkColor));
-  painter.setFont(font.font);
-  painter.setPen(ColorOf(dc->textColor));
+  if (!slot.textPenApplied || slot.appliedTextColor != dc->textColor) {
+    painter.setPen(ColorOf(dc->textColor));
+    slot.penApplied = false;
+    slot.textPenApplied = true;
+    slot.appliedTextColor = dc->textColor;
+  }
   if (laidOut.byGlyphs) {
     QGlyphRun run;
     run.setRawFont(font.raw);
@@ -241,9 +326,10 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
     run.setPositions(laidOut.positions);
     painter.drawGlyphRun(QPointF(left, baseline), run);
   } else {
+    painter.setFont(font.font);
     painter.drawText(QPoint(left, baseline), string);
   }
-  painter.restore();
+  painter.resetTransform();
   Touch(*dc, bounds);
   return TRUE;
 }
