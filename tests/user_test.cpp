@@ -2,6 +2,8 @@
 // cursors, menus and texts, through a plain window of a class of its own.
 #include <gtest/gtest.h>
 
+#include <QtCore/qnamespace.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -28,6 +30,9 @@ LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         EndPaint(window, &paint);
       }
       return 0;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
     case WM_USER + 10:
     case WM_USER + 11:
     case WM_USER + 12:
@@ -95,6 +100,18 @@ TEST_F(User, PostedMessagesComeInOrderThenOnePaintThenQuit) {
   EXPECT_EQ(seen, (std::vector<UINT>{WM_USER + 10, WM_USER + 11, WM_PAINT}));
   MSG msg;
   EXPECT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) << "the quit message is taken once";
+}
+
+TEST_F(User, AKeysCharacterComesBeforeLaterInput) {
+  // Pressed and clicked before the program looks at its queue.
+  testing_hook::PressKey(window_, Qt::Key_L, testing_hook::Control, "\x0c");
+  testing_hook::ClickPointer(window_, 20, 20);
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN}));
 }
 
 TEST_F(User, SendMessageCallsTheProcedureAtOnce) {
