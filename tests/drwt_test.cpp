@@ -197,6 +197,46 @@ TEST_F(Shell, OtherCommandsCancelTheHandlerFirst) {
   }
 }
 
+TEST_F(Shell, ResizingCancelsTheHandlerUnlessMinimised) {
+  struct Case {
+    const char* what;
+    WPARAM type;
+    int width, height;
+    bool cancels;
+  } cases[] = {
+      {"minimised", SIZE_MINIMIZED, 0, 0, false},
+      {"restored", SIZE_RESTORED, 400, 300, true},
+      {"maximised", SIZE_MAXIMIZED, 500, 400, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pump();
+    handlerLog = {};
+    SpcMouse = RecordingHandler;
+    SendMessage(hMainWnd, WM_SIZE, c.type, MAKELONG(c.width, c.height));
+    Pump();
+    if (c.cancels) {
+      EXPECT_EQ(handlerLog.messages, std::vector<UINT>{WM_CANCELINPUT});
+      EXPECT_EQ(SpcMouse, nullptr);
+    } else {
+      EXPECT_TRUE(handlerLog.messages.empty()) << "nothing is cancelled or repainted";
+      EXPECT_EQ(SpcMouse, RecordingHandler);
+    }
+    SpcMouse = nullptr;
+  }
+}
+
+TEST_F(Shell, APaintTellsTheHandlerItsBandIsGone) {
+  handlerLog = {};
+  SpcMouse = RecordingHandler;
+  InvalidateRect(hMainWnd, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(handlerLog.messages, std::vector<UINT>{WM_INPUTREDRAWN});
+  EXPECT_EQ(SpcMouse, RecordingHandler);
+  EXPECT_EQ(testing_hook::CursorShapeName(hMainWnd), "cross") << "the hourglass went with the paint";
+  SpcMouse = nullptr;
+}
+
 TEST_F(Shell, ModifyingCommandsMarkTheDrawingChanged) {
   struct Case {
     UINT id;
