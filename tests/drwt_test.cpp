@@ -266,10 +266,10 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
     const char* name;
     int key, modifiers;
     const char* text;
-    int modifies;           // the command marks the drawing changed
-    InputHandler handler;   // what runs afterwards
-    UINT askedForPoint;     // the handler was asked for a typed point
-    size_t commonDialogs;   // opened (and cancelled)
+    int modifies;          // the command marks the drawing changed
+    InputHandler handler;  // what runs afterwards
+    UINT askedForPoint;    // the handler was asked for a typed point
+    size_t commonDialogs;  // opened (and cancelled)
   } cases[] = {
       {"Ctrl+S", Qt::Key_S, testing_hook::Control, "\x13", 0, None, 0, 1},  // Save As, untitled
       {"Ctrl+Z", Qt::Key_Z, testing_hook::Control, "\x1a", 0, None, 0, 0},
