@@ -1,5 +1,5 @@
 // The windowing layer on its own: the queue and painting, message boxes,
-// cursors, menus and texts, through a plain window of a class of its own.
+// cursors, texts, menus and help, through a plain window of a class of its own.
 #include <gtest/gtest.h>
 
 #include <QtCore/qnamespace.h>
@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/qt/user_internal.h"
 #include "platform/testing.h"
@@ -301,6 +303,35 @@ TEST_F(User, MenuItemStatesReturnThePreviousOne) {
   EXPECT_EQ(CheckMenuItem(menu, 503, MF_UNCHECKED), static_cast<int>(MF_CHECKED));
   EXPECT_EQ(CheckMenuItem(menu, 9999, MF_CHECKED), -1);
   DestroyMenu(menu);
+}
+
+// ---- Help ------------------------------------------------------------------------------------
+
+TEST_F(User, AHelpFileThatCannotBeReadIsReported) {
+  std::vector<std::string> told;
+  testing_hook::SetDialogCallback([&told](HWND box) {
+    told = testing_hook::DialogStaticTexts(box);
+    testing_hook::ClickButton(box, IDOK);
+  });
+  EXPECT_FALSE(WinHelp(window_, "/nonexistent/drwt.hlp", HELP_INDEX, 0));
+  EXPECT_EQ(told, std::vector<std::string>{"Cannot open the help file /nonexistent/drwt.hlp."});
+  EXPECT_FALSE(testing_hook::HelpWindowShown());
+}
+
+TEST_F(User, HelpShowsTheFilesTitleAndQuitClosesIt) {
+  char path[] = "/tmp/user_test_help_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string html = "<html><head><title>Plan Help</title></head><body><p>Draw a line.</p></body></html>";
+  ASSERT_EQ(write(fd, html.data(), html.size()), static_cast<ssize_t>(html.size()));
+  close(fd);
+  EXPECT_TRUE(WinHelp(window_, path, HELP_INDEX, 0));
+  EXPECT_TRUE(testing_hook::HelpWindowShown());
+  EXPECT_EQ(testing_hook::HelpWindowTitle(), "Plan Help");
+  EXPECT_NE(testing_hook::HelpWindowText().find("Draw a line."), std::string::npos);
+  EXPECT_TRUE(WinHelp(window_, path, HELP_QUIT, 0));
+  EXPECT_FALSE(testing_hook::HelpWindowShown());
+  unlink(path);
 }
 
 }  // namespace
