@@ -31,7 +31,7 @@ wait_until caption_is "Draftwright - $drawing_file" || fail "the caption does no
 dark_near "$cx" "$cy" || fail "the saved line is not shown"
 
 # File > New shows an empty drawing; nothing is asked, all is saved.
-focus_main  # the file dialog leaves the focus nowhere when no window manager runs
+wait_until focus_on_main || fail "the main window did not get the focus back from Save As"
 choose f n
 wait_until caption_is "Draftwright - UNTITLED" || fail "New did not start an untitled drawing"
 popup_closed || fail "New asked something"
@@ -46,6 +46,6 @@ wait_until caption_is "Draftwright - $drawing_file" || fail "the opened file is 
 wait_until dark_near "$cx" "$cy" || fail "the opened drawing does not show the line"
 screenshot opened
 
-focus_main
+wait_until focus_on_main || fail "the main window did not get the focus back from Open"
 choose f x
 expect_exit
