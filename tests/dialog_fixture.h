@@ -20,14 +20,10 @@ class ProgramWindow : public ::testing::Test {
   void SetUp() override {
     savedChar_ = sDecChar;
     savedDigits_ = iDecDigits;
-    SaveFlag = 0;
-    SpcMouse = nullptr;
-    ASSERT_TRUE(StartApplication(PlatformInstance(), 0, "", SW_SHOWNORMAL));
-    Pump();
+    ASSERT_TRUE(test_support::StartProgram());
   }
   void TearDown() override {
-    testing_hook::ResetWindowing();
-    hMainWnd = 0;
+    test_support::StopProgram();
     SpcMouse = nullptr;
     sDecChar = savedChar_;
     iDecDigits = savedDigits_;

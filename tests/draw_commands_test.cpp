@@ -23,6 +23,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -57,15 +58,9 @@ class DrawCommands : public ::testing::Test {
     LineType = 0;
     LineWidth = 0.0;
     TextAngle = TextOrient = 0.0;
-    ASSERT_TRUE(StartApplication(PlatformInstance(), 0, "", SW_SHOWNORMAL));
-    if (!drawing) {
-      ASSERT_EQ(InitMem(51200, 100), 1);
-      drawing = NewDrawing();
-      ownDrawing_ = true;
-    }
+    ASSERT_TRUE(test_support::StartProgram());
     ASSERT_NE(drawing, nullptr);
     testing_hook::SetDialogCallback([this](HWND dialog) { Answer(dialog); });
-    Pump();
     // One world unit to a logical unit.
     RECT client;
     GetClientRect(hMainWnd, &client);
@@ -78,14 +73,8 @@ class DrawCommands : public ::testing::Test {
   void TearDown() override {
     DoCursor(hMainWnd, WM_CANCELINPUT, 0, 0);
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " dialog answers left unused";
-    testing_hook::ResetWindowing();
-    hMainWnd = 0;
+    test_support::StopProgram();
     ESnapMode = 101;
-    if (ownDrawing_) {
-      delete drawing;
-      drawing = nullptr;
-      FreeMem();
-    }
   }
 
   bool Pump() { return testing_hook::PumpUntilIdle(hMainWnd, hAccel); }
@@ -216,7 +205,6 @@ class DrawCommands : public ::testing::Test {
   std::deque<std::function<void(HWND)>> answers_;
   std::vector<std::string> messages_;
   int width_ = 0, height_ = 0;
-  bool ownDrawing_ = false;
 };
 
 void ExpectLine(const Seg& got, const Seg& want) {

@@ -197,6 +197,46 @@ TEST_F(Shell, OtherCommandsCancelTheHandlerFirst) {
   }
 }
 
+TEST_F(Shell, ResizingCancelsTheHandlerUnlessMinimised) {
+  struct Case {
+    const char* what;
+    WPARAM type;
+    int width, height;
+    bool cancels;
+  } cases[] = {
+      {"minimised", SIZE_MINIMIZED, 0, 0, false},
+      {"restored", SIZE_RESTORED, 400, 300, true},
+      {"maximised", SIZE_MAXIMIZED, 500, 400, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pump();
+    handlerLog = {};
+    SpcMouse = RecordingHandler;
+    SendMessage(hMainWnd, WM_SIZE, c.type, MAKELONG(c.width, c.height));
+    Pump();
+    if (c.cancels) {
+      EXPECT_EQ(handlerLog.messages, std::vector<UINT>{WM_CANCELINPUT});
+      EXPECT_EQ(SpcMouse, nullptr);
+    } else {
+      EXPECT_TRUE(handlerLog.messages.empty()) << "nothing is cancelled or repainted";
+      EXPECT_EQ(SpcMouse, RecordingHandler);
+    }
+    SpcMouse = nullptr;
+  }
+}
+
+TEST_F(Shell, APaintTellsTheHandlerItsBandIsGone) {
+  handlerLog = {};
+  SpcMouse = RecordingHandler;
+  InvalidateRect(hMainWnd, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(handlerLog.messages, std::vector<UINT>{WM_INPUTREDRAWN});
+  EXPECT_EQ(SpcMouse, RecordingHandler);
+  EXPECT_EQ(testing_hook::CursorShapeName(hMainWnd), "cross") << "the hourglass went with the paint";
+  SpcMouse = nullptr;
+}
+
 TEST_F(Shell, ModifyingCommandsMarkTheDrawingChanged) {
   struct Case {
     UINT id;
@@ -216,51 +256,73 @@ TEST_F(Shell, ModifyingCommandsMarkTheDrawingChanged) {
 }
 
 TEST_F(Shell, AcceleratorsReachTheirCommands) {
-  // Each key, as the keyboard gives it to the window.
+  // Each key, as the keyboard gives it to the window. A draw command shows
+  // itself by its input handler; the others that are built by what they do.
+  constexpr InputHandler None = nullptr;
+  constexpr InputHandler Kept = RecordingHandler;  // not cancelled
+  constexpr InputHandler Arc = ArcElemInput;
+  constexpr InputHandler Circle = CircleElemInput;
   struct Case {
     const char* name;
     int key, modifiers;
     const char* text;
-    int modifies;  // the command marks the drawing changed
-    int cancels;   // a command outside the Options menu
+    int modifies;          // the command marks the drawing changed
+    InputHandler handler;  // what runs afterwards
+    UINT askedForPoint;    // the handler was asked for a typed point
+    size_t commonDialogs;  // opened (and cancelled)
   } cases[] = {
-      {"Ctrl+S", Qt::Key_S, testing_hook::Control, "\x13", 0, 1},
-      {"Ctrl+Z", Qt::Key_Z, testing_hook::Control, "\x1a", 0, 1},
-      {"Ctrl+X", Qt::Key_X, testing_hook::Control, "\x18", 1, 1},
-      {"Ctrl+C", Qt::Key_C, testing_hook::Control, "\x03", 1, 1},
-      {"Ctrl+V", Qt::Key_V, testing_hook::Control, "\x16", 1, 1},
-      {"Ctrl+E", Qt::Key_E, testing_hook::Control, "\x05", 0, 1},
-      {"Ctrl+L", Qt::Key_L, testing_hook::Control, "\x0c", 1, 1},
-      {"Ctrl+A", Qt::Key_A, testing_hook::Control, "\x01", 1, 1},
-      {"Ctrl+I", Qt::Key_I, testing_hook::Control, "\x09", 1, 1},
-      {"Tab", Qt::Key_Tab, testing_hook::NoModifier, "\t", 1, 1},
-      {"Ctrl+P", Qt::Key_P, testing_hook::Control, "\x10", 1, 1},
-      {"Ctrl+T", Qt::Key_T, testing_hook::Control, "\x14", 1, 1},
-      {"Ctrl+H", Qt::Key_H, testing_hook::Control, "\x08", 1, 1},
-      {"Backspace", Qt::Key_Backspace, testing_hook::NoModifier, "\x08", 1, 1},
-      {"Ctrl+W", Qt::Key_W, testing_hook::Control, "\x17", 0, 1},
-      {"Ctrl+R", Qt::Key_R, testing_hook::Control, "\x12", 0, 1},
-      {"F2", Qt::Key_F2, testing_hook::NoModifier, "", 0, 0},
-      {"plain L", Qt::Key_L, testing_hook::NoModifier, "l", 0, 0},
-      {"Ctrl+B", Qt::Key_B, testing_hook::Control, "\x02", 0, 0},
+      {"Ctrl+S", Qt::Key_S, testing_hook::Control, "\x13", 0, None, 0, 1},  // Save As, untitled
+      {"Ctrl+Z", Qt::Key_Z, testing_hook::Control, "\x1a", 0, None, 0, 0},
+      {"Ctrl+X", Qt::Key_X, testing_hook::Control, "\x18", 1, None, 0, 0},
+      {"Ctrl+C", Qt::Key_C, testing_hook::Control, "\x03", 1, None, 0, 0},
+      {"Ctrl+V", Qt::Key_V, testing_hook::Control, "\x16", 1, None, 0, 0},
+      {"Ctrl+E", Qt::Key_E, testing_hook::Control, "\x05", 0, None, 0, 0},
+      {"Ctrl+L", Qt::Key_L, testing_hook::Control, "\x0c", 1, LineElemInput, 0, 0},
+      {"Ctrl+A", Qt::Key_A, testing_hook::Control, "\x01", 1, Arc, 0, 0},
+      {"Ctrl+I", Qt::Key_I, testing_hook::Control, "\x09", 1, Circle, 0, 0},
+      {"Tab", Qt::Key_Tab, testing_hook::NoModifier, "\t", 1, Circle, 0, 0},
+      {"Ctrl+P", Qt::Key_P, testing_hook::Control, "\x10", 1, PointElemInput, 0, 0},
+      {"Ctrl+T", Qt::Key_T, testing_hook::Control, "\x14", 1, TextElemInput, 0, 0},
+      {"Ctrl+H", Qt::Key_H, testing_hook::Control, "\x08", 1, None, 0, 0},
+      {"Backspace", Qt::Key_Backspace, testing_hook::NoModifier, "\x08", 1, None, 0, 0},
+      {"Ctrl+W", Qt::Key_W, testing_hook::Control, "\x17", 0, None, 0, 0},
+      {"Ctrl+R", Qt::Key_R, testing_hook::Control, "\x12", 0, None, 0, 0},
+      {"F2", Qt::Key_F2, testing_hook::NoModifier, "", 0, Kept, 1, 0},
+      {"plain L", Qt::Key_L, testing_hook::NoModifier, "l", 0, Kept, 0, 0},
+      {"Ctrl+B", Qt::Key_B, testing_hook::Control, "\x02", 0, Kept, 0, 0},
   };
   // What the commands open (Save As for the untitled drawing, the
   // coordinate dialog, ...) is cancelled.
   testing_hook::SetDialogCallback([](HWND box) { testing_hook::ClickButton(box, IDCANCEL); });
   test_support::CancelCommonDialogsAtOnce();
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     handlerLog = {};
     SpcMouse = RecordingHandler;
     SaveFlag = 0;
+    const size_t cancelled = test_support::UnansweredDialogs().size();
     testing_hook::PressKey(hMainWnd, c.key, c.modifiers, c.text);
     Pump();
-    EXPECT_EQ(SaveFlag, c.modifies) << c.name;
-    EXPECT_EQ(std::count(handlerLog.messages.begin(), handlerLog.messages.end(), WM_CANCELINPUT), c.cancels)
-        << c.name;
+    EXPECT_EQ(SaveFlag, c.modifies);
+    const auto count = [](UINT message) {
+      return static_cast<UINT>(std::count(handlerLog.messages.begin(), handlerLog.messages.end(), message));
+    };
+    EXPECT_EQ(count(WM_CANCELINPUT), c.handler == Kept ? 0u : 1u) << "cancelled before any other command";
+    EXPECT_EQ(count(WM_RBUTTONDOWN), c.askedForPoint);
+    EXPECT_EQ(SpcMouse, c.handler);
+    EXPECT_EQ(test_support::UnansweredDialogs().size() - cancelled, c.commonDialogs);
     SpcMouse = nullptr;
     Command(210);
   }
   SaveFlag = 0;
+}
+
+TEST_F(Shell, CtrlZTakesBackTheLastChange) {
+  ASSERT_EQ(drawing->AddLine(0, 0, 10.0, 10.0, 0, 0.0, 40.0, 40.0), 1);
+  ASSERT_EQ(drawing->UndoAvail(), 1);
+  testing_hook::PressKey(hMainWnd, Qt::Key_Z, testing_hook::Control, "\x1a");
+  Pump();
+  EXPECT_EQ(drawing->UndoAvail(), 0);
 }
 
 TEST_F(Shell, F1ShowsTheHelpFile) {

@@ -13,6 +13,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -708,13 +709,7 @@ class EditsOnScreen : public ::testing::Test {
     PlatformStart(1, argv);
     SaveFlag = 0;
     SpcMouse = nullptr;
-    ASSERT_TRUE(StartApplication(PlatformInstance(), 0, "", SW_SHOWNORMAL));
-    testing_hook::PumpUntilIdle(hMainWnd, hAccel);
-    if (!drawing) {  // a shell that does not make its first drawing yet
-      ASSERT_EQ(InitMem(bsize, numb), 1);
-      drawing = NewDrawing();
-      madeDrawing_ = true;
-    }
+    ASSERT_TRUE(test_support::StartProgram());
     ASSERT_NE(drawing, nullptr);
     RECT client;
     GetClientRect(hMainWnd, &client);
@@ -724,17 +719,7 @@ class EditsOnScreen : public ::testing::Test {
     SetWorldWindow(0, 0, 100, 100);
     ReDraw(hMainWnd, drawing);
   }
-  void TearDown() override {
-    if (madeDrawing_) {
-      delete drawing;
-      drawing = nullptr;
-      FreeMem();
-    }
-    testing_hook::ResetWindowing();
-    hMainWnd = 0;
-  }
-
-  bool madeDrawing_ = false;
+  void TearDown() override { test_support::StopProgram(); }
 
   // How many pixels of a colour lie within two pixels of a world point.
   int ColourNear(double x, double y, COLORREF colour) {

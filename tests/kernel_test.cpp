@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "model/mem_mgr.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -67,6 +68,7 @@ TEST(GlobalMemory, ManyBlocksKeepTheirOwnContents) {
 }
 
 TEST(GlobalMemory, LimitMakesAllocationFail) {
+  FreeMem();  // a store left by an earlier test would count against the limit
   SetGlobalMemoryLimit(1000);
   HGLOBAL first = GlobalAlloc(GMEM_MOVEABLE, 600);
   EXPECT_NE(first, 0u);

@@ -19,6 +19,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -809,26 +810,14 @@ class MainWindowView : public ::testing::Test {
     EnsurePlatform();
     ResetView();
     SaveFlag = 0;
-    ASSERT_TRUE(StartApplication(PlatformInstance(), 0, "", SW_SHOWNORMAL));
-    testing_hook::PumpUntilIdle(hMainWnd, hAccel);
-    if (!drawing) {  // the document comes with the shell's New
-      ASSERT_EQ(InitMem(51200, 100), 1);
-      drawing = ownDrawing = NewDrawing();
-    }
+    ASSERT_TRUE(test_support::StartProgram());
+    ASSERT_NE(drawing, nullptr);
   }
   void TearDown() override {
-    if (ownDrawing && drawing == ownDrawing) {  // not replaced by New
-      delete ownDrawing;
-      drawing = nullptr;
-      FreeMem();
-    }
-    testing_hook::ResetWindowing();
-    hMainWnd = 0;
+    test_support::StopProgram();
     hDrawDC = 0;
   }
   COLORREF At(double x, double y) { return MainWindowColor(x, y); }
-
-  Drawing* ownDrawing = nullptr;
 };
 
 TEST_F(MainWindowView, SizingRefitsTheViewToTheDrawingAreaKeepingItsCorner) {

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRawFont>
 #include <QRegularExpressionValidator>
@@ -36,6 +37,15 @@ namespace {
 
 // The window that owns a dialog: the application's active window.
 QWidget* Owner(HWND) { return QApplication::activeWindow(); }
+
+// Runs a common dialog; true when it was accepted. The owner gets the focus
+// back afterwards, which a desktop without a window manager would not do.
+bool Accepted(QDialog& dialog) {
+  QPointer<QWidget> owner = dialog.parentWidget();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (owner && owner->isVisible()) owner->activateWindow();
+  return accepted;
+}
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF FromQColor(const QColor& c) {
@@ -116,7 +126,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     dialog.selectFile(info.fileName());
   }
 
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
+  if (!Accepted(dialog) || dialog.selectedFiles().isEmpty()) return FALSE;
   const QString chosen = dialog.selectedFiles().first();
   const QByteArray path = QFile::encodeName(chosen);
   if (static_cast<DWORD>(path.size()) >= ofn->nMaxFile) return FALSE;
@@ -364,7 +374,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
   if (cc->lpCustColors)
     for (int i = 0; i < CustomColorCount; ++i) QColorDialog::setCustomColor(i, ToQColor(cc->lpCustColors[i]));
   dialog.setCurrentColor((cc->Flags & CC_RGBINIT) ? ToQColor(cc->rgbResult) : QColor(Qt::black));
-  if (dialog.exec() != QDialog::Accepted) return FALSE;
+  if (!Accepted(dialog)) return FALSE;
   cc->rgbResult = FromQColor(dialog.selectedColor());
   if (cc->lpCustColors)
     for (int i = 0; i < CustomColorCount; ++i) cc->lpCustColors[i] = FromQColor(QColorDialog::customColor(i));
@@ -374,7 +384,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
 BOOL ChooseFont(CHOOSEFONT* cf) {
   if (!cf || !cf->lpLogFont) return FALSE;
   FontDialog dialog(Owner(cf->hwndOwner), *cf);
-  if (dialog.exec() != QDialog::Accepted) return FALSE;
+  if (!Accepted(dialog)) return FALSE;
   dialog.Result(cf);
   return TRUE;
 }

@@ -120,7 +120,12 @@ BOOL TranslateMessage(const MSG* message) {
   UINT character = TheQueue().lastCharacter;
   TheQueue().lastCharacter = 0;
   if (!character) return FALSE;
-  PostInputMessage(message->hwnd, WM_CHAR, character, message->lParam);
+  // The character comes next, before input that arrived after its key (a
+  // click right after an accelerator must reach the command it starts).
+  Queue& q = TheQueue();
+  QPoint cursor = QCursor::pos();
+  q.messages.push_front(
+      {MSG{message->hwnd, WM_CHAR, character, message->lParam, ++q.time, {cursor.x(), cursor.y()}}, 0});
   return TRUE;
 }
 

@@ -54,6 +54,16 @@ wait_window() {
   window_named "$1"
 }
 
+# Waits for a window titled $1 to show and take the keyboard focus, so that
+# keys go to it; prints its id.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+wait_dialog() {
+  local id
+  id=$(wait_window "$1") || return 1
+  wait_until has_focus "$id" || return 1
+  echo "$id"
+}
+
 # The program's windows: the main window, and pop-up menus and dialogs
 # above those that stay open (such as the help window).
 program_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
@@ -63,7 +73,7 @@ popup_closed() { [ "$(program_windows)" -eq "$lasting_windows" ]; }
 program_ended() { ! kill -0 "$pid" 2>/dev/null; }
 program_running() { kill -0 "$pid" 2>/dev/null || fail "the program ended"; }
 
-focus_on_main() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ]; }
+focus_on_main() { has_focus "$main"; }
 focus_main() {
   xdotool windowfocus --sync "$main" 2>/dev/null
   wait_until focus_on_main || fail "the main window did not get the focus"

@@ -12,7 +12,7 @@ start_program
 ax=$((mx + 160)) ay=$((my + 160))
 bx=$((mx + 460)) by=$((my + 360))
 cx=$((mx + 310)) cy=$((my + 260))
-white_near "$cx" "$cy" || fail "a new drawing is not empty"
+wait_until white_near "$cx" "$cy" || fail "a new drawing is not empty"
 
 xdotool key ctrl+l
 xdotool mousemove --sync "$ax" "$ay" click 1
@@ -23,7 +23,7 @@ screenshot line
 
 # Ctrl+S on an untitled drawing asks for a name.
 xdotool key ctrl+s
-wait_window "^Save As$" >/dev/null || fail "Ctrl+S did not open Save As"
+wait_dialog "^Save As$" >/dev/null || fail "Ctrl+S did not open Save As"
 xdotool type --delay 5 "$drawing_file"
 xdotool key Return
 wait_until caption_is "Draftwright - $drawing_file" || fail "the caption does not name the saved file"
@@ -31,7 +31,7 @@ wait_until caption_is "Draftwright - $drawing_file" || fail "the caption does no
 dark_near "$cx" "$cy" || fail "the saved line is not shown"
 
 # File > New shows an empty drawing; nothing is asked, all is saved.
-focus_main  # the file dialog leaves the focus nowhere when no window manager runs
+wait_until focus_on_main || fail "the main window did not get the focus back from Save As"
 choose f n
 wait_until caption_is "Draftwright - UNTITLED" || fail "New did not start an untitled drawing"
 popup_closed || fail "New asked something"
@@ -39,13 +39,13 @@ wait_until white_near "$cx" "$cy" || fail "New left the line on the screen"
 
 # File > Open brings the line back.
 choose f o
-wait_window "^Open$" >/dev/null || fail "File > Open did not open its dialog"
+wait_dialog "^Open$" >/dev/null || fail "File > Open did not open its dialog"
 xdotool type --delay 5 "$drawing_file"
 xdotool key Return
 wait_until caption_is "Draftwright - $drawing_file" || fail "the opened file is not named in the caption"
 wait_until dark_near "$cx" "$cy" || fail "the opened drawing does not show the line"
 screenshot opened
 
-focus_main
+wait_until focus_on_main || fail "the main window did not get the focus back from Open"
 choose f x
 expect_exit

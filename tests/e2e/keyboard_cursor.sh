@@ -38,7 +38,7 @@ wait_until pointer_near $((mx + mw / 2)) $((my + mh / 2)) $((my + mh / 2 + 20)) 
 
 # Options > Plot Scale... opens the dialog; Escape closes it.
 choose o l
-wait_window "^Enter Plot Scale$" >/dev/null || fail "the plot-scale dialog did not open"
+wait_dialog "^Enter Plot Scale$" >/dev/null || fail "the plot-scale dialog did not open"
 sleep 0.3
 screenshot plotscale
 xdotool key Escape

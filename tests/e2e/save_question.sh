@@ -16,7 +16,7 @@ wait_until dark_near "$cx" "$cy" || fail "two clicks did not draw the line"
 ask_to_close() {
   focus_main
   choose f x
-  wait_window "^Draftwright$" >/dev/null || fail "closing with changes did not ask"
+  wait_dialog "^Draftwright$" >/dev/null || fail "closing with changes did not ask"
 }
 box_closed() { no_window "^Draftwright$"; }
 
@@ -30,7 +30,7 @@ dark_near "$cx" "$cy" || fail "Cancel lost the line"
 
 ask_to_close
 xdotool key alt+y
-wait_window "^Save As$" >/dev/null || fail "Yes on an untitled drawing did not open Save As"
+wait_dialog "^Save As$" >/dev/null || fail "Yes on an untitled drawing did not open Save As"
 xdotool key Escape
 wait_until popup_closed || fail "the Save As did not close"
 program_running

@@ -40,7 +40,9 @@ done
 
 focus_main
 choose h a
+not_on_main() { ! focus_on_main; }
 wait_until popup_open || fail "Help > About did not open"
+wait_until not_on_main || fail "the About box did not take the focus"
 screenshot about
 xdotool key Return
 wait_until popup_closed || fail "Enter did not end the About box"
