@@ -97,13 +97,18 @@ inline double DeviceY(const DeviceContext& dc, double y) {
 // A device coordinate as a pixel index, the nearest one with halves away from
 // zero; far-off values are held at a bound well outside any surface, and
 // values that are not numbers go to 0.
+// The nearest integer with halves away from zero, as std::lround gives it,
+// for a value well within the range of int.
+inline int RoundToNearest(double value) {
+  const int whole = static_cast<int>(value);  // toward zero
+  const double rest = value - whole;          // exact at this size
+  return whole + (rest >= 0.5) - (rest <= -0.5);
+}
 inline int ToPixel(double device) {
   constexpr double kBound = 1 << 24;
   if (!(device > -kBound)) return device < 0 ? -static_cast<int>(kBound) : 0;  // also not a number
   if (device > kBound) return static_cast<int>(kBound);
-  const int whole = static_cast<int>(device);  // toward zero
-  const double rest = device - whole;          // exact at this size
-  return whole + (rest >= 0.5) - (rest <= -0.5);
+  return RoundToNearest(device);
 }
 
 // The pen's width in device pixels: 0 for a one-pixel line.
