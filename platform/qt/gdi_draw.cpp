@@ -22,14 +22,14 @@ struct DashRuns {
   int count;
   qreal runs[6];
 };
-const DashRuns* DashesOf(int style) {
-  static const DashRuns dash{2, {18, 6}}, dot{2, {3, 3}}, dashDot{4, {9, 6, 3, 6}},
-      dashDotDot{6, {9, 3, 3, 3, 3, 3}};
+constexpr DashRuns kDash{2, {18, 6}}, kDot{2, {3, 3}}, kDashDot{4, {9, 6, 3, 6}},
+    kDashDotDot{6, {9, 3, 3, 3, 3, 3}};
+constexpr const DashRuns* DashesOf(int style) {
   switch (style) {
-    case PS_DASH: return &dash;
-    case PS_DOT: return &dot;
-    case PS_DASHDOT: return &dashDot;
-    case PS_DASHDOTDOT: return &dashDotDot;
+    case PS_DASH: return &kDash;
+    case PS_DOT: return &kDot;
+    case PS_DASHDOT: return &kDashDot;
+    case PS_DASHDOTDOT: return &kDashDotDot;
     default: return nullptr;
   }
 }
@@ -160,20 +160,20 @@ struct DashMask {
   int period = 1;
   bool on[48] = {true};
 };
+// Indexed by style; solid for the styles without dashes.
+constexpr std::array<DashMask, PS_DASHDOTDOT + 1> kDashMasks = [] {
+  std::array<DashMask, PS_DASHDOTDOT + 1> table{};
+  for (int s = PS_DASH; s <= PS_DASHDOTDOT; ++s) {
+    const DashRuns* runs = DashesOf(s);
+    DashMask& mask = table[s];
+    mask.period = 0;
+    for (int r = 0; r < runs->count; ++r)
+      for (int k = 0; k < static_cast<int>(runs->runs[r]); ++k) mask.on[mask.period++] = r % 2 == 0;
+  }
+  return table;
+}();
 const DashMask& DashMaskOf(int style) {
-  static const DashMask solid;
-  static const auto masks = [] {
-    std::array<DashMask, PS_DASHDOTDOT + 1> table{};
-    for (int s = PS_DASH; s <= PS_DASHDOTDOT; ++s) {
-      const DashRuns* runs = DashesOf(s);
-      DashMask& mask = table[s];
-      mask.period = 0;
-      for (int r = 0; r < runs->count; ++r)
-        for (int k = 0; k < static_cast<int>(runs->runs[r]); ++k) mask.on[mask.period++] = r % 2 == 0;
-    }
-    return table;
-  }();
-  return style >= PS_DASH && style <= PS_DASHDOTDOT ? masks[style] : solid;
+  return kDashMasks[style >= PS_DASH && style <= PS_DASHDOTDOT ? style : PS_SOLID];
 }
 
 // Writes single pixels straight into the image with the DC's raster
@@ -191,7 +191,8 @@ class PixelWriter {
 
  public:
   PixelWriter(DeviceContext& dc, COLORREF color)
-      : width_(dc.surface->image.width()),
+      : surface_(*dc.surface),
+        width_(dc.surface->image.width()),
         height_(dc.surface->image.height()),
         bits_(UnsharedBits(dc)),
         stride_(dc.surface->image.bytesPerLine()),
@@ -201,6 +202,11 @@ class PixelWriter {
   PixelWriter(const PixelWriter&) = delete;
   PixelWriter& operator=(const PixelWriter&) = delete;
 
+  // Marks the box as drawn (see Touch).
+  void Touch(int left, int top, int right, int bottom) {
+    qtplat::Touch(surface_, width_, height_, left, top, right, bottom);
+  }
+  void Touch(const QRect& box) { Touch(box.left(), box.top(), box.right(), box.bottom()); }
   int Width() const { return width_; }
   int Height() const { return height_; }
   // Whether the colour replaces the pixels, whatever they were.
@@ -226,6 +232,7 @@ class PixelWriter {
   }
 
  private:
+  Surface& surface_;
   const int width_, height_;
   uchar* const bits_;
   const qsizetype stride_;
@@ -244,8 +251,8 @@ const DashMask& PenDashes(const DeviceContext& dc) {
 // on from the line before, so that a chain of lines is dashed as one.
 void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   PixelWriter out(dc, dc.penData.color);
-  Touch(dc, std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::max(from.x(), to.x()),
-        std::max(from.y(), to.y()));
+  out.Touch(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::max(from.x(), to.x()),
+            std::max(from.y(), to.y()));
   const int64_t dx = to.x() - from.x(), dy = to.y() - from.y();
   const bool xMajor = std::abs(dx) >= std::abs(dy);
   const int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
@@ -366,7 +373,7 @@ Sweep SweepBetween(const QRect& box, QPoint from, QPoint to) {
 // of it in the sweep, dashed counter-clockwise from its rightmost pixel.
 void ThinEllipse(DeviceContext& dc, const QRect& box, const Sweep& sweep) {
   PixelWriter out(dc, dc.penData.color);
-  Touch(dc, box);
+  out.Touch(box);
   const DashMask& dashes = PenDashes(dc);
   const std::vector<QPoint>& quarter = QuarterOutline(box);
   const int64_t n = static_cast<int64_t>(quarter.size());
