@@ -84,6 +84,8 @@ struct ResolvedFont {
   // Filled as the characters come up, so that a text of them is laid out
   // without asking the face again.
   mutable std::array<LatinGlyph, 256> latin{};
+  // The face's run of glyphs, given each text's glyphs to draw in turn.
+  mutable QGlyphRun run;
 };
 
 QString FaceOf(const LOGFONT& logfont) {
@@ -130,7 +132,10 @@ ResolvedFont Resolve(const LOGFONT& logfont, int deviceHeight, int deviceWidth) 
   resolved.metrics = metrics;
   // A face's own glyphs follow neither a stretch nor the underline and
   // strike-out lines: text in such a font is shaped.
-  if (deviceWidth <= 0 && !font.underline() && !font.strikeOut()) resolved.raw = QRawFont::fromFont(font);
+  if (deviceWidth <= 0 && !font.underline() && !font.strikeOut()) {
+    resolved.raw = QRawFont::fromFont(font);
+    resolved.run.setRawFont(resolved.raw);
+  }
   resolved.ascent = metrics.ascent();
   resolved.descent = metrics.descent();
   resolved.leading = metrics.leading();
@@ -147,7 +152,7 @@ ResolvedFont Resolve(const LOGFONT& logfont, int deviceHeight, int deviceWidth) 
 struct LaidOutText {
   const ResolvedFont* font = nullptr;
   std::string bytes;  // as the program gave them
-  QString text;
+  QString text;       // for shaping; left empty for ASCII drawn by its glyphs
   int width = 0;  // device pixels
   bool byGlyphs = false;
   QList<quint32> glyphs;
@@ -216,15 +221,19 @@ const LatinGlyph& LatinGlyphOf(const ResolvedFont& font, char16_t c) {
   return entry;
 }
 
-// Lays out a text of Latin-1 characters from the font's table; false when
-// a character lies outside it or the face has no glyph for one.
-bool LayOutLatin(const ResolvedFont& font, const QString& text, LaidOutText& out) {
-  const qsizetype n = text.size();
+char16_t CodeOf(unsigned char ascii) { return ascii; }
+char16_t CodeOf(QChar c) { return c.unicode(); }
+
+// Lays out a text of Latin-1 characters (ASCII bytes or Qt's characters)
+// from the font's table; false when a character lies outside it or the face
+// has no glyph for one.
+template <class Character>
+bool LayOutLatin(const ResolvedFont& font, const Character* text, qsizetype n, LaidOutText& out) {
   out.glyphs.resize(n);
   out.positions.resize(n);
   int x = 0;
   for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = text[i].unicode();
+    const char16_t c = CodeOf(text[i]);
     if (c > 0xFF) return false;
     const LatinGlyph& glyph = LatinGlyphOf(font, c);
     if (glyph.glyph == 0) return false;
@@ -244,11 +253,20 @@ const LaidOutText& LayOut(const ResolvedFont& font, const char* bytes, int count
   if (last.font == &font && last.bytes == given) return last;
   last.font = &font;
   last.bytes = given;
+  // ASCII laid out from the table is drawn by its glyphs alone, and needs no
+  // Qt text.
+  const auto* ascii = reinterpret_cast<const unsigned char*>(bytes);
+  if (font.raw.isValid() && count > 0 && std::all_of(ascii, ascii + count, [](unsigned char b) { return b < 0x80; }) &&
+      LayOutLatin(font, ascii, count, last)) {
+    last.text.clear();
+    last.byGlyphs = true;
+    return last;
+  }
   last.text = TextFromBytes(bytes, count);
   const QString& text = last.text;
   if (!font.raw.isValid() || text.isEmpty()) {
     last.byGlyphs = false;
-  } else if (LayOutLatin(font, text, last)) {
+  } else if (LayOutLatin(font, text.constData(), text.size(), last)) {
     last.byGlyphs = true;
     return last;
   } else {
@@ -333,11 +351,9 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
     slot.appliedTextColor = dc->textColor;
   }
   if (laidOut.byGlyphs) {
-    QGlyphRun run;
-    run.setRawFont(font.raw);
-    run.setGlyphIndexes(laidOut.glyphs);
-    run.setPositions(laidOut.positions);
-    painter.drawGlyphRun(QPointF(left, baseline), run);
+    font.run.setRawData(laidOut.glyphs.constData(), laidOut.positions.constData(),
+                        static_cast<int>(laidOut.glyphs.size()));
+    painter.drawGlyphRun(QPointF(left, baseline), font.run);
   } else {
     painter.setFont(font.font);
     painter.drawText(QPoint(left, baseline), laidOut.text);
