@@ -132,7 +132,7 @@ void BM_RedrawTexts(benchmark::State& state) { Redraw(state, Mix::Texts); }
 
 BENCHMARK(BM_RedrawLines)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawEveryKind)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawTexts)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawTexts)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawElementOneByOne)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
