@@ -21,11 +21,11 @@ LOGFONT StockLogFont(int height, int weight, const char* face) {
   return font;
 }
 
-// The object table and the DCs, made with the stock objects in place before
-// anything can ask for them, so that the calls that run for every element
-// reach them without a check.
+// The object table, made with the stock objects in place before anything
+// can ask for them, so that the calls that run for every element reach it
+// without a check.
 struct Tables {
-  std::vector<GdiObject> objects{1};  // handle 0 is never valid
+  std::vector<GdiObject> objects = std::vector<GdiObject>(1);  // handle 0 is never valid
   std::vector<HGDIOBJ> freeObjects;
   std::array<HGDIOBJ, kStockCount> stock{};  // indexed like GetStockObject; 0 where there is none
 

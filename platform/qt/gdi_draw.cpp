@@ -2,7 +2,6 @@
 // ellipse and rectangle calls.
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdlib>
 #include <cmath>
 #include <numbers>

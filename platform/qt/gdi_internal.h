@@ -105,9 +105,6 @@ inline double DeviceX(const DeviceContext& dc, double x) {
 inline double DeviceY(const DeviceContext& dc, double y) {
   return (y - dc.windowOrgY) * dc.scaleY + dc.viewportOrgY;
 }
-// A device coordinate as a pixel index, the nearest one with halves away from
-// zero; far-off values are held at a bound well outside any surface, and
-// values that are not numbers go to 0.
 // The nearest integer with halves away from zero, as std::lround gives it,
 // for a value well within the range of int.
 inline int RoundToNearest(double value) {
@@ -115,6 +112,9 @@ inline int RoundToNearest(double value) {
   const double rest = value - whole;          // exact at this size
   return whole + (rest >= 0.5) - (rest <= -0.5);
 }
+// A device coordinate as a pixel index, the nearest one with halves away from
+// zero; far-off values are held at a bound well outside any surface, and
+// values that are not numbers go to 0.
 inline int ToPixel(double device) {
   constexpr double kBound = 1 << 24;
   if (!(device > -kBound)) return device < 0 ? -static_cast<int>(kBound) : 0;  // also not a number
