@@ -11,9 +11,6 @@
 namespace qtplat {
 namespace {
 
-// DC handles live apart from object handles so that one is never taken for
-// the other.
-constexpr HDC kFirstDc = 0x40000000;
 constexpr int kStockCount = SYSTEM_FIXED_FONT + 1;
 
 LOGFONT StockLogFont(int height, int weight, const char* face) {
@@ -30,7 +27,6 @@ LOGFONT StockLogFont(int height, int weight, const char* face) {
 struct Tables {
   std::vector<GdiObject> objects{1};  // handle 0 is never valid
   std::vector<HGDIOBJ> freeObjects;
-  std::vector<std::unique_ptr<DeviceContext>> dcs;
   std::array<HGDIOBJ, kStockCount> stock{};  // indexed like GetStockObject; 0 where there is none
 
   Tables() {
@@ -124,30 +120,9 @@ GdiObject* ObjectOf(HGDIOBJ handle, ObjectKind kind) {
   return &objects[handle];
 }
 
-DeviceContext* DcOf(HDC handle) {
-  auto& dcs = tables.dcs;
-  if (handle < kFirstDc || handle - kFirstDc >= dcs.size()) return nullptr;
-  return dcs[handle - kFirstDc].get();
-}
+std::vector<std::unique_ptr<DeviceContext>> dcTable;
 
 QColor ColorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
-
-void Touch(DeviceContext& dc, int left, int top, int right, int bottom) {
-  // Plain sums rather than QRect's operators, which are calls of their own.
-  const QImage& image = dc.surface->image;
-  left = std::max(left, 0);
-  top = std::max(top, 0);
-  right = std::min(right, image.width() - 1);
-  bottom = std::min(bottom, image.height() - 1);
-  if (left > right || top > bottom) return;
-  QRect& dirty = dc.surface->dirty;
-  if (dirty.isEmpty()) {
-    dirty.setCoords(left, top, right, bottom);
-  } else {
-    dirty.setCoords(std::min(dirty.left(), left), std::min(dirty.top(), top), std::max(dirty.right(), right),
-                    std::max(dirty.bottom(), bottom));
-  }
-}
 
 void EndPainting(DeviceContext& dc) {
   if (dc.painter->painter.isActive()) dc.painter->painter.end();
@@ -169,7 +144,7 @@ HDC CreateSurfaceDC(Surface* surface, bool ownDC) {
   dc->font = stock[SYSTEM_FONT];
   dc->fontData = ObjectOf(dc->font, ObjectKind::Font)->font;
 
-  auto& dcs = tables.dcs;
+  auto& dcs = dcTable;
   for (size_t i = 0; i < dcs.size(); ++i) {
     if (!dcs[i]) {
       dcs[i] = std::move(dc);
@@ -184,7 +159,7 @@ void DeleteSurfaceDC(HDC handle) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return;
   if (dc->painter->owner == dc) dc->painter->owner = nullptr;
-  tables.dcs[handle - kFirstDc].reset();
+  dcTable[handle - kFirstDc].reset();
 }
 
 void FlushSurface(Surface* surface) {

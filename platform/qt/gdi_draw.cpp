@@ -22,14 +22,14 @@ struct DashRuns {
   int count;
   qreal runs[6];
 };
-const DashRuns* DashesOf(int style) {
-  static const DashRuns dash{2, {18, 6}}, dot{2, {3, 3}}, dashDot{4, {9, 6, 3, 6}},
-      dashDotDot{6, {9, 3, 3, 3, 3, 3}};
+constexpr DashRuns kDash{2, {18, 6}}, kDot{2, {3, 3}}, kDashDot{4, {9, 6, 3, 6}},
+    kDashDotDot{6, {9, 3, 3, 3, 3, 3}};
+constexpr const DashRuns* DashesOf(int style) {
   switch (style) {
-    case PS_DASH: return &dash;
-    case PS_DOT: return &dot;
-    case PS_DASHDOT: return &dashDot;
-    case PS_DASHDOTDOT: return &dashDotDot;
+    case PS_DASH: return &kDash;
+    case PS_DOT: return &kDot;
+    case PS_DASHDOT: return &kDashDot;
+    case PS_DASHDOTDOT: return &kDashDotDot;
     default: return nullptr;
   }
 }
@@ -160,20 +160,20 @@ struct DashMask {
   int period = 1;
   bool on[48] = {true};
 };
+// Indexed by style; solid for the styles without dashes.
+constexpr std::array<DashMask, PS_DASHDOTDOT + 1> kDashMasks = [] {
+  std::array<DashMask, PS_DASHDOTDOT + 1> table{};
+  for (int s = PS_DASH; s <= PS_DASHDOTDOT; ++s) {
+    const DashRuns* runs = DashesOf(s);
+    DashMask& mask = table[s];
+    mask.period = 0;
+    for (int r = 0; r < runs->count; ++r)
+      for (int k = 0; k < static_cast<int>(runs->runs[r]); ++k) mask.on[mask.period++] = r % 2 == 0;
+  }
+  return table;
+}();
 const DashMask& DashMaskOf(int style) {
-  static const DashMask solid;
-  static const auto masks = [] {
-    std::array<DashMask, PS_DASHDOTDOT + 1> table{};
-    for (int s = PS_DASH; s <= PS_DASHDOTDOT; ++s) {
-      const DashRuns* runs = DashesOf(s);
-      DashMask& mask = table[s];
-      mask.period = 0;
-      for (int r = 0; r < runs->count; ++r)
-        for (int k = 0; k < static_cast<int>(runs->runs[r]); ++k) mask.on[mask.period++] = r % 2 == 0;
-    }
-    return table;
-  }();
-  return style >= PS_DASH && style <= PS_DASHDOTDOT ? masks[style] : solid;
+  return kDashMasks[style >= PS_DASH && style <= PS_DASHDOTDOT ? style : PS_SOLID];
 }
 
 // Writes single pixels straight into the image with the DC's raster
@@ -191,7 +191,8 @@ class PixelWriter {
 
  public:
   PixelWriter(DeviceContext& dc, COLORREF color)
-      : width_(dc.surface->image.width()),
+      : surface_(*dc.surface),
+        width_(dc.surface->image.width()),
         height_(dc.surface->image.height()),
         bits_(UnsharedBits(dc)),
         stride_(dc.surface->image.bytesPerLine()),
@@ -201,12 +202,24 @@ class PixelWriter {
   PixelWriter(const PixelWriter&) = delete;
   PixelWriter& operator=(const PixelWriter&) = delete;
 
+  // Marks the box as drawn (see Touch).
+  void Touch(int left, int top, int right, int bottom) {
+    qtplat::Touch(surface_, width_, height_, left, top, right, bottom);
+  }
+  void Touch(const QRect& box) { Touch(box.left(), box.top(), box.right(), box.bottom()); }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // Whether the colour replaces the pixels, whatever they were.
+  bool Copies() const { return copy_; }
+  // Rows apart, in pixels.
+  qsizetype Stride() const { return stride_ / static_cast<qsizetype>(sizeof(QRgb)); }
+  // A pixel on the image.
+  QRgb* At(int64_t x, int64_t y) { return reinterpret_cast<QRgb*>(bits_ + y * stride_) + x; }
+  void Write(QRgb& pixel) const { pixel = copy_ ? value_ : (pixel ^ value_) | 0xFF000000u; }
+  // A pixel anywhere: off the image it is left out.
   void Put(int64_t x, int64_t y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    QRgb& pixel = reinterpret_cast<QRgb*>(bits_ + y * stride_)[x];
-    pixel = copy_ ? value_ : (pixel ^ value_) | 0xFF000000u;
+    Write(*At(x, y));
   }
   // The pixels from x0 to x1 of row y, all on the image.
   void Row(int y, int x0, int x1) {
@@ -219,6 +232,7 @@ class PixelWriter {
   }
 
  private:
+  Surface& surface_;
   const int width_, height_;
   uchar* const bits_;
   const qsizetype stride_;
@@ -237,8 +251,8 @@ const DashMask& PenDashes(const DeviceContext& dc) {
 // on from the line before, so that a chain of lines is dashed as one.
 void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   PixelWriter out(dc, dc.penData.color);
-  Touch(dc, std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::max(from.x(), to.x()),
-        std::max(from.y(), to.y()));
+  out.Touch(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::max(from.x(), to.x()),
+            std::max(from.y(), to.y()));
   const int64_t dx = to.x() - from.x(), dy = to.y() - from.y();
   const bool xMajor = std::abs(dx) >= std::abs(dy);
   const int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
@@ -263,6 +277,28 @@ void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   int64_t numerator = 2 * first * across + steps;
   int64_t offset = numerator / twice, remainder = numerator % twice;
   int dash = static_cast<int>((phase + first) % dashes.period);  // counted on, not divided per pixel
+  const int64_t minorLimit = xMajor ? out.Height() : out.Width();
+  const int64_t minorFirst = minor0 + minorStep * offset;
+  const int64_t minorLast = minor0 + minorStep * ((2 * last * across + steps) / twice);
+  if (std::min(minorFirst, minorLast) >= 0 && std::max(minorFirst, minorLast) < minorLimit) {
+    // All of it on the image: a walk from pixel to pixel.
+    const int64_t major = major0 + majorStep * first;
+    QRgb* pixel = xMajor ? out.At(major, minorFirst) : out.At(minorFirst, major);
+    const qsizetype majorMove = xMajor ? majorStep : majorStep * out.Stride();
+    const qsizetype minorMove = xMajor ? minorStep * out.Stride() : minorStep;
+    for (int64_t i = first;; ++i) {
+      if (dashes.on[dash]) out.Write(*pixel);
+      if (i == last) break;  // the walk never steps off the image
+      if (++dash == dashes.period) dash = 0;
+      pixel += majorMove;
+      remainder += 2 * across;
+      if (remainder >= twice) {
+        remainder -= twice;
+        pixel += minorMove;
+      }
+    }
+    return;
+  }
   for (int64_t i = first; i <= last; ++i) {
     if (dashes.on[dash]) {
       const int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * offset;
@@ -289,14 +325,14 @@ const std::vector<QPoint>& QuarterOutline(const QRect& box) {
   for (int y = static_cast<int>(std::floor(cy)); y >= box.top(); --y) {
     const double v = cy - y, u = a * std::sqrt(std::max(0.0, 1.0 - (v / b) * (v / b)));
     if (a * a * v > b * b * u) break;
-    quarter.emplace_back(static_cast<int>(std::lround(cx + u)), y);
+    quarter.emplace_back(RoundToNearest(cx + u), y);
   }
   // ...and where it is shallow, one a column, gathered from the top.
   const size_t steep = quarter.size();
   for (int x = static_cast<int>(std::ceil(cx)); x <= box.right(); ++x) {
     const double u = x - cx, v = b * std::sqrt(std::max(0.0, 1.0 - (u / a) * (u / a)));
     if (b * b * u >= a * a * v) break;
-    quarter.emplace_back(x, static_cast<int>(std::lround(cy - v)));
+    quarter.emplace_back(x, RoundToNearest(cy - v));
   }
   std::reverse(quarter.begin() + static_cast<std::ptrdiff_t>(steep), quarter.end());
   quarter.erase(std::unique(quarter.begin(), quarter.end()), quarter.end());
@@ -337,11 +373,24 @@ Sweep SweepBetween(const QRect& box, QPoint from, QPoint to) {
 // of it in the sweep, dashed counter-clockwise from its rightmost pixel.
 void ThinEllipse(DeviceContext& dc, const QRect& box, const Sweep& sweep) {
   PixelWriter out(dc, dc.penData.color);
-  Touch(dc, box);
+  out.Touch(box);
   const DashMask& dashes = PenDashes(dc);
   const std::vector<QPoint>& quarter = QuarterOutline(box);
   const int64_t n = static_cast<int64_t>(quarter.size());
   const int64_t cx2 = box.left() + box.right(), cy2 = box.top() + box.bottom();  // twice the centre
+  const bool inside = box.left() >= 0 && box.top() >= 0 && box.right() < out.Width() && box.bottom() < out.Height();
+  if (out.Copies() && dashes.period == 1 && sweep.whole && inside) {
+    // Every pixel in one colour, in any order: those on the axes may as
+    // well be written twice.
+    for (const QPoint& p : quarter) {
+      const int64_t x = p.x(), y = p.y(), mx = cx2 - x, my = cy2 - y;
+      out.Write(*out.At(x, y));
+      out.Write(*out.At(mx, y));
+      out.Write(*out.At(mx, my));
+      out.Write(*out.At(x, my));
+    }
+    return;
+  }
   int dash = 0;  // the place along the outline within the dash pattern
   for (int q = 0; q < 4; ++q) {
     const bool mirrorX = q == 1 || q == 2, mirrorY = q >= 2, backwards = q % 2 == 1;
@@ -350,12 +399,15 @@ void ThinEllipse(DeviceContext& dc, const QRect& box, const Sweep& sweep) {
       if (++dash == dashes.period) dash = 0;
       const QPoint& p = quarter[static_cast<size_t>(backwards ? n - 1 - i : i)];
       // Pixels on an axis belong to the quarter before them.
-      const bool onVertical = 2 * p.x() == cx2, onHorizontal = 2 * p.y() == cy2;
-      if ((mirrorX && onVertical) || (q == 2 && onHorizontal) || (q == 3 && onHorizontal)) continue;
-      const int64_t x = mirrorX ? cx2 - p.x() : p.x(), y = mirrorY ? cy2 - p.y() : p.y();
+      if ((mirrorX && 2 * p.x() == cx2) || (mirrorY && 2 * p.y() == cy2)) continue;
       if (!dashOn) continue;
+      const int64_t x = mirrorX ? cx2 - p.x() : p.x(), y = mirrorY ? cy2 - p.y() : p.y();
       if (!sweep.Contains(2 * x - cx2, cy2 - 2 * y)) continue;
-      out.Put(x, y);
+      if (inside) {
+        out.Write(*out.At(x, y));
+      } else {
+        out.Put(x, y);
+      }
     }
   }
 }

@@ -2,6 +2,10 @@
 // contexts and the painters that draw into surfaces.
 #pragma once
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <QFont>
 #include <QPainter>
 #include <QPen>
@@ -85,7 +89,14 @@ struct DeviceContext {
   int64_t dashPhase = 0;  // pixels of the pen's dashes used up since the last MoveTo
 };
 
-DeviceContext* DcOf(HDC handle);
+// DC handles live apart from object handles so that one is never taken for
+// the other: DC n is kFirstDc + n.
+constexpr HDC kFirstDc = 0x40000000;
+extern std::vector<std::unique_ptr<DeviceContext>> dcTable;
+inline DeviceContext* DcOf(HDC handle) {
+  if (handle < kFirstDc || handle - kFirstDc >= dcTable.size()) return nullptr;
+  return dcTable[handle - kFirstDc].get();
+}
 
 // Logical to device, unrounded.
 inline double DeviceX(const DeviceContext& dc, double x) {
@@ -97,13 +108,18 @@ inline double DeviceY(const DeviceContext& dc, double y) {
 // A device coordinate as a pixel index, the nearest one with halves away from
 // zero; far-off values are held at a bound well outside any surface, and
 // values that are not numbers go to 0.
+// The nearest integer with halves away from zero, as std::lround gives it,
+// for a value well within the range of int.
+inline int RoundToNearest(double value) {
+  const int whole = static_cast<int>(value);  // toward zero
+  const double rest = value - whole;          // exact at this size
+  return whole + (rest >= 0.5) - (rest <= -0.5);
+}
 inline int ToPixel(double device) {
   constexpr double kBound = 1 << 24;
   if (!(device > -kBound)) return device < 0 ? -static_cast<int>(kBound) : 0;  // also not a number
   if (device > kBound) return static_cast<int>(kBound);
-  const int whole = static_cast<int>(device);  // toward zero
-  const double rest = device - whole;          // exact at this size
-  return whole + (rest >= 0.5) - (rest <= -0.5);
+  return RoundToNearest(device);
 }
 
 // The pen's width in device pixels: 0 for a one-pixel line.
@@ -116,10 +132,26 @@ QPainter& ActivePainter(DeviceContext& dc);
 // The surface's painter, begun and set up with the DC's pen (and brush).
 QPainter& PainterFor(DeviceContext& dc, bool withBrush);
 // Marks device pixels as drawn, for the window half's copy to the screen:
-// the box from (left, top) to (right, bottom), both included.
-void Touch(DeviceContext& dc, int left, int top, int right, int bottom);
+// the box from (left, top) to (right, bottom), both included, on a surface
+// of the size given. Plain sums rather than QRect's operators, which are
+// calls of their own.
+inline void Touch(Surface& surface, int width, int height, int left, int top, int right, int bottom) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, width - 1);
+  bottom = std::min(bottom, height - 1);
+  if (left > right || top > bottom) return;
+  QRect& dirty = surface.dirty;
+  if (dirty.isEmpty()) {
+    dirty.setCoords(left, top, right, bottom);
+  } else {
+    dirty.setCoords(std::min(dirty.left(), left), std::min(dirty.top(), top), std::max(dirty.right(), right),
+                    std::max(dirty.bottom(), bottom));
+  }
+}
 inline void Touch(DeviceContext& dc, const QRect& area) {
-  Touch(dc, area.left(), area.top(), area.right(), area.bottom());
+  const QImage& image = dc.surface->image;
+  Touch(*dc.surface, image.width(), image.height(), area.left(), area.top(), area.right(), area.bottom());
 }
 // Ends the surface's painter so that its pixels may be read or written.
 void EndPainting(DeviceContext& dc);

@@ -146,6 +146,7 @@ ResolvedFont Resolve(const LOGFONT& logfont, int deviceHeight, int deviceWidth) 
 // which is much quicker than shaping; others are shaped when drawn.
 struct LaidOutText {
   const ResolvedFont* font = nullptr;
+  std::string bytes;  // as the program gave them
   QString text;
   int width = 0;  // device pixels
   bool byGlyphs = false;
@@ -237,11 +238,14 @@ bool LayOutLatin(const ResolvedFont& font, const QString& text, LaidOutText& out
 
 // The text laid out in the font. Drawing a text measures it first and then
 // draws it, so the last layout is kept.
-const LaidOutText& LayOut(const ResolvedFont& font, const QString& text) {
+const LaidOutText& LayOut(const ResolvedFont& font, const char* bytes, int count) {
   LaidOutText& last = LastMeasured();
-  if (last.font == &font && last.text == text) return last;
+  const std::string_view given(bytes, static_cast<size_t>(count));
+  if (last.font == &font && last.bytes == given) return last;
   last.font = &font;
-  last.text = text;
+  last.bytes = given;
+  last.text = TextFromBytes(bytes, count);
+  const QString& text = last.text;
   if (!font.raw.isValid() || text.isEmpty()) {
     last.byGlyphs = false;
   } else if (LayOutLatin(font, text, last)) {
@@ -293,8 +297,7 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
   DeviceContext* dc = DcOf(handle);
   if (!dc || !text || count <= 0) return FALSE;
   const ResolvedFont& font = FontFor(*dc);
-  QString string = TextFromBytes(text, count);
-  const LaidOutText& laidOut = LayOut(font, string);
+  const LaidOutText& laidOut = LayOut(font, text, count);
   int width = laidOut.width;
   int height = font.ascent + font.descent;
 
@@ -303,15 +306,25 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
   int baseline = (align & TA_BASELINE) == TA_BASELINE ? 0 : (align & TA_BOTTOM) ? -font.descent : font.ascent;
   QRect cell(left, baseline - font.ascent, width, height);
 
+  // Upright text is placed by moving its cell; turned text by turning the
+  // painter about the reference point.
+  const QPoint reference(ToPixel(DeviceX(*dc, x)), ToPixel(DeviceY(*dc, y)));
+  const double angle = DeviceAngle(*dc);
   QTransform place;
-  place.translate(ToPixel(DeviceX(*dc, x)), ToPixel(DeviceY(*dc, y)));
-  place.rotate(DeviceAngle(*dc));
+  if (angle != 0.0) {
+    place.translate(reference.x(), reference.y());
+    place.rotate(angle);
+  } else {
+    cell.translate(reference);
+    left += reference.x();
+    baseline += reference.y();
+  }
   QRect bounds = place.mapRect(cell).adjusted(-2, -2, 2, 2);
   if (!bounds.intersects(dc->surface->image.rect())) return TRUE;
 
   SurfacePainter& slot = *dc->painter;
   QPainter& painter = ActivePainter(*dc);
-  painter.setTransform(place);
+  if (angle != 0.0) painter.setTransform(place);
   if (dc->bkMode == OPAQUE) painter.fillRect(cell, ColorOf(dc->bkColor));
   if (!slot.textPenApplied || slot.appliedTextColor != dc->textColor) {
     painter.setPen(ColorOf(dc->textColor));
@@ -327,9 +340,9 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
     painter.drawGlyphRun(QPointF(left, baseline), run);
   } else {
     painter.setFont(font.font);
-    painter.drawText(QPoint(left, baseline), string);
+    painter.drawText(QPoint(left, baseline), laidOut.text);
   }
-  painter.resetTransform();
+  if (angle != 0.0) painter.resetTransform();
   Touch(*dc, bounds);
   return TRUE;
 }
@@ -338,7 +351,7 @@ DWORD GetTextExtent(HDC handle, const char* text, int count) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return 0;
   const ResolvedFont& font = FontFor(*dc);
-  int width = text && count > 0 ? LayOut(font, TextFromBytes(text, count)).width : 0;
+  int width = text && count > 0 ? LayOut(font, text, count).width : 0;
   auto word = [](int value) { return static_cast<WORD>(std::clamp(value, 0, 0xFFFF)); };
   return static_cast<DWORD>(
       MAKELONG(word(ToLogical(width, dc->scaleX)), word(ToLogical(font.ascent + font.descent, dc->scaleY))));
