@@ -48,11 +48,6 @@ LRESULT BoxInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 class DrawCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    static char name[] = "draftwright_tests";
-    static char* argv[] = {name, nullptr};
-    PlatformStart(1, argv);
-    SaveFlag = 0;
-    SpcMouse = nullptr;
     ESnapMode = 101;
     LineColor = 0;
     LineType = 0;

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "app/drwt.h"
+#include "app/num_fmt.h"
 #include "model/drawing.h"
 #include "platform/kernel.h"
 #include "platform/qt/user_internal.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "tests/scoped_profile.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -696,6 +698,28 @@ TEST_F(Shell, CursorShowsOnlyWhileTheWindowHasTheFocus) {
   EXPECT_EQ(count(), start + 1);
   SendMessage(hMainWnd, WM_KILLFOCUS, 0, 0);
   EXPECT_EQ(count(), start);
+}
+
+// The profile is read again when its file changes: the main window is told
+// with WM_WININICHANGE, and numbers take the new separator.
+TEST_F(Shell, AnEditedProfileChangesTheNumberFormat) {
+  const char savedChar = sDecChar;
+  const int savedDigits = iDecDigits;
+  const auto separatorBecomes = [](char separator) {
+    for (int i = 0; i < 250 && sDecChar != separator; ++i) {
+      Pump();
+      usleep(20000);
+    }
+    return sDecChar == separator;
+  };
+  {
+    ScopedProfile profile("[intl]\nsDecimal=,\n");
+    EXPECT_TRUE(separatorBecomes(','));  // another file: the settings changed
+    profile.Rewrite("[intl]\nsDecimal=;\n");
+    EXPECT_TRUE(separatorBecomes(';'));
+  }
+  sDecChar = savedChar;
+  iDecDigits = savedDigits;
 }
 
 }  // namespace

@@ -28,9 +28,13 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "tests/file_bytes.h"
 #include "tests/test_support.h"
 
 namespace {
+
+using file_bytes::Get;
+using file_bytes::Put;
 
 // ---- Bytes by hand ----
 
@@ -181,25 +185,8 @@ class DwgFileTest : public ::testing::Test {
     for (Element* e = group->GetFirstElement(); e; e = group->GetNextElement()) all.push_back(e);
     return all;
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    DIR* d = opendir(dir_.c_str());
-    while (dirent* e = readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-    closedir(d);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return file_bytes::Entries(dir_); }
 
-  static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   // The messages shown since the test started.
   static const std::vector<std::string>& Messages() { return test_support::UnansweredDialogs(); }
 
@@ -674,15 +661,6 @@ class DocumentTest : public ::testing::Test {
     ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
     drawing->DeleteSelection();
     ASSERT_EQ(drawing->UndoAvail(), 1);
-  }
-  static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
 
   std::string dir_, path_;

@@ -704,11 +704,6 @@ TEST_F(Edits, AnAddWhoseRecordCannotBeMadeLeavesNoEmptyStep) {
 class EditsOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    static char name[] = "draftwright_tests";
-    static char* argv[] = {name, nullptr};
-    PlatformStart(1, argv);
-    SaveFlag = 0;
-    SpcMouse = nullptr;
     ASSERT_TRUE(test_support::StartProgram());
     ASSERT_NE(drawing, nullptr);
     RECT client;

@@ -15,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/file_bytes.h"
+
 namespace {
+
+using file_bytes::Get;
+using file_bytes::Put;
 
 class FileIoTest : public ::testing::Test {
  protected:
@@ -32,24 +37,7 @@ class FileIoTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-  static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    DIR* d = opendir(dir_.c_str());
-    while (dirent* e = readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-    closedir(d);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return file_bytes::Entries(dir_); }
   static int WriteString(HFILE f, const std::string& s) {
     return FileWrite(f, s.data(), static_cast<UINT>(s.size())) == s.size();
   }

@@ -26,6 +26,8 @@ class ScopedProfile {
     Restore("LC_ALL", savedLocale_);
     std::remove(path_.c_str());
   }
+  // Writes new text into the same file, as a user editing it would.
+  void Rewrite(const std::string& text) const { std::ofstream(path_) << text; }
   ScopedProfile(const ScopedProfile&) = delete;
   ScopedProfile& operator=(const ScopedProfile&) = delete;
 

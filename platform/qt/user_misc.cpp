@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QPointer>
 #include <cstdarg>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/kernel.h"
 #include "platform/qt/user_internal.h"
 #include "resources/resources.h"
 
@@ -104,6 +106,37 @@ void PointerMoved() {
   if (Cursors().current) SetCursor(0);
 }
 
+namespace {
+
+// What the profile file holds, or nothing when it cannot be read; the
+// path is part of it, so that pointing the program at another file counts
+// as a change too.
+std::optional<std::pair<std::string, QByteArray>> ProfileContents() {
+  const char* path = GetProfileFileName();
+  QFile file(QFile::decodeName(path));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return std::make_pair(std::string(path), file.readAll());
+}
+
+// Tells every main window that the settings changed, as the platform does
+// when its profile is written: the profile is read again every half second
+// and compared with what was last seen.
+void WatchProfile(QApplication* app) {
+  static std::optional<std::pair<std::string, QByteArray>> seen = ProfileContents();
+  auto* poll = new QTimer(app);
+  QObject::connect(poll, &QTimer::timeout, [] {
+    auto now = ProfileContents();
+    if (now == seen) return;
+    seen = std::move(now);
+    for (HWND handle : AllWindows())
+      if (Window* window = FindWindow(handle); window && window->kind == WindowKind::Frame)
+        PostMessage(handle, WM_WININICHANGE, 0, 0);
+  });
+  poll->start(500);
+}
+
+}  // namespace
+
 }  // namespace qtplat
 
 using namespace qtplat;
@@ -115,6 +148,7 @@ void PlatformStart(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   auto* app = new QApplication(count, arguments);
   app->setQuitOnLastWindowClosed(false);
+  WatchProfile(app);
 }
 
 HINSTANCE PlatformInstance() { return 1; }

@@ -25,9 +25,10 @@ fail() {
   exit 1
 }
 
-# Retries a test for up to ten seconds: the machine may be busy.
+# Retries a test for up to thirty seconds: the machine may be busy running
+# many tests at once, and a program may take long to show its first window.
 wait_until() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     "$@" && return 0
     sleep 0.1
   done
