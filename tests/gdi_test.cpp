@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -361,6 +362,59 @@ TEST_F(GdiTest, ArcsCoverTheirSweepOnlyWhateverItsSize) {
     SelectObject(dc, old);
     DeleteObject(pen);
   }
+}
+
+TEST_F(GdiTest, ADashedArcIsItsDashedEllipseWithinItsSweep) {
+  // The dashes run on round the whole outline from its rightmost pixel, so
+  // an arc shows the very pixels of the dashed ellipse that lie in its
+  // sweep, whichever quarters it leaves out. Angles are as seen, about the
+  // centre (100, 75) of the box.
+  struct Case {
+    const char* name;
+    double from, to;  // degrees
+  };
+  const Case cases[] = {
+      {"within the lower right quarter", 280, 350},
+      {"within the upper left quarter", 100, 170},
+      {"from the lower left round past the right", 200, 30},
+      {"across the top", 60, 120},
+  };
+  auto inked = [&] {
+    std::vector<QPoint> points;
+    for (int y = 0; y < surface.image.height(); ++y)
+      for (int x = 0; x < surface.image.width(); ++x)
+        if (Pixel(x, y) == kBlack) points.emplace_back(x, y);
+    return points;
+  };
+  auto ray = [](double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180;
+    return QPoint(100 + static_cast<int>(std::lround(200 * std::cos(a))),
+                  75 - static_cast<int>(std::lround(200 * std::sin(a))));
+  };
+  HPEN pen = CreatePen(PS_DASHDOT, 0, kBlack);
+  SelectObject(dc, pen);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Ellipse(dc, 40, 20, 161, 131);
+  const std::vector<QPoint> whole = inked();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    surface.image.fill(Qt::white);
+    const QPoint from = ray(c.from), to = ray(c.to);
+    Arc(dc, 40, 20, 161, 131, from.x(), from.y(), to.x(), to.y());
+    const std::vector<QPoint> arc = inked();
+    ASSERT_FALSE(arc.empty());
+    const double sweep = std::fmod(c.to - c.from + 360, 360);
+    for (const QPoint& p : whole) {
+      const double angle = std::atan2(75 - p.y(), p.x() - 100) * 180 / 3.14159265358979323846;
+      const double into = std::fmod(angle - c.from + 720, 360);
+      if (into < 1 || into > sweep - 1) continue;  // too near an end to judge
+      EXPECT_NE(std::find(arc.begin(), arc.end(), p), arc.end()) << p.x() << "," << p.y() << " left out";
+    }
+    for (const QPoint& p : arc)
+      EXPECT_NE(std::find(whole.begin(), whole.end(), p), whole.end()) << p.x() << "," << p.y() << " not a dash";
+  }
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
 }
 
 TEST_F(GdiTest, ThinOutlinesAreUnbrokenAndTouchTheirBox) {

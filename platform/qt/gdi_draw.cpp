@@ -351,6 +351,19 @@ struct Sweep {
     if (turn < 0) return !(ex * y - ey * x > 0 && x * sy - y * sx > 0);
     return fromStart >= 0;  // a half turn
   }
+  // Whether any direction of a quadrant, its axes included, lies in the
+  // sweep: quadrant 0 is the upper right one, the others follow it
+  // counter-clockwise. The sweep is one closed stretch of directions, so it
+  // meets the quadrant only by taking in one of its axes or by beginning or
+  // ending within it.
+  bool Reaches(int quadrant) const {
+    if (whole) return true;
+    static constexpr int64_t kAxes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    const int64_t* a = kAxes[quadrant];
+    const int64_t* b = kAxes[(quadrant + 1) % 4];
+    auto within = [&](int64_t x, int64_t y) { return x * (a[0] + b[0]) >= 0 && y * (a[1] + b[1]) >= 0; };
+    return Contains(a[0], a[1]) || Contains(b[0], b[1]) || within(sx, sy) || within(ex, ey);
+  }
 };
 
 // The sweep of an arc of the ellipse inscribed in the box, from the ray
@@ -392,6 +405,10 @@ void ThinEllipse(DeviceContext& dc, const QRect& box, const Sweep& sweep) {
   }
   int dash = 0;  // the place along the outline within the dash pattern
   for (int q = 0; q < 4; ++q) {
+    if (!sweep.Reaches(q)) {
+      dash = static_cast<int>((dash + n) % dashes.period);
+      continue;
+    }
     const bool mirrorX = q == 1 || q == 2, mirrorY = q >= 2, backwards = q % 2 == 1;
     for (int64_t i = 0; i < n; ++i) {
       const bool dashOn = dashes.on[dash];
