@@ -215,15 +215,23 @@ void ResizeSurface(Window* window, QSize size) {
   surface->dirty = image.rect();
 }
 
-void PresentSurfaces() {
-  for (auto& [handle, w] : Table().windows) {
-    if (!w->surface) continue;
-    FlushSurface(w->surface.get());
-    if (!w->surface->dirty.isEmpty() && w->client) {
-      w->client->update(w->surface->dirty);
-      w->surface->dirty = QRect();
-    }
+namespace {
+
+// Copies what was drawn on the window's surface since the last time to its
+// widget: only that part is repainted.
+void PresentSurface(Window* w) {
+  if (!w->surface) return;
+  FlushSurface(w->surface.get());
+  if (!w->surface->dirty.isEmpty() && w->client) {
+    w->client->update(w->surface->dirty);
+    w->surface->dirty = QRect();
   }
+}
+
+}  // namespace
+
+void PresentSurfaces() {
+  for (auto& [handle, w] : Table().windows) PresentSurface(w.get());
 }
 
 void DestroyAllWindows() {
@@ -750,9 +758,6 @@ int ReleaseDC(HWND handle, HDC dc) {
   Window* w = FindWindow(handle);
   if (!w || !dc) return 0;
   if (dc != w->ownDC) DeleteSurfaceDC(dc);
-  if (w->surface) {
-    FlushSurface(w->surface.get());
-    if (w->client) w->client->update();
-  }
+  PresentSurface(w);
   return 1;
 }
