@@ -820,6 +820,59 @@ TEST_F(GdiTest, OpaqueTextFillsItsCellWithTheBackground) {
   EXPECT_GT(Count(kRed, cell), 0);
 }
 
+TEST_F(GdiTest, TextCutByTheSurfaceEdgesKeepsThePixelsThatFallOnIt) {
+  // The text drawn well inside, and then across each edge and corner: what
+  // falls on the surface is the same pixels moved, and nothing wraps round
+  // to another row or spills past the image.
+  const LOGFONT serif = Face("Liberation Serif", -15);
+  HFONT font = CreateFontIndirect(&serif);
+  SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kRed);
+  const char text[] = "gQ|j\xc3\xa9W_";
+  const int count = static_cast<int>(std::strlen(text));
+  const DWORD extent = GetTextExtent(dc, text, count);
+  const int width = LOWORD(extent), height = HIWORD(extent);
+  const QPoint inside(60, 60);
+  TextOut(dc, inside.x(), inside.y(), text, count);
+  qtplat::FlushSurface(&surface);
+  const QImage reference = surface.image.copy();
+  ASSERT_GT(Count(kRed, surface.image.rect()), 20);
+  const int right = surface.image.width() - width / 2, bottom = surface.image.height() - height / 2;
+  const QPoint places[] = {{-width / 2, 60}, {right, 60}, {60, -height / 2}, {60, bottom},
+                           {-width / 2, -height / 2}, {right, bottom}, {-width + 6, 100}};
+  for (const QPoint& at : places) {
+    SCOPED_TRACE(testing::Message() << "at " << at.x() << ", " << at.y());
+    surface.image.fill(Qt::white);
+    TextOut(dc, at.x(), at.y(), text, count);
+    qtplat::FlushSurface(&surface);
+    int wrong = 0, drawn = 0;
+    for (int y = 0; y < surface.image.height(); ++y)
+      for (int x = 0; x < surface.image.width(); ++x) {
+        const QPoint from = QPoint(x, y) - at + inside;
+        const QRgb expected = reference.rect().contains(from) ? reference.pixel(from) : qRgb(255, 255, 255);
+        wrong += surface.image.pixel(x, y) != expected;
+        drawn += surface.image.pixel(x, y) != qRgb(255, 255, 255);
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(drawn, 0);
+  }
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+TEST_F(GdiTest, TextDrawnWhileTheImageIsSharedGoesToTheSurfaceAlone) {
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 10, 10, "Ab", 2);  // the painter is at work on the image
+  const QImage copy = surface.image;
+  TextOut(dc, 10, 80, "Ab", 2);
+  EXPECT_GT(Count(kBlack, QRect(0, 70, 200, 40)), 0);
+  int inCopy = 0;
+  for (int y = 70; y < 110; ++y)
+    for (int x = 0; x < copy.width(); ++x) inCopy += copy.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_EQ(inCopy, 0);
+}
+
 TEST_F(GdiTest, EscapementTurnsOutlineTextButNotRasterText) {
   struct Case {
     const char* name;

@@ -180,20 +180,12 @@ const DashMask& DashMaskOf(int style) {
 // give back the pixels exactly when the figure is drawn again. The caller
 // marks what the figure covers as drawn.
 class PixelWriter {
-  // The image's pixels, written beside the surface's painter. Should the
-  // image share them with a copy, taking them copies them first, and the
-  // painter would go on drawing into the old ones: it is ended then.
-  static uchar* UnsharedBits(DeviceContext& dc) {
-    if (!dc.surface->image.isDetached()) EndPainting(dc);
-    return dc.surface->image.bits();
-  }
-
  public:
   PixelWriter(DeviceContext& dc, COLORREF color)
       : surface_(*dc.surface),
         width_(dc.surface->image.width()),
         height_(dc.surface->image.height()),
-        bits_(UnsharedBits(dc)),
+        bits_(WritableBits(dc)),
         stride_(dc.surface->image.bytesPerLine()),
         copy_(dc.rop == R2_COPYPEN),
         // XOR flips the colour's bits of the pixel; NOT-XOR flips the others.

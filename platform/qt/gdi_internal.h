@@ -155,6 +155,13 @@ inline void Touch(DeviceContext& dc, const QRect& area) {
 }
 // Ends the surface's painter so that its pixels may be read or written.
 void EndPainting(DeviceContext& dc);
+// The image's pixels, to write beside the surface's painter. Should the image
+// share them with a copy, taking them copies them first, and the painter
+// would go on drawing into the old ones: it is ended then.
+inline uchar* WritableBits(DeviceContext& dc) {
+  if (!dc.surface->image.isDetached()) EndPainting(dc);
+  return dc.surface->image.bits();
+}
 
 QColor ColorOf(COLORREF color);
 // The colour as the surface's pixel value, opaque.

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -74,6 +76,19 @@ struct LatinGlyph {
   int advance = 0;
 };
 
+// A glyph as the surface's painter draws it upright at a whole-pixel pen
+// position: the runs of pixels it sets, from the pen position on the
+// baseline. Without antialiasing these are the same wherever it is drawn.
+// A glyph whose pixels are not plainly set or left, or that draws otherwise
+// at another position, is not exact and is left to the painter.
+struct GlyphSpan {
+  int dx, dy, length;
+};
+struct GlyphMask {
+  bool exact = false;
+  std::vector<GlyphSpan> spans;
+};
+
 struct ResolvedFont {
   QFont font;
   QFontMetrics metrics{QFont()};
@@ -86,6 +101,8 @@ struct ResolvedFont {
   mutable std::array<LatinGlyph, 256> latin{};
   // The face's run of glyphs, given each text's glyphs to draw in turn.
   mutable QGlyphRun run;
+  // The masks of the glyphs drawn so far, by glyph.
+  mutable std::unordered_map<quint32, GlyphMask> masks;
 };
 
 QString FaceOf(const LOGFONT& logfont) {
@@ -290,6 +307,109 @@ const LaidOutText& LayOut(const ResolvedFont& font, const char* bytes, int count
   return last;
 }
 
+// The pixels the glyph sets when drawn alone at the origin into an image of
+// the surface's format: black on white, or nothing when any other colour
+// comes up or a pixel lies on the image's edge (where it may be cut off).
+std::optional<std::vector<GlyphSpan>> DrawnAlone(const ResolvedFont& font, quint32 glyph, QPoint origin,
+                                                 QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(0xFFFFFFFFu);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setPen(QColor(Qt::black));
+    QGlyphRun run;
+    run.setRawFont(font.raw);
+    const QPointF position(0.0, 0.0);
+    run.setRawData(&glyph, &position, 1);
+    painter.drawGlyphRun(origin, run);
+  }
+  std::vector<GlyphSpan> spans;
+  for (int y = 0; y < size.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < size.width();) {
+      if (row[x] == 0xFFFFFFFFu) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < size.width() && row[x] == 0xFF000000u) ++x;
+      const bool edge = y == 0 || y == size.height() - 1 || start == 0 || x == size.width();
+      if (x == start || edge) return std::nullopt;
+      spans.push_back({start - origin.x(), y - origin.y(), x - start});
+    }
+  }
+  return spans;
+}
+
+// From this size on the painter fills glyphs as outlines, whose pixels may
+// shift by one with the position; below it they come from bitmaps.
+constexpr int kOutlineSize = 64;
+// The glyph's box must lie this near the pen position, as in any sane face.
+constexpr int kLargestMask = 256;
+
+// The glyph's mask, made the first time it is asked for: the glyph is drawn
+// at two positions, and it is exact only when both give the same pixels.
+const GlyphMask& MaskOf(const ResolvedFont& font, quint32 glyph) {
+  auto [entry, added] = font.masks.try_emplace(glyph);
+  GlyphMask& mask = entry->second;
+  if (!added || font.pixelSize >= kOutlineSize) return mask;
+  const QRectF box = font.raw.boundingRect(glyph);
+  if (!(box.width() < kLargestMask && box.height() < kLargestMask && std::fabs(box.left()) < kLargestMask &&
+        std::fabs(box.top()) < kLargestMask))
+    return mask;
+  constexpr int kMargin = 4, kShift = 7;
+  const QPoint origin(kMargin - static_cast<int>(std::floor(box.left())),
+                      kMargin - static_cast<int>(std::floor(box.top())));
+  const QSize size(static_cast<int>(std::ceil(box.width())) + 2 * kMargin + kShift,
+                   static_cast<int>(std::ceil(box.height())) + 2 * kMargin + kShift);
+  auto first = DrawnAlone(font, glyph, origin, size);
+  auto second = DrawnAlone(font, glyph, origin + QPoint(kShift, kShift), size);
+  if (!first || !second || first->size() != second->size()) return mask;
+  for (size_t i = 0; i < first->size(); ++i) {
+    const GlyphSpan& a = (*first)[i];
+    const GlyphSpan& b = (*second)[i];
+    if (a.dx != b.dx || a.dy != b.dy || a.length != b.length) return mask;
+  }
+  mask.spans = std::move(*first);
+  mask.exact = true;
+  return mask;
+}
+
+// The masks of the text's glyphs, in order; false when any is not exact.
+bool MasksOf(const ResolvedFont& font, const LaidOutText& laidOut, std::vector<const GlyphMask*>& masks) {
+  masks.clear();
+  for (quint32 glyph : laidOut.glyphs) {
+    const GlyphMask& mask = MaskOf(font, glyph);
+    if (!mask.exact) return false;
+    masks.push_back(&mask);
+  }
+  return true;
+}
+
+// Sets the pixels of the glyphs, with their pen positions on the baseline
+// from (left, baseline), to the colour; off the image they are left out.
+void WriteGlyphs(DeviceContext& dc, const LaidOutText& laidOut, const std::vector<const GlyphMask*>& masks,
+                 int left, int baseline, COLORREF color) {
+  QImage& image = dc.surface->image;
+  uchar* const bits = WritableBits(dc);
+  const qsizetype stride = image.bytesPerLine();
+  const int width = image.width(), height = image.height();
+  const QRgb value = PixelOf(color);
+  for (size_t i = 0; i < masks.size(); ++i) {
+    const int penX = left + static_cast<int>(laidOut.positions[i].x());
+    for (const GlyphSpan& span : masks[i]->spans) {
+      const int y = baseline + span.dy;
+      if (y < 0 || y >= height) continue;
+      const int x0 = std::max(penX + span.dx, 0), x1 = std::min(penX + span.dx + span.length, width);
+      if (x0 >= x1) continue;
+      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+      std::fill(row + x0, row + x1, value);
+    }
+  }
+}
+
 // The baseline's direction on the device, as an angle for QPainter::rotate
 // (degrees, clockwise on the device).
 double DeviceAngle(const DeviceContext& dc) {
@@ -344,6 +464,13 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
   QPainter& painter = ActivePainter(*dc);
   if (angle != 0.0) painter.setTransform(place);
   if (dc->bkMode == OPAQUE) painter.fillRect(cell, ColorOf(dc->bkColor));
+  // Upright glyphs at whole pixels are written from their masks.
+  static std::vector<const GlyphMask*> masks;
+  if (angle == 0.0 && laidOut.byGlyphs && MasksOf(font, laidOut, masks)) {
+    WriteGlyphs(*dc, laidOut, masks, left, baseline, dc->textColor);
+    Touch(*dc, bounds);
+    return TRUE;
+  }
   if (!slot.textPenApplied || slot.appliedTextColor != dc->textColor) {
     painter.setPen(ColorOf(dc->textColor));
     slot.penApplied = false;
