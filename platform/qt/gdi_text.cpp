@@ -388,15 +388,25 @@ bool MasksOf(const ResolvedFont& font, const LaidOutText& laidOut, std::vector<c
   return true;
 }
 
-// Sets the pixels of the glyphs, with their pen positions on the baseline
-// from (left, baseline), to the colour; off the image they are left out.
-void WriteGlyphs(DeviceContext& dc, const LaidOutText& laidOut, const std::vector<const GlyphMask*>& masks,
-                 int left, int baseline, COLORREF color) {
+// Writes upright text straight into the image: the cell in the background
+// colour when the background is opaque, then the pixels of the glyphs, with
+// their pen positions on the baseline from (left, baseline), in the text
+// colour. What falls off the image is left out.
+void WriteUpright(DeviceContext& dc, const LaidOutText& laidOut, const std::vector<const GlyphMask*>& masks,
+                  const QRect& cell, int left, int baseline) {
   QImage& image = dc.surface->image;
   uchar* const bits = WritableBits(dc);
   const qsizetype stride = image.bytesPerLine();
   const int width = image.width(), height = image.height();
-  const QRgb value = PixelOf(color);
+  if (dc.bkMode == OPAQUE) {
+    const QRect area = cell & image.rect();
+    const QRgb background = PixelOf(dc.bkColor);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+      std::fill(row + area.left(), row + area.right() + 1, background);
+    }
+  }
+  const QRgb value = PixelOf(dc.textColor);
   for (size_t i = 0; i < masks.size(); ++i) {
     const int penX = left + static_cast<int>(laidOut.positions[i].x());
     for (const GlyphSpan& span : masks[i]->spans) {
@@ -460,17 +470,17 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
   QRect bounds = place.mapRect(cell).adjusted(-2, -2, 2, 2);
   if (!bounds.intersects(dc->surface->image.rect())) return TRUE;
 
+  // Upright glyphs at whole pixels are written from their masks.
+  static std::vector<const GlyphMask*> masks;
+  if (angle == 0.0 && laidOut.byGlyphs && MasksOf(font, laidOut, masks)) {
+    WriteUpright(*dc, laidOut, masks, cell, left, baseline);
+    Touch(*dc, bounds);
+    return TRUE;
+  }
   SurfacePainter& slot = *dc->painter;
   QPainter& painter = ActivePainter(*dc);
   if (angle != 0.0) painter.setTransform(place);
   if (dc->bkMode == OPAQUE) painter.fillRect(cell, ColorOf(dc->bkColor));
-  // Upright glyphs at whole pixels are written from their masks.
-  static std::vector<const GlyphMask*> masks;
-  if (angle == 0.0 && laidOut.byGlyphs && MasksOf(font, laidOut, masks)) {
-    WriteGlyphs(*dc, laidOut, masks, left, baseline, dc->textColor);
-    Touch(*dc, bounds);
-    return TRUE;
-  }
   if (!slot.textPenApplied || slot.appliedTextColor != dc->textColor) {
     painter.setPen(ColorOf(dc->textColor));
     slot.penApplied = false;
