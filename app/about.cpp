@@ -13,15 +13,13 @@ LRESULT DoMenuAbout(HWND window, UINT, WPARAM, LPARAM) {
 
 BOOL ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG:
-      return TRUE;
+    case WM_INITDIALOG: return TRUE;
     case WM_COMMAND:
       if (wParam == IDOK) {
         EndDialog(dialog, TRUE);
         return TRUE;
       }
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }

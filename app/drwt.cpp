@@ -316,8 +316,8 @@ int InitApplication(HINSTANCE instance) {
 }
 
 int InitInstance(HINSTANCE instance) {
-  hMainWnd = CreateWindow(ClassName, szCaption, FrameStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT, 0, 0, instance, nullptr);
+  hMainWnd = CreateWindow(ClassName, szCaption, FrameStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          0, 0, instance, nullptr);
   return hMainWnd != 0;
 }
 
@@ -418,9 +418,7 @@ LRESULT DoKeys(HWND window, UINT, WPARAM key, LPARAM) {
     return 0;
   }
   switch (key) {
-    case VK_RETURN:
-      SendMessage(window, WM_LBUTTONDOWN, 0, ClientPointParam(window, p));
-      return 0;
+    case VK_RETURN: SendMessage(window, WM_LBUTTONDOWN, 0, ClientPointParam(window, p)); return 0;
     case VK_LEFT: p.x -= CursorInc; break;
     case VK_UP: p.y -= CursorInc; break;
     case VK_RIGHT: p.x += CursorInc; break;
@@ -456,10 +454,8 @@ int QuerySaveDrawing(HWND window) {
       DoMenuSave(window, WM_COMMAND, 102, 0);
       // A cancelled Save As or a failed write leaves the changes unsaved.
       return SaveFlag ? 0 : 1;
-    case IDNO:
-      return 1;
-    default:
-      return 0;
+    case IDNO: return 1;
+    default: return 0;
   }
 }
 
@@ -623,7 +619,9 @@ LRESULT DoMenuLine(HWND, UINT, WPARAM, LPARAM) {
   return StartDrawCommand("Select first end point of line", LineElemInput);
 }
 
-LRESULT DoMenuArc(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select first end point of arc", ArcElemInput); }
+LRESULT DoMenuArc(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select first end point of arc", ArcElemInput);
+}
 
 LRESULT DoMenuCircle(HWND, UINT, WPARAM, LPARAM) {
   return StartDrawCommand("Select center point of circle", CircleElemInput);
@@ -631,7 +629,9 @@ LRESULT DoMenuCircle(HWND, UINT, WPARAM, LPARAM) {
 
 LRESULT DoMenuPoint(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select point position", PointElemInput); }
 
-LRESULT DoMenuText(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select text alignment point", TextElemInput); }
+LRESULT DoMenuText(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select text alignment point", TextElemInput);
+}
 
 LRESULT LineElemInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   double x1, y1, x2, y2;

@@ -26,8 +26,7 @@ LRESULT DoInitNumFmt(HWND, UINT, WPARAM, LPARAM) {
 int NumToStr(double value, char* buffer) {
   buffer[0] = '\0';
   if (!std::isfinite(value)) return 0;
-  auto [end, error] = std::to_chars(buffer, buffer + NUMSTR_SIZE - 1, value,
-                                    std::chars_format::fixed, iDecDigits);
+  auto [end, error] = std::to_chars(buffer, buffer + NUMSTR_SIZE - 1, value, std::chars_format::fixed, iDecDigits);
   if (error != std::errc()) return 0;
   *end = '\0';
   if (char* point = std::strchr(buffer, '.')) *point = sDecChar;

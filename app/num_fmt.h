@@ -5,8 +5,8 @@
 
 #include "platform/types.h"
 
-extern char sDecChar;     // the decimal separator
-extern int iDecDigits;    // decimals shown
+extern char sDecChar;   // the decimal separator
+extern int iDecDigits;  // decimals shown
 
 // The largest text NumToStr writes, terminator included. A value whose text
 // would be longer is refused.

@@ -34,8 +34,7 @@ void StoreLine(int line, const char* text) {
     length = PROMPT_LINE_MAX;
     size_t lead = length;
     while (lead > 0 && length - lead < 3 && IsContinuation(text[lead])) --lead;
-    if (lead < length && !IsContinuation(text[lead]) && lead + SequenceLength(text[lead]) > length)
-      length = lead;
+    if (lead < length && !IsContinuation(text[lead]) && lead + SequenceLength(text[lead]) > length) length = lead;
   }
   std::memcpy(lines[line], text, length);
   lines[line][length] = '\0';
@@ -52,8 +51,8 @@ int CharHeight(HDC dc) {
 }  // namespace
 
 int InitPrompt(HWND window) {
-  hPromptWnd = CreateWindow("static", "", FRAME_STYLE, 0, 0, 0, 0, window,
-                            static_cast<HMENU>(PROMPT_ID), hInst, nullptr);
+  hPromptWnd =
+      CreateWindow("static", "", FRAME_STYLE, 0, 0, 0, 0, window, static_cast<HMENU>(PROMPT_ID), hInst, nullptr);
   return hPromptWnd != 0;
 }
 

@@ -43,9 +43,7 @@ struct PanelDC {
     SelectObject(dc, oldFont);
     ReleaseDC(hStatusWnd, dc);
   }
-  void Row(int row, const char* text) {
-    TextOut(dc, w, row * h, text, static_cast<int>(std::strlen(text)));
-  }
+  void Row(int row, const char* text) { TextOut(dc, w, row * h, text, static_cast<int>(std::strlen(text))); }
   // Values overwrite the previous ones: opaque, in the panel's colour.
   void Value(int row, const char* text) {
     SetBkMode(dc, OPAQUE);
@@ -75,8 +73,8 @@ void FormatStatusCoord(double value, char* text) {
 }
 
 int InitStatus(HWND window) {
-  hStatusWnd = CreateWindow("static", "", FRAME_STYLE, 0, 0, 0, 0, window,
-                            static_cast<HMENU>(STATUS_ID), hInst, nullptr);
+  hStatusWnd =
+      CreateWindow("static", "", FRAME_STYLE, 0, 0, 0, 0, window, static_cast<HMENU>(STATUS_ID), hInst, nullptr);
   return hStatusWnd != 0;
 }
 
@@ -104,8 +102,7 @@ void RepaintStatus() {
 
 void UpdateStatus() {
   char memory[32], snap[32], fonts[32];
-  std::snprintf(memory, sizeof memory, "%*lu", STATUS_FIELD,
-                static_cast<unsigned long>(GetFreeSpace(0)));
+  std::snprintf(memory, sizeof memory, "%*lu", STATUS_FIELD, static_cast<unsigned long>(GetFreeSpace(0)));
   std::snprintf(snap, sizeof snap, "%*.*s", STATUS_FIELD, STATUS_FIELD, SnapModeName(ESnapMode));
   std::snprintf(fonts, sizeof fonts, "%*d", 5, NumFonts);
   PanelDC panel;

@@ -34,8 +34,8 @@ Drawing* StartWindow() {
   wc.hInstance = PlatformInstance();
   wc.lpszClassName = "BENCHVIEW";
   RegisterClass(&wc);
-  hMainWnd = CreateWindow("BENCHVIEW", "", WS_OVERLAPPEDWINDOW, 0, 0, kWidth, kHeight, 0, 0, PlatformInstance(),
-                          nullptr);
+  hMainWnd =
+      CreateWindow("BENCHVIEW", "", WS_OVERLAPPEDWINDOW, 0, 0, kWidth, kHeight, 0, 0, PlatformInstance(), nullptr);
   ShowWindow(hMainWnd, SW_SHOWNORMAL);
   testing_hook::PumpUntilIdle();
   RECT client;

@@ -100,8 +100,8 @@ int ReadDoubles(double* values, int count) {
 
 // The LOGFONT field by field: five ints, eight bytes, the face name.
 int WriteLogFont(const LOGFONT& font) {
-  const BYTE bytes[8] = {font.lfItalic,        font.lfUnderline,     font.lfStrikeOut, font.lfCharSet,
-                         font.lfOutPrecision,  font.lfClipPrecision, font.lfQuality,   font.lfPitchAndFamily};
+  const BYTE bytes[8] = {font.lfItalic,       font.lfUnderline,     font.lfStrikeOut, font.lfCharSet,
+                         font.lfOutPrecision, font.lfClipPrecision, font.lfQuality,   font.lfPitchAndFamily};
   return WriteInt(font.lfHeight) && WriteInt(font.lfWidth) && WriteInt(font.lfEscapement) &&
          WriteInt(font.lfOrientation) && WriteInt(font.lfWeight) && WriteBytes(bytes, sizeof bytes) &&
          WriteBytes(font.lfFaceName, LF_FACESIZE);
@@ -235,8 +235,8 @@ int Drawing::WriteHdr() {
 int Drawing::ReadHdr() {
   char text[HeaderTextSize];
   double scale, window[4], spare[4];
-  if (!ReadBytes(text, HeaderTextSize) || std::memcmp(text, HeaderText, HeaderTextSize) != 0 ||
-      !ReadDouble(&scale) || !ReadDoubles(window, 4) || !ReadDoubles(spare, 4) || !UsableHeader(scale, window))
+  if (!ReadBytes(text, HeaderTextSize) || std::memcmp(text, HeaderText, HeaderTextSize) != 0 || !ReadDouble(&scale) ||
+      !ReadDoubles(window, 4) || !ReadDoubles(spare, 4) || !UsableHeader(scale, window))
     return 0;
   PlotScale = scale;
   std::memcpy(Window, window, sizeof Window);
@@ -287,8 +287,8 @@ int Drawing::Read() {
         ok = ReadInto<LineTable>(CurrTable, static_cast<int>(TypeLineTable), "LINE", 0, 0) != nullptr;
         break;
       case TypeFontTable: {
-        FontTable* entry = ReadInto<FontTable>(CurrTable, static_cast<int>(TypeFontTable), 0,
-                                               static_cast<const LOGFONT*>(nullptr));
+        FontTable* entry =
+            ReadInto<FontTable>(CurrTable, static_cast<int>(TypeFontTable), 0, static_cast<const LOGFONT*>(nullptr));
         ok = entry != nullptr;
         if (ok && entry->GetFontIndex() >= NumFonts) NumFonts = entry->GetFontIndex() + 1;
         break;
@@ -373,9 +373,7 @@ int LineTable::Write() {
          WriteInt(SystemValue);
 }
 
-int LineTable::Read() {
-  return ReadBytes(Name, LineTypeNameSize) && ReadInt(&LineTypeIndex) && ReadInt(&SystemValue);
-}
+int LineTable::Read() { return ReadBytes(Name, LineTypeNameSize) && ReadInt(&LineTypeIndex) && ReadInt(&SystemValue); }
 
 int FontTable::Write() { return WriteInt(Type) && WriteInt(FontIndex) && WriteLogFont(Font); }
 

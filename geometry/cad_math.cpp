@@ -84,8 +84,8 @@ double Angle(double x1, double y1, double x2, double y2) {
 
 double Angle(Location* from, Location* to) { return Angle(from->GetX(), from->GetY(), to->GetX(), to->GetY()); }
 
-void ArcExtents(double cx, double cy, double radius, double start, double end, double* xmin, double* ymin,
-                double* xmax, double* ymax) {
+void ArcExtents(double cx, double cy, double radius, double start, double end, double* xmin, double* ymin, double* xmax,
+                double* ymax) {
   double x = cx + radius * std::cos(start);
   double y = cy + radius * std::sin(start);
   *xmin = *xmax = x;

@@ -31,8 +31,8 @@ double Distance(Location* a, Location* b);
 double Angle(double x1, double y1, double x2, double y2);
 double Angle(Location* from, Location* to);
 // Bounding box of the counter-clockwise arc from start to end.
-void ArcExtents(double cx, double cy, double radius, double start, double end, double* xmin, double* ymin,
-                double* xmax, double* ymax);
+void ArcExtents(double cx, double cy, double radius, double start, double end, double* xmin, double* ymin, double* xmax,
+                double* ymax);
 // Intersections (0, 1 or 2, the first in i1) of the segment l1-l2 with the
 // arc; equal start and end angles make a full circle.
 int LineArcIntx(int bounded, Location* centre, double start, double end, double radius, Location* l1, Location* l2,

@@ -50,8 +50,7 @@ struct TemplateWriter {
     std::memcpy(at, text, length);
     at += length;
   }
-  void Item(int x, int y, int width, int height, int id, uint32_t style, const char* cls,
-            const char* text) {
+  void Item(int x, int y, int width, int height, int id, uint32_t style, const char* cls, const char* text) {
     Word(x);
     Word(y);
     Word(width);
@@ -330,11 +329,11 @@ struct RadioGroup {
 struct RadioDialog {
   RadioGroup groups[2];
   int groupCount;
-  int focus;            // control that gets the focus at the start
-  BOOL initResult;      // WM_INITDIALOG's result
-  HWND* preview;        // the preview control's handle, or null
+  int focus;        // control that gets the focus at the start
+  BOOL initResult;  // WM_INITDIALOG's result
+  HWND* preview;    // the preview control's handle, or null
   int previewId;
-  void (*show)(UINT);   // draws the preview
+  void (*show)(UINT);  // draws the preview
 };
 
 BOOL RadioDlgProc(const RadioDialog& d, HWND dialog, UINT message, WPARAM wParam) {
@@ -370,14 +369,10 @@ BOOL RadioDlgProc(const RadioDialog& d, HWND dialog, UINT message, WPARAM wParam
 
 const RadioDialog textJustDialog = {
     {{101, 103, &JustHorzChoice}, {104, 106, &JustVertChoice}}, 2, IDOK, 1, nullptr, 0, nullptr};
-const RadioDialog lineTypeDialog = {
-    {{101, 105, &LineTypeChoice}, {}}, 1, 107, 0, &LinePreview, 106, ShowLine};
-const RadioDialog pointTypeDialog = {
-    {{101, 104, &PointTypeChoice}, {}}, 1, 105, 0, &PointPreview, 108, ShowPoint};
-const RadioDialog editTypeDialog = {
-    {{101, 110, &EditTypeChoice}, {}}, 1, 111, 0, nullptr, 0, nullptr};
-const RadioDialog elemSnapDialog = {
-    {{101, 104, &SnapChoice}, {}}, 1, 105, 0, nullptr, 0, nullptr};
+const RadioDialog lineTypeDialog = {{{101, 105, &LineTypeChoice}, {}}, 1, 107, 0, &LinePreview, 106, ShowLine};
+const RadioDialog pointTypeDialog = {{{101, 104, &PointTypeChoice}, {}}, 1, 105, 0, &PointPreview, 108, ShowPoint};
+const RadioDialog editTypeDialog = {{{101, 110, &EditTypeChoice}, {}}, 1, 111, 0, nullptr, 0, nullptr};
+const RadioDialog elemSnapDialog = {{{101, 104, &SnapChoice}, {}}, 1, 105, 0, nullptr, 0, nullptr};
 
 // A preview control painted empty by itself first, then its device context
 // and client rectangle for drawing the choice.
@@ -590,7 +585,7 @@ struct PointInput {
   // Exact world values; the coordinate dialog writes into the last one.
   Location locs[3];
   int exact[3] = {};
-  int mode = 0;                 // the line engine: 1 drags a box, else a line
+  int mode = 0;                // the line engine: 1 drags a box, else a line
   Drawing* drawing = nullptr;  // where clicked points snap
 
   int Last() const { return count - 1; }
@@ -853,8 +848,7 @@ void PointerToWorld(UINT window, LPARAM lParam, double* x, double* y) {
   LPtoWP(x, y);
 }
 
-int LineInput(int mode, UINT window, UINT message, LPARAM lParam, double* x1, double* y1, double* x2,
-              double* y2) {
+int LineInput(int mode, UINT window, UINT message, LPARAM lParam, double* x1, double* y1, double* x2, double* y2) {
   PointInput& in = BandInput;
   in.mode = mode;
   in.drawing = drawing;
@@ -879,6 +873,5 @@ int ArcElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing) {
 }
 
 int CircleElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing) {
-  return RunElementInput(CircleInput, window, message, lParam, drawing, AddCircleFrom,
-                         "Select center point of circle");
+  return RunElementInput(CircleInput, window, message, lParam, drawing, AddCircleFrom, "Select center point of circle");
 }

@@ -100,8 +100,7 @@ constexpr int LINE_INPUT_ENDED = 2;  // End or WM_CANCELINPUT: back to the start
 
 // Two points from the user; mode 1 drags a box between them, any other mode
 // a line. After a pair the second point starts the next one.
-int LineInput(int mode, UINT window, UINT message, LPARAM lParam, double* x1, double* y1, double* x2,
-              double* y2);
+int LineInput(int mode, UINT window, UINT message, LPARAM lParam, double* x1, double* y1, double* x2, double* y2);
 // Three points (first end, centre, a point on the end direction) make an
 // arc, two (centre, a point on the circle) a circle, each added to drawing
 // with the current line attributes. Non-zero while the input goes on.

@@ -46,8 +46,8 @@ ArcElem::ArcElem(int type, int reserved, COLORREF color, double cx, double cy, i
       EndAngle(mod2pi(end)),
       Radius(radius) {}
 
-CircleElem::CircleElem(int type, int reserved, COLORREF color, double cx, double cy, int lineType,
-                       double lineWidth, double radius)
+CircleElem::CircleElem(int type, int reserved, COLORREF color, double cx, double cy, int lineType, double lineWidth,
+                       double radius)
     : DwgElement(type, reserved, color, cx, cy),
       LineType(static_cast<int16_t>(lineType)),
       LineWidth(lineWidth),
@@ -83,7 +83,9 @@ InsertElem::InsertElem(int type, int reserved, COLORREF color, double x, double 
 void InsertElem::GetName(char* buffer) const { std::memcpy(buffer, FigureName, sizeof FigureName); }
 
 LineTable::LineTable(int type, const char* name, int lineTypeIndex, int systemValue)
-    : Element(type), LineTypeIndex(static_cast<int16_t>(lineTypeIndex)), SystemValue(static_cast<int16_t>(systemValue)) {
+    : Element(type),
+      LineTypeIndex(static_cast<int16_t>(lineTypeIndex)),
+      SystemValue(static_cast<int16_t>(systemValue)) {
   CopyName(Name, name, sizeof Name - 1);
 }
 
@@ -263,8 +265,8 @@ int Drawing::AddLine(int reserved, COLORREF color, double x1, double y1, int lin
   return AddToFigure(this, new LineElem(TypeLine, reserved, color, x1, y1, lineType, lineWidth, x2, y2));
 }
 
-int Drawing::AddArc(int reserved, COLORREF color, double cx, double cy, int lineType, double lineWidth,
-                    double start, double end, double radius) {
+int Drawing::AddArc(int reserved, COLORREF color, double cx, double cy, int lineType, double lineWidth, double start,
+                    double end, double radius) {
   return AddToFigure(this, new ArcElem(TypeArc, reserved, color, cx, cy, lineType, lineWidth, start, end, radius));
 }
 
@@ -277,10 +279,10 @@ int Drawing::AddPoint(int reserved, COLORREF color, double x, double y, int poin
   return AddToFigure(this, new PointElem(TypePoint, reserved, color, x, y, pointType, pointSize));
 }
 
-int Drawing::AddText(int reserved, COLORREF color, double x, double y, int fontIndex, double textHgt,
-                     double textAngle, double textOrient, unsigned int textJust, const char* text) {
-  return AddToFigure(this, new TextElem(TypeText, reserved, color, x, y, fontIndex, textHgt, textAngle, textOrient,
-                                        textJust, text));
+int Drawing::AddText(int reserved, COLORREF color, double x, double y, int fontIndex, double textHgt, double textAngle,
+                     double textOrient, unsigned int textJust, const char* text) {
+  return AddToFigure(
+      this, new TextElem(TypeText, reserved, color, x, y, fontIndex, textHgt, textAngle, textOrient, textJust, text));
 }
 
 // ---- Fonts ----
@@ -291,9 +293,8 @@ namespace {
 bool SameFont(const LOGFONT& a, const LOGFONT& b) {
   return std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0 && a.lfWeight == b.lfWeight &&
          a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut &&
-         a.lfCharSet == b.lfCharSet && a.lfOutPrecision == b.lfOutPrecision &&
-         a.lfClipPrecision == b.lfClipPrecision && a.lfQuality == b.lfQuality &&
-         a.lfPitchAndFamily == b.lfPitchAndFamily;
+         a.lfCharSet == b.lfCharSet && a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily;
 }
 
 }  // namespace
@@ -553,7 +554,6 @@ int RestoreCommon(const EditElem* record, char& flags, Location& position) {
 }
 
 }  // namespace
-
 
 EditElem* DwgElement::Delete() {
   EditElem* record = new EditElem(0, this);

@@ -78,32 +78,32 @@ class DwgElement : public Element {
   DwgElement(int type, int reserved, COLORREF color, double x, double y)
       : Element(type), Reserved(static_cast<int16_t>(reserved)), Color(color), Position(x, y) {}
 
-  int Write() override;                                    // 0
-  int Read() override;                                     // 1
-  virtual int ToMem(unsigned char** cursor);               // 2
+  int Write() override;                                               // 0
+  int Read() override;                                                // 1
+  virtual int ToMem(unsigned char** cursor);                          // 2
   virtual int FromMem(unsigned char** cursor, double dx, double dy);  // 3
-  virtual void Draw(Drawing*) {}                           // 4
-  virtual void Erase(Drawing*) {}                          // 5
-  virtual void Rotate(Drawing*, double, double, double) {} // 6
-  virtual void Scale(Drawing*, double, double, double) {}  // 7
-  virtual void Move(Drawing*, double, double) {}           // 8
-  virtual int ChangeLineColor(Drawing*, COLORREF) { return 0; }   // 9
-  virtual int ChangePointColor(Drawing*, COLORREF) { return 0; }  // 10
-  virtual int ChangeTextColor(Drawing*, COLORREF) { return 0; }   // 11
-  virtual int ChangeLineType(Drawing*, int) { return 0; }         // 12
-  virtual int ChangePointType(Drawing*, int) { return 0; }        // 13
-  virtual int ChangeFontIndex(Drawing*, int) { return 0; }        // 14
-  virtual int ChangeLineWidth(Drawing*, double) { return 0; }     // 15
-  virtual int ChangePointSize(Drawing*, double) { return 0; }     // 16
-  virtual int ChangeTextHgt(Drawing*, double) { return 0; }       // 17
-  virtual int ChangeTextAngle(Drawing*, double) { return 0; }     // 18
-  virtual int ChangeTextOrient(Drawing*, double) { return 0; }    // 19
-  virtual int ChangeTextJust(Drawing*, unsigned int) { return 0; }  // 20
-  virtual int List() { return 1; }                                // 21
-  virtual int Select(Drawing*, Location*, Location*) { return 0; }  // 22
-  virtual int SetParm(EditElem*) { return 0; }                    // 23
-  virtual int32_t Size() { return 25; }                           // 24
-  virtual int Snap(int, double*, double*) { return 0; }           // 25
+  virtual void Draw(Drawing*) {}                                      // 4
+  virtual void Erase(Drawing*) {}                                     // 5
+  virtual void Rotate(Drawing*, double, double, double) {}            // 6
+  virtual void Scale(Drawing*, double, double, double) {}             // 7
+  virtual void Move(Drawing*, double, double) {}                      // 8
+  virtual int ChangeLineColor(Drawing*, COLORREF) { return 0; }       // 9
+  virtual int ChangePointColor(Drawing*, COLORREF) { return 0; }      // 10
+  virtual int ChangeTextColor(Drawing*, COLORREF) { return 0; }       // 11
+  virtual int ChangeLineType(Drawing*, int) { return 0; }             // 12
+  virtual int ChangePointType(Drawing*, int) { return 0; }            // 13
+  virtual int ChangeFontIndex(Drawing*, int) { return 0; }            // 14
+  virtual int ChangeLineWidth(Drawing*, double) { return 0; }         // 15
+  virtual int ChangePointSize(Drawing*, double) { return 0; }         // 16
+  virtual int ChangeTextHgt(Drawing*, double) { return 0; }           // 17
+  virtual int ChangeTextAngle(Drawing*, double) { return 0; }         // 18
+  virtual int ChangeTextOrient(Drawing*, double) { return 0; }        // 19
+  virtual int ChangeTextJust(Drawing*, unsigned int) { return 0; }    // 20
+  virtual int List() { return 1; }                                    // 21
+  virtual int Select(Drawing*, Location*, Location*) { return 0; }    // 22
+  virtual int SetParm(EditElem*) { return 0; }                        // 23
+  virtual int32_t Size() { return 25; }                               // 24
+  virtual int Snap(int, double*, double*) { return 0; }               // 25
 
   EditElem* Delete();
   void CreateAddUndo(Drawing* drawing);
@@ -150,8 +150,8 @@ class LineElem : public DwgElement {
 
 class ArcElem : public DwgElement {
  public:
-  ArcElem(int type = TypeArc, int reserved = 0, COLORREF color = 0, double cx = 0.0, double cy = 0.0,
-          int lineType = 0, double lineWidth = 0.0, double start = 0.0, double end = 0.0, double radius = 0.0);
+  ArcElem(int type = TypeArc, int reserved = 0, COLORREF color = 0, double cx = 0.0, double cy = 0.0, int lineType = 0,
+          double lineWidth = 0.0, double start = 0.0, double end = 0.0, double radius = 0.0);
 
   int Write() override;
   int Read() override;
@@ -345,7 +345,11 @@ class Node {
   static void* operator new(std::size_t size) noexcept;
   static void operator delete(void*) noexcept {}
 
-  void Reset() { PrevNode = nullptr; CurrElem = nullptr; NextNode = nullptr; }
+  void Reset() {
+    PrevNode = nullptr;
+    CurrElem = nullptr;
+    NextNode = nullptr;
+  }
   void SetPrevNode(Node* n) { PrevNode = n; }
   void SetCurrElem(Element* e) { CurrElem = e; }
   void SetNextNode(Node* n) { NextNode = n; }
@@ -416,12 +420,10 @@ class Drawing {
   Group* GetSelection() const { return Selection; }
 
   // Elements made by the draw commands.
-  int AddLine(int reserved, COLORREF color, double x1, double y1, int lineType, double lineWidth, double x2,
-              double y2);
+  int AddLine(int reserved, COLORREF color, double x1, double y1, int lineType, double lineWidth, double x2, double y2);
   int AddArc(int reserved, COLORREF color, double cx, double cy, int lineType, double lineWidth, double start,
              double end, double radius);
-  int AddCircle(int reserved, COLORREF color, double cx, double cy, int lineType, double lineWidth,
-                double radius);
+  int AddCircle(int reserved, COLORREF color, double cx, double cy, int lineType, double lineWidth, double radius);
   int AddPoint(int reserved, COLORREF color, double x, double y, int pointType, double pointSize);
   int AddText(int reserved, COLORREF color, double x, double y, int fontIndex, double textHgt, double textAngle,
               double textOrient, unsigned int textJust, const char* text);

@@ -25,10 +25,10 @@ struct OPENFILENAME {
   const char* lpstrFilter;
   char* lpstrCustomFilter;  // not supported: always null
   DWORD nMaxCustFilter;
-  DWORD nFilterIndex;       // 1-based pair shown first; the pair chosen on return
-  char* lpstrFile;          // in: the name proposed; out: the full path chosen
-  DWORD nMaxFile;           // size of lpstrFile in bytes, terminator included
-  char* lpstrFileTitle;     // out (optional): the chosen name without its folder
+  DWORD nFilterIndex;    // 1-based pair shown first; the pair chosen on return
+  char* lpstrFile;       // in: the name proposed; out: the full path chosen
+  DWORD nMaxFile;        // size of lpstrFile in bytes, terminator included
+  char* lpstrFileTitle;  // out (optional): the chosen name without its folder
   DWORD nMaxFileTitle;
   const char* lpstrInitialDir;  // optional: the folder shown first
   const char* lpstrTitle;       // optional: the dialog's caption
@@ -49,8 +49,8 @@ constexpr int CustomColorCount = 16;
 struct CHOOSECOLOR {
   DWORD lStructSize;
   HWND hwndOwner;
-  COLORREF rgbResult;       // in with CC_RGBINIT: the colour shown first; out: the colour chosen
-  COLORREF* lpCustColors;   // 16 custom colours, shown and given back as the user left them
+  COLORREF rgbResult;      // in with CC_RGBINIT: the colour shown first; out: the colour chosen
+  COLORREF* lpCustColors;  // 16 custom colours, shown and given back as the user left them
   DWORD Flags;
 };
 
@@ -70,11 +70,11 @@ constexpr DWORD CF_NOSIZESEL = 0x00200000;            // the size is not taken f
 struct CHOOSEFONT {
   DWORD lStructSize;
   HWND hwndOwner;
-  HDC hDC;              // printer whose fonts are offered too; 0 for none
-  LOGFONT* lpLogFont;   // in with CF_INITTOLOGFONTSTRUCT: the font shown first; out: the font chosen
-  int iPointSize;       // in: the size shown first when not 0; out: the size chosen, in tenths of a point
+  HDC hDC;             // printer whose fonts are offered too; 0 for none
+  LOGFONT* lpLogFont;  // in with CF_INITTOLOGFONTSTRUCT: the font shown first; out: the font chosen
+  int iPointSize;      // in: the size shown first when not 0; out: the size chosen, in tenths of a point
   DWORD Flags;
-  COLORREF rgbColors;   // in: the colour shown first; out: the colour chosen (with CF_EFFECTS)
+  COLORREF rgbColors;  // in: the colour shown first; out: the colour chosen (with CF_EFFECTS)
 };
 
 BOOL ChooseFont(CHOOSEFONT* cf);

@@ -77,7 +77,7 @@ constexpr BYTE TMPF_TRUETYPE = 4;
 
 // Metrics of the font selected into a DC, in logical units.
 struct TEXTMETRIC {
-  int16_t tmHeight;    // cell height: ascent + descent
+  int16_t tmHeight;  // cell height: ascent + descent
   int16_t tmAscent;
   int16_t tmDescent;
   int16_t tmInternalLeading;

@@ -86,8 +86,8 @@ BOOL UnregisterClass(const char* className, HINSTANCE instance);
 // Creates a window of a registered class, or of the built-in control classes
 // "STATIC", "BUTTON" and "EDIT" (names match case-insensitively). Sends
 // WM_CREATE. For a top-level window, menu 0 takes the class menu.
-HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y, int width,
-                  int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 BOOL ShowWindow(HWND window, int showCommand);

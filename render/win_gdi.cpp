@@ -355,9 +355,7 @@ void DrawPoint(HDC dc, double x, double y, int type, double size) {
       LogicalLine(dc, ix - h, iy + h, ix + h, iy - h);
       LogicalLine(dc, ix + h, iy + h, ix - h, iy - h);
       break;
-    case 3:
-      LogicalCircle(dc, ix, iy, h);
-      break;
+    case 3: LogicalCircle(dc, ix, iy, h); break;
     case 4:
       if (CircleFitsRange(ix, iy, h)) {
         Rectangle(dc, Trunc(ix - h), Trunc(iy + h), Trunc(ix + h), Trunc(iy - h));
@@ -495,8 +493,7 @@ void PaintArc(const ArcElem& arc, COLORREF color, bool widenExtents) {
   const Location& c = arc.GetPosition();
   if (widenExtents) {
     double xmin, ymin, xmax, ymax;
-    ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle(), &xmin, &ymin, &xmax,
-               &ymax);
+    ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle(), &xmin, &ymin, &xmax, &ymax);
     UpdateExtents(xmin, ymin);
     UpdateExtents(xmax, ymax);
   }

@@ -1,8 +1,9 @@
+#include "geometry/cad_math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "geometry/cad_math.h"
 #include "model/drawing.h"
 
 namespace {
@@ -238,8 +239,8 @@ TEST(PointTests, OnLineAndOnArc) {
     double x, y, sweep;
     int expected;
   } arcCases[] = {
-      {0, 1, pi / 2.0, 1},  {-1, 0, pi / 2.0, 0}, {-1, 0, pi, 1}, {0, -1, pi, 0},
-      {0, -1, 2 * pi, 1},   {0, 1.1, pi, 0},      {1, 0, 0.1, 1},
+      {0, 1, pi / 2.0, 1}, {-1, 0, pi / 2.0, 0}, {-1, 0, pi, 1}, {0, -1, pi, 0},
+      {0, -1, 2 * pi, 1},  {0, 1.1, pi, 0},      {1, 0, 0.1, 1},
   };
   for (const ArcCase& c : arcCases) {
     Location p(c.x, c.y);

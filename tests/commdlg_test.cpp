@@ -1,6 +1,8 @@
 // The common dialogs, answered through their own controls.
 #include "platform/commdlg.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,15 +19,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/drwt.h"
 #include "files/commdlg.h"
@@ -216,8 +215,8 @@ class FileDialogTest : public DialogTest {
   }
   static void Accept(QFileDialog* dialog) {
     auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
-    QPushButton* button = Button(box, QDialogButtonBox::Open) ? Button(box, QDialogButtonBox::Open)
-                                                              : Button(box, QDialogButtonBox::Save);
+    QPushButton* button =
+        Button(box, QDialogButtonBox::Open) ? Button(box, QDialogButtonBox::Open) : Button(box, QDialogButtonBox::Save);
     button->click();
   }
   static void Cancel(QFileDialog* dialog) {
@@ -341,7 +340,6 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferIsRefused) {
 
 class ColorDialogTest : public DialogTest {
  protected:
-
   static QLineEdit* HtmlField(QColorDialog* dialog) {
     for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
       if (edit->text().startsWith('#')) return edit;
@@ -389,7 +387,6 @@ TEST(NearestColor, ATrueColourDeviceShowsEveryColourAsItIs) {
 
 class FontDialogTest : public DialogTest {
  protected:
-
   static QStringList Families(QDialog* dialog) {
     QStringList names;
     auto* list = dialog->findChild<QListWidget*>("family");
@@ -406,9 +403,7 @@ class FontDialogTest : public DialogTest {
     return item ? item->text() : QString();
   }
 
-  CHOOSEFONT Record(DWORD flags) {
-    return CHOOSEFONT{sizeof(CHOOSEFONT), 0, 0, &font_, 0, flags, RGB(0, 0, 0)};
-  }
+  CHOOSEFONT Record(DWORD flags) { return CHOOSEFONT{sizeof(CHOOSEFONT), 0, 0, &font_, 0, flags, RGB(0, 0, 0)}; }
 
   LOGFONT font_ = {};
 };
@@ -800,8 +795,8 @@ void EnterFileName(QFileDialog* dialog, const QString& name) {
   QApplication::processEvents();
   ReplaceText(dialog->findChild<QLineEdit*>("fileNameEdit"), name);
   auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
-  QPushButton* accept = Button(box, QDialogButtonBox::Open) ? Button(box, QDialogButtonBox::Open)
-                                                            : Button(box, QDialogButtonBox::Save);
+  QPushButton* accept =
+      Button(box, QDialogButtonBox::Open) ? Button(box, QDialogButtonBox::Open) : Button(box, QDialogButtonBox::Save);
   accept->click();
 }
 

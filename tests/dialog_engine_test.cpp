@@ -1,10 +1,10 @@
 // The dialog manager under the program's dialogs: templates in memory,
 // notifications, the dialog keys, text limits, check states and the
 // system menu's Close.
+#include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 
 #include <QWidget>
-#include <QtCore/qnamespace.h>
 #include <cstring>
 #include <string>
 #include <vector>

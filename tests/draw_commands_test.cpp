@@ -1,9 +1,8 @@
 // The Draw menu's commands and the rubber-band input under them, driven as
 // the user drives them: menu commands, pointer clicks and moves, F2, and
 // typed points through the real coordinate dialog.
-#include <gtest/gtest.h>
-
 #include <QtCore/qnamespace.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <deque>
@@ -170,8 +169,8 @@ class DrawCommands : public ::testing::Test {
   std::vector<Seg> Lines() {
     std::vector<Seg> lines;
     for (LineElem* l : Elements<LineElem>(TypeLine))
-      lines.push_back({l->GetPosition().GetX(), l->GetPosition().GetY(), l->GetEndPoint().GetX(),
-                       l->GetEndPoint().GetY()});
+      lines.push_back(
+          {l->GetPosition().GetX(), l->GetPosition().GetY(), l->GetEndPoint().GetX(), l->GetEndPoint().GetY()});
     return lines;
   }
   int32_t Count() { return drawing->GetCurrFigure()->NumElements(); }
@@ -460,9 +459,9 @@ TEST_F(DrawCommands, ArcsFromTypedPoints) {
     double second[2];
     double end;
   } cases[] = {
-      {{0, 5}, Pi / 2},         // the quarter from (10, 0) to (0, 10)
-      {{-3, -3}, 5 * Pi / 4},   // Angle's -3π/4, kept counter-clockwise
-      {{0, 0}, 0.0},            // at the centre: no direction, angle 0
+      {{0, 5}, Pi / 2},        // the quarter from (10, 0) to (0, 10)
+      {{-3, -3}, 5 * Pi / 4},  // Angle's -3π/4, kept counter-clockwise
+      {{0, 0}, 0.0},           // at the centre: no direction, angle 0
   };
   LineColor = 0x00FF0000;
   Command(301);
@@ -637,29 +636,19 @@ class InvertedFigures : public DrawCommands {
   }
   // Starts the figure's command and places its fixed points.
   void Start(const FigureCase& figure) {
-    if (figure.command) Command(figure.command);
-    else SpcMouse = BoxInput;
+    if (figure.command)
+      Command(figure.command);
+    else
+      SpcMouse = BoxInput;
     for (const auto& p : figure.fixed) MoveAndClick(p[0], p[1]);
   }
 };
 
 const FigureCase Figures[] = {
-    {"line",
-     300,
-     {{150, 120}},
-     {{80, 90}, {250, 30}, {150, 120}, {160, 180}, {30, 170}, {230, 160}}},
-    {"box",
-     0,
-     {{150, 120}},
-     {{80, 90}, {150, 60}, {40, 120}, {150, 120}, {250, 30}, {230, 160}}},
-    {"arc",
-     301,
-     {{220, 120}, {150, 120}},
-     {{150, 200}, {80, 130}, {150, 120}, {150, 40}, {151, 120}, {215, 110}}},
-    {"circle",
-     302,
-     {{150, 120}},
-     {{190, 120}, {160, 200}, {150, 120}, {150, 121}, {60, 60}}},
+    {"line", 300, {{150, 120}}, {{80, 90}, {250, 30}, {150, 120}, {160, 180}, {30, 170}, {230, 160}}},
+    {"box", 0, {{150, 120}}, {{80, 90}, {150, 60}, {40, 120}, {150, 120}, {250, 30}, {230, 160}}},
+    {"arc", 301, {{220, 120}, {150, 120}}, {{150, 200}, {80, 130}, {150, 120}, {150, 40}, {151, 120}, {215, 110}}},
+    {"circle", 302, {{150, 120}}, {{190, 120}, {160, 200}, {150, 120}, {150, 121}, {60, 60}}},
 };
 
 // However the input ends, by another command or by End in the coordinate
@@ -764,11 +753,13 @@ TEST_F(InvertedFigures, ARepaintInTheMiddleForgetsTheBand) {
     const char* name;
     std::function<void()> repaint;
   } moments[] = {
-      {"between moves", [&] {
+      {"between moves",
+       [&] {
          Repaint();
          repainted = Surface();
        }},
-      {"while the dialog is open", [&] {
+      {"while the dialog is open",
+       [&] {
          answers_.push_back([&](HWND dialog) {
            RepaintNow();
            repainted = Surface();

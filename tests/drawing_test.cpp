@@ -1,3 +1,5 @@
+#include "model/drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "geometry/cad_math.h"
-#include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/kernel.h"
 
@@ -100,8 +101,8 @@ TEST_F(Elements, SizeIsTheDataSize) {
     DwgElement* element;
     int32_t size;
   } cases[] = {
-      {"line", &line, 51},      {"arc", &arc, 59},          {"circle", &circle, 43},   {"point", &point, 35},
-      {"insert", &insert, 25},  {"text abc", &abc, 59},     {"empty text", &empty, 56}, {"128 bytes", &full, 184},
+      {"line", &line, 51},      {"arc", &arc, 59},      {"circle", &circle, 43},    {"point", &point, 35},
+      {"insert", &insert, 25},  {"text abc", &abc, 59}, {"empty text", &empty, 56}, {"128 bytes", &full, 184},
       {"129 bytes", &over, 53}, {"no text", &none, 53},
   };
   for (const Case& c : cases) EXPECT_EQ(c.element->Size(), c.size) << c.name;
@@ -139,8 +140,7 @@ TEST_F(Elements, ComeFromTheStoreInSequence) {
   EXPECT_EQ(reinterpret_cast<char*>(third) - reinterpret_cast<char*>(second),
             static_cast<std::ptrdiff_t>(sizeof(LineElem)));
   ASSERT_EQ(InitMem(2048, 1), 1);
-  while (GetMem(64)) {
-  }
+  while (GetMem(64)) {}
   EXPECT_EQ(new LineElem(), nullptr);
   EXPECT_EQ(new Group("X"), nullptr);
 }
@@ -178,7 +178,7 @@ TEST_F(Groups, NamesCompareExactly) {
     const char* name;
     int expected;
   } cases[] = {
-      {&select, "SELECT", 1}, {&select, "select", 0},    {&select, "SELECTION", 0},
+      {&select, "SELECT", 1}, {&select, "select", 0},   {&select, "SELECTION", 0},
       {&select, "SELEC", 0},  {&longName, "SELECT", 1}, {&longName, "SELECTION", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.group->IsName(c.name), c.expected) << c.name;
@@ -216,8 +216,7 @@ TEST_F(Groups, AddWithoutMemoryLeavesTheGroupAlone) {
   ASSERT_NE(group, nullptr);
   auto* element = new PointElem();
   ASSERT_EQ(group->AddElement(element), 1);
-  while (GetMem(8)) {
-  }
+  while (GetMem(8)) {}
   EXPECT_EQ(group->AddElement(new PointElem()), 0);
   EXPECT_EQ(group->AddElement(element), 0);
   EXPECT_EQ(group->NumElements(), 1);
@@ -344,8 +343,7 @@ TEST_F(Drawings, EachAddGoesToTheFigureWithItsOwnUndoStep) {
 
 TEST_F(Drawings, AddFailsCleanlyWithoutMemory) {
   // Fill every block the store may have, and leave no memory for texts.
-  while (GetMem(8)) {
-  }
+  while (GetMem(8)) {}
   SetGlobalMemoryLimit(0);
   EXPECT_EQ(drawing_->AddText(0, 0, 0, 0, -1, 0.1, 0, 0, 0, "x"), 0);
   EXPECT_EQ(drawing_->AddLine(0, 0, 0, 0, 0, 0, 1, 1), 0);
@@ -484,8 +482,7 @@ TEST_F(Drawings, NewDrawingNeedsRoomForItsGroups) {
   delete drawing_;
   drawing_ = nullptr;
   ASSERT_EQ(InitMem(2048, 1), 1);
-  while (GetMem(8)) {
-  }
+  while (GetMem(8)) {}
   EXPECT_EQ(NewDrawing(), nullptr);
 }
 

@@ -1,9 +1,9 @@
 // The application shell: start-up, dispatch, the menus, the document's life
 // and the save question, driven through the real windowing layer.
-#include <gtest/gtest.h>
+#include "app/drwt.h"
 
 #include <QtCore/qnamespace.h>
-
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/drwt.h"
 #include "app/num_fmt.h"
 #include "model/drawing.h"
 #include "platform/kernel.h"
@@ -343,15 +342,31 @@ TEST_F(Shell, SixMenusWithTheirItems) {
   // Each pop-up's title, then its items; "-" is a separator.
   const std::vector<std::vector<std::string>> expected = {
       {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "-", "&Plot...", "-", "E&xit"},
-      {"&Edit", "&Undo\tCtrl+Z", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
-       "&Delete", "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
+      {"&Edit", "&Undo\tCtrl+Z", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete",
+       "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
       {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T"},
       {"&View", "Zoom &Window\tCtrl+W", "Zoom &Extents", "Zoom &Previous\tCtrl+R", "Zoom &Factor...", "P&an", "-",
        "&Redraw"},
-      {"&Options", "Line &Color...", "Line &Type...", "Line &Width...", "-", "T&rue Type Fonts Only",
-       "Text &Font...", "Text &Angle...", "Text &Orientation...", "Text &Justification...", "-",
-       "&Point Color...", "Point T&ype...", "Point &Size...", "-", "Select&ion Set Color...", "P&lot Scale...",
-       "C&ursor Increment...", "&Element Snap...", "Enter Coordinates...\tF2"},
+      {"&Options",
+       "Line &Color...",
+       "Line &Type...",
+       "Line &Width...",
+       "-",
+       "T&rue Type Fonts Only",
+       "Text &Font...",
+       "Text &Angle...",
+       "Text &Orientation...",
+       "Text &Justification...",
+       "-",
+       "&Point Color...",
+       "Point T&ype...",
+       "Point &Size...",
+       "-",
+       "Select&ion Set Color...",
+       "P&lot Scale...",
+       "C&ursor Increment...",
+       "&Element Snap...",
+       "Enter Coordinates...\tF2"},
       {"&Help", "&Help...\tF1", "&About Draftwright..."},
   };
   const std::vector<std::vector<UINT>> ids = {
@@ -614,8 +629,10 @@ TEST_F(ShellWithFiles, YesGoesOnOnlyWhenTheDrawingWasSaved) {
     SaveFlag = 1;
     int asked = 0;
     AnswerSaveQuestion(IDYES, &asked);
-    if (c.close) SendMessage(hMainWnd, WM_CLOSE, 0, 0);
-    else Command(100);
+    if (c.close)
+      SendMessage(hMainWnd, WM_CLOSE, 0, 0);
+    else
+      Command(100);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(std::filesystem::exists(path), c.writable);
     if (!c.writable) {

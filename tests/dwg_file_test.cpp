@@ -3,6 +3,7 @@
 #include "files/dwg_file.h"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,8 +19,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/drwt.h"
 #include "model/drawing.h"
@@ -200,14 +199,14 @@ class DwgFileTest : public ::testing::Test {
 // ---- Writing ----
 
 TEST_F(DwgFileTest, EmptyDrawingIsTheHeaderAndTwoGroupHeaders) {
-  const std::string expected = Hex(
-      "44 72 61 66 74 77 72 69 67 68 74 20 31 2e 30 30 63 20 20 20 20 20 20 20 20 20 20 20 20 20"  // text
-      " 00 00 00 00 00 00 59 40"                                                                    // 100.0
-      " 00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00"                                           // 0, 0
-      " 00 00 00 00 00 00 59 40  00 00 00 00 00 00 59 40"                                           // 100, 100
-      " 00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00"
-      " 04 00 4d 41 49 4e 00 00 00"   // figure MAIN
-      " 05 00 46 4f 4e 54 00 00 00");  // table FONT
+  const std::string expected =
+      Hex("44 72 61 66 74 77 72 69 67 68 74 20 31 2e 30 30 63 20 20 20 20 20 20 20 20 20 20 20 20 20"  // text
+          " 00 00 00 00 00 00 59 40"                                                                   // 100.0
+          " 00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00"                                          // 0, 0
+          " 00 00 00 00 00 00 59 40  00 00 00 00 00 00 59 40"                                          // 100, 100
+          " 00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00"
+          " 04 00 4d 41 49 4e 00 00 00"    // figure MAIN
+          " 05 00 46 4f 4e 54 00 00 00");  // table FONT
   ASSERT_EQ(expected.size(), 120u);
   EXPECT_EQ(Written(), expected);
   EXPECT_TRUE(Messages().empty());
@@ -228,8 +227,8 @@ TEST_F(DwgFileTest, EachElementWritesItsRecord) {
   const Case cases[] = {
       {"line from (0, 0) to (1, 0)", [] { return new LineElem(TypeLine, 0, RGB(1, 2, 3), 0, 0, 2, 0.5, 1, 0); },
        Hex("01 00  00 00  01 02 03 00"
-           " 00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00"  // first end
-           " 02 00  00 00 00 00 00 00 e0 3f"                     // type 2, width 0.5
+           " 00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00"     // first end
+           " 02 00  00 00 00 00 00 00 e0 3f"                       // type 2, width 0.5
            " 00 00 00 00 00 00 f0 3f  00 00 00 00 00 00 00 00")},  // second end (1, 0)
       {"arc", [] { return new ArcElem(TypeArc, 0, RGB(9, 8, 7), 1, 2, 1, 0.25, 0.5, 1.5, 3); },
        Bytes().Raw(CommonPart(2, 0, RGB(9, 8, 7), 1, 2)).Int(1).Double(0.25).Double(0.5).Double(1.5).Double(3).str()},
@@ -302,8 +301,8 @@ std::string EveryRecord() {
          Bytes().Raw(CommonPart(2, 0, RGB(9, 8, 7), 1, 2)).Int(1).Double(0.25).Double(0.5).Double(1.5).Double(3).str() +
          Bytes().Raw(CommonPart(6, 0, RGB(0, 255, 0), -1, -2)).Int(4).Double(2).Double(5).str() +
          Bytes().Raw(CommonPart(7, 0, RGB(255, 0, 0), 7, 8)).Int(3).Double(1.5).str() +
-         TextRecord(std::string("abc") + '\0', 4) + TableFont() + FontRecord(7) +
-         Hex("05 00 4c 49 4e 45 00 00 00") + Bytes().Int(9).Padded("DASHED", 21).Int(1).Int(-2).str();
+         TextRecord(std::string("abc") + '\0', 4) + TableFont() + FontRecord(7) + Hex("05 00 4c 49 4e 45 00 00 00") +
+         Bytes().Int(9).Padded("DASHED", 21).Int(1).Int(-2).str();
 }
 
 TEST_F(DwgFileTest, ReaderTakesEveryField) {
@@ -401,10 +400,10 @@ TEST_F(DwgFileTest, CodesThisSystemDoesNotWriteArePassedOver) {
 
 TEST_F(DwgFileTest, FileEndingAfterACompleteRecordReads) {
   const std::string file = EveryRecord();
-  const size_t ends[] = {102,                    // the header alone
-                         102 + 9,                // the figure header
-                         102 + 9 + 50,           // the line
-                         file.size() - 27,       // the font entry
+  const size_t ends[] = {102,               // the header alone
+                         102 + 9,           // the figure header
+                         102 + 9 + 50,      // the line
+                         file.size() - 27,  // the font entry
                          file.size()};
   for (size_t end : ends) {
     SCOPED_TRACE(end);
@@ -591,7 +590,8 @@ TEST_F(DwgFileTest, HeaderTheReaderWouldRefuseIsNotWritten) {
     const char* name;
     double scale, xmax;
   };
-  const Case cases[] = {{"plot scale zero", 0, 100}, {"plot scale not a number", nan, 100}, {"window infinite", 100, inf}};
+  const Case cases[] = {
+      {"plot scale zero", 0, 100}, {"plot scale not a number", nan, 100}, {"window infinite", 100, inf}};
   Put(path_, "old");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -38,9 +38,7 @@ class LoggedLine : public LineElem {
   void Erase(Drawing*) override { Log("erase"); }
 
  private:
-  void Log(const char* what) {
-    log_->push_back({what, this, GetPosition().GetX(), GetLineWidth(), GetSelect() != 0});
-  }
+  void Log(const char* what) { log_->push_back({what, this, GetPosition().GetX(), GetLineWidth(), GetSelect() != 0}); }
   std::vector<Event>* log_;
 };
 
@@ -202,14 +200,23 @@ TEST_F(Edits, RotateRecordsOldValuesFirst) {
   EXPECT_NEAR(line->GetPosition().GetY(), 6, kRound);
   EXPECT_NEAR(line->GetEndPoint().GetX(), 1, kRound);
   EXPECT_NEAR(text->GetTextAngle(), 5.0 * pi / 4.0, kRound);
-  EXPECT_EQ(text->GetTextOrient(), 0.25);           // not turned
+  EXPECT_EQ(text->GetTextOrient(), 0.25);  // not turned
   EXPECT_NEAR(point->GetPosition().GetX(), -1, kRound);
   EXPECT_NEAR(point->GetPosition().GetY(), 1, kRound);
   EXPECT_EQ(Records(), (std::vector<Rec>{
-                           {1, arc, 2}, {2, arc, 3}, {3, arc, 0}, {4, arc, pi / 2.0},
-                           {1, line, 1}, {2, line, 0}, {3, line, 3}, {4, line, 0},
-                           {1, text, 4}, {2, text, 0}, {4, text, pi / 4.0},
-                           {1, point, 5}, {2, point, 5},
+                           {1, arc, 2},
+                           {2, arc, 3},
+                           {3, arc, 0},
+                           {4, arc, pi / 2.0},
+                           {1, line, 1},
+                           {2, line, 0},
+                           {3, line, 3},
+                           {4, line, 0},
+                           {1, text, 4},
+                           {2, text, 0},
+                           {4, text, pi / 4.0},
+                           {1, point, 5},
+                           {2, point, 5},
                        }));
   EXPECT_EQ(drawing_->Undo(), 1);
   EXPECT_EQ(arc->GetStartAngle(), 0.0);
@@ -249,11 +256,22 @@ TEST_F(Edits, ScaleTakesTheFactorAndKeepsAnglesAndWidths) {
   EXPECT_EQ(point->GetPointSize(), 0.5);
   EXPECT_EQ(point->GetPosition().GetX(), 1.0);  // at the base point
   EXPECT_EQ(Records(), (std::vector<Rec>{
-                           {1, circle, 3}, {2, circle, 0}, {3, circle, 2},
-                           {1, arc, 2}, {2, arc, 0}, {5, arc, 1},
-                           {1, line, 1}, {2, line, 1}, {3, line, 3}, {4, line, 2},
-                           {1, text, 2}, {2, text, 2}, {3, text, 0.1},
-                           {1, point, 1}, {2, point, 0}, {3, point, 0.25},
+                           {1, circle, 3},
+                           {2, circle, 0},
+                           {3, circle, 2},
+                           {1, arc, 2},
+                           {2, arc, 0},
+                           {5, arc, 1},
+                           {1, line, 1},
+                           {2, line, 1},
+                           {3, line, 3},
+                           {4, line, 2},
+                           {1, text, 2},
+                           {2, text, 2},
+                           {3, text, 0.1},
+                           {1, point, 1},
+                           {2, point, 0},
+                           {3, point, 0.25},
                        }));
   ASSERT_EQ(drawing_->Undo(), 1);
   EXPECT_EQ(circle->GetPosition().GetX(), 3.0);
@@ -271,8 +289,8 @@ TEST_F(Edits, TwoMovesAndOneUndo) {
   ASSERT_EQ(SelectAll(), 1);
   int before = Steps();
   drawing_->MoveSelection(2, 3);
-  EXPECT_EQ(Records(), (std::vector<Rec>{{1, line, 0}, {2, line, 0}, {3, line, 10}, {4, line, 0},
-                                         {1, point, 1}, {2, point, 1}}));
+  EXPECT_EQ(Records(),
+            (std::vector<Rec>{{1, line, 0}, {2, line, 0}, {3, line, 10}, {4, line, 0}, {1, point, 1}, {2, point, 1}}));
   drawing_->MoveSelection(5, 5);
   EXPECT_EQ(Steps(), before + 2);
   EXPECT_EQ(line->GetEndPoint().GetX(), 17.0);
@@ -292,8 +310,9 @@ TEST_F(Edits, TwoMovesAndOneUndo) {
 TEST_F(Edits, TransformsEraseBeforeAndDrawAfter) {
   auto [a, b] = TwoSelectedLines();
   drawing_->MoveSelection(5, 0);
-  EXPECT_EQ(log_, (std::vector<Event>{{"erase", a, 0, 0, true}, {"draw", a, 5, 0, true},
-                                      {"erase", b, 0, 0, true}, {"draw", b, 5, 0, true}}));
+  EXPECT_EQ(log_,
+            (std::vector<Event>{
+                {"erase", a, 0, 0, true}, {"draw", a, 5, 0, true}, {"erase", b, 0, 0, true}, {"draw", b, 5, 0, true}}));
 }
 
 // ---- Changes ----
@@ -316,11 +335,11 @@ TEST_F(Edits, ChangesRecordTheirCodeAndUndo) {
     void (*change)(Drawing*);
     std::vector<Rec> records;
   } cases[] = {
-      {"line colour", [](Drawing* d) { d->ChangeColor(101, RGB(9, 9, 9)); },
+      {"line colour",
+       [](Drawing* d) { d->ChangeColor(101, RGB(9, 9, 9)); },
        {{5, line, 0x010101}, {6, arc, 0x010101}, {4, circle, 0x010101}}},
       {"line type", [](Drawing* d) { d->ChangeType(102, 3); }, {{6, line, 0}, {7, arc, 0}, {5, circle, 0}}},
-      {"line width", [](Drawing* d) { d->ChangeSize(103, 2.0); },
-       {{7, line, 0.5}, {8, arc, 0.5}, {6, circle, 0.5}}},
+      {"line width", [](Drawing* d) { d->ChangeSize(103, 2.0); }, {{7, line, 0.5}, {8, arc, 0.5}, {6, circle, 0.5}}},
       {"text colour", [](Drawing* d) { d->ChangeColor(104, RGB(9, 9, 9)); }, {{5, text, 0x010101}}},
       {"text font", [](Drawing* d) { d->ChangeType(104, 2); }, {{6, text, -1}}},
       {"text height", [](Drawing* d) { d->ChangeSize(104, 0.3); }, {{3, text, 0.1}}},
@@ -631,8 +650,9 @@ TEST_F(Edits, UndoErasesEachElementOnceAndDrawsItAfterItsLastField) {
   drawing_->MoveSelection(4, 0);
   log_.clear();
   ASSERT_EQ(drawing_->Undo(), 1);
-  EXPECT_EQ(log_, (std::vector<Event>{{"erase", a, 4, 0, true}, {"erase", b, 4, 0, true},
-                                      {"draw", a, 0, 0, true}, {"draw", b, 0, 0, true}}));
+  EXPECT_EQ(log_,
+            (std::vector<Event>{
+                {"erase", a, 4, 0, true}, {"erase", b, 4, 0, true}, {"draw", a, 0, 0, true}, {"draw", b, 0, 0, true}}));
 }
 
 TEST_F(Edits, UndoOfAMoveKeepsTheElementSelected) {
@@ -673,8 +693,7 @@ TEST_F(Edits, EditsGoAheadWhenNoRecordCanBeMade) {
   LineElem* line = AddLine(0, 0, 1, 0);
   ASSERT_EQ(SelectAll(), 1);
   int before = Steps();
-  while (GetMem(8)) {
-  }
+  while (GetMem(8)) {}
   drawing_->MoveSelection(2, 0);
   EXPECT_EQ(line->GetPosition().GetX(), 2.0);
   EXPECT_EQ(Steps(), before);  // no group could be opened, and none is left empty

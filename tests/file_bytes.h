@@ -12,9 +12,7 @@
 
 namespace file_bytes {
 
-inline void Put(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+inline void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 inline std::string Get(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,7 @@
 #include "platform/fileio.h"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,8 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/file_bytes.h"
 
@@ -101,8 +100,8 @@ TEST_F(FileIoTest, SavingThroughASymbolicLinkWritesItsTarget) {
 TEST_F(FileIoTest, AbandonedOrFailedReplacementLeavesTheOldFileAndNoDebris) {
   struct Case {
     const char* what;
-    int failAt;    // 0: every write succeeds
-    bool commit;   // false: closed without a commit
+    int failAt;   // 0: every write succeeds
+    bool commit;  // false: closed without a commit
   };
   const Case cases[] = {
       {"closed without commit", 0, false},

@@ -1,5 +1,7 @@
 // The graphics half of the platform layer, drawing into surfaces made here
 // and read back pixel by pixel.
+#include "platform/gdi.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
 #include "platform/qt/gdi_internal.h"
 #include "platform/qt/surface.h"
 #include "platform/user.h"
@@ -151,7 +152,7 @@ TEST_F(GdiTest, SelectObjectSwapsAndStockObjectsSurviveDelete) {
   HGDIOBJ blackPen = GetStockObject(BLACK_PEN);
   HGDIOBJ whiteBrush = GetStockObject(WHITE_BRUSH);
   HGDIOBJ systemFont = GetStockObject(SYSTEM_FONT);
-  const int all[] = {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH,
+  const int all[] = {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH,      NULL_BRUSH,
                      WHITE_PEN,   BLACK_PEN,    NULL_PEN,   SYSTEM_FONT,  SYSTEM_FIXED_FONT};
   std::vector<HGDIOBJ> seen;
   for (int index : all) {
@@ -484,15 +485,29 @@ TEST_F(GdiTest, InvertingModesInvertEveryCoveredPixelOnce) {
     void (*draw)(HDC);
   };
   const Figure figures[] = {
-      {"line", [](HDC h) { MoveTo(h, 10, 10); LineTo(h, 150, 90); }},
+      {"line",
+       [](HDC h) {
+         MoveTo(h, 10, 10);
+         LineTo(h, 150, 90);
+       }},
       {"box", [](HDC h) { Rectangle(h, 20, 20, 120, 100); }},
       {"ellipse", [](HDC h) { Ellipse(h, 20, 20, 120, 100); }},
       {"arc", [](HDC h) { Arc(h, 20, 20, 120, 100, 120, 60, 70, 20); }},
       {"arc over three quarters", [](HDC h) { Arc(h, 20, 20, 121, 101, 70, 20, 120, 60); }},
       {"small odd ellipse", [](HDC h) { Ellipse(h, 50, 50, 55, 57); }},
-      {"line leaving the surface", [](HDC h) { MoveTo(h, -500, 20); LineTo(h, 900, 140); }},
+      {"line leaving the surface",
+       [](HDC h) {
+         MoveTo(h, -500, 20);
+         LineTo(h, 900, 140);
+       }},
       {"box beyond the edge", [](HDC h) { Rectangle(h, 150, 100, 400, 300); }},
-      {"closed chain", [](HDC h) { MoveTo(h, 30, 30); LineTo(h, 90, 30); LineTo(h, 90, 80); LineTo(h, 30, 30); }},
+      {"closed chain",
+       [](HDC h) {
+         MoveTo(h, 30, 30);
+         LineTo(h, 90, 30);
+         LineTo(h, 90, 80);
+         LineTo(h, 30, 30);
+       }},
   };
   for (const Figure& figure : figures) {
     SCOPED_TRACE(figure.name);
@@ -681,9 +696,7 @@ TEST_F(GdiTest, FontAttributesShowInTheInkAndTheMetrics) {
        [](const Drawn& p, const Drawn& d) { return d.box.bottom() > p.box.bottom(); },
        [](const TEXTMETRIC& tm) { return tm.tmUnderlined == 1; }},
       {"strike-out", [](LOGFONT& f) { f.lfStrikeOut = 1; },
-       [](const Drawn& p, const Drawn& d) {
-         return d.box.bottom() == p.box.bottom() && d.pixels > p.pixels + 30;
-       },
+       [](const Drawn& p, const Drawn& d) { return d.box.bottom() == p.box.bottom() && d.pixels > p.pixels + 30; },
        [](const TEXTMETRIC& tm) { return tm.tmStruckOut == 1; }},
   };
   for (const Case& c : cases) {
@@ -691,8 +704,8 @@ TEST_F(GdiTest, FontAttributesShowInTheInkAndTheMetrics) {
     LOGFONT logfont = plainFont;
     c.set(logfont);
     const Drawn drawn = draw(logfont);
-    EXPECT_TRUE(c.shows(plain, drawn)) << drawn.pixels << " pixels against " << plain.pixels << ", lean "
-                                       << drawn.lean << ", bottom " << drawn.box.bottom();
+    EXPECT_TRUE(c.shows(plain, drawn)) << drawn.pixels << " pixels against " << plain.pixels << ", lean " << drawn.lean
+                                       << ", bottom " << drawn.box.bottom();
     EXPECT_TRUE(c.reported(drawn.tm));
   }
 }
@@ -758,7 +771,9 @@ TEST_F(GdiTest, TextIsMeasuredAsItIsDrawnInEveryScript) {
   };
   const Case cases[] = {
       {"plain", "Wide Text 0.25\""},
-      {"accents and the euro", "\xC3\x9C" "ber 5 \xE2\x82\xAC"},
+      {"accents and the euro",
+       "\xC3\x9C"
+       "ber 5 \xE2\x82\xAC"},
       {"Windows-1252 bytes", "caf\xE9 \x80"},
       {"a combining mark", "e\xCC\x81t\xC3\xA9"},
       {"a character from another face", "A \xE2\x86\x92 B"},
@@ -839,7 +854,7 @@ TEST_F(GdiTest, TextCutByTheSurfaceEdgesKeepsThePixelsThatFallOnIt) {
   const QImage reference = surface.image.copy();
   ASSERT_GT(Count(kRed, surface.image.rect()), 20);
   const int right = surface.image.width() - width / 2, bottom = surface.image.height() - height / 2;
-  const QPoint places[] = {{-width / 2, 60}, {right, 60}, {60, -height / 2}, {60, bottom},
+  const QPoint places[] = {{-width / 2, 60},          {right, 60},     {60, -height / 2}, {60, bottom},
                            {-width / 2, -height / 2}, {right, bottom}, {-width + 6, 100}};
   for (const QPoint& at : places) {
     SCOPED_TRACE(testing::Message() << "at " << at.x() << ", " << at.y());
@@ -920,18 +935,19 @@ TEST(GdiText, BytesAreUtf8OrWindows1252) {
   const Case cases[] = {
       {"plain", u"plain"},
       {"caf\xC3\xA9", u"café"},
-      {"caf\xE9", u"café"},               // a lone Latin-1 byte
-      {"\x80 \x99", u"€ ™"},               // the Windows-1252 range
-      {"\xE2\x82\xAC", u"€"},              // the same sign as UTF-8
-      {"a\xF0\x9F\x98\x80" "b", u"a\U0001F600b"},  // beyond the first plane: a surrogate pair
+      {"caf\xE9", u"café"},    // a lone Latin-1 byte
+      {"\x80 \x99", u"€ ™"},   // the Windows-1252 range
+      {"\xE2\x82\xAC", u"€"},  // the same sign as UTF-8
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       u"a\U0001F600b"},                   // beyond the first plane: a surrogate pair
       {"\xC3", u"Ã"},                      // cut short
       {"\xC0\xAF", u"À¯"},                 // overlong
       {"\xED\xA0\x80", u"í\u00A0\u20AC"},  // a surrogate
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(qtplat::TextFromBytes(c.bytes, static_cast<int>(std::strlen(c.bytes))),
-              QString::fromUtf16(c.text));
+    EXPECT_EQ(qtplat::TextFromBytes(c.bytes, static_cast<int>(std::strlen(c.bytes))), QString::fromUtf16(c.text));
   }
 }
 

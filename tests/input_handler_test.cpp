@@ -137,10 +137,10 @@ TEST_F(InputPath, KeysAtTheEdgeOrOutsideOnlyCentreOrStay) {
       {{c.left + 4, centre.y}, VK_LEFT, {c.left + 4, centre.y}, false},
       {{centre.x, c.top + 2}, VK_UP, {centre.x, c.top + 2}, false},
       {{centre.x, c.bottom - 5}, VK_DOWN, {centre.x, c.bottom - 5}, false},  // bottom is outside
-      {{c.right, centre.y}, VK_LEFT, centre, false},                        // just outside
+      {{c.right, centre.y}, VK_LEFT, centre, false},                         // just outside
       {{c.left - 40, c.top - 40}, VK_RIGHT, centre, false},
       {{c.left - 40, c.top - 40}, VK_RETURN, centre, false},
-      {{centre.x, centre.y}, 'A', centre, false},                           // not a cursor key
+      {{centre.x, centre.y}, 'A', centre, false},  // not a cursor key
   };
   SpcMouse = RecordingHandler;
   for (const auto& k : cases) {
@@ -285,9 +285,9 @@ TEST_F(InputPath, StatusCoordinatesFitTwelveCharactersOrAreOutOfRange) {
     double value;
     const char* shown;
   } cases[] = {
-      {3, 9999999.0, " 9999999.000"},  {3, 1e7, "OUT OF RANGE"},    {3, 12.5, "      12.500"},
-      {3, -1e9, "-1000000000.000"},    {0, 9999999999.0, "  9999999999"}, {0, 1e10, "OUT OF RANGE"},
-      {3, 0.0 / 0.0, "OUT OF RANGE"},  {3, -1.0 / 0.0, "OUT OF RANGE"},
+      {3, 9999999.0, " 9999999.000"}, {3, 1e7, "OUT OF RANGE"},          {3, 12.5, "      12.500"},
+      {3, -1e9, "-1000000000.000"},   {0, 9999999999.0, "  9999999999"}, {0, 1e10, "OUT OF RANGE"},
+      {3, 0.0 / 0.0, "OUT OF RANGE"}, {3, -1.0 / 0.0, "OUT OF RANGE"},
   };
   for (const auto& c : cases) {
     UseNumbers('.', c.digits);

@@ -1,3 +1,5 @@
+#include "platform/kernel.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "model/mem_mgr.h"
-#include "platform/kernel.h"
 
 namespace {
 
@@ -199,11 +200,7 @@ TEST_F(Profile, DesktopLocaleFillsMissingKeys) {
     const char* decimal;
     const char* measure;
   } cases[] = {
-      {"de_DE.UTF-8", ",", "0"},
-      {"en_US.UTF-8", ".", "1"},
-      {"C", "?", "?"},
-      {"POSIX", "?", "?"},
-      {"C.UTF-8", "?", "?"},
+      {"de_DE.UTF-8", ",", "0"}, {"en_US.UTF-8", ".", "1"}, {"C", "?", "?"}, {"POSIX", "?", "?"}, {"C.UTF-8", "?", "?"},
   };
   for (const Case& c : cases) {
     ScopedEnv all("LC_ALL", c.locale);

@@ -1,9 +1,10 @@
+#include "model/mem_mgr.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 
-#include "model/mem_mgr.h"
 #include "platform/kernel.h"
 #include "tests/test_support.h"
 
@@ -22,8 +23,8 @@ TEST_F(MemMgr, ParameterLimits) {
     unsigned int blockSize, numBlocks;
     int expected;
   } cases[] = {
-      {1024, 100, 0}, {1025, 1, 1}, {64511, 64511, 1}, {64512, 1, 0},
-      {51200, 0, 0},  {51200, 64512, 0}, {51200, 100, 1}, {0, 0, 0},
+      {1024, 100, 0}, {1025, 1, 1},      {64511, 64511, 1}, {64512, 1, 0},
+      {51200, 0, 0},  {51200, 64512, 0}, {51200, 100, 1},   {0, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InitMem(c.blockSize, c.numBlocks), c.expected) << c.blockSize << " x " << c.numBlocks;
@@ -132,7 +133,8 @@ TEST_F(MemMgr, FailuresTellTheUserOnce) {
          GetMem(100);
        },
        "Memory table overflow.\nSave your drawing!"},
-      {"zero bytes", [] {
+      {"zero bytes",
+       [] {
          InitMem(51200, 100);
          GetMem(0);
        },

@@ -1,10 +1,11 @@
+#include "app/num_fmt.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "app/getpath.h"
-#include "app/num_fmt.h"
 #include "platform/kernel.h"
 #include "tests/scoped_profile.h"
 
@@ -81,21 +82,11 @@ struct ReadCase {
 TEST_F(NumFmt, StrToNumReadsLeadingNumberOnly) {
   const double untouched = 42.0;
   const ReadCase cases[] = {
-      {',', "2,5", 1, 2.5},
-      {',', "3,75", 1, 3.75},
-      {',', "-0,125xyz", 1, -0.125},
-      {'.', "  -1.5e2", 1, -150.0},
-      {'.', "+4", 1, 4.0},
-      {'.', "12abc", 1, 12.0},
-      {'.', "", 0, untouched},
-      {'.', "   ", 0, untouched},
-      {'.', "abc", 0, untouched},
-      {'.', "+-3", 0, untouched},
-      {',', ",", 0, untouched},
-      {'.', "1e999", 0, untouched},
-      {'.', "-1e999", 0, untouched},
-      {'.', "inf", 0, untouched},
-      {'.', "nan", 0, untouched},
+      {',', "2,5", 1, 2.5},          {',', "3,75", 1, 3.75},     {',', "-0,125xyz", 1, -0.125},
+      {'.', "  -1.5e2", 1, -150.0},  {'.', "+4", 1, 4.0},        {'.', "12abc", 1, 12.0},
+      {'.', "", 0, untouched},       {'.', "   ", 0, untouched}, {'.', "abc", 0, untouched},
+      {'.', "+-3", 0, untouched},    {',', ",", 0, untouched},   {'.', "1e999", 0, untouched},
+      {'.', "-1e999", 0, untouched}, {'.', "inf", 0, untouched}, {'.', "nan", 0, untouched},
   };
   for (const ReadCase& c : cases) {
     Use(c.separator, 3);
@@ -194,8 +185,8 @@ TEST(StrPrePad, RightAlignsShorterTextOnly) {
     int width;
     const char* padded;
   } cases[] = {
-      {"12", 5, "   12"}, {"", 3, "   "},          {"hello", 5, "hello"},
-      {"toolong", 3, "toolong"}, {"x", 0, "x"}, {"ab", -4, "ab"},
+      {"12", 5, "   12"},        {"", 3, "   "}, {"hello", 5, "hello"},
+      {"toolong", 3, "toolong"}, {"x", 0, "x"},  {"ab", -4, "ab"},
   };
   for (const auto& c : cases) {
     char buffer[16] = {};

@@ -1,8 +1,8 @@
 // The five radio-button dialogs with their previews, and the Options
 // commands, answered through their real controls.
+#include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 
-#include <QtCore/qnamespace.h>
 #include <string>
 #include <vector>
 
@@ -28,29 +28,72 @@ struct RadioDialogCase {
   const char* caption;
   std::vector<std::string> buttons;  // in order, OK and Cancel included
   int (*run)(UINT window, int* value);
-  int focus;                // the control with the focus at the start
-  int start;                // the value the dialog opens with
-  std::vector<int> marked;  // the buttons that shows marked
-  int unchanged;            // stored by OK without a click
-  int click;                // another button
-  std::vector<int> clicked; // marked after that click: only its group changes
-  int chosen;               // stored by OK after that click
+  int focus;                 // the control with the focus at the start
+  int start;                 // the value the dialog opens with
+  std::vector<int> marked;   // the buttons that shows marked
+  int unchanged;             // stored by OK without a click
+  int click;                 // another button
+  std::vector<int> clicked;  // marked after that click: only its group changes
+  int chosen;                // stored by OK after that click
 };
 
 const RadioDialogCase radioDialogs[] = {
-    {"TextJustDlg", "Select Text Alignment",
-     {"OK", "Cancel", "Left", "Center", "Right", "Top", "Baseline", "Bottom"}, RunTextJust, IDOK,
-     24 + 6, {102, 105}, 30, 103, {103, 105}, 24 + 2},
-    {"LineTypeDlg", "Select Line Type", {"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot", "OK", "Cancel"},
-     GetLineType, 107, 7, {101}, 0, 104, {104}, 3},
-    {"PointTypeDlg", "Select Point Type", {"Plus", "X", "Circle", "Box", "OK", "Cancel"}, GetPointType, 105, 0,
-     {101}, 1, 103, {103}, 3},
-    {"EditTypeDlg", "Select Property To Change",
-     {"Line Color", "Line Type", "Line Width", "Text Font", "Text Angle", "Text Orientation",
-      "Text Justification", "Point Color", "Point Type", "Point Size", "OK", "Cancel"},
-     GetEditType, 111, 104, {104}, 104, 110, {110}, 110},
-    {"ElemSnapDlg", "Element Snap Mode", {"None", "End", "Center", "Point", "OK", "Cancel"}, GetElemSnap, 105,
-     101, {101}, 101, 103, {103}, 103},
+    {"TextJustDlg",
+     "Select Text Alignment",
+     {"OK", "Cancel", "Left", "Center", "Right", "Top", "Baseline", "Bottom"},
+     RunTextJust,
+     IDOK,
+     24 + 6,
+     {102, 105},
+     30,
+     103,
+     {103, 105},
+     24 + 2},
+    {"LineTypeDlg",
+     "Select Line Type",
+     {"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot", "OK", "Cancel"},
+     GetLineType,
+     107,
+     7,
+     {101},
+     0,
+     104,
+     {104},
+     3},
+    {"PointTypeDlg",
+     "Select Point Type",
+     {"Plus", "X", "Circle", "Box", "OK", "Cancel"},
+     GetPointType,
+     105,
+     0,
+     {101},
+     1,
+     103,
+     {103},
+     3},
+    {"EditTypeDlg",
+     "Select Property To Change",
+     {"Line Color", "Line Type", "Line Width", "Text Font", "Text Angle", "Text Orientation", "Text Justification",
+      "Point Color", "Point Type", "Point Size", "OK", "Cancel"},
+     GetEditType,
+     111,
+     104,
+     {104},
+     104,
+     110,
+     {110},
+     110},
+    {"ElemSnapDlg",
+     "Element Snap Mode",
+     {"None", "End", "Center", "Point", "OK", "Cancel"},
+     GetElemSnap,
+     105,
+     101,
+     {101},
+     101,
+     103,
+     {103},
+     103},
 };
 
 // Every marked button among the ids a dialog can hold.
@@ -198,10 +241,10 @@ TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
     int button;
     bool centre, leftMiddle, topLeft, topMiddle;
   } cases[] = {
-      {101, true, true, false, true},    // plus
-      {102, true, false, true, false},   // X
-      {103, false, true, false, true},   // circle
-      {104, false, true, true, true},    // box
+      {101, true, true, false, true},   // plus
+      {102, true, false, true, false},  // X
+      {103, false, true, false, true},  // circle
+      {104, false, true, true, true},   // box
   };
   for (const auto& c : cases) {
     RECT r{};
@@ -265,8 +308,10 @@ TEST_F(PropertyDialogs, NumberOptionsKeepOnlyAcceptedValues) {
   };
   UseNumbers('.', 3);
   for (const auto& c : cases) {
-    if (c.real) *c.real = c.start;
-    else *c.integer = static_cast<int>(c.start);
+    if (c.real)
+      *c.real = c.start;
+    else
+      *c.integer = static_cast<int>(c.start);
     cancels = 0;
     SpcMouse = CountingHandler;
     std::string prompt;

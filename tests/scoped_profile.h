@@ -3,12 +3,12 @@
 // defaults rather than the desktop's.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
-
-#include <unistd.h>
 
 class ScopedProfile {
  public:
@@ -37,8 +37,10 @@ class ScopedProfile {
     setenv(name, value, 1);
   }
   static void Restore(const char* name, const std::optional<std::string>& saved) {
-    if (saved) setenv(name, saved->c_str(), 1);
-    else unsetenv(name);
+    if (saved)
+      setenv(name, saved->c_str(), 1);
+    else
+      unsetenv(name);
   }
   std::string path_;
   std::optional<std::string> savedProfile_;

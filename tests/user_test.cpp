@@ -1,20 +1,19 @@
 // The windowing layer on its own: the queue and painting, message boxes,
 // cursors, texts, menus and help, through a plain window of a class of its own.
-#include <gtest/gtest.h>
+#include "platform/user.h"
 
 #include <QtCore/qnamespace.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/qt/user_internal.h"
 #include "platform/testing.h"
 #include "platform/types.h"
-#include "platform/user.h"
 
 namespace {
 
@@ -38,9 +37,7 @@ LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_USER + 10:
     case WM_USER + 11:
     case WM_USER + 12:
-    case WM_CLOSE:
-      seen.push_back(message);
-      return 0;
+    case WM_CLOSE: seen.push_back(message); return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
   }
 }

@@ -1,8 +1,8 @@
 // The value-entry dialogs answered through their real controls: the prompt
 // built in memory, the coordinate dialog and the plot-scale dialog.
+#include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 
-#include <QtCore/qnamespace.h>
 #include <cstring>
 #include <string>
 
@@ -60,9 +60,8 @@ TEST_F(ValueDialogs, GetIntReadsTheLeadingIntegerAndCancelKeepsTheValue) {
     int result;
     int value;
   } cases[] = {
-      {"12abc", IDOK, 1, 12},   {" -40", IDOK, 1, -40},
-      {"7", IDCANCEL, 0, 5},    {"abc", IDOK, 0, 5},
-      {"", IDOK, 0, 5},         {"99999999999", IDOK, 0, 5},  // beyond an int
+      {"12abc", IDOK, 1, 12}, {" -40", IDOK, 1, -40}, {"7", IDCANCEL, 0, 5},
+      {"abc", IDOK, 0, 5},    {"", IDOK, 0, 5},       {"99999999999", IDOK, 0, 5},  // beyond an int
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -283,7 +282,10 @@ TEST_F(ValueDialogs, PlotScaleRefusesWhatIsNotAPositiveNumber) {
     const char* profile;
     const char* typed;
   } cases[] = {
-      {"", "0"}, {"", "-3"}, {"", "abc"}, {"", ""},
+      {"", "0"},
+      {"", "-3"},
+      {"", "abc"},
+      {"", ""},
       // in centimetres the entry is scaled to inches, beyond a double
       {"[intl]\niMeasure=0\n", "1e308"},
   };

@@ -1,3 +1,5 @@
+#include "model/value.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "model/stringcl.h"
-#include "model/value.h"
 #include "platform/kernel.h"
 
 namespace {

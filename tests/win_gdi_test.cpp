@@ -1,5 +1,7 @@
 // The view transform, the drawing primitives and the elements' drawing,
 // read back from the pixels of the surfaces they paint.
+#include "render/win_gdi.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,7 +20,6 @@
 #include "platform/qt/surface.h"
 #include "platform/testing.h"
 #include "platform/user.h"
-#include "render/win_gdi.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -535,8 +536,7 @@ TEST_F(Rendering, EveryElementKindErasesWhatItDrew) {
   ASSERT_FALSE(Ink().isEmpty());
   Group* figure = dwg->GetCurrFigure();
   hDrawDC = GetDC(hMainWnd);
-  for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
-    static_cast<DwgElement*>(e)->Erase(dwg);
+  for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement()) static_cast<DwgElement*>(e)->Erase(dwg);
   ReleaseDC(hMainWnd, hDrawDC);
   EXPECT_TRUE(Ink().isEmpty()) << "left over: " << Ink().x() << "," << Ink().y() << " " << Ink().width() << "x"
                                << Ink().height();
@@ -706,7 +706,7 @@ TEST_F(Rendering, JustificationPutsTheInsertionPointOnTheText) {
   struct Case {
     const char* name;
     unsigned int just;
-    double xAt;  // where x lies along the width: 0 left end, 1 right end
+    double xAt;         // where x lies along the width: 0 left end, 1 right end
     bool above, below;  // whether the box reaches above and below y
   };
   const Case cases[] = {

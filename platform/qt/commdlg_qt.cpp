@@ -25,7 +25,6 @@
 #include <QRawFont>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -149,11 +148,11 @@ struct NamedColor {
   COLORREF color;
 };
 constexpr NamedColor FontColors[] = {
-    {"Black", RGB(0, 0, 0)},         {"Maroon", RGB(128, 0, 0)},   {"Green", RGB(0, 128, 0)},
-    {"Olive", RGB(128, 128, 0)},     {"Navy", RGB(0, 0, 128)},     {"Purple", RGB(128, 0, 128)},
-    {"Teal", RGB(0, 128, 128)},      {"Gray", RGB(128, 128, 128)}, {"Silver", RGB(192, 192, 192)},
-    {"Red", RGB(255, 0, 0)},         {"Lime", RGB(0, 255, 0)},     {"Yellow", RGB(255, 255, 0)},
-    {"Blue", RGB(0, 0, 255)},        {"Fuchsia", RGB(255, 0, 255)}, {"Aqua", RGB(0, 255, 255)},
+    {"Black", RGB(0, 0, 0)},       {"Maroon", RGB(128, 0, 0)},    {"Green", RGB(0, 128, 0)},
+    {"Olive", RGB(128, 128, 0)},   {"Navy", RGB(0, 0, 128)},      {"Purple", RGB(128, 0, 128)},
+    {"Teal", RGB(0, 128, 128)},    {"Gray", RGB(128, 128, 128)},  {"Silver", RGB(192, 192, 192)},
+    {"Red", RGB(255, 0, 0)},       {"Lime", RGB(0, 255, 0)},      {"Yellow", RGB(255, 255, 0)},
+    {"Blue", RGB(0, 0, 255)},      {"Fuchsia", RGB(255, 0, 255)}, {"Aqua", RGB(0, 255, 255)},
     {"White", RGB(255, 255, 255)},
 };
 
@@ -315,7 +314,8 @@ class FontDialog : public QDialog {
     const QString text = size_->currentText().isEmpty() ? SizeText(startTenths_) : size_->currentText();
     QSignalBlocker block(size_);
     size_->clear();
-    QList<int> sizes = QFontDatabase::pointSizes(current_, styles_->currentItem() ? styles_->currentItem()->text() : "");
+    QList<int> sizes =
+        QFontDatabase::pointSizes(current_, styles_->currentItem() ? styles_->currentItem()->text() : "");
     if (sizes.isEmpty()) sizes = QFontDatabase::standardSizes();
     for (int points : sizes) size_->addItem(QString::number(points));
     size_->setCurrentText(text);

@@ -14,8 +14,8 @@ DialogDescription DescriptionOf(const DialogResource& resource) {
   d.height = resource.height;
   d.caption = resource.caption ? resource.caption : "";
   for (const DialogResourceItem& item : resource.items)
-    d.items.push_back({item.className, item.text ? item.text : "", item.id, item.x, item.y, item.width, item.height,
-                       item.style});
+    d.items.push_back(
+        {item.className, item.text ? item.text : "", item.id, item.x, item.y, item.width, item.height, item.style});
   return d;
 }
 

@@ -20,11 +20,11 @@ constexpr size_t MaxStemName = 200;  // of the 255 bytes a name may have
 struct OpenFile {
   int fd = -1;
   bool writing = false;
-  bool failed = false;       // a write went wrong: the file can no longer be committed
-  std::string target;        // the name a replacement takes on commit
-  std::string temporary;     // the replacement's own name until then
+  bool failed = false;    // a write went wrong: the file can no longer be committed
+  std::string target;     // the name a replacement takes on commit
+  std::string temporary;  // the replacement's own name until then
   std::vector<unsigned char> buffer;
-  size_t start = 0;          // reading: first unread byte of the buffer
+  size_t start = 0;  // reading: first unread byte of the buffer
 };
 
 std::vector<std::unique_ptr<OpenFile>> files;
@@ -114,8 +114,8 @@ bool TakeOverAttributes(int fd, const std::string& target) {
 // the added dot and suffix never make a name the file system refuses.
 int OpenUnique(const std::string& target, std::string* name) {
   static unsigned counter = 0;
-  std::string stem = FolderOf(target) + "/." + NameOf(target).substr(0, MaxStemName) + ".save-" +
-                     std::to_string(getpid()) + "-";
+  std::string stem =
+      FolderOf(target) + "/." + NameOf(target).substr(0, MaxStemName) + ".save-" + std::to_string(getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     *name = stem + std::to_string(++counter);
     int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);

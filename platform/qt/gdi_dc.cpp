@@ -79,9 +79,7 @@ void UpdateScale(DeviceContext& dc) {
   }
 }
 
-DWORD PackPair(int x, int y) {
-  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
-}
+DWORD PackPair(int x, int y) { return static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))); }
 
 DWORD SetPair(HDC handle, int x, int y, int DeviceContext::*px, int DeviceContext::*py, bool extent) {
   DeviceContext* dc = DcOf(handle);
@@ -230,9 +228,7 @@ BOOL DPtoLP(HDC handle, POINT* points, int count) {
   return TRUE;
 }
 
-HGDIOBJ GetStockObject(int index) {
-  return index >= 0 && index < kStockCount ? tables.stock[index] : 0;
-}
+HGDIOBJ GetStockObject(int index) { return index >= 0 && index < kStockCount ? tables.stock[index] : 0; }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) style = PS_SOLID;
@@ -273,8 +269,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
       dc->font = object;
       dc->fontData = selected.font;
       break;
-    case ObjectKind::Free:
-      break;
+    case ObjectKind::Free: break;
   }
   return previous;
 }
@@ -293,9 +288,7 @@ int SetROP2(HDC dc, int mode) {
 }
 int GetROP2(HDC dc) { return Current(dc, &DeviceContext::rop); }
 
-COLORREF SetTextColor(HDC dc, COLORREF color) {
-  return Exchange(dc, &DeviceContext::textColor, color & 0x00FFFFFF);
-}
+COLORREF SetTextColor(HDC dc, COLORREF color) { return Exchange(dc, &DeviceContext::textColor, color & 0x00FFFFFF); }
 COLORREF SetBkColor(HDC dc, COLORREF color) { return Exchange(dc, &DeviceContext::bkColor, color & 0x00FFFFFF); }
 
 int SetBkMode(HDC dc, int mode) {

@@ -1,13 +1,12 @@
 // Pens and brushes on the painter, raster operations, and the line, arc,
 // ellipse and rectangle calls.
+#include <QPainterPath>
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
-
-#include <QPainterPath>
 
 #include "platform/qt/gdi_internal.h"
 
@@ -21,8 +20,7 @@ struct DashRuns {
   int count;
   qreal runs[6];
 };
-constexpr DashRuns kDash{2, {18, 6}}, kDot{2, {3, 3}}, kDashDot{4, {9, 6, 3, 6}},
-    kDashDotDot{6, {9, 3, 3, 3, 3, 3}};
+constexpr DashRuns kDash{2, {18, 6}}, kDot{2, {3, 3}}, kDashDot{4, {9, 6, 3, 6}}, kDashDotDot{6, {9, 3, 3, 3, 3, 3}};
 constexpr const DashRuns* DashesOf(int style) {
   switch (style) {
     case PS_DASH: return &kDash;

@@ -2,14 +2,13 @@
 // contexts and the painters that draw into surfaces.
 #pragma once
 
-#include <algorithm>
-#include <memory>
-#include <vector>
-
 #include <QFont>
 #include <QPainter>
 #include <QPen>
 #include <QString>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "platform/qt/surface.h"
@@ -86,7 +85,7 @@ struct DeviceContext {
   COLORREF textColor = RGB(0, 0, 0);
   UINT textAlign = TA_LEFT | TA_TOP;
   int currentX = 0, currentY = 0;  // logical
-  int64_t dashPhase = 0;  // pixels of the pen's dashes used up since the last MoveTo
+  int64_t dashPhase = 0;           // pixels of the pen's dashes used up since the last MoveTo
 };
 
 // DC handles live apart from object handles so that one is never taken for
@@ -99,12 +98,8 @@ inline DeviceContext* DcOf(HDC handle) {
 }
 
 // Logical to device, unrounded.
-inline double DeviceX(const DeviceContext& dc, double x) {
-  return (x - dc.windowOrgX) * dc.scaleX + dc.viewportOrgX;
-}
-inline double DeviceY(const DeviceContext& dc, double y) {
-  return (y - dc.windowOrgY) * dc.scaleY + dc.viewportOrgY;
-}
+inline double DeviceX(const DeviceContext& dc, double x) { return (x - dc.windowOrgX) * dc.scaleX + dc.viewportOrgX; }
+inline double DeviceY(const DeviceContext& dc, double y) { return (y - dc.windowOrgY) * dc.scaleY + dc.viewportOrgY; }
 // The nearest integer with halves away from zero, as std::lround gives it,
 // for a value well within the range of int.
 inline int RoundToNearest(double value) {

@@ -1,4 +1,9 @@
 // Fonts, text output and text metrics.
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTransform>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,12 +14,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <QFontMetrics>
-#include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QRawFont>
-#include <QTransform>
 
 #include "platform/qt/gdi_internal.h"
 
@@ -36,8 +35,11 @@ QString TextFromBytes(const char* text, int count) {
   int i = 0;
   while (i < count) {
     unsigned char lead = bytes[i];
-    int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    int length = lead < 0x80                    ? 1
+                 : lead >= 0xC2 && lead <= 0xDF ? 2
+                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                : 0;
     char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
     bool valid = length > 0 && i + length <= count;
     for (int k = 1; valid && k < length; ++k) {
@@ -142,7 +144,8 @@ ResolvedFont Resolve(const LOGFONT& logfont, int deviceHeight, int deviceWidth) 
   if (deviceWidth > 0) {
     QFontMetricsF natural(font);
     double average = natural.averageCharWidth();
-    if (average > 0.0) font.setStretch(std::clamp(static_cast<int>(std::lround(deviceWidth * 100.0 / average)), 1, 4000));
+    if (average > 0.0)
+      font.setStretch(std::clamp(static_cast<int>(std::lround(deviceWidth * 100.0 / average)), 1, 4000));
   }
   QFontMetrics metrics(font);
   resolved.font = font;
@@ -170,7 +173,7 @@ struct LaidOutText {
   const ResolvedFont* font = nullptr;
   std::string bytes;  // as the program gave them
   QString text;       // for shaping; left empty for ASCII drawn by its glyphs
-  int width = 0;  // device pixels
+  int width = 0;      // device pixels
   bool byGlyphs = false;
   QList<quint32> glyphs;
   QList<QPointF> positions;  // along the baseline, from the start
@@ -310,8 +313,7 @@ const LaidOutText& LayOut(const ResolvedFont& font, const char* bytes, int count
 // The pixels the glyph sets when drawn alone at the origin into an image of
 // the surface's format: black on white, or nothing when any other colour
 // comes up or a pixel lies on the image's edge (where it may be cut off).
-std::optional<std::vector<GlyphSpan>> DrawnAlone(const ResolvedFont& font, quint32 glyph, QPoint origin,
-                                                 QSize size) {
+std::optional<std::vector<GlyphSpan>> DrawnAlone(const ResolvedFont& font, quint32 glyph, QPoint origin, QSize size) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(0xFFFFFFFFu);
   {

@@ -14,9 +14,9 @@
 namespace qtplat {
 
 struct Surface {
-  QImage image;        // the client area, QImage::Format_RGB32, never antialiased
-  HWND window = 0;     // the window the surface belongs to
-  QRect dirty;         // area changed since the last copy to the screen
+  QImage image;     // the client area, QImage::Format_RGB32, never antialiased
+  HWND window = 0;  // the window the surface belongs to
+  QRect dirty;      // area changed since the last copy to the screen
 };
 
 // Window half: the surface of a window, or nullptr for a window without one.

@@ -19,8 +19,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/qt/dialog_template.h"
 #include "platform/kernel.h"
+#include "platform/qt/dialog_template.h"
 #include "platform/qt/user_internal.h"
 #include "resources/resources.h"
 
@@ -98,7 +98,8 @@ class StaticWidget : public SurfaceWidget {
     switch (StaticType(w.style)) {
       case SS_CENTER: flags |= Qt::AlignHCenter | Qt::TextWordWrap; break;
       case SS_RIGHT: flags |= Qt::AlignRight | Qt::TextWordWrap; break;
-      case SS_LEFTNOWORDWRAP: case SS_SIMPLE: flags |= Qt::AlignLeft; break;
+      case SS_LEFTNOWORDWRAP:
+      case SS_SIMPLE: flags |= Qt::AlignLeft; break;
       default: flags |= Qt::AlignLeft | Qt::TextWordWrap; break;
     }
     flags |= (w.style & SS_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
@@ -112,8 +113,7 @@ class StaticWidget : public SurfaceWidget {
 // Escape that no control takes reach it.
 class DialogWidget : public SurfaceWidget {
  public:
-  DialogWidget(HWND handle, QWidget* parent, bool framed)
-      : SurfaceWidget(handle, parent), framed_(framed) {
+  DialogWidget(HWND handle, QWidget* parent, bool framed) : SurfaceWidget(handle, parent), framed_(framed) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(false);
   }
@@ -123,14 +123,9 @@ class DialogWidget : public SurfaceWidget {
     HWND dialog = handle();
     switch (event->key()) {
       case Qt::Key_Return:
-      case Qt::Key_Enter:
-        PostMessage(dialog, WM_COMMAND, EnterCommand(dialog), 0);
-        return;
-      case Qt::Key_Escape:
-        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-        return;
-      default:
-        QWidget::keyPressEvent(event);
+      case Qt::Key_Enter: PostMessage(dialog, WM_COMMAND, EnterCommand(dialog), 0); return;
+      case Qt::Key_Escape: PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); return;
+      default: QWidget::keyPressEvent(event);
     }
   }
   void closeEvent(QCloseEvent* event) override {
@@ -147,11 +142,12 @@ class DialogWidget : public SurfaceWidget {
   // Enter chooses the push button that has the focus, else the default push
   // button, else IDOK.
   static WPARAM EnterCommand(HWND dialog) {
-    if (Window* focus = WindowOfWidget(QApplication::focusWidget()); focus && focus->parent == dialog && IsPushButton(focus))
+    if (Window* focus = WindowOfWidget(QApplication::focusWidget());
+        focus && focus->parent == dialog && IsPushButton(focus))
       return static_cast<WORD>(focus->id);
     for (HWND h : AllWindows())
-      if (Window* c = FindWindow(h); c && c->parent == dialog && c->kind == WindowKind::Button &&
-                                     ButtonType(c->style) == BS_DEFPUSHBUTTON)
+      if (Window* c = FindWindow(h);
+          c && c->parent == dialog && c->kind == WindowKind::Button && ButtonType(c->style) == BS_DEFPUSHBUTTON)
         return static_cast<WORD>(c->id);
     return IDOK;
   }
@@ -246,13 +242,17 @@ QWidget* MakeButton(HWND handle, Window* w, QWidget* parent) {
       group->setFocusPolicy(Qt::NoFocus);
       return group;
     }
-    case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE: {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE: {
       auto* box = new QCheckBox(text, parent);
       box->setTristate(ButtonType(w->style) == BS_3STATE || ButtonType(w->style) == BS_AUTO3STATE);
       button = box;
       break;
     }
-    case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: {
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: {
       auto* radio = new QRadioButton(text, parent);
       radio->setAutoExclusive(false);
       button = radio;
@@ -276,7 +276,9 @@ QWidget* MakeEdit(HWND handle, Window* w, QWidget* parent) {
   edit->setMaxLength(32767);
   if (w->style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);
   edit->setReadOnly((w->style & ES_READONLY) != 0);
-  edit->setAlignment((w->style & ES_CENTER) ? Qt::AlignHCenter : (w->style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+  edit->setAlignment((w->style & ES_CENTER)  ? Qt::AlignHCenter
+                     : (w->style & ES_RIGHT) ? Qt::AlignRight
+                                             : Qt::AlignLeft);
   // What the user types becomes the field's bytes, cut to the limit.
   QObject::connect(edit, &QLineEdit::textEdited, [handle](const QString& text) {
     Window* w = FindWindow(handle);
@@ -379,8 +381,10 @@ HWND CreateDialogWindow(const DialogDescription& description, HWND owner, DLGPRO
   bool captioned = (description.style & WS_CAPTION) == WS_CAPTION;
   auto* widget = new DialogWidget(handle, parentWidget, !captioned);
   Qt::WindowFlags flags = Qt::Dialog;
-  if (!captioned) flags |= Qt::FramelessWindowHint;
-  else flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+  if (!captioned)
+    flags |= Qt::FramelessWindowHint;
+  else
+    flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
   widget->setWindowFlags(flags);
   widget->setFont(font);
   dialog->top = dialog->client = widget;
@@ -487,11 +491,11 @@ QFont DialogFont() {
   return font;
 }
 
-HWND CreateControl(const std::string& classKey, const char* text, DWORD style, QRect placement, Window* parent,
-                   int id, HINSTANCE instance) {
+HWND CreateControl(const std::string& classKey, const char* text, DWORD style, QRect placement, Window* parent, int id,
+                   HINSTANCE instance) {
   std::string key = classKey;
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  WindowKind kind = key == "STATIC" ? WindowKind::Static
+  WindowKind kind = key == "STATIC"   ? WindowKind::Static
                     : key == "BUTTON" ? WindowKind::Button
                     : key == "EDIT"   ? WindowKind::Edit
                                       : WindowKind::Child;
@@ -537,11 +541,16 @@ HWND CreateControl(const std::string& classKey, const char* text, DWORD style, Q
 void ShowText(Window* w, const std::string& text) {
   w->text = text;
   if (!w->top) return;
-  if (auto* edit = qobject_cast<QLineEdit*>(w->top)) edit->setText(ToQt(text));
-  else if (auto* button = qobject_cast<QAbstractButton*>(w->top)) button->setText(ToQt(text));
-  else if (auto* group = qobject_cast<QGroupBox*>(w->top)) group->setTitle(ToQt(text));
-  else if (w->top->isWindow()) w->top->setWindowTitle(ToQt(text));
-  else w->top->update();
+  if (auto* edit = qobject_cast<QLineEdit*>(w->top))
+    edit->setText(ToQt(text));
+  else if (auto* button = qobject_cast<QAbstractButton*>(w->top))
+    button->setText(ToQt(text));
+  else if (auto* group = qobject_cast<QGroupBox*>(w->top))
+    group->setTitle(ToQt(text));
+  else if (w->top->isWindow())
+    w->top->setWindowTitle(ToQt(text));
+  else
+    w->top->update();
 }
 
 LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -556,8 +565,7 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_LIMITTEXT:
       if (w->kind == WindowKind::Edit) w->textLimit = wParam ? static_cast<int>(wParam) : 30000;
       return 0;
-    case WM_ENABLE:
-      return 0;
+    case WM_ENABLE: return 0;
     case WM_ERASEBKGND:
       // A frame's inside is not the control's to paint: it keeps what the
       // program drew there (the prompt bar's and status panel's colour).
@@ -572,9 +580,7 @@ LRESULT DialogWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
   if (!w) return 0;
   if (w->dialogProc && w->dialogProc(handle, message, wParam, lParam)) return TRUE;
   switch (message) {
-    case WM_CLOSE:
-      PostMessage(handle, WM_COMMAND, IDCANCEL, 0);
-      return 0;
+    case WM_CLOSE: PostMessage(handle, WM_COMMAND, IDCANCEL, 0); return 0;
     case WM_INITDIALOG: return 0;
     case WM_COMMAND: return 0;
     default: return DefWindowProc(handle, message, wParam, lParam);
@@ -640,8 +646,8 @@ void EndDialog(HWND dialog, int result) {
 
 HWND GetDlgItem(HWND dialog, int id) {
   for (HWND h : AllWindows())
-    if (Window* c = FindWindow(h); c && c->parent == dialog && (c->style & WS_CHILD) &&
-                                   static_cast<WORD>(c->id) == static_cast<WORD>(id))
+    if (Window* c = FindWindow(h);
+        c && c->parent == dialog && (c->style & WS_CHILD) && static_cast<WORD>(c->id) == static_cast<WORD>(id))
       return h;
   return 0;
 }
@@ -661,8 +667,10 @@ int GetDlgItemText(HWND dialog, int id, char* buffer, int size) {
 
 void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
   char text[16];
-  if (isSigned) std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-  else std::snprintf(text, sizeof text, "%u", value);
+  if (isSigned)
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+  else
+    std::snprintf(text, sizeof text, "%u", value);
   SetDlgItemText(dialog, id, text);
 }
 
@@ -671,7 +679,8 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
   GetDlgItemText(dialog, id, text, sizeof text);
   char* end = nullptr;
   long long value = isSigned ? std::strtoll(text, &end, 10) : static_cast<long long>(std::strtoull(text, &end, 10));
-  bool ok = end != text && *end == '\0' && (isSigned ? value >= INT32_MIN && value <= INT32_MAX : value >= 0 && value <= UINT32_MAX);
+  bool ok = end != text && *end == '\0' &&
+            (isSigned ? value >= INT32_MIN && value <= INT32_MAX : value >= 0 && value <= UINT32_MAX);
   if (translated) *translated = ok ? TRUE : FALSE;
   return ok ? static_cast<UINT>(value) : 0;
 }
@@ -735,7 +744,8 @@ BOOL MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   Window* button = FindWindow(GetDlgItem(dialog, id));
   if (button && button->kind == WindowKind::Button) EndDialog(dialog, id);
   // A box with only OK takes Escape as OK.
-  else if (id == IDCANCEL && FindWindow(GetDlgItem(dialog, IDOK)) && !GetDlgItem(dialog, IDYES) && !GetDlgItem(dialog, IDRETRY))
+  else if (id == IDCANCEL && FindWindow(GetDlgItem(dialog, IDOK)) && !GetDlgItem(dialog, IDYES) &&
+           !GetDlgItem(dialog, IDRETRY))
     EndDialog(dialog, IDOK);
   return TRUE;
 }
@@ -743,15 +753,17 @@ BOOL MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 DialogDescription MessageBoxDescription(const char* text, const char* caption, UINT style) {
   constexpr int Margin = 14, IconSize = 32, ButtonHeight = 26, ButtonGap = 8, MaxTextWidth = 460;
   QFontMetrics metrics(DialogFont());
-  QRect textBox = metrics.boundingRect(QRect(0, 0, MaxTextWidth, 4000),
-                                       Qt::TextExpandTabs | Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, ToQt(text));
+  QRect textBox =
+      metrics.boundingRect(QRect(0, 0, MaxTextWidth, 4000),
+                           Qt::TextExpandTabs | Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, ToQt(text));
   const char* icon = IconOf(style);
   int textX = Margin + (icon ? IconSize + Margin : 0);
   int contentHeight = std::max(textBox.height(), icon ? IconSize : 0);
   std::vector<BoxButton> buttons = ButtonsOf(style);
   int buttonWidth = 80;
   for (const BoxButton& b : buttons) buttonWidth = std::max(buttonWidth, metrics.horizontalAdvance(ToQt(b.text)) + 24);
-  int buttonsWidth = static_cast<int>(buttons.size()) * buttonWidth + (static_cast<int>(buttons.size()) - 1) * ButtonGap;
+  int buttonsWidth =
+      static_cast<int>(buttons.size()) * buttonWidth + (static_cast<int>(buttons.size()) - 1) * ButtonGap;
   int width = std::max(textX + textBox.width() + Margin, buttonsWidth + 2 * Margin);
   width = std::max(width, 220);
   int height = Margin + contentHeight + Margin + ButtonHeight + Margin;
@@ -789,8 +801,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
   // Centre the box over its owner, or on the screen.
   QWidget* box = FindWindow(dialog)->top;
   QRect area = ownerWindow ? QRect(ownerWindow->top->mapToGlobal(QPoint(0, 0)), ownerWindow->top->size())
-                           : QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
-                                                           : QRect(0, 0, 800, 600);
+               : QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                               : QRect(0, 0, 800, 600);
   box->move(area.center() - QPoint(box->width() / 2, box->height() / 2));
   if (!ButtonsOf(style).empty() && !GetDlgItem(dialog, IDCANCEL) && (style & 0x0F) != MB_OK)
     EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_GRAYED);

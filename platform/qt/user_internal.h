@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QColor>
-#include <QPixmap>
 #include <QFont>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -116,8 +116,8 @@ void PointerMoved();
 QPixmap IconPixmap(HICON icon);
 // Controls of the classes "STATIC", "BUTTON" and "EDIT"; the rectangle is
 // in the parent's client pixels.
-HWND CreateControl(const std::string& classKey, const char* text, DWORD style, QRect placement, Window* parent,
-                   int id, HINSTANCE instance);
+HWND CreateControl(const std::string& classKey, const char* text, DWORD style, QRect placement, Window* parent, int id,
+                   HINSTANCE instance);
 // Sets a window's text and shows it: caption, control text or title.
 void ShowText(Window* window, const std::string& text);
 // Default control procedures and the dialog manager.

@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QPointer>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -48,8 +48,10 @@ QPixmap PixmapOf(const ImageResource& image) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; image.rows[y][x]; ++x) {
       char c = image.rows[y][x];
-      if (c == '#') pixels.setPixel(x, y, qRgb(0, 0, 0));
-      else if (c == 'o') pixels.setPixel(x, y, qRgb(255, 255, 255));
+      if (c == '#')
+        pixels.setPixel(x, y, qRgb(0, 0, 0));
+      else if (c == 'o')
+        pixels.setPixel(x, y, qRgb(255, 255, 255));
     }
   return QPixmap::fromImage(pixels);
 }
@@ -89,8 +91,10 @@ void ApplyClassCursor(Window* window) {
     return;
   }
   const QCursor* shape = window->windowClass ? CursorOf(window->windowClass->cursor) : nullptr;
-  if (shape) window->client->setCursor(*shape);
-  else window->client->unsetCursor();
+  if (shape)
+    window->client->setCursor(*shape);
+  else
+    window->client->unsetCursor();
 }
 
 void ResetCursors() {

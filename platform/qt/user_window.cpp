@@ -89,8 +89,10 @@ UINT VirtualKeyOf(const QKeyEvent* event) {
   if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
   switch (key) {
     case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Shift: return 16;
     case Qt::Key_Control: return 17;
     case Qt::Key_Alt: return 18;
@@ -118,7 +120,10 @@ UINT CharacterOf(const QKeyEvent* event, UINT vk) {
     return 0;
   }
   switch (vk) {
-    case VK_BACK: case VK_TAB: case VK_RETURN: case VK_ESCAPE: return vk;
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE: return vk;
     default: break;
   }
   QString text = event->text();
@@ -400,8 +405,8 @@ HWND CreateFrame(const std::shared_ptr<WindowClassRecord>& cls, const char* name
   return handle;
 }
 
-HWND CreateChild(const std::shared_ptr<WindowClassRecord>& cls, const char* name,
-                 DWORD style, QRect placement, Window* parent, HMENU menu, HINSTANCE instance) {
+HWND CreateChild(const std::shared_ptr<WindowClassRecord>& cls, const char* name, DWORD style, QRect placement,
+                 Window* parent, HMENU menu, HINSTANCE instance) {
   auto record = std::make_unique<Window>();
   Window* w = record.get();
   w->windowClass = cls;
@@ -436,7 +441,8 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
   if (style & WS_CHILD) {
     Window* p = FindWindow(parent);
     if (!p || !p->client) return 0;
-    if (!cls) return CreateControl(key, windowName, style, QRect(x, y, width, height), p, static_cast<int>(menu), instance);
+    if (!cls)
+      return CreateControl(key, windowName, style, QRect(x, y, width, height), p, static_cast<int>(menu), instance);
     handle = CreateChild(cls, windowName, style, QRect(x, y, width, height), p, menu, instance);
   } else {
     if (!cls) return 0;
@@ -484,11 +490,15 @@ BOOL ShowWindow(HWND handle, int command) {
   BOOL wasVisible = w->top->isVisible();
   switch (command) {
     case SW_HIDE: w->top->hide(); break;
-    case SW_SHOWMINIMIZED: case SW_MINIMIZE: w->top->showMinimized(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: w->top->showMinimized(); break;
     case SW_SHOWMAXIMIZED: w->top->showMaximized(); break;
     default: w->top->show(); break;
   }
-  if (command != SW_HIDE) w->style |= WS_VISIBLE; else w->style &= ~WS_VISIBLE;
+  if (command != SW_HIDE)
+    w->style |= WS_VISIBLE;
+  else
+    w->style &= ~WS_VISIBLE;
   // The first showing reports the client size at once, as the platform does.
   if (w->kind == WindowKind::Frame && command != SW_HIDE && w->reportedSize != w->client->size()) {
     ResizeSurface(w, w->client->size());
@@ -547,7 +557,10 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
   Window* w = FindWindow(handle);
   if (!w || !w->top) return FALSE;
   BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
-  if (enable) w->style &= ~WS_DISABLED; else w->style |= WS_DISABLED;
+  if (enable)
+    w->style &= ~WS_DISABLED;
+  else
+    w->style |= WS_DISABLED;
   w->top->setEnabled(enable != FALSE);
   if (!enable) KeepOwnedWindowsEnabled(handle);
   if (wasDisabled == (enable ? TRUE : FALSE)) SendMessage(handle, WM_ENABLE, enable, 0);
@@ -610,8 +623,7 @@ void GetWindowRect(HWND handle, RECT* rect) {
     *rect = RECT{0, 0, 0, 0};
     return;
   }
-  QRect frame = w->top->isWindow() ? w->top->frameGeometry()
-                                    : QRect(w->top->mapToGlobal(QPoint(0, 0)), w->top->size());
+  QRect frame = w->top->isWindow() ? w->top->frameGeometry() : QRect(w->top->mapToGlobal(QPoint(0, 0)), w->top->size());
   *rect = RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
 }
 
@@ -688,12 +700,8 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM, LPARAM) {
       EndPaint(handle, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
-      EraseSurface(w);
-      return 1;
-    case WM_CLOSE:
-      DestroyWindow(handle);
-      return 0;
+    case WM_ERASEBKGND: EraseSurface(w); return 1;
+    case WM_CLOSE: DestroyWindow(handle); return 0;
     default: return 0;
   }
 }
