@@ -22,6 +22,7 @@
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "resources/resources.h"
 
 COLORREF LineColor = 0;
 int LineType = 0;
@@ -97,52 +98,52 @@ const DispatchRow messages[] = {
 };
 
 const DispatchRow menuitems[] = {
-    {100, DoMenuNew},
-    {101, DoMenuOpen},
-    {102, DoMenuSave},
-    {103, DoMenuSaveAs},
-    {105, DoMenuPlot},
-    {106, DoMenuExit},
-    {200, DoMenuUndo},
-    {201, DoNothing},  // DoMenuSelect
-    {202, DoNothing},  // DoMenuCut
-    {203, DoNothing},  // DoMenuCopy
-    {204, DoNothing},  // DoMenuPaste
-    {205, DoNothing},  // DoMenuDelete
-    {206, DoNothing},  // DoMenuRotate
-    {207, DoNothing},  // DoMenuScale
-    {208, DoNothing},  // DoMenuChange
-    {209, DoNothing},  // DoMenuList
-    {210, DoNothing},  // DoMenuClearSelection
-    {300, DoMenuLine},
-    {301, DoMenuArc},
-    {302, DoMenuCircle},
-    {303, DoMenuPoint},
-    {304, DoMenuText},
-    {400, DoNothing},  // DoMenuZoomWindow
-    {401, DoNothing},  // DoMenuZoomExtents
-    {402, DoNothing},  // DoMenuZoomPrev
-    {403, DoNothing},  // DoMenuZoomFact
-    {404, DoNothing},  // DoMenuPan
-    {405, DoNothing},  // DoMenuRedraw
-    {500, DoMenuColor},
-    {501, DoMenuLineType},
-    {502, DoMenuLineWidth},
-    {503, DoMenuTTOnly},
-    {504, DoMenuFont},
-    {505, DoMenuTextAngle},
-    {506, DoMenuTextOrient},
-    {507, DoMenuTextJust},
-    {508, DoMenuColor},
-    {509, DoMenuPointType},
-    {510, DoMenuPointSize},
-    {514, DoMenuElemSnap},
-    {515, DoMenuEnterCoords},
-    {511, DoMenuColor},
-    {513, DoMenuCursorInc},
-    {512, DoMenuPlotScale},
-    {600, DoMenuHelp},
-    {601, DoMenuAbout},
+    {IDM_NEW, DoMenuNew},
+    {IDM_OPEN, DoMenuOpen},
+    {IDM_SAVE, DoMenuSave},
+    {IDM_SAVEAS, DoMenuSaveAs},
+    {IDM_PLOT, DoMenuPlot},
+    {IDM_EXIT, DoMenuExit},
+    {IDM_UNDO, DoMenuUndo},
+    {IDM_SELECT, DoNothing},  // DoMenuSelect
+    {IDM_CUT, DoNothing},  // DoMenuCut
+    {IDM_COPY, DoNothing},  // DoMenuCopy
+    {IDM_PASTE, DoNothing},  // DoMenuPaste
+    {IDM_DELETE, DoNothing},  // DoMenuDelete
+    {IDM_ROTATE, DoNothing},  // DoMenuRotate
+    {IDM_SCALE, DoNothing},  // DoMenuScale
+    {IDM_CHANGE, DoNothing},  // DoMenuChange
+    {IDM_LIST, DoNothing},  // DoMenuList
+    {IDM_CLEARSEL, DoNothing},  // DoMenuClearSelection
+    {IDM_LINE, DoMenuLine},
+    {IDM_ARC, DoMenuArc},
+    {IDM_CIRCLE, DoMenuCircle},
+    {IDM_POINT, DoMenuPoint},
+    {IDM_TEXT, DoMenuText},
+    {IDM_ZOOMWINDOW, DoNothing},  // DoMenuZoomWindow
+    {IDM_ZOOMEXTENTS, DoNothing},  // DoMenuZoomExtents
+    {IDM_ZOOMPREV, DoNothing},  // DoMenuZoomPrev
+    {IDM_ZOOMFACT, DoNothing},  // DoMenuZoomFact
+    {IDM_PAN, DoNothing},  // DoMenuPan
+    {IDM_REDRAW, DoNothing},  // DoMenuRedraw
+    {IDM_LINECOLOR, DoMenuColor},
+    {IDM_LINETYPE, DoMenuLineType},
+    {IDM_LINEWIDTH, DoMenuLineWidth},
+    {IDM_TTONLY, DoMenuTTOnly},
+    {IDM_FONT, DoMenuFont},
+    {IDM_TEXTANGLE, DoMenuTextAngle},
+    {IDM_TEXTORIENT, DoMenuTextOrient},
+    {IDM_TEXTJUST, DoMenuTextJust},
+    {IDM_POINTCOLOR, DoMenuColor},
+    {IDM_POINTTYPE, DoMenuPointType},
+    {IDM_POINTSIZE, DoMenuPointSize},
+    {IDM_ELEMSNAP, DoMenuElemSnap},
+    {IDM_ENTERCOORDS, DoMenuEnterCoords},
+    {IDM_SELECTCOLOR, DoMenuColor},
+    {IDM_CURSORINC, DoMenuCursorInc},
+    {IDM_PLOTSCALE, DoMenuPlotScale},
+    {IDM_HELP, DoMenuHelp},
+    {IDM_ABOUT, DoMenuAbout},
 };
 // clang-format on
 static_assert(sizeof(messages) / sizeof(messages[0]) == 13);
@@ -155,8 +156,8 @@ const DispatchRow* FindRow(const DispatchRow (&table)[N], UINT key) {
   return nullptr;
 }
 
-bool IsOptionCommand(UINT id) { return id >= 500 && id <= 515; }
-bool IsModifyingCommand(UINT id) { return (id >= 202 && id <= 208) || (id >= 300 && id <= 304); }
+bool IsOptionCommand(UINT id) { return id >= IDM_LINECOLOR && id <= IDM_ENTERCOORDS; }
+bool IsModifyingCommand(UINT id) { return (id >= IDM_CUT && id <= IDM_CHANGE) || (id >= IDM_LINE && id <= IDM_TEXT); }
 
 // The main window's own device context keeps what is set here: new texts
 // start with its default alignment, and text is drawn without a background.
@@ -357,15 +358,15 @@ LRESULT DoInitMenu(HWND, UINT, WPARAM wParam, LPARAM) {
   HMENU menu = static_cast<HMENU>(wParam);
   auto gray = [menu](UINT id, bool enabled) { EnableMenuItem(menu, id, enabled ? MF_ENABLED : MF_GRAYED); };
   const bool selection = drawing && drawing->SelectionAvail() == 1;
-  gray(202, selection);
-  gray(203, selection);
-  for (UINT id = 205; id <= 210; ++id) gray(id, selection);
-  gray(200, drawing && drawing->UndoAvail() == 1);
-  gray(204, false);  // nothing can be pasted until the clipboard commands exist
-  gray(102, std::strcmp(szFileName, szDefName) != 0);
-  gray(402, ZoomPrevAvail() == 1);
-  gray(506, !TTOnly);
-  CheckMenuItem(menu, 503, TTOnly ? MF_CHECKED : MF_UNCHECKED);
+  gray(IDM_CUT, selection);
+  gray(IDM_COPY, selection);
+  for (UINT id = IDM_DELETE; id <= IDM_CLEARSEL; ++id) gray(id, selection);
+  gray(IDM_UNDO, drawing && drawing->UndoAvail() == 1);
+  gray(IDM_PASTE, false);  // nothing can be pasted until the clipboard commands exist
+  gray(IDM_SAVE, std::strcmp(szFileName, szDefName) != 0);
+  gray(IDM_ZOOMPREV, ZoomPrevAvail() == 1);
+  gray(IDM_TEXTORIENT, !TTOnly);
+  CheckMenuItem(menu, IDM_TTONLY, TTOnly ? MF_CHECKED : MF_UNCHECKED);
   return 0;
 }
 
@@ -451,7 +452,7 @@ int QuerySaveDrawing(HWND window) {
   if (!SaveFlag) return 1;
   switch (MessageBox(window, "Save current drawing?", szCaption, MB_ICONQUESTION | MB_YESNOCANCEL)) {
     case IDYES:
-      DoMenuSave(window, WM_COMMAND, 102, 0);
+      DoMenuSave(window, WM_COMMAND, IDM_SAVE, 0);
       // A cancelled Save As or a failed write leaves the changes unsaved.
       return SaveFlag ? 0 : 1;
     case IDNO: return 1;

@@ -7,6 +7,7 @@
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/resources.h"
 
 int BreakFlag = 0;
 const char szFilter[] = "Drawing File (*.DWG)\0*.DWG\0All Files (*.*)\0*.*\0";
@@ -14,9 +15,6 @@ const char szDefExt[] = "DWG";
 
 namespace {
 
-constexpr UINT CommandLineColor = 500;
-constexpr UINT CommandPointColor = 508;
-constexpr UINT CommandSelectColor = 511;
 constexpr COLORREF White = RGB(255, 255, 255);
 constexpr DWORD FileBufferSize = 256;
 
@@ -39,9 +37,9 @@ OPENFILENAME FileRecord(HWND window, DWORD flags, const char* defaultExtension) 
 // The global a colour command sets; null for any other command.
 COLORREF* ColorOf(UINT command) {
   switch (command) {
-    case CommandLineColor: return &LineColor;
-    case CommandPointColor: return &PointColor;
-    case CommandSelectColor: return &SelectColor;
+    case IDM_LINECOLOR: return &LineColor;
+    case IDM_POINTCOLOR: return &PointColor;
+    case IDM_SELECTCOLOR: return &SelectColor;
     default: return nullptr;
   }
 }

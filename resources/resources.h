@@ -6,6 +6,57 @@
 
 #include "platform/types.h"
 
+// Menu command ids: the WM_COMMAND value of each menu item and accelerator.
+// Each menu's commands share its hundred.
+enum MenuCommand : UINT {
+  IDM_NEW = 100,
+  IDM_OPEN = 101,
+  IDM_SAVE = 102,
+  IDM_SAVEAS = 103,
+  IDM_PLOT = 105,
+  IDM_EXIT = 106,
+  IDM_UNDO = 200,
+  IDM_SELECT = 201,
+  IDM_CUT = 202,
+  IDM_COPY = 203,
+  IDM_PASTE = 204,
+  IDM_DELETE = 205,
+  IDM_ROTATE = 206,
+  IDM_SCALE = 207,
+  IDM_CHANGE = 208,
+  IDM_LIST = 209,
+  IDM_CLEARSEL = 210,
+  IDM_LINE = 300,
+  IDM_ARC = 301,
+  IDM_CIRCLE = 302,
+  IDM_POINT = 303,
+  IDM_TEXT = 304,
+  IDM_ZOOMWINDOW = 400,
+  IDM_ZOOMEXTENTS = 401,
+  IDM_ZOOMPREV = 402,
+  IDM_ZOOMFACT = 403,
+  IDM_PAN = 404,
+  IDM_REDRAW = 405,
+  IDM_LINECOLOR = 500,
+  IDM_LINETYPE = 501,
+  IDM_LINEWIDTH = 502,
+  IDM_TTONLY = 503,
+  IDM_FONT = 504,
+  IDM_TEXTANGLE = 505,
+  IDM_TEXTORIENT = 506,
+  IDM_TEXTJUST = 507,
+  IDM_POINTCOLOR = 508,
+  IDM_POINTTYPE = 509,
+  IDM_POINTSIZE = 510,
+  IDM_SELECTCOLOR = 511,
+  IDM_PLOTSCALE = 512,
+  IDM_CURSORINC = 513,
+  IDM_ELEMSNAP = 514,
+  IDM_ENTERCOORDS = 515,
+  IDM_HELP = 600,
+  IDM_ABOUT = 601,
+};
+
 // A menu is a flat list: a pop-up's items follow it up to its MenuEnd.
 enum class MenuKind { Popup, Item, Separator, End };
 struct MenuResourceItem {
