@@ -255,7 +255,8 @@ void FitViewToDrawing(HWND window) {
   if (drawing) {
     double xmin, ymin, xmax, ymax;
     drawing->GetWindow(&xmin, &ymin, &xmax, &ymax);
-    SetWorldWindow(xmin, ymin, xmax, ymax);
+    // A stored window that cannot be shown gives way to the extents.
+    if (!SetWorldWindow(xmin, ymin, xmax, ymax)) ZoomExtents(window, drawing);
   }
   InvalidateRect(window, nullptr, TRUE);
 }
@@ -512,6 +513,11 @@ void DwgSaveFile(HWND window) {
 
 void DwgOpenFile(HWND window, int refit) {
   WaitCursor();
+  // A file that would not read leaves the drawing open as it was.
+  if (!DwgCheck(window, szTemp)) {
+    RestoreCursor();
+    return;
+  }
   ReplaceDrawing();
   if (!ResetStore(window)) {  // the program has closed
     RestoreCursor();
@@ -536,8 +542,15 @@ int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
   TextHgt = pointSize / 720.0;
   // The size and angles are set when the text is drawn.
   font->lfHeight = font->lfWidth = font->lfEscapement = font->lfOrientation = 0;
-  int index = NumFonts;
-  if (drawing->AddFontTable(&index, font) == 1) ++NumFonts;
+  // Past the last index the free ones are taken again, lowest first.
+  const int next = NumFonts < Drawing::MaxFonts ? NumFonts : drawing->LowestFreeFontIndex();
+  int index = next;
+  if (drawing->AddFontTable(&index, font) == 1) {
+    if (index == NumFonts) ++NumFonts;
+  } else if (next < 0 && index < 0) {
+    MessageBox(hMainWnd, "All 32767 fonts of the drawing are in use.", szCaption, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
   CurrentFontIndex = index;
   return 1;
 }

@@ -3,13 +3,16 @@
 // fails.
 #include "files/dwg_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "app/drwt.h"
 #include "geometry/cad_math.h"
 #include "model/drawing.h"
+#include "model/mem_mgr.h"
 #include "platform/fileio.h"
 #include "platform/user.h"
 
@@ -87,6 +90,17 @@ int ReadLocation(Location* point) {
   return 1;
 }
 
+// Reads count bytes that nothing keeps.
+int SkipBytes(UINT count) {
+  char scratch[256];
+  for (UINT left = count; left > 0;) {
+    const UINT step = std::min<UINT>(left, sizeof scratch);
+    if (!ReadBytes(scratch, step)) return 0;
+    left -= step;
+  }
+  return 1;
+}
+
 int WriteDoubles(const double* values, int count) {
   for (int i = 0; i < count; ++i)
     if (!WriteDouble(values[i])) return 0;
@@ -134,16 +148,6 @@ int WriteGroup(int code, Group* group) {
   for (Element* element = group->GetFirstElement(); element; element = group->GetNextElement())
     if (!element->GetDelete() && !element->Write()) return 0;
   return 1;
-}
-
-// Makes an element or table entry, appends it to group and reads the rest
-// of its record into it. Null when there is no group or anything fails.
-template <class Kind, class... Args>
-Kind* ReadInto(Group* group, Args... args) {
-  if (!group) return nullptr;
-  Kind* element = new Kind(args...);
-  if (!element || !group->AddElement(element) || !element->Read()) return nullptr;
-  return element;
 }
 
 }  // namespace
@@ -197,48 +201,241 @@ int DwgWrite(HWND window, const char* path, Drawing* drawing) {
   return written;
 }
 
+// ---- The drawing ----
+
+namespace {
+
+constexpr double DefaultPlotScale = 100.0;
+
+// Why the last check or read refused a file.
+enum class Fault { NotADrawing, Damaged, TooBig };
+Fault ReadFault = Fault::Damaged;
+// Texts of the last check or read that held more than a text may.
+int ShortenedTexts = 0;
+
+int Refuse(Fault fault) {
+  ReadFault = fault;
+  return 0;
+}
+
+bool UsableScale(double scale) { return std::isfinite(scale) && scale > 0.0; }
+
+// A file whose first bytes are not the header text's is no drawing of this
+// system (or one of another version); one cut inside the header is damaged.
+int ReadHeaderFields(double* scale, double window[4], double spare[4]) {
+  char text[HeaderTextSize];
+  const UINT got = FileRead(DwgFile, text, HeaderTextSize);
+  if (got == 0 || got > HeaderTextSize || std::memcmp(text, HeaderText, got) != 0) return Refuse(Fault::NotADrawing);
+  if (got < HeaderTextSize || !ReadDouble(scale) || !ReadDoubles(window, 4) || !ReadDoubles(spare, 4))
+    return Refuse(Fault::Damaged);
+  return 1;
+}
+
+// Reads the record whose type code was just read, through the pass: its
+// Record for an element (entry false) or table entry (entry true), its
+// GroupHeader for a figure or table header.
+template <class Pass>
+int TakeRecord(Pass& pass, int type) {
+  switch (type) {
+    case TypeLine: return pass.template Record<LineElem>(false);
+    case TypeArc: return pass.template Record<ArcElem>(false);
+    case TypeCircle: return pass.template Record<CircleElem>(false);
+    case TypePoint: return pass.template Record<PointElem>(false);
+    case TypeText: return pass.template Record<TextElem>(false);
+    case TypeFigureHeader:
+    case TypeTableHeader: {
+      char name[GroupNameSize];
+      return ReadGroupHdr(name) ? pass.GroupHeader(type, name) : 0;
+    }
+    case TypeLineTable: return pass.template Record<LineTable>(true, static_cast<int>(TypeLineTable), "LINE", 0, 0);
+    case TypeFontTable:
+      return pass.template Record<FontTable>(true, static_cast<int>(TypeFontTable), 0,
+                                             static_cast<const LOGFONT*>(nullptr));
+    default: return 1;  // codes this system does not write are passed over
+  }
+}
+
+// Every record up to the end of the file.
+template <class Pass>
+int TakeRecords(Pass& pass) {
+  int type;
+  while (ReadType(&type))
+    if (!TakeRecord(pass, type)) return 0;
+  return 1;
+}
+
+// The read itself: each record is made in the store and appended to the
+// drawing's current figure or table.
+class ReadPass {
+ public:
+  explicit ReadPass(Drawing* drawing) : drawing_(drawing) {}
+
+  template <class Kind, class... Args>
+  int Record(bool entry, Args... args) {
+    Group* group = entry ? drawing_->GetCurrTable() : drawing_->GetCurrFigure();
+    if (!group) return 0;
+    Kind* record = new Kind(args...);
+    if (!record) return Refuse(Fault::TooBig);
+    if (!group->AddElement(record)) {
+      delete record;  // releases a text's string; the store keeps its bytes
+      return Refuse(Fault::TooBig);
+    }
+    if (!record->Read()) return 0;
+    if constexpr (std::is_same_v<Kind, FontTable>) {
+      if (record->GetFontIndex() >= NumFonts) NumFonts = record->GetFontIndex() + 1;
+    }
+    return 1;
+  }
+  int GroupHeader(int type, const char* name) {
+    const int added = type == TypeFigureHeader ? drawing_->AddFigure(name) : drawing_->AddTable(name);
+    return added ? 1 : Refuse(Fault::TooBig);
+  }
+
+ private:
+  Drawing* drawing_;
+};
+
+// The check before an open: each record is read into an object of its own
+// that is dropped again, and the store room the read would take is
+// counted, for the store of the command-line numbers and for the largest.
+class CheckPass {
+ public:
+  CheckPass() : plans_{StorePlan(bsize), StorePlan(StoreMaxBlockSize)} {}
+
+  template <class Kind, class... Args>
+  int Record(bool entry, Args... args) {
+    if (!(entry ? table_ : figure_)) return 0;
+    Kind record(args...);
+    if (!record.Read()) return 0;
+    Take(sizeof(Kind));
+    Take(sizeof(Node));
+    return 1;
+  }
+  int GroupHeader(int type, const char* name) {
+    const bool figure = type == TypeFigureHeader;
+    (figure ? figure_ : table_) = true;
+    if (std::strcmp(name, figure ? "MAIN" : "FONT") == 0) (figure ? main_ : font_) = true;
+    Take(sizeof(Group));
+    return 1;
+  }
+  // The read ends by making the "FONT" table and the "MAIN" figure when
+  // the file has none.
+  void Finish() {
+    if (!font_) Take(sizeof(Group));
+    if (!main_) Take(sizeof(Group));
+  }
+  bool Fits() const { return plans_[0].Blocks() <= numb; }
+  // The block size and count of a store that would hold the drawing;
+  // false when none would.
+  bool Holding(unsigned int* blockSize, uint64_t* blocks) const {
+    for (const StorePlan& plan : plans_) {
+      if (plan.Blocks() <= StoreMaxBlocks) {
+        *blockSize = plan.BlockSize();
+        *blocks = plan.Blocks();
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  void Take(unsigned int size) {
+    for (StorePlan& plan : plans_) plan.Take(size);
+  }
+
+  StorePlan plans_[2];
+  bool figure_ = false, table_ = false, main_ = false, font_ = false;
+};
+
+void TellTooBig(HWND window, const char* path, const CheckPass& pass) {
+  unsigned int blockSize;
+  uint64_t blocks;
+  char format[MessageSize];
+  if (pass.Holding(&blockSize, &blocks)) {
+    std::snprintf(format, sizeof format,
+                  "%%s is too big for the memory store.\nStart Draftwright with the numbers \"%u %llu\" to open it.",
+                  blockSize, static_cast<unsigned long long>(blocks));
+  } else {
+    std::snprintf(format, sizeof format, "%%s is too big for the largest memory store.");
+  }
+  OkMessageBox(window, format, path);
+}
+
+// The message for a file the last check or read refused.
+void TellRefused(HWND window, const char* path, const CheckPass* pass) {
+  if (ReadFault == Fault::NotADrawing) {
+    OkMessageBox(window, "%s is not a Draftwright drawing.", path);
+  } else if (ReadFault == Fault::TooBig && pass) {
+    TellTooBig(window, path, *pass);
+  } else {
+    OkMessageBox(window, "Cannot read file %s from disk", path);
+  }
+}
+
+void TellShortened(HWND window, const char* path) {
+  char format[MessageSize];
+  std::snprintf(format, sizeof format, "%d %s of %%s held more than %d characters and %s cut to fit.", ShortenedTexts,
+                ShortenedTexts == 1 ? "text" : "texts", String::MaxLength, ShortenedTexts == 1 ? "was" : "were");
+  OkMessageBox(window, format, path);
+}
+
+void StartReading() {
+  ReadFault = Fault::Damaged;
+  ShortenedTexts = 0;
+}
+
+}  // namespace
+
+int DwgCheck(HWND window, const char* path) {
+  DwgFile = FileOpen(path);
+  if (DwgFile == HFILE_ERROR) {
+    OkMessageBox(window, "Cannot open file %s", path);
+    return 0;
+  }
+  StartReading();
+  double scale, w[4], spare[4];
+  CheckPass pass;
+  int ok = ReadHeaderFields(&scale, w, spare) && TakeRecords(pass);
+  FileClose(DwgFile);
+  DwgFile = HFILE_ERROR;
+  if (ok) {
+    pass.Finish();
+    if (!pass.Fits()) ok = Refuse(Fault::TooBig);
+  }
+  if (!ok) TellRefused(window, path, &pass);
+  return ok;
+}
+
 int DwgRead(HWND window, const char* path, Drawing* drawing) {
   DwgFile = FileOpen(path);
   if (DwgFile == HFILE_ERROR) {
     OkMessageBox(window, "Cannot open file %s", path);
     return 0;
   }
+  StartReading();
   int read = drawing->Read();
   FileClose(DwgFile);
   DwgFile = HFILE_ERROR;
-  if (!read) OkMessageBox(window, "Cannot read file %s from disk", path);
+  if (!read) {
+    TellRefused(window, path, nullptr);
+  } else if (ShortenedTexts > 0) {
+    TellShortened(window, path);
+  }
   return read;
 }
 
-// ---- The drawing ----
-
-namespace {
-
-// A header must give a positive plot scale and a finite window. The reader
-// refuses any other, so the writer does not make one: a save that could not
-// be read back would lose the drawing at the reload.
-bool UsableHeader(double scale, const double window[4]) {
-  if (!std::isfinite(scale) || !(scale > 0.0)) return false;
-  for (int i = 0; i < 4; ++i)
-    if (!std::isfinite(window[i])) return false;
-  return true;
-}
-
-}  // namespace
-
 int Drawing::WriteHdr() {
-  return UsableHeader(PlotScale, Window) && WriteBytes(HeaderText, HeaderTextSize) && WriteDouble(PlotScale) &&
-         WriteDoubles(Window, 4) && WriteDoubles(HeaderSpare, 4);
+  return WriteBytes(HeaderText, HeaderTextSize) && WriteDouble(PlotScale) && WriteDoubles(Window, 4) &&
+         WriteDoubles(HeaderSpare, 4);
 }
 
-// Takes nothing from a header that is damaged.
+// A plot scale that cannot be used gives way to the default; a window that
+// cannot be shown is kept as it came, and the open shows the drawing's
+// extents instead.
 int Drawing::ReadHdr() {
-  char text[HeaderTextSize];
   double scale, window[4], spare[4];
-  if (!ReadBytes(text, HeaderTextSize) || std::memcmp(text, HeaderText, HeaderTextSize) != 0 || !ReadDouble(&scale) ||
-      !ReadDoubles(window, 4) || !ReadDoubles(spare, 4) || !UsableHeader(scale, window))
-    return 0;
-  PlotScale = scale;
+  if (!ReadHeaderFields(&scale, window, spare)) return 0;
+  PlotScale = UsableScale(scale) ? scale : DefaultPlotScale;
   std::memcpy(Window, window, sizeof Window);
   std::memcpy(HeaderSpare, spare, sizeof HeaderSpare);
   return 1;
@@ -265,38 +462,15 @@ int Drawing::Write() {
   return ok;
 }
 
-// A file that fails to read leaves the plot scale as it was.
+// A file that fails to read leaves the plot scale as it was. One that reads
+// has the "FONT" table and the "MAIN" figure (made empty when it holds
+// none), and the first of each name is current, as in a new drawing.
 int Drawing::Read() {
   const double plotScaleBefore = PlotScale;
-  int ok = ReadHdr();
-  int type;
-  while (ok && ReadType(&type)) {
-    switch (type) {
-      case TypeLine: ok = ReadInto<LineElem>(CurrFigure) != nullptr; break;
-      case TypeArc: ok = ReadInto<ArcElem>(CurrFigure) != nullptr; break;
-      case TypeCircle: ok = ReadInto<CircleElem>(CurrFigure) != nullptr; break;
-      case TypePoint: ok = ReadInto<PointElem>(CurrFigure) != nullptr; break;
-      case TypeText: ok = ReadInto<TextElem>(CurrFigure) != nullptr; break;
-      case TypeFigureHeader:
-      case TypeTableHeader: {
-        char name[GroupNameSize];
-        ok = ReadGroupHdr(name) && (type == TypeFigureHeader ? AddFigure(name) : AddTable(name));
-        break;
-      }
-      case TypeLineTable:
-        ok = ReadInto<LineTable>(CurrTable, static_cast<int>(TypeLineTable), "LINE", 0, 0) != nullptr;
-        break;
-      case TypeFontTable: {
-        FontTable* entry =
-            ReadInto<FontTable>(CurrTable, static_cast<int>(TypeFontTable), 0, static_cast<const LOGFONT*>(nullptr));
-        ok = entry != nullptr;
-        if (ok && entry->GetFontIndex() >= NumFonts) NumFonts = entry->GetFontIndex() + 1;
-        break;
-      }
-      default:  // codes this system does not write are passed over
-        break;
-    }
-  }
+  ReadPass pass(this);
+  int ok = ReadHdr() && TakeRecords(pass);
+  if (ok && !SetCurrTable("FONT") && !AddTable("FONT")) ok = Refuse(Fault::TooBig);
+  if (ok && !SetCurrFigure("MAIN") && !AddFigure("MAIN")) ok = Refuse(Fault::TooBig);
   if (!ok) PlotScale = plotScaleBefore;
   return ok;
 }
@@ -353,18 +527,25 @@ int TextElem::Write() {
          WriteDouble(TextOrient) && WriteWord(TextJust) && WriteInt(length) && WriteBytes(text, length);
 }
 
-// A stored length of 0 or less means no text. A longer text than an element
-// holds, or one without its terminator, is a damaged record.
+// A stored length of 0 means no text, and a negative one a damaged record.
+// A text longer than an element holds is read whole and kept cut to the
+// characters it may hold; a shorter one must end in its terminator.
 int TextElem::Read() {
   int16_t length;
   if (!DwgElement::Read() || !ReadInt(&FontIndex) || !ReadDouble(&TextHgt) || !ReadDouble(&TextAngle) ||
-      !ReadDouble(&TextOrient) || !ReadWord(&TextJust) || !ReadInt(&length))
+      !ReadDouble(&TextOrient) || !ReadWord(&TextJust) || !ReadInt(&length) || length < 0)
     return 0;
-  if (length <= 0) return 1;
-  char text[String::MaxLength + 2];
-  if (length > MaxStoredText || !ReadBytes(text, static_cast<UINT>(length)) ||
-      !std::memchr(text, '\0', static_cast<size_t>(length)))
+  if (length == 0) return 1;
+  char text[MaxStoredText];
+  const UINT kept = std::min<UINT>(static_cast<UINT>(length), MaxStoredText);
+  if (!ReadBytes(text, kept)) return 0;
+  if (length > MaxStoredText) {
+    if (!SkipBytes(static_cast<UINT>(length) - kept)) return 0;
+    if (!std::memchr(text, '\0', String::MaxLength)) ++ShortenedTexts;
+    text[String::MaxLength] = '\0';
+  } else if (!std::memchr(text, '\0', kept)) {
     return 0;
+  }
   return Text && Text->SetString(text);
 }
 

@@ -15,6 +15,10 @@ class Drawing;
 // file of that name is replaced only by a complete new one.
 int DwgWrite(HWND window, const char* path, Drawing* drawing);
 
+// Checks that the file at path would read, records and store room, without
+// touching the drawing open now; 1 when it would, else 0 after saying why.
+int DwgCheck(HWND window, const char* path);
+
 // Reads the file at path into a new, empty drawing; 1 when it was read.
 int DwgRead(HWND window, const char* path, Drawing* drawing);
 

@@ -297,13 +297,17 @@ bool SameFont(const LOGFONT& a, const LOGFONT& b) {
          a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily;
 }
 
+// A table may hold entries of other kinds (a file can put a line-type entry
+// into "FONT"): only font entries are taken as fonts.
+FontTable* AsFontEntry(Element* e) { return e->GetType() == TypeFontTable ? static_cast<FontTable*>(e) : nullptr; }
+
 }  // namespace
 
 int Drawing::GetFont(int index, LOGFONT* font) {
   if (!SetCurrTable("FONT")) return 0;
   for (Element* e = CurrTable->GetFirstElement(); e; e = CurrTable->GetNextElement()) {
-    auto* entry = static_cast<FontTable*>(e);
-    if (entry->GetFontIndex() == index) return entry->GetFont(font);
+    FontTable* entry = AsFontEntry(e);
+    if (entry && entry->GetFontIndex() == index) return entry->GetFont(font);
   }
   return 0;
 }
@@ -311,7 +315,8 @@ int Drawing::GetFont(int index, LOGFONT* font) {
 int Drawing::DoesFontExist(const LOGFONT* font, int* index) {
   if (!SetCurrTable("FONT")) return 0;
   for (Element* e = CurrTable->GetFirstElement(); e; e = CurrTable->GetNextElement()) {
-    auto* entry = static_cast<FontTable*>(e);
+    FontTable* entry = AsFontEntry(e);
+    if (!entry) continue;
     LOGFONT known;
     entry->GetFont(&known);
     if (SameFont(known, *font)) {
@@ -322,14 +327,29 @@ int Drawing::DoesFontExist(const LOGFONT* font, int* index) {
   return 0;
 }
 
+// A negative index is no index: nothing is added for it.
 int Drawing::AddFontTable(int* index, const LOGFONT* font) {
   if (DoesFontExist(font, index)) return 0;
+  if (*index < 0) return 0;
   FontTable* entry = SetCurrTable("FONT") ? new FontTable(TypeFontTable, *index, font) : nullptr;
   if (!entry || !CurrTable->AddElement(entry)) {
     *index = -1;
     return 0;
   }
   return 1;
+}
+
+int Drawing::LowestFreeFontIndex() {
+  std::vector<bool> used(static_cast<size_t>(INT16_MAX) + 1, false);
+  if (SetCurrTable("FONT")) {
+    for (Element* e = CurrTable->GetFirstElement(); e; e = CurrTable->GetNextElement()) {
+      FontTable* entry = AsFontEntry(e);
+      if (entry && entry->GetFontIndex() >= 0) used[static_cast<size_t>(entry->GetFontIndex())] = true;
+    }
+  }
+  for (int i = 0; i < MaxFonts; ++i)
+    if (!used[static_cast<size_t>(i)]) return i;
+  return -1;
 }
 
 // ---- View window and figure drawing ----

@@ -428,8 +428,11 @@ class Drawing {
   int AddText(int reserved, COLORREF color, double x, double y, int fontIndex, double textHgt, double textAngle,
               double textOrient, unsigned int textJust, const char* text);
 
-  // Fonts.
+  // Fonts. The fonts chosen get the indices 0 to MaxFonts - 1.
+  static constexpr int MaxFonts = 32767;
   int AddFontTable(int* index, const LOGFONT* font);
+  // The lowest index no font entry has; -1 when all MaxFonts are in use.
+  int LowestFreeFontIndex();
   int GetFont(int index, LOGFONT* font);
   int DoesFontExist(const LOGFONT* font, int* index);
 

@@ -7,8 +7,8 @@
 namespace {
 
 constexpr unsigned int kMinBlockSize = 1024;  // exclusive
-constexpr unsigned int kMaxBlockSize = 64511;
-constexpr unsigned int kMaxBlocks = 64511;
+constexpr unsigned int kMaxBlockSize = StoreMaxBlockSize;
+constexpr unsigned int kMaxBlocks = StoreMaxBlocks;
 
 unsigned int BlockSize = 0;
 unsigned int MaxBlocks = 0;
@@ -100,4 +100,24 @@ void FreeMem() {
   BlockTable = nullptr;
   BlockCount = 0;
   CurrBlock = nullptr;
+}
+
+bool StorePlan::Take(unsigned int size) {
+  if (size > blockSize_) return false;
+  if (static_cast<unsigned long long>(used_) + size > room_) {
+    ++blocks_;
+    used_ = 0;
+    room_ = blockSize_;
+  }
+  used_ += size;
+  return true;
+}
+
+bool StoreHasRoom(const unsigned int* sizes, int count, uint64_t times) {
+  if (!BlockTable) return false;
+  StorePlan plan(BlockSize, BlockCount, CurrBlockUsed, CurrBlockSize);
+  for (uint64_t t = 0; t < times; ++t)
+    for (int i = 0; i < count; ++i)
+      if (!plan.Take(sizes[i]) || plan.Blocks() > MaxBlocks) return false;
+  return true;
 }

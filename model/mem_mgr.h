@@ -3,6 +3,12 @@
 // once, when the store is set up again for the next drawing.
 #pragma once
 
+#include <cstdint>
+
+// The largest store InitMem sets up.
+constexpr unsigned int StoreMaxBlockSize = 64511;
+constexpr unsigned int StoreMaxBlocks = 64511;
+
 // Discards the whole store and sets up an empty one of at most numBlocks
 // blocks of blockSize bytes. 1 on success; 0 after telling the user.
 int InitMem(unsigned int blockSize, unsigned int numBlocks);
@@ -13,3 +19,28 @@ int InitMem(unsigned int blockSize, unsigned int numBlocks);
 void* GetMem(unsigned int size);
 // Releases every block and the block table.
 void FreeMem();
+
+// Follows the blocks that a run of GetMem requests would open in a store
+// of blocks of blockSize bytes, without taking anything, so that a reader
+// can tell beforehand whether a drawing will fit.
+class StorePlan {
+ public:
+  // A store that starts empty, or one that has opened blocks blocks and
+  // used used of the room bytes of its current one.
+  explicit StorePlan(unsigned int blockSize, uint64_t blocks = 0, unsigned int used = 0, unsigned int room = 0)
+      : blockSize_(blockSize), blocks_(blocks), used_(used), room_(room) {}
+  // As GetMem(size) would take it; false for a request no block can hold.
+  bool Take(unsigned int size);
+  uint64_t Blocks() const { return blocks_; }
+  unsigned int BlockSize() const { return blockSize_; }
+
+ private:
+  unsigned int blockSize_;
+  uint64_t blocks_;
+  unsigned int used_;
+  unsigned int room_;
+};
+
+// Whether the store could grant, from where it stands now, the requests of
+// sizes[0..count) repeated times times, in that order.
+bool StoreHasRoom(const unsigned int* sizes, int count, uint64_t times);

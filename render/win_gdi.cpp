@@ -50,14 +50,23 @@ void SetCoordTrans(HDC dc, int width, int height) {
   SetWorldWindow(WinXMin, WinYMin, WinXMax, WinYMax);
 }
 
-void SetWorldWindow(double x1, double y1, double x2, double y2) {
+// A view is finite with a positive, finite size; any other is refused and
+// the previous view stays, so that a view can always be saved.
+int SetWorldWindow(double x1, double y1, double x2, double y2) {
   double sx = (x2 - x1) / LogWidth;
   double sy = (y2 - y1) / LogHeight;
-  WinScale = sx > sy ? sx : sy;
+  double scale = sx > sy ? sx : sy;
+  double xmax = x1 + LogWidth * scale;
+  double ymax = y1 + LogHeight * scale;
+  if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(xmax) ||
+      !std::isfinite(ymax) || !(xmax > x1) || !(ymax > y1))
+    return 0;
+  WinScale = scale;
   WinXMin = x1;
   WinYMin = y1;
-  WinXMax = x1 + LogWidth * WinScale;
-  WinYMax = y1 + LogHeight * WinScale;
+  WinXMax = xmax;
+  WinYMax = ymax;
+  return 1;
 }
 
 void GetWorldWindow(double* xmin, double* ymin, double* xmax, double* ymax) {
@@ -119,7 +128,9 @@ void ZoomExtents(HWND window, Drawing* drawing) {
   ReDraw(window, drawing);
 }
 
+// A point at infinity or NaN has no place in a view: it is left out.
 void UpdateExtents(double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
   if (x < ExtXMin) ExtXMin = x;
   if (x > ExtXMax) ExtXMax = x;
   if (y < ExtYMin) ExtYMin = y;

@@ -29,7 +29,8 @@ constexpr int NumPrevViews = 10;
 extern double PrevViews[NumPrevViews][4];
 
 void SetCoordTrans(HDC dc, int width, int height);
-void SetWorldWindow(double x1, double y1, double x2, double y2);
+// 0, keeping the view, for a window that is not finite or has no size.
+int SetWorldWindow(double x1, double y1, double x2, double y2);
 void GetWorldWindow(double* xmin, double* ymin, double* xmax, double* ymax);
 void PanWorldWindow(double dx, double dy);
 void ZoomFactor(double factor);

@@ -414,15 +414,12 @@ TEST_F(DwgFileTest, FileEndingAfterACompleteRecordReads) {
 }
 
 TEST_F(DwgFileTest, TextWithoutCharactersReadsAsNoTextAndTheTerminatorAloneAsAnEmptyOne) {
-  for (int length : {0, -1}) {
-    SCOPED_TRACE(length);
-    ASSERT_EQ(ReadBytes(Header(100) + FigureMain() + TextRecord("", length) + TableFont()), 1);
-    ASSERT_EQ(read_->SetCurrFigure("MAIN"), 1);
-    const std::vector<Element*> elements = Elements(read_->GetCurrFigure());
-    ASSERT_EQ(elements.size(), 1u);
-    char chars[String::MaxLength + 2];
-    EXPECT_FALSE(static_cast<TextElem*>(elements[0])->GetText()->GetString(chars));
-  }
+  ASSERT_EQ(ReadBytes(Header(100) + FigureMain() + TextRecord("", 0) + TableFont()), 1);
+  ASSERT_EQ(read_->SetCurrFigure("MAIN"), 1);
+  const std::vector<Element*> elements = Elements(read_->GetCurrFigure());
+  ASSERT_EQ(elements.size(), 1u);
+  char none[String::MaxLength + 2];
+  EXPECT_FALSE(static_cast<TextElem*>(elements[0])->GetText()->GetString(none));
   // The terminator alone is an empty text, which is written back as it came.
   const std::string empty = Header(100) + FigureMain() + TextRecord(std::string(1, '\0'), 1) + TableFont();
   ASSERT_EQ(ReadBytes(empty), 1);
@@ -446,26 +443,15 @@ TEST_F(DwgFileTest, LongestTextReads) {
 // Damaged files: each is refused with the one message, and the plot scale
 // stays what it was before the read, also when the header was fine.
 TEST_F(DwgFileTest, DamagedFileIsRefused) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
   const std::string good = EveryRecord();
-  std::string otherVersion = good;
-  otherVersion[16] = 'd';
-  std::string lowerCase = good;
-  lowerCase[0] = 'd';
-  std::string tabInPadding = good;
-  tabInPadding[29] = '\t';
-  const std::string body = FigureMain() + LineRecord() + TableFont();
-  const std::string text = Header(100) + FigureMain() + TextRecord(std::string(129, 'x') + '\0', 130);
+  // A text's length field of -1 (65535) with a line hidden in its bytes.
+  const std::string negativeLength =
+      Header(100) + FigureMain() + TextRecord(LineRecord() + Hex("00"), -1) + TableFont();
   struct Case {
     const char* name;
     std::string bytes;
   };
   const Case cases[] = {
-      {"another version letter", otherVersion},
-      {"another first letter", lowerCase},
-      {"a tab in the padding", tabInPadding},
-      {"empty file", ""},
       {"cut inside the header text", good.substr(0, 20)},
       {"cut inside the header numbers", good.substr(0, 101)},
       {"cut inside a group name", good.substr(0, 102 + 5)},
@@ -473,16 +459,10 @@ TEST_F(DwgFileTest, DamagedFileIsRefused) {
       {"cut inside a text's characters", good.substr(0, good.find("abc") + 2)},
       {"cut inside the font entry", good.substr(0, good.find("LINE") - 2 - 10)},
       {"cut inside the line-type entry", good.substr(0, good.size() - 1)},
-      {"text longer than an element holds", text},
       {"text without its terminator", Header(100) + FigureMain() + TextRecord("abcd", 4)},
+      {"text of a negative length", negativeLength},
       {"element before any figure", Header(100) + LineRecord()},
       {"font entry before any table", Header(100) + FigureMain() + FontRecord(0)},
-      {"plot scale zero", Header(0) + body},
-      {"plot scale negative", Header(-100) + body},
-      {"plot scale not a number", Header(nan) + body},
-      {"plot scale infinite", Header(inf) + body},
-      {"window not a number", Header(100, 0, nan, 100, 100) + body},
-      {"window infinite", Header(100, 0, 0, -inf, 100) + body},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -492,6 +472,60 @@ TEST_F(DwgFileTest, DamagedFileIsRefused) {
     EXPECT_EQ(PlotScale, 37.5);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot read file " + path_ + " from disk"});
   }
+}
+
+// A file that does not start as a drawing of this version says so instead
+// of blaming the disk.
+TEST_F(DwgFileTest, FileThatIsNoDrawingOfThisVersionSaysSo) {
+  const std::string good = EveryRecord();
+  std::string otherVersion = good;
+  otherVersion[16] = 'd';
+  std::string lowerCase = good;
+  lowerCase[0] = 'd';
+  std::string tabInPadding = good;
+  tabInPadding[29] = '\t';
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"another version letter", otherVersion},
+      {"another first letter", lowerCase},
+      {"a tab in the padding", tabInPadding},
+      {"empty file", ""},
+      {"a picture", Hex("89 50 4e 47 0d 0a 1a 0a 00 00 00 0d 49 48 44 52")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::UnansweredDialogs().clear();
+    EXPECT_EQ(ReadBytes(c.bytes), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{path_ + " is not a Draftwright drawing."});
+  }
+}
+
+// A text longer than an element holds (up to the longest the 16-bit field
+// gives) is read whole and kept cut; the records after it are read as
+// records, and one message after the read counts the texts cut.
+TEST_F(DwgFileTest, TextLongerThanAnElementHoldsIsCutAndTheFileReads) {
+  const std::string longest(32766, 'y');
+  const std::string file = Header(100) + FigureMain() + TextRecord(std::string(200, 'x') + '\0', 201) +
+                           TextRecord(longest + '\0', 32767) + LineRecord() +
+                           TextRecord("ok" + std::string(1, '\0'), 3) + TableFont() + FontRecord(4);
+  ASSERT_EQ(ReadBytes(file), 1);
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"2 texts of " + path_ + " held more than 128 characters and were cut to fit."});
+  ASSERT_EQ(read_->SetCurrFigure("MAIN"), 1);
+  const std::vector<Element*> elements = Elements(read_->GetCurrFigure());
+  ASSERT_EQ(elements.size(), 4u);
+  const std::string expected[] = {std::string(128, 'x'), std::string(128, 'y')};
+  for (int i = 0; i < 2; ++i) {
+    char chars[String::MaxLength + 2];
+    ASSERT_TRUE(static_cast<TextElem*>(elements[i])->GetText()->GetString(chars));
+    EXPECT_EQ(std::string(chars), expected[i]);
+  }
+  EXPECT_EQ(elements[2]->GetType(), TypeLine);
+  EXPECT_EQ(elements[3]->GetType(), TypeText);
+  EXPECT_EQ(NumFonts, 5) << "the font table after the texts was read";
 }
 
 // ---- Messages and failed saves ----
@@ -579,30 +613,6 @@ TEST_F(DwgFileTest, SaveOnAFullDiskKeepsTheOldFileAndTheDrawing) {
   EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot write file " + path_ + " to disk"});
   EXPECT_EQ(Elements(Main()).size(), 20u);
   EXPECT_EQ(Written().size(), 120u + 20u * 50u);
-}
-
-// What the reader would refuse is not written either, so the reload after
-// a save cannot lose the drawing.
-TEST_F(DwgFileTest, HeaderTheReaderWouldRefuseIsNotWritten) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
-  struct Case {
-    const char* name;
-    double scale, xmax;
-  };
-  const Case cases[] = {
-      {"plot scale zero", 0, 100}, {"plot scale not a number", nan, 100}, {"window infinite", 100, inf}};
-  Put(path_, "old");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    test_support::UnansweredDialogs().clear();
-    PlotScale = c.scale;
-    drawing_->SetWindow(0, 0, c.xmax, 100);
-    EXPECT_EQ(DwgWrite(0, path_.c_str(), drawing_), 0);
-    EXPECT_EQ(Get(path_), "old");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"TEST.DWG"});
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot write file " + path_ + " to disk"});
-  }
 }
 
 TEST_F(DwgFileTest, SaveKeepsTheOldFilesPermissions) {
@@ -711,26 +721,153 @@ TEST_F(DocumentTest, OpenShowsTheStoredWindowAndNamesTheDrawing) {
   EXPECT_EQ(testing_hook::WindowText(hMainWnd), "Draftwright - " + path_);
 }
 
-TEST_F(DocumentTest, FailedOpenLeavesAnEmptyUntitledDrawing) {
-  std::strcpy(szFileName, (dir_ + "/OLD.DWG").c_str());
+// A drawing too big for the store is refused before the drawing open now is
+// touched, with the numbers of a store that holds it: started with them the
+// program opens it, with one block fewer it does not.
+TEST_F(DocumentTest, DrawingTooBigForTheStoreNamesTheNumbersThatHoldIt) {
+  std::string file = Header(100) + FigureMain();
+  for (int i = 0; i < 300; ++i) file += LineRecord();
+  file += TableFont();
+  Put(path_, file);
+  auto open = [&](const char* commandLine) {
+    test_support::StopProgram();
+    EXPECT_TRUE(test_support::StartProgram(commandLine));
+    test_support::UnansweredDialogs().clear();
+    std::strcpy(szTemp, path_.c_str());
+    DwgOpenFile(hMainWnd, 1);
+  };
+  open("4096 4");
+  ASSERT_EQ(test_support::UnansweredDialogs().size(), 1u);
+  const std::string message = test_support::UnansweredDialogs()[0];
+  const std::string start = path_ + " is too big for the memory store.\nStart Draftwright with the numbers \"";
+  ASSERT_EQ(message.substr(0, start.size()), start) << message;
+  unsigned blockSize = 0, blocks = 0;
+  ASSERT_EQ(std::sscanf(message.c_str() + start.size(), "%u %u", &blockSize, &blocks), 2) << message;
+  EXPECT_EQ(blockSize, 4096u);
+  EXPECT_STREQ(szFileName, "UNTITLED");
+
+  open((std::to_string(blockSize) + " " + std::to_string(blocks)).c_str());
+  EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+  EXPECT_STREQ(szFileName, path_.c_str());
+  EXPECT_EQ(ElementCount(), 300u);
+
+  open((std::to_string(blockSize) + " " + std::to_string(blocks - 1)).c_str());
+  EXPECT_STREQ(szFileName, "UNTITLED");
+  EXPECT_EQ(test_support::UnansweredDialogs().size(), 1u);
+}
+
+// A file that fails the check leaves everything as it was: the drawing with
+// its undo, its name, the view, the plot scale, the fonts and the changes.
+TEST_F(DocumentTest, FailedOpenKeepsTheDrawingAsItWas) {
+  const std::string old = dir_ + "/OLD.DWG";
+  std::strcpy(szFileName, old.c_str());
+  SetWindowCaption(szFileName);
+  DrawLineAndDeletedPoint();
+  Drawing* before = drawing;
+  SetWorldWindow(-50, -40, 150, 160);
+  const std::vector<double> view = View();
   NumFonts = 3;
   CurrentFontIndex = 2;
+  PlotScale = 48;
   SaveFlag = 1;
-  Put(path_, Header(250) + FigureMain() + LineRecord().substr(0, 20));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"damaged after a good header", Header(250) + FigureMain() + LineRecord().substr(0, 20),
+       "Cannot read file " + path_ + " from disk"},
+      {"a picture", Hex("89 50 4e 47 0d 0a 1a 0a"), path_ + " is not a Draftwright drawing."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::UnansweredDialogs().clear();
+    Put(path_, c.bytes);
+    std::strcpy(szTemp, path_.c_str());
+    DwgOpenFile(hMainWnd, 1);
+    EXPECT_EQ(test_support::UnansweredDialogs(), std::vector<std::string>{c.message});
+    EXPECT_EQ(drawing, before);
+    EXPECT_EQ(ElementCount(), 2u);
+    EXPECT_EQ(drawing->UndoAvail(), 1);
+    EXPECT_EQ(View(), view);
+    EXPECT_EQ(PlotScale, 48.0);
+    EXPECT_EQ(NumFonts, 3);
+    EXPECT_EQ(CurrentFontIndex, 2);
+    EXPECT_EQ(SaveFlag, 1);
+    EXPECT_STREQ(szFileName, old.c_str());
+    EXPECT_EQ(testing_hook::WindowText(hMainWnd), "Draftwright - " + old);
+  }
+}
+
+// A stored window or plot scale that cannot be used: the drawing opens with
+// all its elements, the view fitted to their extents and the plot scale
+// 100, and it saves.
+TEST_F(DocumentTest, UnusableStoredViewOpensAtTheExtentsAndSaves) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double scale, xmin, ymin, xmax, ymax;
+  };
+  const Case cases[] = {
+      {"a window whose width overflows", 100, -1e308, 0, 1e308, 100},
+      {"a window not a number", 100, 0, nan, 100, 100},
+      {"a window infinite", 100, 0, 0, -inf, 100},
+      {"a window of no size", 100, 5, 5, 5, 5},
+      {"a window upside down", 100, 100, 100, 0, 0},
+      {"plot scale zero", 0, 0, 0, 100, 100},
+      {"plot scale negative", -100, 0, 0, 100, 100},
+      {"plot scale not a number", nan, 0, 0, 100, 100},
+      {"plot scale infinite", inf, 0, 0, 100, 100},
+  };
+  const std::string lines = Bytes().Raw(CommonPart(1, 0, 0, 20, 30)).Int(0).Double(0).Double(40).Double(50).str() +
+                            Bytes().Raw(CommonPart(1, 0, 0, 25, 35)).Int(0).Double(0).Double(30).Double(40).str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::UnansweredDialogs().clear();
+    Put(path_, Header(c.scale, c.xmin, c.ymin, c.xmax, c.ymax) + FigureMain() + lines + TableFont());
+    SetWorldWindow(0, 0, 10, 10);
+    std::strcpy(szTemp, path_.c_str());
+    DwgOpenFile(hMainWnd, 1);
+    EXPECT_STREQ(szFileName, path_.c_str());
+    EXPECT_EQ(ElementCount(), 2u);
+    const std::vector<double> view = View();
+    if (c.xmin == 0 && c.ymin == 0) {  // the stored window is usable
+      EXPECT_EQ(view[0], 0);
+      EXPECT_EQ(PlotScale, 100.0);
+    } else {
+      EXPECT_EQ(view[0], 20);
+      EXPECT_EQ(view[1], 30);
+      EXPECT_GE(view[2], 40);
+      EXPECT_GE(view[3], 50);
+    }
+    Command(102);
+    EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+    EXPECT_EQ(Get(path_).size(), 120u + 2 * 50u);
+  }
+}
+
+// Elements at infinity or near the largest double are kept, and Zoom
+// Extents leaves out what it cannot show: the view stays finite and saves.
+TEST_F(DocumentTest, ElementsAtInfinityKeepTheViewFiniteAndSavable) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string far =
+      Bytes().Raw(CommonPart(1, 0, 0, -inf, -inf)).Int(0).Double(0).Double(1e308).Double(1e308).str() +
+      Bytes().Raw(CommonPart(7, 0, 0, inf, 0)).Int(1).Double(2).str() +
+      Bytes().Raw(CommonPart(1, 0, 0, 0, 0)).Int(0).Double(0).Double(10).Double(10).str();
+  Put(path_, Header(100, 0, nan(""), 100, 100) + FigureMain() + far + TableFont());
   std::strcpy(szTemp, path_.c_str());
   DwgOpenFile(hMainWnd, 1);
-
-  EXPECT_EQ(test_support::UnansweredDialogs(), std::vector<std::string>{"Cannot read file " + path_ + " from disk"});
-  EXPECT_EQ(PlotScale, 100.0);
-  EXPECT_STREQ(szFileName, "UNTITLED");
-  EXPECT_EQ(testing_hook::WindowText(hMainWnd), "Draftwright - UNTITLED");
-  ASSERT_NE(drawing->GetCurrFigure(), nullptr);
-  EXPECT_TRUE(drawing->GetCurrFigure()->IsName("MAIN"));
-  EXPECT_TRUE(drawing->GetCurrTable()->IsName("FONT"));
-  EXPECT_EQ(ElementCount(), 0u);
-  EXPECT_EQ(NumFonts, 0);
-  EXPECT_EQ(CurrentFontIndex, -1);
-  EXPECT_EQ(SaveFlag, 0);
+  EXPECT_EQ(ElementCount(), 3u);
+  ZoomExtents(hMainWnd, drawing);
+  for (double v : View()) EXPECT_TRUE(std::isfinite(v)) << v;
+  EXPECT_LT(View()[0], View()[2]);
+  EXPECT_LT(View()[1], View()[3]);
+  Command(102);
+  EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+  EXPECT_STREQ(szFileName, path_.c_str());
+  EXPECT_EQ(ElementCount(), 3u);
 }
 
 // The disk fills up during the save: the old file, the drawing with its

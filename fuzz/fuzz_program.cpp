@@ -1,0 +1,65 @@
+#include "fuzz/fuzz_program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/drwt.h"
+#include "platform/testing.h"
+#include "platform/user.h"
+
+namespace fuzz_program {
+
+namespace {
+
+std::vector<std::string> messages;
+std::string folder;
+
+// Every box is answered as a user in a hurry would: OK, else Cancel.
+void Answer(HWND box) {
+  std::string joined;
+  for (const std::string& text : testing_hook::DialogStaticTexts(box)) joined += (joined.empty() ? "" : "\n") + text;
+  messages.push_back(joined);
+  if (!testing_hook::ClickButton(box, IDOK)) testing_hook::ClickButton(box, IDCANCEL);
+}
+
+void RemoveFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
+
+void Start(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  PlatformStart(*argc, *argv);
+  testing_hook::SetDialogCallback(Answer);
+  char pattern[] = "/tmp/draftwright_fuzz_XXXXXX";
+  if (!mkdtemp(pattern) || !StartApplication(PlatformInstance(), 0, "", SW_SHOWNORMAL)) {
+    std::fprintf(stderr, "the program did not start\n");
+    std::abort();
+  }
+  folder = pattern;
+  std::atexit(RemoveFolder);
+  Pump();
+  TakeMessages();
+}
+
+const std::string& Folder() { return folder; }
+
+std::string PutFile(const char* name, const unsigned char* data, size_t size) {
+  const std::string path = folder + "/" + name;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return path;
+}
+
+void Pump() { testing_hook::PumpUntilIdle(hMainWnd, hAccel); }
+
+std::vector<std::string> TakeMessages() {
+  std::vector<std::string> taken;
+  taken.swap(messages);
+  return taken;
+}
+
+}  // namespace fuzz_program
