@@ -1,9 +1,11 @@
 #include "model/drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
+#include "app/drwt.h"
 #include "geometry/cad_math.h"
 #include "model/mem_mgr.h"
 #include "platform/user.h"
@@ -443,6 +445,15 @@ int Drawing::DelEdit() {
 
 int Drawing::UndoAvail() const { return CurrEdit ? 1 : 0; }
 
+int Drawing::RoomForUndo(int32_t records) {
+  StorePlan plan = PlanFromStore();
+  bool room = plan.Take(sizeof(Group));
+  for (int32_t i = 0; room && i < records; ++i) room = plan.Take(sizeof(EditElem)) && plan.Take(sizeof(Node));
+  if (room && plan.Blocks() <= StoreBlockLimit()) return 1;
+  MessageBox(hMainWnd, "Memory table overflow.\nSave your drawing!", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
+
 int Drawing::SelectionAvail() const { return Selection ? 1 : 0; }
 
 // ---- Element edits ----
@@ -845,23 +856,51 @@ int PointElem::Snap(int mode, double* x, double* y) { return mode == kSnapPoint 
 
 namespace {
 
+// What an edit of the selection does to each element, for the count of the
+// undo records it makes.
+enum class EditKind { Move, Rotate, Scale, OneField };
+
+// The undo records one element's edit makes (a change of one field makes at
+// most one).
+int32_t RecordsFor(const Element* element, EditKind kind) {
+  if (kind == EditKind::OneField) return 1;
+  const int k = static_cast<int>(kind);
+  switch (element->GetType()) {
+    case TypeLine: return 4;
+    case TypeArc: return std::array{2, 4, 3}[k];
+    case TypeCircle: return std::array{2, 2, 3}[k];
+    case TypeText: return std::array{2, 3, 3}[k];
+    case TypePoint: return std::array{2, 2, 3}[k];
+    default: return 0;
+  }
+}
+
+int32_t SelectionRecords(Group* selection, EditKind kind) {
+  int32_t records = 0;
+  for (Element* e = selection->GetFirstElement(); e; e = selection->GetNextElement()) records += RecordsFor(e, kind);
+  return records;
+}
+
 // Runs one edit over the selection as one undo step; a step that recorded
-// nothing is removed again.
+// nothing is removed again. An edit the store has no room to record whole
+// does nothing, so that its undo can restore it exactly; false then.
 template <typename Edit>
-void EditSelection(Drawing* drawing, Edit edit) {
+bool EditSelection(Drawing* drawing, EditKind kind, Edit edit) {
   Group* selection = drawing->GetSelection();
-  if (!selection) return;
+  if (!selection) return false;
+  if (!drawing->RoomForUndo(SelectionRecords(selection, kind))) return false;
   bool opened = drawing->AddEdit("EDIT") != 0;
   for (Element* e = selection->GetFirstElement(); e; e = selection->GetNextElement()) {
     edit(static_cast<DwgElement*>(e));
   }
   EndStep(drawing, opened);
+  return true;
 }
 
 // A transform: erased before, drawn after.
 template <typename Transform>
-void TransformSelection(Drawing* drawing, Transform transform) {
-  EditSelection(drawing, [&](DwgElement* element) {
+void TransformSelection(Drawing* drawing, EditKind kind, Transform transform) {
+  EditSelection(drawing, kind, [&](DwgElement* element) {
     element->Erase(drawing);
     transform(element);
     DrawElement(drawing, element);
@@ -871,7 +910,7 @@ void TransformSelection(Drawing* drawing, Transform transform) {
 // A change: the element erases itself when it changes; it is drawn then.
 template <typename ChangeOp>
 void ChangeSelection(Drawing* drawing, ChangeOp change) {
-  EditSelection(drawing, [&](DwgElement* element) {
+  EditSelection(drawing, EditKind::OneField, [&](DwgElement* element) {
     if (change(element)) DrawElement(drawing, element);
   });
 }
@@ -931,27 +970,27 @@ void Drawing::EraseSelection() {
 }
 
 void Drawing::DeleteSelection() {
-  EditSelection(this, [this](DwgElement* element) {
+  const bool deleted = EditSelection(this, EditKind::OneField, [this](DwgElement* element) {
     element->ClearSelect();
     EditElem* record = element->Delete();
     element->Erase(this);
     KeepRecord(this, record);
   });
-  ClearSelection();
+  if (deleted) ClearSelection();
 }
 
 void Drawing::RotateSelection(double x, double y, double angle) {
   double radians = dtr(angle);
-  TransformSelection(this, [&](DwgElement* e) { e->Rotate(this, x, y, radians); });
+  TransformSelection(this, EditKind::Rotate, [&](DwgElement* e) { e->Rotate(this, x, y, radians); });
 }
 
 void Drawing::ScaleSelection(double x, double y, double factor) {
   double f = factor - 1.0;
-  TransformSelection(this, [&](DwgElement* e) { e->Scale(this, x, y, f); });
+  TransformSelection(this, EditKind::Scale, [&](DwgElement* e) { e->Scale(this, x, y, f); });
 }
 
 void Drawing::MoveSelection(double dx, double dy) {
-  TransformSelection(this, [&](DwgElement* e) { e->Move(this, dx, dy); });
+  TransformSelection(this, EditKind::Move, [&](DwgElement* e) { e->Move(this, dx, dy); });
 }
 
 void Drawing::ChangeColor(int property, COLORREF color) {

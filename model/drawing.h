@@ -462,6 +462,10 @@ class Drawing {
   int ElemSnap(int mode, double* x, double* y);
   int Undo();
   int UndoAvail() const;
+  // Whether the store has room for one undo step of records records; when
+  // it has not, says so once ("Memory table overflow") and returns 0. An
+  // edit that calls it first is either recorded whole or not made at all.
+  int RoomForUndo(int32_t records);
 
   // Drawing files.
   int Write();

@@ -113,11 +113,6 @@ bool StorePlan::Take(unsigned int size) {
   return true;
 }
 
-bool StoreHasRoom(const unsigned int* sizes, int count, uint64_t times) {
-  if (!BlockTable) return false;
-  StorePlan plan(BlockSize, BlockCount, CurrBlockUsed, CurrBlockSize);
-  for (uint64_t t = 0; t < times; ++t)
-    for (int i = 0; i < count; ++i)
-      if (!plan.Take(sizes[i]) || plan.Blocks() > MaxBlocks) return false;
-  return true;
-}
+StorePlan PlanFromStore() { return StorePlan(BlockSize, BlockCount, CurrBlockUsed, CurrBlockSize); }
+
+unsigned int StoreBlockLimit() { return BlockTable ? MaxBlocks : 0; }

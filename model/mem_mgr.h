@@ -41,6 +41,7 @@ class StorePlan {
   unsigned int room_;
 };
 
-// Whether the store could grant, from where it stands now, the requests of
-// sizes[0..count) repeated times times, in that order.
-bool StoreHasRoom(const unsigned int* sizes, int count, uint64_t times);
+// A plan that starts from the store as it stands now.
+StorePlan PlanFromStore();
+// The most blocks the store set up by InitMem may open.
+unsigned int StoreBlockLimit();

@@ -1,6 +1,7 @@
 // Element edits, selection, snapping and undo of the drawing model.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -689,17 +690,89 @@ TEST_F(Edits, UndoIsLimitedOnlyByMemory) {
   EXPECT_EQ(Steps(), 1);
 }
 
-TEST_F(Edits, EditsGoAheadWhenNoRecordCanBeMade) {
-  LineElem* line = AddLine(0, 0, 1, 0);
-  ASSERT_EQ(SelectAll(), 1);
-  int before = Steps();
-  while (GetMem(8)) {}
-  drawing_->MoveSelection(2, 0);
-  EXPECT_EQ(line->GetPosition().GetX(), 2.0);
-  EXPECT_EQ(Steps(), before);  // no group could be opened, and none is left empty
-  drawing_->ChangeSize(103, 4.0);
-  EXPECT_EQ(line->GetLineWidth(), 4.0);
-  EXPECT_EQ(Steps(), before);
+// Every field of every element of the figure, with its delete flag.
+std::vector<double> FigureFields(Group* figure) {
+  std::vector<double> fields;
+  for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement()) {
+    auto* d = static_cast<DwgElement*>(e);
+    fields.insert(fields.end(), {double(e->GetType()), double(e->GetDelete()), double(d->GetColor()),
+                                 d->GetPosition().GetX(), d->GetPosition().GetY()});
+    switch (e->GetType()) {
+      case TypeLine: {
+        auto* l = static_cast<LineElem*>(e);
+        fields.insert(fields.end(), {l->GetEndPoint().GetX(), l->GetEndPoint().GetY(), l->GetLineWidth()});
+        break;
+      }
+      case TypeArc: {
+        auto* a = static_cast<ArcElem*>(e);
+        fields.insert(fields.end(), {a->GetStartAngle(), a->GetEndAngle(), a->GetRadius(), a->GetLineWidth()});
+        break;
+      }
+      case TypeCircle: fields.push_back(static_cast<CircleElem*>(e)->GetRadius()); break;
+      case TypePoint: fields.push_back(static_cast<PointElem*>(e)->GetPointSize()); break;
+      case TypeText: {
+        auto* t = static_cast<TextElem*>(e);
+        fields.insert(fields.end(), {t->GetTextHgt(), t->GetTextAngle()});
+        break;
+      }
+    }
+  }
+  return fields;
+}
+
+// A small store ("1025 3") filled by the drawing itself: an edit of the
+// selection either records all it changes, and its undo restores every
+// field exactly, or it is not made at all, with one message. Twelve lines
+// leave no room for a move; three leave room for any edit.
+TEST_F(Edits, EditOfTheSelectionIsRecordedWholeOrNotMadeAtAll) {
+  struct Edit {
+    const char* name;
+    std::function<void(Drawing*)> run;
+  };
+  const Edit edits[] = {
+      {"move", [](Drawing* d) { d->MoveSelection(3, 4); }},
+      {"rotate", [](Drawing* d) { d->RotateSelection(1, 2, 30); }},
+      {"scale", [](Drawing* d) { d->ScaleSelection(1, 2, 1.5); }},
+      {"change", [](Drawing* d) { d->ChangeColor(101, RGB(255, 0, 0)); }},
+      {"delete", [](Drawing* d) { d->DeleteSelection(); }},
+  };
+  const std::string overflow = "Memory table overflow.\nSave your drawing!";
+  for (int count : {12, 7, 5, 3}) {
+    for (const Edit& edit : edits) {
+      SCOPED_TRACE(std::string(edit.name) + " of " + std::to_string(count));
+      delete drawing_;
+      ASSERT_EQ(InitMem(1025, 3), 1);
+      drawing_ = NewDrawing();
+      ASSERT_NE(drawing_, nullptr);
+      for (int i = 0; i < count; ++i) {
+        const double y = i;
+        switch (i % 4) {
+          case 0: ASSERT_EQ(drawing_->AddLine(0, 0, 0, y, 0, 0, 10, y), 1); break;
+          case 1: ASSERT_EQ(drawing_->AddArc(0, 0, 5, y, 0, 0, 0.5, 2.5, 3), 1); break;
+          case 2: ASSERT_EQ(drawing_->AddCircle(0, 0, 5, y, 0, 0, 2), 1); break;
+          case 3: ASSERT_EQ(drawing_->AddPoint(0, 0, 5, y, 1, 2), 1); break;
+        }
+      }
+      ASSERT_EQ(SelectAll(), 1);
+      test_support::UnansweredDialogs().clear();
+      const std::vector<double> before = FigureFields(Main());
+      const int steps = Steps();
+      edit.run(drawing_);
+      const std::vector<std::string> messages = test_support::UnansweredDialogs();
+      if (Steps() == steps) {
+        EXPECT_EQ(messages, std::vector<std::string>{overflow});
+        EXPECT_EQ(FigureFields(Main()), before) << "an edit not recorded is not made";
+        EXPECT_EQ(drawing_->SelectionAvail(), 1);
+        EXPECT_NE(count, 3);
+      } else {
+        EXPECT_TRUE(messages.empty());
+        EXPECT_NE(FigureFields(Main()), before);
+        EXPECT_NE(count, 12);
+        ASSERT_EQ(drawing_->Undo(), 1);
+        EXPECT_EQ(FigureFields(Main()), before) << "the undo restores every field exactly";
+      }
+    }
+  }
 }
 
 TEST_F(Edits, AnAddWhoseRecordCannotBeMadeLeavesNoEmptyStep) {
