@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -279,6 +280,9 @@ void ReadCommandLine(const char* commandLine) {
 }
 
 int StartApplication(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand) {
+  // A write past a file-size limit then fails as on a full disk, instead of
+  // killing the program with the drawing unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
   hInst = instance;
   if (!previous && !InitApplication(instance)) return 0;
   if (!InitInstance(instance)) return 0;

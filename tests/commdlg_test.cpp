@@ -33,6 +33,8 @@
 #include "model/mem_mgr.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "render/win_gdi.h"
+#include "resources/resources.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -324,16 +326,29 @@ TEST_F(FileDialogTest, SaveAsRefusesAFolderThatDoesNotExist) {
   EXPECT_EQ(std::string(file_), dir_ + "/OLD.DWG");
 }
 
-TEST_F(FileDialogTest, APathLongerThanTheBufferIsRefused) {
-  std::snprintf(file_, sizeof file_, "%s/OLD.DWG", dir_.c_str());
-  OPENFILENAME ofn = Record(SaveFlags, "DWG");
-  ofn.nMaxFile = static_cast<DWORD>(dir_.size() + 1 + 8);  // room for "OLD.DWG" and its terminator only
-  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-    Enter(dialog, "LONGER.DWG");
-    Accept(dialog);
-  });
-  EXPECT_FALSE(GetSaveFileName(&ofn));
-  EXPECT_EQ(std::string(file_), dir_ + "/OLD.DWG");
+// A path longer than the caller's buffer is refused with a message that
+// names the limit, and the dialog stays open.
+TEST_F(FileDialogTest, APathLongerThanTheBufferIsRefusedAndTheDialogStaysOpen) {
+  for (bool save : {true, false}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    std::snprintf(file_, sizeof file_, "%s/OLD.DWG", dir_.c_str());
+    OPENFILENAME ofn = Record(save ? SaveFlags : OpenFlags, save ? "DWG" : nullptr);
+    ofn.nMaxFile = static_cast<DWORD>(dir_.size() + 1 + 9);  // room for "SITE.DWG" and its terminator only
+    std::ofstream(dir_ + "/LONGER.DWG") << "x";
+    QString warning;
+    bool stayedOpen = false;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+      AnswerMessageBox(QMessageBox::Ok, &warning);
+      Enter(dialog, "LONGER.DWG");
+      Accept(dialog);
+      stayedOpen = dialog->isVisible();
+      Cancel(dialog);
+    });
+    EXPECT_FALSE(save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(warning.contains(QString("at most %1 bytes").arg(dir_.size() + 9))) << warning.toStdString();
+    EXPECT_EQ(std::string(file_), dir_ + "/OLD.DWG");
+  }
 }
 
 // ---- Colour ----
@@ -891,6 +906,113 @@ TEST_F(CommandTest, OpenAsksAboutUnsavedChangesFirst) {
     EXPECT_EQ(shown, c.dialogShown);
     EXPECT_STREQ(szFileName, "UNTITLED");
   }
+}
+
+// File > Open in the running program, answered through the file dialog.
+class OpenInTheProgram : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    char pattern[] = "/tmp/commdlg_open_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ASSERT_TRUE(test_support::StartProgram("4096 8"));
+  }
+  void TearDown() override {
+    test_support::StopProgram();
+    ReadCommandLine("");
+    DialogTest::TearDown();
+    std::string command = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  // Answers "Save current drawing?" with No and every other box with OK,
+  // noting what each said.
+  void AnswerBoxes() {
+    testing_hook::SetDialogCallback([this](HWND box) {
+      std::string text;
+      for (const std::string& line : testing_hook::DialogStaticTexts(box)) text += (text.empty() ? "" : "\n") + line;
+      boxes_.push_back(text);
+      const int no = testing_hook::ButtonWithText(box, "&No");
+      testing_hook::ClickButton(box, no ? no : IDOK);
+    });
+  }
+  void Open(const std::string& name) {
+    WhenShown<QFileDialog>([this, name](QFileDialog* dialog) {
+      dialog->setDirectory(QString::fromStdString(dir_));
+      EnterFileName(dialog, QString::fromStdString(name));
+    });
+    SendMessage(hMainWnd, WM_COMMAND, IDM_OPEN, 0);
+    test_support::PumpProgram();
+  }
+  static std::vector<double> View() {
+    std::vector<double> w(4);
+    GetWorldWindow(&w[0], &w[1], &w[2], &w[3]);
+    return w;
+  }
+  static size_t ElementCount() {
+    size_t n = 0;
+    Group* main = drawing->GetCurrFigure();
+    for (Element* e = main->GetFirstElement(); e; e = main->GetNextElement()) ++n;
+    return n;
+  }
+
+  std::string dir_;
+  std::vector<std::string> boxes_;
+};
+
+// A picture renamed .DWG, an empty file, a drawing cut short and one too big
+// for the store: each is refused with its reason, and the changed drawing
+// stays open with its changes, its undo, its name and its view.
+TEST_F(OpenInTheProgram, BadFileKeepsTheChangedDrawing) {
+  const std::string old = dir_ + "/OLD.DWG";
+  ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 10, 0), 1);
+  ASSERT_EQ(DwgWrite(hMainWnd, old.c_str(), drawing), 1);
+  std::strcpy(szTemp, old.c_str());
+  DwgOpenFile(hMainWnd, 1);
+  ASSERT_STREQ(szFileName, old.c_str());
+  ASSERT_EQ(drawing->AddLine(0, 0, 5, 5, 0, 0, 20, 30), 1);
+  SaveFlag = 1;
+  ASSERT_EQ(SetWorldWindow(-50, -40, 150, 160), 1);
+  Drawing* changed = drawing;
+  const std::vector<double> view = View();
+
+  const std::string good = FileBytes(old);
+  std::string tooBig = good.substr(0, 102 + 9);
+  for (int i = 0; i < 600; ++i) tooBig += good.substr(102 + 9, 50);
+  std::ofstream(dir_ + "/PICTURE.DWG", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  std::ofstream(dir_ + "/EMPTY.DWG", std::ios::binary) << "";
+  std::ofstream(dir_ + "/CUT.DWG", std::ios::binary) << good.substr(0, good.size() - 30);
+  std::ofstream(dir_ + "/BIG.DWG", std::ios::binary) << tooBig;
+  struct Case {
+    const char* name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"PICTURE.DWG", dir_ + "/PICTURE.DWG is not a Draftwright drawing."},
+      {"EMPTY.DWG", dir_ + "/EMPTY.DWG is not a Draftwright drawing."},
+      {"CUT.DWG", "Cannot read file " + dir_ + "/CUT.DWG from disk"},
+      {"BIG.DWG", dir_ + "/BIG.DWG is too big for the memory store."},
+  };
+  AnswerBoxes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes_.clear();
+    Open(c.name);
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[0], "Save current drawing?");
+    EXPECT_EQ(boxes_[1].substr(0, c.message.size()), c.message);
+    EXPECT_EQ(drawing, changed);
+    EXPECT_EQ(ElementCount(), 2u);
+    EXPECT_EQ(drawing->UndoAvail(), 1);
+    EXPECT_EQ(SaveFlag, 1);
+    EXPECT_STREQ(szFileName, old.c_str());
+    EXPECT_EQ(testing_hook::WindowText(hMainWnd), "Draftwright - " + old);
+    EXPECT_EQ(View(), view);
+  }
+  // The drawing kept is whole: it saves with both lines.
+  SendMessage(hMainWnd, WM_COMMAND, IDM_SAVE, 0);
+  EXPECT_EQ(FileBytes(old).size(), 120u + 2 * 50u);
 }
 
 }  // namespace

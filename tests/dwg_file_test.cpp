@@ -7,9 +7,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -528,6 +532,23 @@ TEST_F(DwgFileTest, TextLongerThanAnElementHoldsIsCutAndTheFileReads) {
   EXPECT_EQ(NumFonts, 5) << "the font table after the texts was read";
 }
 
+// When the store has room for a text element but not for its node, the read
+// fails and the element goes with its string: nothing is left behind.
+TEST_F(DwgFileTest, ElementWhoseNodeFindsNoRoomIsReleased) {
+  delete drawing_;
+  drawing_ = nullptr;
+  ASSERT_EQ(InitMem(2048, 1), 1);
+  ASSERT_NE(GetMem(2048 - sizeof(Group) - sizeof(TextElem)), nullptr);
+  EXPECT_EQ(ReadBytes(Header(100) + FigureMain() + TextRecord(std::string("abc") + '\0', 4) + TableFont()), 0);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Memory table overflow.\nSave your drawing!",
+                                                  "Cannot read file " + path_ + " from disk"}));
+  delete read_;
+  read_ = nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+}
+
 // ---- Messages and failed saves ----
 
 TEST_F(DwgFileTest, MissingFileCannotBeOpened) {
@@ -868,6 +889,151 @@ TEST_F(DocumentTest, ElementsAtInfinityKeepTheViewFiniteAndSavable) {
   EXPECT_TRUE(test_support::UnansweredDialogs().empty());
   EXPECT_STREQ(szFileName, path_.c_str());
   EXPECT_EQ(ElementCount(), 3u);
+}
+
+// A line-type entry that a file puts into the "FONT" table is no font: the
+// font look-ups pass over it, and the drawing draws, selects, takes a new
+// font and saves with the entry kept.
+TEST_F(DocumentTest, LineTypeEntryInTheFontTableIsPassedOver) {
+  // Its name's bytes lie where a font entry keeps its index: 5.
+  const std::string lineType = Bytes().Int(9).Padded(std::string("A\x05", 2), 21).Int(1).Int(2).str();
+  const std::string text = TextRecord(std::string("abc") + '\0', 4);  // in font 2
+  Put(path_, Header(100) + FigureMain() + text + TableFont() + lineType + FontRecord(2));
+  std::strcpy(szTemp, path_.c_str());
+  DwgOpenFile(hMainWnd, 1);
+  test_support::PumpProgram();
+  ASSERT_STREQ(szFileName, path_.c_str());
+  LOGFONT font;
+  EXPECT_EQ(drawing->GetFont(5, &font), 0);
+  ASSERT_EQ(drawing->GetFont(2, &font), 1);
+  EXPECT_STREQ(font.lfFaceName, "DejaVu Sans");
+  Location c1(-1000, -1000), c2(1000, 1000);
+  ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+  LOGFONT chosen = {};
+  chosen.lfWeight = 400;
+  std::strcpy(chosen.lfFaceName, "Liberation Serif");
+  ASSERT_EQ(DwgAddFont(0, 120, &chosen), 1);
+  EXPECT_EQ(CurrentFontIndex, 3);
+  SaveFlag = 1;
+  Command(102);
+  EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+  const std::string saved = Get(path_);
+  EXPECT_EQ(saved.size(), 120u + 58u + 27u + 2 * 54u);
+  EXPECT_NE(saved.find(lineType), std::string::npos);
+}
+
+// The header alone (which the format allows), a file without "MAIN" and
+// one with two: after the open the first "MAIN" and "FONT" are current, so
+// that what is drawn next is in the figure shown and saved, and a font
+// chosen is kept.
+TEST_F(DocumentTest, DrawingReadHasItsMainFigureAndFontTableCurrent) {
+  const std::string part = Hex("04 00 50 41 52 54 00 00 00");
+  const std::string lineTable =
+      Hex("05 00 4c 49 4e 45 00 00 00") + Bytes().Int(9).Padded("DASHED", 21).Int(1).Int(2).str();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t inMain;  // elements of the first "MAIN" as read
+  };
+  const Case cases[] = {
+      {"the header alone", Header(100), 0},
+      {"no MAIN", Header(100) + part + LineRecord() + TableFont(), 0},
+      {"two MAINs",
+       Header(100) + FigureMain() + LineRecord() + FigureMain() + LineRecord() + LineRecord() + TableFont(), 1},
+      {"no FONT, another table", Header(100) + FigureMain() + LineRecord() + lineTable, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::UnansweredDialogs().clear();
+    Put(path_, c.bytes);
+    std::strcpy(szTemp, path_.c_str());
+    DwgOpenFile(hMainWnd, 1);
+    ASSERT_STREQ(szFileName, path_.c_str());
+    Group* firstMain = nullptr;
+    for (Group* g = drawing->GetFirstFigure(); g && !firstMain; g = g->GetNextGroup())
+      if (g->IsName("MAIN")) firstMain = g;
+    EXPECT_EQ(drawing->GetCurrFigure(), firstMain);
+    ASSERT_NE(drawing->GetCurrTable(), nullptr);
+    EXPECT_TRUE(drawing->GetCurrTable()->IsName("FONT"));
+    EXPECT_EQ(ElementCount(), c.inMain);
+
+    ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 10, 10), 1);
+    LOGFONT chosen = {};
+    std::strcpy(chosen.lfFaceName, "Liberation Serif");
+    ASSERT_EQ(DwgAddFont(0, 120, &chosen), 1);
+    const int index = CurrentFontIndex;
+    ASSERT_GE(index, 0);
+    SaveFlag = 1;
+    Command(102);
+    EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+    EXPECT_EQ(ElementCount(), c.inMain + 1) << "the line is in the figure read back";
+    LOGFONT kept;
+    ASSERT_EQ(drawing->GetFont(index, &kept), 1);
+    EXPECT_STREQ(kept.lfFaceName, "Liberation Serif");
+  }
+}
+
+// A font entry numbered 32767 does not make the next index wrap: the next
+// font takes the lowest index not in use, and with all 32767 in use the
+// font command says so and keeps the current font.
+TEST_F(DocumentTest, FontIndexAfterTheLastTakesTheLowestFreeOne) {
+  Put(path_, Header(100) + FigureMain() + TableFont() + FontRecord(32767) + FontRecord(0));
+  std::strcpy(szTemp, path_.c_str());
+  DwgOpenFile(hMainWnd, 1);
+  ASSERT_STREQ(szFileName, path_.c_str());
+  LOGFONT serif = {};
+  std::strcpy(serif.lfFaceName, "Liberation Serif");
+  ASSERT_EQ(DwgAddFont(0, 120, &serif), 1);
+  EXPECT_EQ(CurrentFontIndex, 1);
+  ASSERT_EQ(drawing->AddText(0, 0, 1, 1, CurrentFontIndex, 0.2, 0, 0, 0, "x"), 1);
+  Group* main = drawing->GetCurrFigure();
+  Element* last = nullptr;
+  for (Element* e = main->GetFirstElement(); e; e = main->GetNextElement()) last = e;
+  EXPECT_EQ(static_cast<TextElem*>(last)->GetFontIndex(), 1);
+
+  std::string full = Header(100) + FigureMain() + TableFont();
+  for (int i = 0; i < Drawing::MaxFonts; ++i) full += FontRecord(i);
+  Put(path_, full);
+  DwgOpenFile(hMainWnd, 1);
+  ASSERT_STREQ(szFileName, path_.c_str());
+  const LOGFONT known = SampleFont();
+  LOGFONT same = known;
+  ASSERT_EQ(DwgAddFont(0, 120, &same), 1);
+  EXPECT_EQ(CurrentFontIndex, 0) << "a font in the table is found, full or not";
+  test_support::UnansweredDialogs().clear();
+  EXPECT_EQ(DwgAddFont(0, 120, &serif), 0);
+  EXPECT_EQ(test_support::UnansweredDialogs(), std::vector<std::string>{"All 32767 fonts of the drawing are in use."});
+  EXPECT_EQ(CurrentFontIndex, 0);
+}
+
+// Under a file-size limit the save fails as on a full disk instead of the
+// signal killing the program: the drawing stays, the old file is kept and
+// no temporary file is left.
+TEST_F(DocumentTest, SaveUnderAFileSizeLimitFailsAsOnAFullDisk) {
+  std::signal(SIGXFSZ, SIG_DFL);
+  test_support::StopProgram();
+  ASSERT_TRUE(test_support::StartProgram());
+  struct sigaction action;
+  ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &action), 0);
+  EXPECT_EQ(action.sa_handler, SIG_IGN);
+
+  Put(path_, "the drawing saved before");
+  std::strcpy(szFileName, path_.c_str());
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(drawing->AddLine(0, 0, i, 0, 0, 0, i, 10), 1);
+  SaveFlag = 1;
+  struct rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit small = before;
+  small.rlim_cur = 512;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Command(102);
+  setrlimit(RLIMIT_FSIZE, &before);
+
+  EXPECT_EQ(test_support::UnansweredDialogs(), std::vector<std::string>{"Cannot write file " + path_ + " to disk"});
+  EXPECT_EQ(Get(path_), "the drawing saved before");
+  EXPECT_EQ(file_bytes::Entries(dir_), std::vector<std::string>{"PLAN.DWG"});
+  EXPECT_EQ(ElementCount(), 20u);
+  EXPECT_EQ(SaveFlag, 1);
 }
 
 // The disk fills up during the save: the old file, the drawing with its

@@ -83,7 +83,9 @@ QStringList QtFilters(const char* list) {
 
 class FileDialog : public QFileDialog {
  public:
-  FileDialog(QWidget* parent, bool pathMustExist) : QFileDialog(parent), pathMustExist_(pathMustExist) {}
+  // maxPath: the longest path, in bytes, that the caller's buffer holds.
+  FileDialog(QWidget* parent, bool pathMustExist, DWORD maxPath)
+      : QFileDialog(parent), pathMustExist_(pathMustExist), maxPath_(maxPath) {}
 
  protected:
   void accept() override {
@@ -93,16 +95,25 @@ class FileDialog : public QFileDialog {
                            tr("%1\nThe folder does not exist.\nCheck the name and try again.").arg(files.first()));
       return;
     }
+    if (!files.isEmpty() && static_cast<DWORD>(QFile::encodeName(files.first()).size()) > maxPath_) {
+      QMessageBox::warning(this, windowTitle(),
+                           tr("%1\nThe path is too long: a path may have at most %2 bytes.\nChoose a shorter name "
+                              "or folder.")
+                               .arg(files.first())
+                               .arg(maxPath_));
+      return;
+    }
     QFileDialog::accept();
   }
 
  private:
   bool pathMustExist_;
+  DWORD maxPath_;
 };
 
 BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
   if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
-  FileDialog dialog(Owner(ofn->hwndOwner), (ofn->Flags & OFN_PATHMUSTEXIST) != 0);
+  FileDialog dialog(Owner(ofn->hwndOwner), (ofn->Flags & OFN_PATHMUSTEXIST) != 0, ofn->nMaxFile - 1);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !(ofn->Flags & OFN_OVERWRITEPROMPT));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
