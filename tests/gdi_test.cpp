@@ -3,11 +3,16 @@
 #include "platform/gdi.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -952,3 +957,50 @@ TEST(GdiText, BytesAreUtf8OrWindows1252) {
 }
 
 }  // namespace
+
+// Huge turned text holding a glyph no installed font has is drawn within a
+// small memory budget: the child that draws it may take only 100 MB more
+// address space than it has, where glyph images of 4000 pixels would need
+// about 200 MB. (The sanitizers reserve address space by the terabyte, so
+// the limit cannot be set under them.)
+TEST_F(GdiTest, HugeTurnedTextIsDrawnWithinASmallMemoryBudget) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit does not work under the address sanitizer";
+#else
+  const LOGFONT huge = Face("Liberation Sans", -4000, 450);
+  HFONT font = CreateFontIndirect(&huge);
+  SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextAlign(dc, TA_BASELINE);
+  // A full block, which covers the surface from the baseline up, and U+E000,
+  // which is in no face.
+  const char text[] = "\xe2\x96\x88\xee\x80\x80";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    struct rlimit limit;
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (100u << 20);
+    if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+    TextOut(dc, 20, 140, text, static_cast<int>(std::strlen(text)));
+    qtplat::FlushSurface(&surface);
+    _exit(Ink().isEmpty() ? 3 : 0);
+  }
+  int status = 0;
+  for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
+    if (waited == 600) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "the drawing did not end";
+    }
+    usleep(100000);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+#endif
+}

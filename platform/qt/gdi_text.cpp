@@ -2,6 +2,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTransform>
 #include <algorithm>
@@ -422,6 +423,22 @@ void WriteUpright(DeviceContext& dc, const LaidOutText& laidOut, const std::vect
   }
 }
 
+// Above this size glyph images cost more memory (by the square of the size,
+// in Qt's glyph cache) than they save: such text is filled as outlines.
+constexpr int kLargestGlyphImage = 512;
+
+// The outlines of the laid-out text with its baseline starting at origin.
+QPainterPath TextOutline(const ResolvedFont& font, const LaidOutText& laidOut, QPointF origin) {
+  QPainterPath path;
+  if (laidOut.byGlyphs) {
+    for (qsizetype i = 0; i < laidOut.glyphs.size(); ++i)
+      path.addPath(font.raw.pathForGlyph(laidOut.glyphs[i]).translated(origin + laidOut.positions[i]));
+  } else {
+    path.addText(origin, font.font, laidOut.text);
+  }
+  return path;
+}
+
 // The baseline's direction on the device, as an angle for QPainter::rotate
 // (degrees, clockwise on the device).
 double DeviceAngle(const DeviceContext& dc) {
@@ -489,7 +506,9 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
     slot.textPenApplied = true;
     slot.appliedTextColor = dc->textColor;
   }
-  if (laidOut.byGlyphs) {
+  if (font.pixelSize > kLargestGlyphImage) {
+    painter.fillPath(TextOutline(font, laidOut, QPointF(left, baseline)), ColorOf(dc->textColor));
+  } else if (laidOut.byGlyphs) {
     font.run.setRawData(laidOut.glyphs.constData(), laidOut.positions.constData(),
                         static_cast<int>(laidOut.glyphs.size()));
     painter.drawGlyphRun(QPointF(left, baseline), font.run);

@@ -1,6 +1,9 @@
-// Writes the fuzzers' seed corpus: small drawings made by the program's
-// own writer, one of each kind of record and a few of them together.
-// Usage: seed_drawings FOLDER
+// Writes the fuzzers' seed corpus, one folder per target named after it:
+// small drawings made by the program's own writer, with each kind of record
+// and a few of them together.
+// Usage: make_seeds FOLDER
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,10 +43,11 @@ bool Write(const std::string& folder, const char* name, Drawing* d) {
 
 int main(int argc, char** argv) {
   if (argc != 2 || !InitMem(51200, 100)) {
-    std::fprintf(stderr, "usage: seed_drawings FOLDER\n");
+    std::fprintf(stderr, "usage: make_seeds FOLDER\n");
     return 2;
   }
-  const std::string folder = argv[1];
+  const std::string folder = std::string(argv[1]) + "/reader_fuzz";
+  mkdir(folder.c_str(), 0755);
   bool ok = true;
   Drawing* empty = NewDrawing();
   ok = ok && Write(folder, "empty.dwg", empty);
