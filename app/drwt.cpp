@@ -10,6 +10,7 @@
 
 #include "app/about.h"
 #include "app/getpath.h"
+#include "app/navigate.h"
 #include "app/num_fmt.h"
 #include "app/prompt.h"
 #include "app/status.h"
@@ -97,6 +98,18 @@ const DispatchRow messages[] = {
     {WM_DESTROY, DoDestroy},
 };
 
+// Ways to reach what the tables above give that the tables themselves do
+// not list: the wheel and the middle button move the view, and Redo takes
+// back an Undo. They are looked up after the tables.
+const DispatchRow moreMessages[] = {
+    {WM_MOUSEWHEEL, DoMouseWheel},
+    {WM_MBUTTONDOWN, DoMiddleButton},
+    {WM_MBUTTONUP, DoMiddleButton},
+};
+const DispatchRow moreMenuItems[] = {
+    {IDM_REDO, DoMenuRedo},
+};
+
 const DispatchRow menuitems[] = {
     {IDM_NEW, DoMenuNew},
     {IDM_OPEN, DoMenuOpen},
@@ -149,9 +162,11 @@ const DispatchRow menuitems[] = {
 static_assert(sizeof(messages) / sizeof(messages[0]) == 13);
 static_assert(sizeof(menuitems) / sizeof(menuitems[0]) == 46);
 
-template <size_t N>
-const DispatchRow* FindRow(const DispatchRow (&table)[N], UINT key) {
+template <size_t N, size_t M>
+const DispatchRow* FindRow(const DispatchRow (&table)[N], const DispatchRow (&more)[M], UINT key) {
   for (const DispatchRow& row : table)
+    if (row.key == key) return &row;
+  for (const DispatchRow& row : more)
     if (row.key == key) return &row;
   return nullptr;
 }
@@ -323,7 +338,7 @@ int InitInstance(HINSTANCE instance) {
 }
 
 LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const DispatchRow* row = FindRow(messages, message)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(messages, moreMessages, message)) return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -362,6 +377,7 @@ LRESULT DoInitMenu(HWND, UINT, WPARAM wParam, LPARAM) {
   gray(IDM_COPY, selection);
   for (UINT id = IDM_DELETE; id <= IDM_CLEARSEL; ++id) gray(id, selection);
   gray(IDM_UNDO, drawing && drawing->UndoAvail() == 1);
+  gray(IDM_REDO, drawing && drawing->RedoAvail() == 1);
   gray(IDM_PASTE, false);  // nothing can be pasted until the clipboard commands exist
   gray(IDM_SAVE, std::strcmp(szFileName, szDefName) != 0);
   gray(IDM_ZOOMPREV, ZoomPrevAvail() == 1);
@@ -400,17 +416,38 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT id = wParam;
   if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
   if (IsModifyingCommand(id)) SaveFlag = 1;
-  if (const DispatchRow* row = FindRow(menuitems, id)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id)) return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MOUSEMOVE) ShowPointerPosition(window, lParam);
+  if (message == WM_MOUSEMOVE) {
+    ShowPointerPosition(window, lParam);
+    if (DragView(window, lParam)) return 0;
+  }
   if (SpcMouse && SpcMouse(window, message, wParam, lParam) == 0) SpcMouse = nullptr;
   return 0;
 }
 
+namespace {
+
+// Escape ends the running command as choosing another one would; with none
+// running it clears the selection.
+LRESULT EscapeKey(HWND window) {
+  if (SpcMouse) {
+    DoCursor(window, WM_CANCELINPUT, 0, 0);
+    SpcMouse = nullptr;
+    ClearPrompt();
+  } else if (drawing) {
+    drawing->ClearSelection();
+  }
+  return 0;
+}
+
+}  // namespace
+
 LRESULT DoKeys(HWND window, UINT, WPARAM key, LPARAM) {
+  if (key == VK_ESCAPE) return EscapeKey(window);
   POINT p;
   GetCursorPos(&p);
   const RECT client = ClientRectOnScreen(window);
@@ -557,6 +594,13 @@ LRESULT DoMenuExit(HWND window, UINT, WPARAM, LPARAM) {
 LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
   WaitCursor();
   if (drawing) drawing->Undo();
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT DoMenuRedo(HWND, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  if (drawing) drawing->Redo();
   RestoreCursor();
   return 0;
 }

@@ -84,6 +84,7 @@ LRESULT SaveIt(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuUndo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuRedo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuHelp(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Asks "Save current drawing?" when the drawing has unsaved changes.

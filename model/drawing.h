@@ -521,6 +521,10 @@ class Drawing {
   int ElemSnap(int mode, double* x, double* y);
   int Undo();
   int UndoAvail() const;
+  // Steps undone can be redone, newest first, until a new step is made.
+  int Redo();
+  int RedoAvail() const;
+  void ClearRedo();
 
   // Drawing files.
   int Write();
@@ -543,6 +547,9 @@ class Drawing {
   Group* LastEdit;
   Group* CurrEdit;
   Group* FirstEdit;
+  Group* LastRedo;
+  Group* CurrRedo;
+  Group* FirstRedo;
   double Window[4];
   double HeaderSpare[4];
   int16_t PickAperture;

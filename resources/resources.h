@@ -26,6 +26,7 @@ enum MenuCommand : UINT {
   IDM_CHANGE = 208,
   IDM_LIST = 209,
   IDM_CLEARSEL = 210,
+  IDM_REDO = 211,
   IDM_LINE = 300,
   IDM_ARC = 301,
   IDM_CIRCLE = 302,
