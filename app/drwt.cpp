@@ -60,6 +60,44 @@ unsigned int numb = 100;
 InputHandler SpcMouse = nullptr;
 HACCEL hAccel = 0;
 
+// The start-up steps, the window's message handlers, the commands of the
+// dispatch tables and the point taking that only this file uses.
+static int RunMessageLoop();
+static int InitApplication(HINSTANCE instance);
+static int InitInstance(HINSTANCE instance);
+static LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoInit(HWND window, int showCommand);
+
+static LRESULT DoSetFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoKillFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoInitMenu(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoSize(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoPaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+static LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuUndo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuHelp(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuArc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuCircle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuPoint(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuElemSnap(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuEnterCoords(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Taking one point for a command: TakePoint's results. POINT_ENDED and
+// POINT_WAITING are what the command's handler returns.
+constexpr int POINT_ENDED = 0;    // cancelled, or End in the coordinate dialog
+constexpr int POINT_WAITING = 1;  // no point from this message
+constexpr int POINT_TAKEN = 2;    // (x, y) holds the point in world coordinates
+// A click (snapped when snapping is on) or a typed point (kept exactly).
+static int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y);
+
 namespace {
 
 constexpr unsigned int DefaultBlockSize = 51200;

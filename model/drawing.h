@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "geometry/cad_math.h"
 #include "model/stringcl.h"
 #include "model/value.h"
 #include "platform/types.h"
@@ -52,19 +53,6 @@ enum ChangeProperty : int {
   PropPointColor = 108,
   PropPointType = 109,
   PropPointSize = 110,
-};
-
-class Location {
- public:
-  Location(double x = 0.0, double y = 0.0) : x_(x), y_(y) {}
-  double GetX() const { return x_; }
-  double GetY() const { return y_; }
-  void SetX(double x) { x_ = x; }
-  void SetY(double y) { y_ = y; }
-
- private:
-  double x_;
-  double y_;
 };
 
 class Element {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/drwt.h"
+#include "app/attributes.h"
 #include "geometry/cad_math.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
@@ -103,20 +103,20 @@ void ShowExtents(const double extents[4]) {
 
 }  // namespace
 
-void ZoomExtents(HWND window, Drawing* drawing) {
+void ZoomExtents(HWND window, Drawing* dwg) {
   const double old[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
   ExtXMin = ExtYMin = 1e99;
   ExtXMax = ExtYMax = -1e99;
   // With nothing drawn so far the current view stays.
   if (ExtentsDrawn(old)) ShowExtents(old);
-  ReDraw(window, drawing);
+  ReDraw(window, dwg);
   const double now[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
   if (!ExtentsDrawn(now)) return;
   bool same = ExtentsDrawn(old);
   for (int i = 0; i < 4 && same; ++i) same = Equal(old[i], now[i]);
   if (same) return;
   ShowExtents(now);
-  ReDraw(window, drawing);
+  ReDraw(window, dwg);
 }
 
 void UpdateExtents(double x, double y) {
@@ -407,7 +407,7 @@ class WindowDrawDC {
 
 }  // namespace
 
-void ReDraw(HWND window, Drawing* drawing) {
+void ReDraw(HWND window, Drawing* dwg) {
   PAINTSTRUCT paint;
   BeginPaint(window, &paint);
   EndPaint(window, &paint);
@@ -419,27 +419,27 @@ void ReDraw(HWND window, Drawing* drawing) {
   HGDIOBJ oldBrush = SelectObject(hDrawDC, GetStockObject(WHITE_BRUSH));
   Rectangle(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   SelectObject(hDrawDC, oldBrush);
-  if (drawing) drawing->DrawFigure("MAIN");
+  if (dwg) dwg->DrawFigure("MAIN");
 }
 
-void ShowSelection(HWND window, Drawing* drawing) {
+void ShowSelection(HWND window, Drawing* dwg) {
   WindowDrawDC dc(window);
-  drawing->DrawFigure("SELECT");
+  dwg->DrawFigure("SELECT");
 }
 
-void EraseSelection(HWND window, Drawing* drawing) {
+void EraseSelection(HWND window, Drawing* dwg) {
   WindowDrawDC dc(window);
-  drawing->EraseSelection();
+  dwg->EraseSelection();
 }
 
-void DeleteSelection(HWND window, Drawing* drawing) {
+void DeleteSelection(HWND window, Drawing* dwg) {
   WindowDrawDC dc(window);
-  drawing->DeleteSelection();
+  dwg->DeleteSelection();
 }
 
-void DrawElement(Drawing* drawing, DwgElement* element) {
+void DrawElement(Drawing* dwg, DwgElement* element) {
   WindowDrawDC dc(hMainWnd);
-  element->Draw(drawing);
+  element->Draw(dwg);
 }
 
 // ---------------------------------------------------------------------------
@@ -559,9 +559,9 @@ int16_t Field16(double value) {
 // names no entry of the table, gives the system font.
 class TextFont {
  public:
-  TextFont(HDC dc, Drawing* drawing, const TextElem& text, bool reverseEscapement) : dc_(dc) {
+  TextFont(HDC dc, Drawing* dwg, const TextElem& text, bool reverseEscapement) : dc_(dc) {
     LOGFONT logfont;
-    if (text.GetFontIndex() < 0 || !drawing || !drawing->GetFont(text.GetFontIndex(), &logfont)) {
+    if (text.GetFontIndex() < 0 || !dwg || !dwg->GetFont(text.GetFontIndex(), &logfont)) {
       old_ = SelectObject(dc, GetStockObject(SYSTEM_FONT));
       return;
     }
@@ -611,11 +611,11 @@ void PaintText(TextElem& text, Drawing* drawing, COLORREF color, bool widenExten
 
 }  // namespace
 
-void TextElem::Draw(Drawing* drawing) {
-  if (!GetDelete()) PaintText(*this, drawing, DrawColor(*this), true, ReverseTextAngle == 2);
+void TextElem::Draw(Drawing* dwg) {
+  if (!GetDelete()) PaintText(*this, dwg, DrawColor(*this), true, ReverseTextAngle == 2);
 }
 
-void TextElem::Erase(Drawing* drawing) { PaintText(*this, drawing, BkColor, false, false); }
+void TextElem::Erase(Drawing* dwg) { PaintText(*this, dwg, BkColor, false, false); }
 
 int TextElem::Extents(HDC dc, Location* p1, Location* p2, Location* p3, Location* p4) {
   char buffer[String::MaxLength + 2];
@@ -662,14 +662,14 @@ int TextElem::Extents(HDC dc, Location* p1, Location* p2, Location* p3, Location
   return 1;
 }
 
-int TextElem::Select(Drawing* drawing, Location* c1, Location* c2) {
+int TextElem::Select(Drawing* dwg, Location* c1, Location* c2) {
   if (GetDelete()) return 0;
   Location box[4];
   int found;
   {
     HDC dc = GetDC(hMainWnd);
     {
-      TextFont font(dc, drawing, *this, false);
+      TextFont font(dc, dwg, *this, false);
       found = Extents(dc, &box[0], &box[1], &box[2], &box[3]);
     }
     ReleaseDC(hMainWnd, dc);
