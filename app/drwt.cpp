@@ -700,7 +700,7 @@ double ScaleFactor = 1.0;
 namespace {
 
 // The property last changed, proposed again by the next Change.
-int LastChangeProperty = 101;
+int LastChangeProperty = PropLineColor;
 
 // Runs one change of the selection under the hourglass.
 template <typename ChangeOp>
@@ -728,9 +728,9 @@ void ChangeFontProperty(HWND window) {
   DoMenuFont(window, WM_COMMAND, IDM_FONT, 0);
   if (!BreakFlag) {
     ChangeSelected([] {
-      drawing->ChangeColor(104, TextColor);
-      drawing->ChangeType(104, CurrentFontIndex);
-      drawing->ChangeSize(104, TextHgt);
+      drawing->ChangeColor(PropTextFont, TextColor);
+      drawing->ChangeType(PropTextFont, CurrentFontIndex);
+      drawing->ChangeSize(PropTextFont, TextHgt);
     });
   }
   TextColor = savedColor;
@@ -744,39 +744,39 @@ bool AskValue(HWND window, const char* prompt, double current, double* value) {
   return GetReal(window, prompt, value) == 1;
 }
 
-void ChangeProperty(HWND window, int property) {
+void ChangeSelectedProperty(HWND window, int property) {
   double value;
   int type;
   UINT just;
   switch (property) {
-    case 101: ChangeColorProperty(window, property, IDM_LINECOLOR, &LineColor); break;
-    case 102:
+    case PropLineColor: ChangeColorProperty(window, property, IDM_LINECOLOR, &LineColor); break;
+    case PropLineType:
       type = LineType;
       if (GetLineType(window, &type)) ChangeSelected([&] { drawing->ChangeType(property, type); });
       break;
-    case 103:
+    case PropLineWidth:
       if (AskValue(window, "Enter Line Width:", LineWidth, &value) && value >= 0.0)
         ChangeSelected([&] { drawing->ChangeSize(property, value); });
       break;
-    case 104: ChangeFontProperty(window); break;
-    case 105:
+    case PropTextFont: ChangeFontProperty(window); break;
+    case PropTextAngle:
       if (AskValue(window, "Enter Text Angle:", TextAngle, &value))
         ChangeSelected([&] { drawing->ChangeTextAngle(dtr(value)); });
       break;
-    case 106:
+    case PropTextOrient:
       if (AskValue(window, "Enter Text Orientation:", TextOrient, &value))
         ChangeSelected([&] { drawing->ChangeTextOrient(dtr(value)); });
       break;
-    case 107:
+    case PropTextJust:
       just = TextJust;
       if (GetTextJust(window, &just)) ChangeSelected([&] { drawing->ChangeTextJust(just); });
       break;
-    case 108: ChangeColorProperty(window, property, IDM_POINTCOLOR, &PointColor); break;
-    case 109:
+    case PropPointColor: ChangeColorProperty(window, property, IDM_POINTCOLOR, &PointColor); break;
+    case PropPointType:
       type = PointType;
       if (GetPointType(window, &type)) ChangeSelected([&] { drawing->ChangeType(property, type); });
       break;
-    case 110:
+    case PropPointSize:
       if (AskValue(window, "Enter Point Size:", PointSize, &value) && value > 0.0)
         ChangeSelected([&] { drawing->ChangeSize(property, value); });
       break;
@@ -817,7 +817,7 @@ LRESULT DoMenuDelete(HWND window, UINT, WPARAM, LPARAM) {
 }
 
 LRESULT DoMenuChange(HWND window, UINT, WPARAM, LPARAM) {
-  if (GetEditType(window, &LastChangeProperty)) ChangeProperty(window, LastChangeProperty);
+  if (GetEditType(window, &LastChangeProperty)) ChangeSelectedProperty(window, LastChangeProperty);
   return 0;
 }
 

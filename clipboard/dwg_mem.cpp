@@ -292,7 +292,7 @@ DwgElement* NewElementOfType(int16_t type) {
 
 // Undoing the paste deletes the element: its flags become the delete flag.
 int RecordPasted(Drawing* drawing, DwgElement* element) {
-  EditElem* record = new EditElem(0, element);
+  EditElem* record = new EditElem(DwgElement::FieldFlags, element);
   if (!record) return 0;
   record->OldValue.SetVal(static_cast<char>(Element::DeleteFlag));
   if (drawing->GetCurrEdit()->AddElement(record)) return 1;

@@ -33,7 +33,7 @@ constexpr double Pi = std::numbers::pi;
 class EditCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    ESnapMode = 101;
+    ESnapMode = SnapNone;
     RotationAngle = 0.0;
     ScaleFactor = 1.0;
     LineColor = PointColor = TextColor = 0;
@@ -83,8 +83,8 @@ class EditCommands : public ::testing::Test {
   void TypePoint(double x, double y) {
     answers_.push_front([x, y](HWND dialog) {
       EXPECT_EQ(testing_hook::WindowText(dialog), "Coordinate Input");
-      testing_hook::TypeIntoField(dialog, 101, std::to_string(x));
-      testing_hook::TypeIntoField(dialog, 102, std::to_string(y));
+      testing_hook::TypeIntoField(dialog, IDC_LOC_X, std::to_string(x));
+      testing_hook::TypeIntoField(dialog, IDC_LOC_Y, std::to_string(y));
       testing_hook::ClickButton(dialog, IDOK);
     });
     testing_hook::ClickPointer(hMainWnd, 5, 5, true);
@@ -94,8 +94,8 @@ class EditCommands : public ::testing::Test {
   void WillEnter(const std::string& prompt, const std::string& proposed, const std::string& typed) {
     answers_.push_back([=](HWND dialog) {
       EXPECT_EQ(testing_hook::DialogStaticTexts(dialog), std::vector<std::string>{prompt});
-      EXPECT_EQ(testing_hook::DialogItemText(dialog, 102), proposed) << prompt;
-      testing_hook::TypeIntoField(dialog, 102, typed);
+      EXPECT_EQ(testing_hook::DialogItemText(dialog, IDC_INPUT_VALUE), proposed) << prompt;
+      testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, typed);
       testing_hook::ClickButton(dialog, IDOK);
     });
   }
@@ -256,21 +256,21 @@ TEST_F(EditCommands, ChangeSetsTheChosenPropertyOfTheElementsThatHaveIt) {
   auto* line = static_cast<LineElem*>(e[0]);
   auto* point = static_cast<PointElem*>(e[1]);
 
-  WillChooseProperty(103);
+  WillChooseProperty(PropLineWidth);
   WillEnter("Enter Line Width:", "0.000", "0.5");
   Command(IDM_CHANGE);
   EXPECT_DOUBLE_EQ(line->GetLineWidth(), 0.5);
   EXPECT_DOUBLE_EQ(LineWidth, 0.0) << "the current width is not changed";
 
-  WillChooseProperty(110);
+  WillChooseProperty(PropPointSize);
   WillEnter("Enter Point Size:", "2.000", "0");
   Command(IDM_CHANGE);
   EXPECT_DOUBLE_EQ(point->GetPointSize(), 2.0) << "a point size must be above 0";
 
-  WillChooseProperty(109);
+  WillChooseProperty(PropPointType);
   answers_.push_back([](HWND dialog) {
     EXPECT_EQ(testing_hook::WindowText(dialog), "Select Point Type");
-    testing_hook::ClickButton(dialog, 104);
+    testing_hook::ClickButton(dialog, IDC_PT_BOX);
     testing_hook::ClickButton(dialog, IDOK);
   });
   Command(IDM_CHANGE);
@@ -286,7 +286,7 @@ TEST_F(EditCommands, ALineColourChangeOnTextsChangesNothing) {
   const int steps = Steps();
   LineColor = RGB(255, 0, 0);
   test_support::AcceptCommonDialogsAtOnce();
-  WillChooseProperty(101);
+  WillChooseProperty(PropLineColor);
   Command(IDM_CHANGE);
   for (DwgElement* e : Elements()) EXPECT_EQ(e->GetColor(), RGB(0, 0, 255));
   EXPECT_EQ(Steps(), steps) << "nothing changed, so no undo step";
@@ -298,11 +298,11 @@ TEST_F(EditCommands, ALineColourChangeGivesTheCurrentColourBack) {
   SelectBox(90, 90, 160, 110);
   LineColor = RGB(255, 0, 0);
   test_support::AcceptCommonDialogsAtOnce();
-  WillChooseProperty(101);
+  WillChooseProperty(PropLineColor);
   Command(IDM_CHANGE);
   EXPECT_EQ(Elements()[0]->GetColor(), RGB(255, 0, 0)) << "the colour the dialog proposed";
   LineColor = RGB(0, 255, 0);
-  WillChooseProperty(101);
+  WillChooseProperty(PropLineColor);
   Command(IDM_CHANGE);
   EXPECT_EQ(Elements()[0]->GetColor(), RGB(0, 255, 0));
   EXPECT_EQ(LineColor, RGB(0, 255, 0));
@@ -316,7 +316,7 @@ TEST_F(EditCommands, ACancelledColourDialogInChangeChangesNothing) {
   LineColor = RGB(255, 0, 0);
   PointColor = RGB(0, 255, 0);
   test_support::CancelCommonDialogsAtOnce();
-  for (int property : {101, 108, 104}) {
+  for (int property : {PropLineColor, PropPointColor, PropTextFont}) {
     WillChooseProperty(property);
     Command(IDM_CHANGE);
   }
