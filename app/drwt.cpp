@@ -13,6 +13,7 @@
 #include "app/num_fmt.h"
 #include "app/prompt.h"
 #include "app/status.h"
+#include "clipboard/clip_brd.h"
 #include "files/commdlg.h"
 #include "files/dwg_file.h"
 #include "geometry/cad_math.h"
@@ -143,16 +144,16 @@ const DispatchRow menuitems[] = {
     {IDM_PLOT, DoMenuPlot},
     {IDM_EXIT, DoMenuExit},
     {IDM_UNDO, DoMenuUndo},
-    {IDM_SELECT, DoNothing},  // DoMenuSelect
-    {IDM_CUT, DoNothing},  // DoMenuCut
-    {IDM_COPY, DoNothing},  // DoMenuCopy
-    {IDM_PASTE, DoNothing},  // DoMenuPaste
-    {IDM_DELETE, DoNothing},  // DoMenuDelete
-    {IDM_ROTATE, DoNothing},  // DoMenuRotate
-    {IDM_SCALE, DoNothing},  // DoMenuScale
-    {IDM_CHANGE, DoNothing},  // DoMenuChange
-    {IDM_LIST, DoNothing},  // DoMenuList
-    {IDM_CLEARSEL, DoNothing},  // DoMenuClearSelection
+    {IDM_SELECT, DoMenuSelect},
+    {IDM_CUT, DoMenuCut},
+    {IDM_COPY, DoMenuCopy},
+    {IDM_PASTE, DoMenuPaste},
+    {IDM_DELETE, DoMenuDelete},
+    {IDM_ROTATE, DoMenuRotate},
+    {IDM_SCALE, DoMenuScale},
+    {IDM_CHANGE, DoMenuChange},
+    {IDM_LIST, DoMenuList},
+    {IDM_CLEARSEL, DoMenuClearSelection},
     {IDM_LINE, DoMenuLine},
     {IDM_ARC, DoMenuArc},
     {IDM_CIRCLE, DoMenuCircle},
@@ -400,7 +401,7 @@ LRESULT DoInitMenu(HWND, UINT, WPARAM wParam, LPARAM) {
   gray(IDM_COPY, selection);
   for (UINT id = IDM_DELETE; id <= IDM_CLEARSEL; ++id) gray(id, selection);
   gray(IDM_UNDO, drawing && drawing->UndoAvail() == 1);
-  gray(IDM_PASTE, false);  // nothing can be pasted until the clipboard commands exist
+  gray(IDM_PASTE, ClipBAvail() != 0);
   gray(IDM_SAVE, std::strcmp(szFileName, szDefName) != 0);
   gray(IDM_ZOOMPREV, ZoomPrevAvail() == 1);
   gray(IDM_TEXTORIENT, !TTOnly);
@@ -726,4 +727,222 @@ LRESULT DoMenuElemSnap(HWND window, UINT, WPARAM, LPARAM) {
 LRESULT DoMenuEnterCoords(HWND window, UINT, WPARAM, LPARAM) {
   SendMessage(window, WM_RBUTTONDOWN, 0, 0);
   return 0;
+}
+
+// ===========================================================================
+// Edit commands
+
+double RotationAngle = 0.0;
+double ScaleFactor = 1.0;
+
+namespace {
+
+// The property last changed, proposed again by the next Change.
+int LastChangeProperty = PropLineColor;
+
+// Runs one change of the selection under the hourglass.
+template <typename ChangeOp>
+void ChangeSelected(ChangeOp change) {
+  WaitCursor();
+  change();
+  RestoreCursor();
+}
+
+// Line and point colours: the colour command puts its choice in the current
+// colour, which is given back afterwards; a cancelled dialog changes nothing.
+void ChangeColorProperty(HWND window, int property, UINT command, COLORREF* current) {
+  const COLORREF saved = *current;
+  DoMenuColor(window, WM_COMMAND, command, 0);
+  if (!BreakFlag) ChangeSelected([&] { drawing->ChangeColor(property, *current); });
+  *current = saved;
+}
+
+// Text font: colour, font and height together, as three undo steps; the
+// current text attributes are given back afterwards.
+void ChangeFontProperty(HWND window) {
+  const COLORREF savedColor = TextColor;
+  const int savedFont = CurrentFontIndex;
+  const double savedHeight = TextHgt;
+  DoMenuFont(window, WM_COMMAND, IDM_FONT, 0);
+  if (!BreakFlag) {
+    ChangeSelected([] {
+      drawing->ChangeColor(PropTextFont, TextColor);
+      drawing->ChangeType(PropTextFont, CurrentFontIndex);
+      drawing->ChangeSize(PropTextFont, TextHgt);
+    });
+  }
+  TextColor = savedColor;
+  CurrentFontIndex = savedFont;
+  TextHgt = savedHeight;
+}
+
+// A number asked on a copy of the current value; true when one was entered.
+bool AskValue(HWND window, const char* prompt, double current, double* value) {
+  *value = current;
+  return GetReal(window, prompt, value) == 1;
+}
+
+void ChangeSelectedProperty(HWND window, int property) {
+  double value;
+  int type;
+  UINT just;
+  switch (property) {
+    case PropLineColor: ChangeColorProperty(window, property, IDM_LINECOLOR, &LineColor); break;
+    case PropLineType:
+      type = LineType;
+      if (GetLineType(window, &type)) ChangeSelected([&] { drawing->ChangeType(property, type); });
+      break;
+    case PropLineWidth:
+      if (AskValue(window, "Enter Line Width:", LineWidth, &value) && value >= 0.0)
+        ChangeSelected([&] { drawing->ChangeSize(property, value); });
+      break;
+    case PropTextFont: ChangeFontProperty(window); break;
+    case PropTextAngle:
+      if (AskValue(window, "Enter Text Angle:", TextAngle, &value))
+        ChangeSelected([&] { drawing->ChangeTextAngle(dtr(value)); });
+      break;
+    case PropTextOrient:
+      if (AskValue(window, "Enter Text Orientation:", TextOrient, &value))
+        ChangeSelected([&] { drawing->ChangeTextOrient(dtr(value)); });
+      break;
+    case PropTextJust:
+      just = TextJust;
+      if (GetTextJust(window, &just)) ChangeSelected([&] { drawing->ChangeTextJust(just); });
+      break;
+    case PropPointColor: ChangeColorProperty(window, property, IDM_POINTCOLOR, &PointColor); break;
+    case PropPointType:
+      type = PointType;
+      if (GetPointType(window, &type)) ChangeSelected([&] { drawing->ChangeType(property, type); });
+      break;
+    case PropPointSize:
+      if (AskValue(window, "Enter Point Size:", PointSize, &value) && value > 0.0)
+        ChangeSelected([&] { drawing->ChangeSize(property, value); });
+      break;
+  }
+}
+
+void Complain(const char* message) { MessageBox(hMainWnd, message, szCaption, MB_OK | MB_ICONEXCLAMATION); }
+
+// The selection's rotation or scaling about (x, y), shown in the selection
+// colour afterwards.
+template <typename Transform>
+void TransformSelected(HWND window, Transform transform) {
+  WaitCursor();
+  EraseSelection(window, drawing);
+  transform();
+  ShowSelection(window, drawing);
+  RestoreCursor();
+}
+
+}  // namespace
+
+LRESULT DoMenuSelect(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select first corner of selection area.", SelectInput);
+}
+LRESULT DoMenuCut(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select cut reference point", CutInput); }
+LRESULT DoMenuCopy(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select copy reference point", CopyInput); }
+LRESULT DoMenuPaste(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select paste alignment point", PasteInput); }
+LRESULT DoMenuRotate(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select rotation center point", RotateInput);
+}
+LRESULT DoMenuScale(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select scale reference point", ScaleInput); }
+
+LRESULT DoMenuDelete(HWND window, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  DeleteSelection(window, drawing);
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT DoMenuChange(HWND window, UINT, WPARAM, LPARAM) {
+  if (GetEditType(window, &LastChangeProperty)) ChangeSelectedProperty(window, LastChangeProperty);
+  return 0;
+}
+
+LRESULT DoMenuList(HWND, UINT, WPARAM, LPARAM) {
+  drawing->List();
+  return 0;
+}
+
+LRESULT DoMenuClearSelection(HWND, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  drawing->ClearSelection();
+  RestoreCursor();
+  return 0;
+}
+
+// One box per Select; it replaces the selection.
+LRESULT SelectInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x1, y1, x2, y2;
+  const int result = LineInput(1, window, message, lParam, &x1, &y1, &x2, &y2);
+  if (result == LINE_INPUT_ENDED) return 0;
+  if (result != LINE_INPUT_PAIR) return 1;
+  WaitCursor();
+  Location c1(x1, y1), c2(x2, y2);
+  if (drawing->SelectElement(&c1, &c2)) ShowSelection(window, drawing);
+  LineInput(1, window, WM_CANCELINPUT, 0, &x1, &y1, &x2, &y2);
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT CutInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  WaitCursor();
+  if (SelectionToClipB(window, drawing, x, y)) {
+    DeleteSelection(window, drawing);
+  } else {
+    Complain("Could not perform cut operation");
+  }
+  ClearPrompt();
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT CopyInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  WaitCursor();
+  if (!SelectionToClipB(window, drawing, x, y)) Complain("Could not perform copy operation");
+  ClearPrompt();
+  RestoreCursor();
+  return 0;
+}
+
+// Each further point pastes another copy; a failed paste ends the command.
+LRESULT PasteInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  WaitCursor();
+  const int pasted = ClipBToDrawing(window, drawing, x, y);
+  RestoreCursor();
+  if (pasted) return 1;
+  Complain("Could not perform paste operation");
+  ClearPrompt();
+  return 0;
+}
+
+LRESULT RotateInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  if (GetReal(window, "Enter Rotation Angle:", &RotationAngle) == 1)
+    TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
+  return 1;
+}
+
+// Only a factor above 0 is used, and only then kept as the last one.
+LRESULT ScaleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  double factor;
+  if (AskValue(window, "Enter Scale Factor:", ScaleFactor, &factor) && factor > 0.0) {
+    ScaleFactor = factor;
+    TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
+  }
+  return 1;
 }

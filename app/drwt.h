@@ -65,3 +65,30 @@ LRESULT ArcElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CircleElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT PointElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TextElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ===========================================================================
+// Edit commands
+
+LRESULT DoMenuSelect(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuCut(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuCopy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuPaste(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuDelete(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuRotate(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuScale(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuList(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuClearSelection(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The edit commands' input handlers. Select, Cut and Copy end after one
+// point; Paste, Rotate and Scale stay for further points.
+LRESULT SelectInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CutInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CopyInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT PasteInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT RotateInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ScaleInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The last rotation angle (degrees) and scale factor, proposed again.
+extern double RotationAngle;
+extern double ScaleFactor;

@@ -75,3 +75,16 @@ std::string HelpWindowText();
 std::string CursorShapeName(HWND window);
 
 }  // namespace testing_hook
+
+namespace testing_hook {
+
+// The desktop's clipboard as another program leaves it: bytes under one
+// MIME type, plain text, or nothing at all.
+void SetClipboardBytes(const std::string& mimeType, const std::string& bytes);
+void SetClipboardText(const std::string& text);
+void ClearClipboard();
+// The MIME types the clipboard offers, and the bytes under one of them.
+std::vector<std::string> ClipboardMimeTypes();
+std::string ClipboardBytes(const std::string& mimeType);
+
+}  // namespace testing_hook

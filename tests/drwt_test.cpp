@@ -277,10 +277,10 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
   } cases[] = {
       {"Ctrl+S", Qt::Key_S, testing_hook::Control, "\x13", 0, None, 0, 1},  // Save As, untitled
       {"Ctrl+Z", Qt::Key_Z, testing_hook::Control, "\x1a", 0, None, 0, 0},
-      {"Ctrl+X", Qt::Key_X, testing_hook::Control, "\x18", 1, None, 0, 0},
-      {"Ctrl+C", Qt::Key_C, testing_hook::Control, "\x03", 1, None, 0, 0},
-      {"Ctrl+V", Qt::Key_V, testing_hook::Control, "\x16", 1, None, 0, 0},
-      {"Ctrl+E", Qt::Key_E, testing_hook::Control, "\x05", 0, None, 0, 0},
+      {"Ctrl+X", Qt::Key_X, testing_hook::Control, "\x18", 1, CutInput, 0, 0},
+      {"Ctrl+C", Qt::Key_C, testing_hook::Control, "\x03", 1, CopyInput, 0, 0},
+      {"Ctrl+V", Qt::Key_V, testing_hook::Control, "\x16", 1, PasteInput, 0, 0},
+      {"Ctrl+E", Qt::Key_E, testing_hook::Control, "\x05", 0, SelectInput, 0, 0},
       {"Ctrl+L", Qt::Key_L, testing_hook::Control, "\x0c", 1, LineElemInput, 0, 0},
       {"Ctrl+A", Qt::Key_A, testing_hook::Control, "\x01", 1, Arc, 0, 0},
       {"Ctrl+I", Qt::Key_I, testing_hook::Control, "\x09", 1, Circle, 0, 0},
