@@ -19,6 +19,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "resources/resources.h"
 #include "tests/dialog_fixture.h"
 #include "tests/scoped_profile.h"
 
@@ -144,6 +145,189 @@ TEST_F(Plot, AHundredUnitLineIsOneInchLongFromTheViewsLowerLeftCorner) {
   const DarkRun line = LongestRunInRow(page, row);
   EXPECT_NEAR(line.first, PageX(1050.0, Dpi), 2);
   EXPECT_NEAR(line.Length(), Dpi, 2) << "a 100-unit line at 100 units an inch is one inch long";
+}
+
+TEST_F(Plot, AFittedPlotOfAWideViewFillsThePagesWidthAndShowsWhatLiesAboveTheView) {
+  SetWorldWindow(0.0, 0.0, 1000.0, 1.0);  // as wide as the screen allows
+  const double top = WinYMax;
+  ASSERT_GT(1000.0 / 8.0, top / 10.5) << "the view must be wider than the page";
+  ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 10.0, 0, 0.0, 1000.0, 10.0), 1);
+  // Beyond the screen's view, but on the page's extra height.
+  ASSERT_EQ(drawing->AddLine(0, 0, 0.0, top * 1.2, 0, 0.0, 500.0, top * 1.2), 1);
+  ASSERT_EQ(DwgPlot(Main(), drawing, 1), 0);
+
+  constexpr int Dpi = 100;
+  const Gray page = Rasterize(pdf_, Dpi);
+  ASSERT_GT(page.width, 0);
+  const double inchesPerUnit = (PageWidthIn - 2 * MarginIn) / 1000.0;
+  const int across = static_cast<int>((PageHeightIn - MarginIn - 10.0 * inchesPerUnit) * Dpi);
+  const DarkRun width = LongestRunInRow(page, RowWithLongestRun(page, across));
+  EXPECT_NEAR(width.first, MarginIn * Dpi, 2);
+  EXPECT_NEAR(width.Length(), (PageWidthIn - 2 * MarginIn) * Dpi, 2) << "the view's width is the page's";
+  const int above = static_cast<int>((PageHeightIn - MarginIn - top * 1.2 * inchesPerUnit) * Dpi);
+  EXPECT_NEAR(LongestRunInRow(page, RowWithLongestRun(page, above)).Length(), 4.0 * Dpi, 2);
+}
+
+// A font of the drawing's table, chosen as the font dialog chooses it.
+int ChooseFace(const char* face, int tenthsOfPoint) {
+  LOGFONT font{};
+  std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", face);
+  font.lfWeight = 400;
+  DwgAddFont(0, tenthsOfPoint, &font);
+  return CurrentFontIndex;
+}
+
+// A word's box in points as pdftotext finds it.
+struct WordBox {
+  bool found = false;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+WordBox FindWord(const fs::path& pdf, const std::string& word) {
+  const std::string html = Output("pdftotext -bbox " + Quoted(pdf) + " - 2>/dev/null");
+  const std::string end = ">" + word + "</word>";
+  const size_t at = html.find(end);
+  WordBox box;
+  if (at == std::string::npos) return box;
+  const size_t start = html.rfind("<word", at);
+  std::istringstream fields(html.substr(start, at - start));
+  std::string skip;
+  char quote;
+  auto field = [&](double* value) {
+    std::getline(fields, skip, '"');
+    fields >> *value >> quote;
+  };
+  field(&box.xMin);
+  field(&box.yMin);
+  field(&box.xMax);
+  field(&box.yMax);
+  box.found = static_cast<bool>(fields);
+  return box;
+}
+
+TEST_F(Plot, TextOfAQuarterInchIsAQuarterInchHighAndStaysText) {
+  SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+  const int font = ChooseFace("Liberation Sans", 180);
+  ASSERT_DOUBLE_EQ(TextHgt, 0.25);
+  ASSERT_EQ(drawing->AddText(0, 0, 100.0, 100.0, font, TextHgt, 0.0, 0.0, TA_LEFT | TA_BASELINE, "Quarter"), 1);
+  ASSERT_EQ(drawing->AddText(0, 0, 100.0, 200.0, -1, TextHgt, 0.0, 0.0, TA_LEFT | TA_BASELINE, "System"), 1);
+  ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+
+  const std::string text = Output("pdftotext " + Quoted(pdf_) + " - 2>/dev/null");
+  EXPECT_NE(text.find("Quarter"), std::string::npos) << text;
+  EXPECT_NE(text.find("System"), std::string::npos) << text;
+  const WordBox quarter = FindWord(pdf_, "Quarter");
+  ASSERT_TRUE(quarter.found);
+  EXPECT_NEAR(quarter.yMax - quarter.yMin, 0.25 * 72.0, 0.5) << "the cell is a quarter inch high";
+  // Its baseline is one inch up, its start one inch in.
+  EXPECT_NEAR(quarter.xMin, (MarginIn + 1.0) * 72.0, 1.0);
+  EXPECT_NEAR(quarter.yMax, (PageHeightIn - MarginIn - 1.0) * 72.0, 0.25 * 72.0 * 0.3);
+}
+
+TEST_F(Plot, ThePlotsPushAndPopLeaveEveryPreviousViewAsItWas) {
+  for (int i = 0; i < NumPrevViews; ++i) {
+    SetWorldWindow(i, 2.0 * i, i + 100.0, 2.0 * i + 100.0);
+    SavePrev();
+  }
+  SetWorldWindow(-50.0, -60.0, 50.0, 40.0);
+  double views[NumPrevViews][4];
+  std::copy(&PrevViews[0][0], &PrevViews[0][0] + 4 * NumPrevViews, &views[0][0]);
+  const double view[4] = {WinXMin, WinYMin, WinXMax, WinYMax};
+  const double logWidth = LogWidth, logHeight = LogHeight;
+
+  ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 0.0, 0, 0.0, 10.0, 10.0), 1);
+  for (int fit : {0, 1}) {
+    ASSERT_EQ(DwgPlot(Main(), drawing, fit), 0);
+    EXPECT_EQ(LogWidth, logWidth);
+    EXPECT_EQ(LogHeight, logHeight);
+    EXPECT_DOUBLE_EQ(WinXMin, view[0]);
+    EXPECT_DOUBLE_EQ(WinYMin, view[1]);
+    EXPECT_DOUBLE_EQ(WinXMax, view[2]);
+    EXPECT_DOUBLE_EQ(WinYMax, view[3]);
+    for (int i = 0; i < NumPrevViews; ++i)
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(PrevViews[i][k], views[i][k]) << "view " << i << " fit " << fit;
+  }
+}
+
+TEST_F(Plot, WithoutAUsablePrinterNothingIsPlottedAndTheViewStays) {
+  const double view[4] = {WinXMin, WinYMin, WinXMax, WinYMax};
+  const int previous = ZoomPrevAvail();
+  for (const char* entry : {"device=PDF\n", "device=PDF,nodriver,/tmp/x.pdf\n", "device=,,\n",
+                            "device=PDF,pdf,/nonexistent-dir/page.pdf\n"}) {
+    profile_->Rewrite(std::string("[windows]\n") + entry);
+    EXPECT_EQ(DwgPlot(Main(), drawing, 0), 1) << entry;
+    EXPECT_EQ(ZoomPrevAvail(), previous) << entry;
+    EXPECT_DOUBLE_EQ(WinXMin, view[0]);
+    EXPECT_DOUBLE_EQ(WinYMax, view[3]);
+    EXPECT_TRUE(IsWindowEnabled(Main()));
+    EXPECT_EQ(hDlgPrint, 0u);
+  }
+}
+
+TEST_F(Plot, FilePlotAsksForTheScaleThenPlotsOrSaysItCouldNot) {
+  ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 0.0, 0, 0.0, 10.0, 10.0), 1);
+  Answer([](HWND dialog) {
+    testing_hook::TypeIntoField(dialog, IDC_SCALE_VALUE, "50");
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  SendMessage(Main(), WM_COMMAND, IDM_PLOT, 0);
+  Pump();
+  EXPECT_EQ(Opened(), 1);
+  EXPECT_DOUBLE_EQ(PlotScale, 50.0);
+  EXPECT_TRUE(fs::exists(pdf_));
+  EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+
+  // Cancel plots nothing and says nothing.
+  fs::remove(pdf_);
+  Answer([](HWND dialog) { testing_hook::ClickButton(dialog, IDCANCEL); });
+  SendMessage(Main(), WM_COMMAND, IDM_PLOT, 0);
+  Pump();
+  EXPECT_FALSE(fs::exists(pdf_));
+  EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+
+  profile_->Rewrite("[windows]\ndevice=PDF\n");
+  std::vector<std::string> said;
+  Answer([&said](HWND dialog) {
+    if (testing_hook::WindowText(dialog) != "Enter Plot Scale") said = testing_hook::DialogStaticTexts(dialog);
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  SendMessage(Main(), WM_COMMAND, IDM_PLOT, 0);
+  Pump();
+  EXPECT_EQ(said, std::vector<std::string>{"Could not plot drawing"});
+}
+
+// A window of the test's own that clicks Cancel in the cancel dialog when
+// its message comes: posted before the plot, it comes with the first turn
+// of the abort procedure, once the page is well under way.
+constexpr UINT WM_CLICKCANCEL = WM_USER + 50;
+int cancelClicks = 0;
+LRESULT CancellerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_CLICKCANCEL) return DefWindowProc(window, message, wParam, lParam);
+  if (hDlgPrint && testing_hook::ClickButton(hDlgPrint, IDCANCEL)) ++cancelClicks;
+  return 0;
+}
+
+TEST_F(Plot, CancelDuringALongPlotStopsItAndLeavesTheWindowUsable) {
+  for (int i = 0; i < 20000; ++i) ASSERT_EQ(drawing->AddLine(0, 0, i % 100, 0.0, 0, 0.0, i % 100, 50.0), 1);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = CancellerProc;
+  wc.lpszClassName = "PlotCanceller";
+  RegisterClass(&wc);
+  HWND canceller = CreateWindow("PlotCanceller", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_NE(canceller, 0u);
+  cancelClicks = 0;
+  PostMessage(canceller, WM_CLICKCANCEL, 0, 0);
+
+  EXPECT_EQ(DwgPlot(Main(), drawing, 0), 1) << "a cancelled plot has not been plotted";
+  EXPECT_EQ(cancelClicks, 1) << "the cancel dialog takes clicks while the main window is disabled";
+  EXPECT_EQ(bUserAbort, 1);
+  EXPECT_FALSE(fs::exists(pdf_)) << "a cancelled job writes nothing";
+  EXPECT_EQ(hDlgPrint, 0u);
+  EXPECT_TRUE(IsWindowEnabled(Main()));
+
+  // And the program goes on: the next plot prints.
+  DestroyWindow(canceller);
+  EXPECT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  EXPECT_TRUE(fs::exists(pdf_));
 }
 
 }  // namespace
