@@ -22,6 +22,7 @@
 #include "model/mem_mgr.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "render/print.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 
@@ -600,7 +601,13 @@ LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT DoMenuPlot(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT DoMenuPlot(HWND window, UINT, WPARAM, LPARAM) {
+  const int answer = GetPlotScale(window, 1, &PlotScale);
+  if (answer == IDCANCEL) return 0;
+  if (DwgPlot(window, drawing, answer == IDFITTOPAGE))
+    MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
 
 LRESULT DoMenuHelp(HWND window, UINT, WPARAM, LPARAM) {
   WinHelp(window, szHelpFileName, HELP_INDEX, 0);

@@ -646,6 +646,9 @@ HWND CreateDialog(HINSTANCE instance, const char* templateName, HWND owner, FARP
   if (!resource) return 0;
   HWND dialog = CreateDialogWindow(DescriptionOf(*resource), owner, reinterpret_cast<DLGPROC>(dialogProc), instance);
   if (!dialog) return 0;
+  // Qt would disable a window made while its owner is disabled; the dialog
+  // has a state of its own, as the one that disabled the owner has.
+  if (Window* w = FindWindow(dialog); w->top && !(w->style & WS_DISABLED)) w->top->setEnabled(true);
   InitDialog(dialog, 0);
   if (IsWindow(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
   return dialog;
