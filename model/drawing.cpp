@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/drwt.h"
 #include "app/num_fmt.h"
 #include "geometry/cad_math.h"
 #include "model/mem_mgr.h"
@@ -162,6 +161,13 @@ int Group::IsName(const char* name) const { return name && std::strcmp(Name, nam
 void Group::GetName(char* buffer) const { std::memcpy(buffer, Name, sizeof Name); }
 
 // ---- The drawing ----
+
+namespace {
+
+// The drawing being listed: a text names its font from that drawing's table.
+Drawing* Listed = nullptr;
+
+}  // namespace
 
 namespace {
 
@@ -959,9 +965,11 @@ void Drawing::ChangeTextJust(unsigned int just) {
 
 void Drawing::List() {
   if (!Selection) return;
+  Listed = this;
   for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
-    if (static_cast<DwgElement*>(e)->List() == 0) return;
+    if (static_cast<DwgElement*>(e)->List() == 0) break;
   }
+  Listed = nullptr;
 }
 
 // ---- Snapping and undo ----
@@ -1081,12 +1089,12 @@ const char* VerticalName(unsigned int just) {
 std::string FontName(int index) {
   if (index < 0) return "System Font";
   LOGFONT font;
-  if (!drawing || !drawing->GetFont(index, &font)) return "Unknown Font";
+  if (!Listed || !Listed->GetFont(index, &font)) return "Unknown Font";
   return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
 }
 
 int ShowReport(const std::string& report, const char* title) {
-  return MessageBox(hMainWnd, report.c_str(), title, MB_OKCANCEL) == IDCANCEL ? 0 : 1;
+  return MessageBox(GetActiveWindow(), report.c_str(), title, MB_OKCANCEL) == IDCANCEL ? 0 : 1;
 }
 
 }  // namespace
