@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -53,12 +52,13 @@ void ChooseFontFamily(const char* family) {
   });
 }
 
+// Types the whole path into the file dialog's name field and opens it.
 void OpenInFileDialog(const std::string& path) {
-  WhenQtDialogShows([path](QDialog* shown) {
-    auto* dialog = qobject_cast<QFileDialog*>(shown);
-    ASSERT_NE(dialog, nullptr) << "not the file dialog";
-    dialog->selectFile(QString::fromStdString(path));
-    QMetaObject::invokeMethod(dialog, "accept");
+  WhenQtDialogShows([path](QDialog* dialog) {
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr) << "not the file dialog";
+    name->setText(QString::fromStdString(path));
+    dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
   });
 }
 
