@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/drwt.h"
+#include "app/status.h"
 #include "model/drawing.h"
 #include "platform/testing.h"
 #include "platform/user.h"
@@ -222,3 +223,42 @@ TEST_F(FirstUse, ResizingAndBackGivesTheViewBackExactly) {
 }
 
 }  // namespace
+
+// ---- The status panel's memory figure ----
+
+unsigned long ShownMemory() {
+  char text[32];
+  FormatStatusMemory(text);
+  return std::stoul(text);
+}
+
+TEST_F(FirstUse, MemoryFigureFallsWithEachLineDownToTheOverflow) {
+  test_support::StopProgram();
+  ASSERT_TRUE(test_support::StartProgram("1025 2"));  // a store of two small blocks
+  Pump();
+  const unsigned long empty = ShownMemory();
+  EXPECT_LE(empty, 2u * 1025u);
+  EXPECT_GT(empty, 2u * 1025u - 200u) << "the new drawing's groups take a little";
+  std::vector<std::string> boxes;
+  testing_hook::SetDialogCallback([&boxes](HWND box) {
+    boxes.push_back(testing_hook::DialogStaticTexts(box).back());
+    testing_hook::ClickButton(box, IDOK);
+  });
+  Command(IDM_LINE);
+  unsigned long shown = empty;
+  for (int x = 20; boxes.empty() && x < 400; x += 10) {
+    testing_hook::ClickPointer(Main(), x, 50 + x % 20);
+    testing_hook::MovePointer(Main(), x + 5, 60);
+    Pump();
+    if (!boxes.empty()) break;
+    const unsigned long now = ShownMemory();
+    if (x > 20) {
+      EXPECT_LT(now, shown) << "each line takes room";
+    }
+    shown = now;
+  }
+  ASSERT_FALSE(boxes.empty()) << "the store never ran out";
+  for (const std::string& box : boxes) EXPECT_EQ(box, "Memory table overflow.\nSave your drawing!");
+  EXPECT_LT(shown, 150u) << "the figure was nearly 0 when the store ran out";
+  DoCursor(Main(), WM_CANCELINPUT, 0, 0);
+}
