@@ -378,7 +378,11 @@ LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(window, message, wParam, lParam);
 }
 
+// At a quiet moment, what erases wiped is drawn again.
+BOOL DoIdle() { return RepaintErased(hMainWnd, drawing); }
+
 LRESULT DoInit(HWND window, int showCommand) {
+  SetIdleProc(DoIdle);
   DoInitNumFmt(window, WM_WININICHANGE, 0, 0);
   InitStatus(window);
   InitPrompt(window);

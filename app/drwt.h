@@ -76,6 +76,8 @@ LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The idle procedure of the message loop: TRUE when it repainted something.
+BOOL DoIdle();
 
 // Command handlers of the File, Edit and Help menus kept here.
 LRESULT DoMenuNew(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

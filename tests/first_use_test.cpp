@@ -262,3 +262,54 @@ TEST_F(FirstUse, MemoryFigureFallsWithEachLineDownToTheOverflow) {
   EXPECT_LT(shown, 150u) << "the figure was nearly 0 when the store ran out";
   DoCursor(Main(), WM_CANCELINPUT, 0, 0);
 }
+
+// ---- Repainting after an erase ----
+
+class ErasedRepaint : public FirstUse {
+ protected:
+  void Line(POINT a, POINT b) {
+    Command(IDM_LINE);
+    testing_hook::ClickPointer(Main(), a.x, a.y);
+    testing_hook::MovePointer(Main(), b.x, b.y);
+    testing_hook::ClickPointer(Main(), b.x, b.y);
+    Pump();
+    DoCursor(Main(), WM_CANCELINPUT, 0, 0);
+  }
+  static bool Black(int x, int y) { return testing_hook::SurfacePixel(hMainWnd, x, y) == RGB(0, 0, 0); }
+  static bool White(int x, int y) { return testing_hook::SurfacePixel(hMainWnd, x, y) == RGB(255, 255, 255); }
+};
+
+TEST_F(ErasedRepaint, ACrossingElementKeepsNoGapWhenTheOtherGoes) {
+  struct Case {
+    const char* how;
+    std::function<void()> remove;  // takes away the vertical line
+  } cases[] = {
+      {"undo", [] { testing_hook::PressKey(hMainWnd, Qt::Key_Z, testing_hook::Control, "\x1a"); }},
+      {"delete",
+       [] {
+         // World units are pixels here, y up from the drawing area's foot:
+         // a box over the vertical line's lower part only.
+         Location c1(139.0, LogHeight - 150.0), c2(141.0, LogHeight - 120.0);
+         ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+         DeleteSelection(hMainWnd, drawing);  // what Delete runs
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Command(IDM_NEW);
+    SetWorldWindow(0.0, 0.0, LogWidth, LogHeight);
+    InvalidateRect(Main(), nullptr, TRUE);
+    Pump();
+    LineColor = 0;
+    Line({40, 100}, {240, 100});
+    Line({140, 40}, {140, 160});
+    ASSERT_TRUE(Black(140, 100));
+    ASSERT_TRUE(Black(140, 60));
+    c.remove();
+    Pump();
+    EXPECT_TRUE(White(140, 60)) << "the vertical line is gone";
+    EXPECT_TRUE(White(140, 150));
+    for (int x = 130; x <= 150; ++x) EXPECT_TRUE(Black(x, 100)) << "no gap at x = " << x;
+    SaveFlag = 0;
+  }
+}
