@@ -278,6 +278,33 @@ void ReplaceDrawing() {
   drawing = new Drawing();
 }
 
+// Finds the font in the drawing's table, or adds it there, and makes it the
+// one new texts take.
+void MakeFontCurrent(const LOGFONT* font) {
+  int index = NumFonts;
+  if (drawing->AddFontTable(&index, font) == 1) ++NumFonts;
+  CurrentFontIndex = index;
+}
+
+// The font chosen for new texts is the user's, like the colours: it outlives
+// the drawing whose table holds it and goes into the next drawing's table.
+struct ChosenFont {
+  int chosen;
+  LOGFONT font;
+};
+
+ChosenFont TakeChosenFont() {
+  ChosenFont chosen{};
+  chosen.chosen = drawing && GetCurrentFont(&chosen.font);
+  return chosen;
+}
+
+// The reload after a save finds the font at the index it had, the file
+// holding the same table in the same order.
+void KeepChosenFont(const ChosenFont& chosen) {
+  if (chosen.chosen) MakeFontCurrent(&chosen.font);
+}
+
 // Sets the memory store up afresh for the next drawing. When it cannot be
 // (the memory manager has told the user why), the program closes: the old
 // drawing is gone already, so the close asks nothing. Returns 0 then, and
@@ -287,6 +314,30 @@ int ResetStore(HWND window) {
   SaveFlag = 0;
   SendMessage(window, WM_CLOSE, 0, 0);
   return 0;
+}
+
+// A resize fits the view the user last set (by a zoom, a pan, Open or New)
+// to the new size, never the view an earlier resize made of it: refitting
+// those would drift, each fit widening the view along one axis. A window
+// other than the one the last resize left means the user has set a view.
+struct View {
+  double xmin, ymin, xmax, ymax;
+  bool operator==(const View&) const = default;
+};
+
+View UserView{}, FittedView{};
+
+View CurrentView() {
+  View view;
+  GetWorldWindow(&view.xmin, &view.ymin, &view.xmax, &view.ymax);
+  return view;
+}
+
+// shown is the window before the resize; the surface has its new size.
+void RefitUserView(const View& shown) {
+  if (!(shown == FittedView)) UserView = shown;
+  SetWorldWindow(UserView.xmin, UserView.ymin, UserView.xmax, UserView.ymax);
+  FittedView = CurrentView();
 }
 
 // Shows the drawing's own window (a new drawing's, or the one its file
@@ -367,7 +418,11 @@ LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(window, message, wParam, lParam);
 }
 
+// At a quiet moment, what erases wiped is drawn again.
+BOOL DoIdle() { return RepaintErased(hMainWnd, drawing); }
+
 LRESULT DoInit(HWND window, int showCommand) {
+  SetIdleProc(DoIdle);
   DoInitNumFmt(window, WM_WININICHANGE, 0, 0);
   InitStatus(window);
   InitPrompt(window);
@@ -419,9 +474,11 @@ LRESULT DoSize(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
   // fits what is left.
   SizePrompt(&width, &height);
   SizeStatus(&width, &height);
+  const View shown = CurrentView();
   HDC dc = GetDC(window);
   SetCoordTrans(dc, width, height);
   ReleaseDC(window, dc);
+  RefitUserView(shown);
   InvalidateRect(window, nullptr, TRUE);
   return 0;
 }
@@ -502,9 +559,12 @@ int QuerySaveDrawing(HWND window) {
 
 LRESULT DoMenuNew(HWND window, UINT, WPARAM, LPARAM) {
   if (!QuerySaveDrawing(window)) return 0;
+  const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   NewFile(window);
-  if (drawing) FitViewToDrawing(window);  // else the program has closed
+  if (!drawing) return 0;  // the program has closed
+  KeepChosenFont(font);
+  FitViewToDrawing(window);
   return 0;
 }
 
@@ -552,6 +612,7 @@ void DwgSaveFile(HWND window) {
 
 void DwgOpenFile(HWND window, int refit) {
   WaitCursor();
+  const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   if (!ResetStore(window)) {  // the program has closed
     RestoreCursor();
@@ -566,6 +627,7 @@ void DwgOpenFile(HWND window, int refit) {
     ReplaceDrawing();
     NewFile(window);
   }
+  if (drawing) KeepChosenFont(font);
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
@@ -576,9 +638,7 @@ int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
   TextHgt = pointSize / 720.0;
   // The size and angles are set when the text is drawn.
   font->lfHeight = font->lfWidth = font->lfEscapement = font->lfOrientation = 0;
-  int index = NumFonts;
-  if (drawing->AddFontTable(&index, font) == 1) ++NumFonts;
-  CurrentFontIndex = index;
+  MakeFontCurrent(font);
   return 1;
 }
 

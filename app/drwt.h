@@ -35,6 +35,8 @@ void ReadCommandLine(const char* commandLine);
 
 // Passes a window message to the active input handler.
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The idle procedure of the message loop: TRUE when it repainted something.
+BOOL DoIdle();
 
 LRESULT DoMenuNew(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuSave(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

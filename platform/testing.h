@@ -18,7 +18,8 @@ void SetDialogCallback(DialogCallback callback);
 void ClearDialogCallback();
 
 // Dispatches everything queued (applying the accelerator table to messages
-// for accelWindow, as the program's loop does) until the queue is idle.
+// for accelWindow, as the program's loop does) until the queue is idle and
+// the idle procedure has nothing left to do.
 // Returns true when WM_QUIT was reached (and taken).
 bool PumpUntilIdle(HWND accelWindow = 0, HACCEL accelerators = 0);
 // Destroys every window and forgets queued messages, menus and cursors, so

@@ -64,7 +64,11 @@ void ClearDialogCallback() { Callback() = nullptr; }
 bool PumpUntilIdle(HWND accelWindow, HACCEL accelerators) {
   for (;;) {
     MSG msg;
-    if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) return false;
+    if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+      // As the program's loop does before it waits.
+      if (RunIdleProc()) continue;
+      return false;
+    }
     if (msg.message == WM_QUIT) return true;
     if (!accelerators || !TranslateAccelerator(accelWindow, accelerators, &msg)) {
       TranslateMessage(&msg);
