@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xdotool x11-utils imagemagick
+  librsvg2-bin desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
+  poppler-utils stress-ng
 )
 
 missing=()
