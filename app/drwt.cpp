@@ -20,6 +20,7 @@
 #include "input/win_gui.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
+#include "platform/fileio.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "render/print.h"
@@ -208,11 +209,31 @@ void UseWindowDC(HWND window) {
   ReleaseDC(window, dc);
 }
 
-// The help file sits beside the program; a directory too long to take its
-// name gets a name that names no file.
+// The help file sits beside the program (the built copy) or in the data
+// folder of the prefix the program was installed to. A directory too long
+// to take the name gets a name that names no file.
+constexpr const char* HelpBesideProgram = "drwt.hlp";
+constexpr const char* HelpInPrefix = "../share/draftwright/drwt.hlp";
+
+bool FileExists(const char* path) {
+  HFILE file = FileOpen(path);
+  if (file == HFILE_ERROR) return false;
+  FileClose(file);
+  return true;
+}
+
 void BuildHelpFileName() {
   GetPath(szHelpFileName);
-  std::strcat(szHelpFileName, std::strlen(szHelpFileName) + 13 < 256 ? "drwt.hlp" : "?");
+  size_t directory = std::strlen(szHelpFileName);
+  if (directory + 13 >= 256) {
+    std::strcat(szHelpFileName, "?");
+    return;
+  }
+  std::strcat(szHelpFileName, HelpBesideProgram);
+  if (FileExists(szHelpFileName) || directory + std::strlen(HelpInPrefix) >= sizeof szHelpFileName) return;
+  char installed[sizeof szHelpFileName];
+  std::snprintf(installed, sizeof installed, "%.*s%s", static_cast<int>(directory), szHelpFileName, HelpInPrefix);
+  if (FileExists(installed)) std::strcpy(szHelpFileName, installed);
 }
 
 // One "%u" conversion: optional white space and sign, then decimal digits.

@@ -3,6 +3,7 @@
 // controls, press keys, read surfaces, and shut everything down again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +61,12 @@ COLORREF SurfacePixel(HWND window, int x, int y);
 bool SaveSurface(HWND window, const std::string& path);
 // The window as the screen shows it, widgets included.
 bool SaveScreenshot(HWND window, const std::string& path);
+
+// The window's icon: the sizes it holds in pixels, smallest first, and one
+// pixel of the picture at a size as 0xAARRGGBB (0 outside it or with no
+// such size).
+std::vector<int> WindowIconSizes(HWND window);
+uint32_t WindowIconPixel(HWND window, int size, int x, int y);
 
 // Menus: opens the pop-up at a position of the window's menu bar as a user
 // would (it sends WM_INITMENU), and closes every open pop-up.

@@ -339,6 +339,18 @@ TEST_F(Shell, F1ShowsTheHelpFile) {
   EXPECT_TRUE(test_support::UnansweredDialogs().empty());
 }
 
+TEST_F(Shell, WindowShowsTheDrwtIconAtEverySize) {
+  EXPECT_EQ(testing_hook::WindowIconSizes(hMainWnd), (std::vector<int>{16, 32, 48, 256}));
+  // The set square on the sheet, as drawn in resources/drwt.svg: outside the
+  // sheet, the triangle's body, its opening and a line on the sheet.
+  struct Case {
+    int x, y;
+    uint32_t argb;
+  } cases[] = {{2, 2, 0}, {72, 208, 0xFFF0A030}, {100, 185, 0xFFFFFFFF}, {100, 48, 0xFF2F6FB0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(testing_hook::WindowIconPixel(hMainWnd, 256, c.x, c.y), c.argb) << c.x << "," << c.y;
+}
+
 // ---- Menus -----------------------------------------------------------------
 
 TEST_F(Shell, SixMenusWithTheirItems) {

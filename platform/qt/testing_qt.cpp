@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBrowser>
+#include <algorithm>
 
 #include "platform/qt/user_internal.h"
 #include "platform/testing.h"
@@ -211,6 +212,25 @@ bool SaveScreenshot(HWND window, const std::string& path) {
   if (!w || !w->top) return false;
   PresentSurfaces();
   return w->top->grab().save(QString::fromStdString(path), "PNG");
+}
+
+std::vector<int> WindowIconSizes(HWND window) {
+  Window* w = FindWindow(window);
+  std::vector<int> sizes;
+  if (!w || !w->top) return sizes;
+  for (QSize size : w->top->windowIcon().availableSizes())
+    if (size.width() == size.height()) sizes.push_back(size.width());
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
+}
+
+uint32_t WindowIconPixel(HWND window, int size, int x, int y) {
+  Window* w = FindWindow(window);
+  if (!w || !w->top) return 0;
+  QIcon icon = w->top->windowIcon();
+  if (!icon.availableSizes().contains(QSize(size, size))) return 0;
+  QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+  return image.rect().contains(x, y) ? image.pixel(x, y) : 0;
 }
 
 void OpenMenu(HWND window, int position) {
