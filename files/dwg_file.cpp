@@ -9,12 +9,17 @@
 #include <cstring>
 #include <type_traits>
 
-#include "app/drwt.h"
+#include "app/attributes.h"
 #include "geometry/cad_math.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/fileio.h"
 #include "platform/user.h"
+
+// Record helpers on the file being written or read.
+static int WriteGroupHdr(int code, const char* name);
+static int ReadGroupHdr(char* name);  // buffer of 7 chars, returned terminated
+static int ReadType(int* type);       // 0 when fewer than 2 bytes remain
 
 namespace {
 
@@ -154,7 +159,7 @@ int WriteGroup(int code, Group* group) {
 
 int WriteGroupHdr(int code, const char* name) {
   char padded[GroupNameSize] = {};
-  std::strncpy(padded, name, GroupNameSize - 1);
+  std::memcpy(padded, name, strnlen(name, GroupNameSize - 1));
   return WriteInt(static_cast<int16_t>(code)) && WriteBytes(padded, GroupNameSize);
 }
 
@@ -184,13 +189,13 @@ void OkMessageBox(HWND window, const char* format, const char* string) {
   MessageBox(window, full, szCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
-int DwgWrite(HWND window, const char* path, Drawing* drawing) {
+int DwgWrite(HWND window, const char* path, Drawing* dwg) {
   DwgFile = FileCreate(path);
   if (DwgFile == HFILE_ERROR) {
     OkMessageBox(window, "Cannot create file %s", path);
     return 0;
   }
-  int written = drawing->Write();
+  int written = dwg->Write();
   if (written) {
     written = FileCommit(DwgFile);
   } else {
@@ -268,7 +273,7 @@ int TakeRecords(Pass& pass) {
 // drawing's current figure or table.
 class ReadPass {
  public:
-  explicit ReadPass(Drawing* drawing) : drawing_(drawing) {}
+  explicit ReadPass(Drawing* dwg) : drawing_(dwg) {}
 
   template <class Kind, class... Args>
   int Record(bool entry, Args... args) {
@@ -297,10 +302,11 @@ class ReadPass {
 
 // The check before an open: each record is read into an object of its own
 // that is dropped again, and the store room the read would take is
-// counted, for the store of the command-line numbers and for the largest.
+// counted, for a store like the one set up now (the next drawing's store
+// is set up with the same numbers) and for the largest.
 class CheckPass {
  public:
-  CheckPass() : plans_{StorePlan(bsize), StorePlan(StoreMaxBlockSize)} {}
+  CheckPass() : plans_{StorePlan(StoreBlockSize()), StorePlan(StoreMaxBlockSize)} {}
 
   template <class Kind, class... Args>
   int Record(bool entry, Args... args) {
@@ -324,7 +330,7 @@ class CheckPass {
     if (!font_) Take(sizeof(Group));
     if (!main_) Take(sizeof(Group));
   }
-  bool Fits() const { return plans_[0].Blocks() <= numb; }
+  bool Fits() const { return plans_[0].Blocks() <= StoreBlockLimit(); }
   // The block size and count of a store that would hold the drawing;
   // false when none would.
   bool Holding(unsigned int* blockSize, uint64_t* blocks) const {
@@ -406,14 +412,14 @@ int DwgCheck(HWND window, const char* path) {
   return ok;
 }
 
-int DwgRead(HWND window, const char* path, Drawing* drawing) {
+int DwgRead(HWND window, const char* path, Drawing* dwg) {
   DwgFile = FileOpen(path);
   if (DwgFile == HFILE_ERROR) {
     OkMessageBox(window, "Cannot open file %s", path);
     return 0;
   }
   StartReading();
-  int read = drawing->Read();
+  int read = dwg->Read();
   FileClose(DwgFile);
   DwgFile = HFILE_ERROR;
   if (!read) {

@@ -1,6 +1,6 @@
 #include "model/mem_mgr.h"
 
-#include "app/drwt.h"
+#include "app/attributes.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 
@@ -30,7 +30,7 @@ bool OpenBlock() {
   }
   if (BlockCount == MaxBlocks) {
     GlobalFree(block);
-    Tell("Memory table overflow.\nSave your drawing!", MB_ICONEXCLAMATION);
+    TellStoreFull();
     return false;
   }
   BlockTable[BlockCount++] = block;
@@ -71,6 +71,8 @@ int InitMem(unsigned int blockSize, unsigned int numBlocks) {
   CurrBlockUsed = BlockSize;
   return 1;
 }
+
+void TellStoreFull() { Tell("Memory table overflow.\nSave your drawing!", MB_ICONEXCLAMATION); }
 
 void* GetMem(unsigned int size) {
   if (!BlockTable || size == 0) return nullptr;
@@ -115,4 +117,12 @@ bool StorePlan::Take(unsigned int size) {
 
 StorePlan PlanFromStore() { return StorePlan(BlockSize, BlockCount, CurrBlockUsed, CurrBlockSize); }
 
+unsigned int StoreBlockSize() { return BlockTable ? BlockSize : 0; }
+
 unsigned int StoreBlockLimit() { return BlockTable ? MaxBlocks : 0; }
+
+unsigned long FreeStoreBytes() {
+  if (!BlockTable) return 0;
+  const unsigned long unopened = static_cast<unsigned long>(MaxBlocks - BlockCount) * BlockSize;
+  return unopened + (CurrBlockSize - CurrBlockUsed);
+}

@@ -17,6 +17,8 @@ int InitMem(unsigned int blockSize, unsigned int numBlocks);
 // result is 8-byte aligned when every earlier request was a multiple of 8,
 // as the class allocators' object sizes are.
 void* GetMem(unsigned int size);
+// Tells the user that the store has no block left ("Memory table overflow").
+void TellStoreFull();
 // Releases every block and the block table.
 void FreeMem();
 
@@ -43,5 +45,10 @@ class StorePlan {
 
 // A plan that starts from the store as it stands now.
 StorePlan PlanFromStore();
-// The most blocks the store set up by InitMem may open.
+// The block size and the most blocks of the store InitMem set up.
+unsigned int StoreBlockSize();
 unsigned int StoreBlockLimit();
+
+// The bytes the store can still hand out: what is left of the current block
+// and the blocks it may still open. 0 when it is not set up.
+unsigned long FreeStoreBytes();
