@@ -321,7 +321,7 @@ void ReplaceDrawing() {
 // 0, keeping the current font, when every index is in use (after saying
 // so). Past the last index the free ones are taken again, lowest first.
 int MakeFontCurrent(const LOGFONT* font) {
-  const int next = NumFonts < Drawing::MaxFonts ? NumFonts : drawing->LowestFreeFontIndex();
+  const int next = drawing->NextFontIndex(NumFonts);
   int index = next;
   if (drawing->AddFontTable(&index, font) == 1) {
     if (index == NumFonts) ++NumFonts;

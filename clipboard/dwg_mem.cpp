@@ -3,6 +3,7 @@
 #include "clipboard/dwg_mem.h"
 
 #include <cstring>
+#include <vector>
 
 #include "app/attributes.h"
 #include "model/drawing.h"
@@ -46,8 +47,10 @@ double BitsDouble(uint64_t bits) {
 Group* FontGroup(Drawing* dwg) { return dwg->SetCurrTable("FONT") ? dwg->GetCurrTable() : nullptr; }
 
 int32_t FontEntries(Drawing* dwg) {
-  Group* fonts = FontGroup(dwg);
-  return fonts ? fonts->NumElements() : 0;
+  int32_t count = 0;
+  if (Group* fonts = FontGroup(dwg))
+    for (Element* e = fonts->GetFirstElement(); e; e = fonts->GetNextElement()) count += AsFontEntry(e) != nullptr;
+  return count;
 }
 
 }  // namespace
@@ -272,8 +275,8 @@ int MergeFonts(Drawing* dwg, MemReader* cursor, FontRenumber* renumber) {
     int16_t number;
     LOGFONT font;
     if (!ReadFontEntry(cursor, &number, &font)) return 0;
-    int index = NumFonts;
-    if (dwg->AddFontTable(&index, &font) == 1) ++NumFonts;
+    int index = dwg->NextFontIndex(NumFonts);
+    if (dwg->AddFontTable(&index, &font) == 1 && index == NumFonts) ++NumFonts;
     if (index != number && !renumber->Add(number, index)) return 0;
   }
   return 1;
@@ -300,9 +303,34 @@ int RecordPasted(Drawing* dwg, DwgElement* element) {
   return 0;
 }
 
+// The store sizes of the elements the block holds from the cursor on (the
+// first one's type code read already), read into elements of their own that
+// are dropped again: as many as the paste will take.
+template <class Kind>
+bool SkipElement(MemReader* cursor, std::vector<unsigned int>* sizes) {
+  Kind element;
+  if (!element.FromMem(cursor, 0.0, 0.0)) return false;
+  sizes->push_back(sizeof(Kind));
+  return true;
+}
+
+std::vector<unsigned int> ElementSizes(MemReader cursor, int16_t type) {
+  std::vector<unsigned int> sizes;
+  for (bool more = true; more && type != 0; more = cursor.Int(&type)) {
+    switch (type) {
+      case TypeLine: more = SkipElement<LineElem>(&cursor, &sizes); break;
+      case TypeArc: more = SkipElement<ArcElem>(&cursor, &sizes); break;
+      case TypeCircle: more = SkipElement<CircleElem>(&cursor, &sizes); break;
+      case TypePoint: more = SkipElement<PointElem>(&cursor, &sizes); break;
+      case TypeText: more = SkipElement<TextElem>(&cursor, &sizes); break;
+      default: more = false; break;
+    }
+  }
+  return sizes;
+}
+
 // Reads, places, draws and records one element of the given type.
-int PasteElement(Drawing* dwg, int16_t type, MemReader* cursor, double dx, double dy,
-                 const FontRenumber& renumber) {
+int PasteElement(Drawing* dwg, int16_t type, MemReader* cursor, double dx, double dy, const FontRenumber& renumber) {
   DwgElement* element = NewElementOfType(type);
   if (!element) return 0;
   if (!element->FromMem(cursor, dx, dy)) {
@@ -336,7 +364,7 @@ int Drawing::SelectionToMem(unsigned char* block, size_t size, double x, double 
   if (!cursor.Int(static_cast<int16_t>(entries))) return 0;
   if (Group* fonts = FontGroup(this)) {
     for (Element* e = fonts->GetFirstElement(); e; e = fonts->GetNextElement())
-      if (!static_cast<FontTable*>(e)->ToMem(&cursor)) return 0;
+      if (FontTable* font = AsFontEntry(e); font && !font->ToMem(&cursor)) return 0;
   }
   if (!cursor.Double(x) || !cursor.Double(y)) return 0;
   if (Selection) {
@@ -357,6 +385,8 @@ int Drawing::FromMem(const unsigned char* block, size_t size, double x, double y
   if (!cursor.Point(&reference) || !cursor.Int(&type)) return 0;
   const double dx = x - reference.GetX();
   const double dy = y - reference.GetY();
+  // The whole paste, with its undo records, or nothing.
+  if (!RoomForUndo(0, ElementSizes(cursor, type))) return 0;
   if (!AddEdit("EDIT")) return 0;
   while (type != 0) {
     if (!PasteElement(this, type, &cursor, dx, dy, renumber) || !cursor.Int(&type)) return 0;

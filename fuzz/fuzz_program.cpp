@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "app/drwt.h"
+#include "model/drawing.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 
@@ -60,6 +62,26 @@ std::vector<std::string> TakeMessages() {
   std::vector<std::string> taken;
   taken.swap(messages);
   return taken;
+}
+
+void Fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
+  std::abort();
+}
+
+void EditAndSave(const std::string& path) {
+  Location c1(-1e300, -1e300), c2(1e300, 1e300);
+  drawing->SelectElement(&c1, &c2);
+  drawing->MoveSelection(10.0, -10.0);
+  drawing->Undo();
+  Pump();
+  TakeMessages();
+  std::strcpy(szTemp, path.c_str());
+  DwgSaveFile(hMainWnd);
+  Pump();
+  for (const std::string& message : TakeMessages())
+    if (message.rfind("Cannot", 0) == 0) Fail("a drawing that opened did not save", message);
+  if (path != szFileName) Fail("the saved drawing did not open again", szFileName);
 }
 
 }  // namespace fuzz_program

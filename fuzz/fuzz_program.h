@@ -17,5 +17,10 @@ std::string PutFile(const char* name, const unsigned char* data, size_t size);
 void Pump();
 // The texts of the message boxes answered since the last call.
 std::vector<std::string> TakeMessages();
+// Reports what went wrong and aborts, so that the fuzzer keeps the input.
+[[noreturn]] void Fail(const char* what, const std::string& detail);
+// Selects the whole drawing, moves it, undoes the move and saves the
+// drawing to path; fails unless it saved and opened again.
+void EditAndSave(const std::string& path);
 
 }  // namespace fuzz_program

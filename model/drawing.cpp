@@ -334,11 +334,9 @@ bool SameFont(const LOGFONT& a, const LOGFONT& b) {
          a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily;
 }
 
-// A table may hold entries of other kinds (a file can put a line-type entry
-// into "FONT"): only font entries are taken as fonts.
-FontTable* AsFontEntry(Element* e) { return e->GetType() == TypeFontTable ? static_cast<FontTable*>(e) : nullptr; }
-
 }  // namespace
+
+FontTable* AsFontEntry(Element* e) { return e->GetType() == TypeFontTable ? static_cast<FontTable*>(e) : nullptr; }
 
 int Drawing::GetFont(int index, LOGFONT* font) {
   if (!SetCurrTable("FONT")) return 0;
@@ -375,6 +373,8 @@ int Drawing::AddFontTable(int* index, const LOGFONT* font) {
   }
   return 1;
 }
+
+int Drawing::NextFontIndex(int numFonts) { return numFonts < MaxFonts ? numFonts : LowestFreeFontIndex(); }
 
 int Drawing::LowestFreeFontIndex() {
   std::vector<bool> used(static_cast<size_t>(INT16_MAX) + 1, false);
@@ -475,9 +475,11 @@ int Drawing::DelEdit() {
 
 int Drawing::UndoAvail() const { return CurrEdit ? 1 : 0; }
 
-int Drawing::RoomForUndo(int32_t records) {
+int Drawing::RoomForUndo(int32_t records, const std::vector<unsigned int>& added) {
   StorePlan plan = PlanFromStore();
   bool room = plan.Take(sizeof(Group));
+  for (size_t i = 0; room && i < added.size(); ++i)
+    room = plan.Take(added[i]) && plan.Take(sizeof(Node)) && plan.Take(sizeof(EditElem)) && plan.Take(sizeof(Node));
   for (int32_t i = 0; room && i < records; ++i) room = plan.Take(sizeof(EditElem)) && plan.Take(sizeof(Node));
   if (room && plan.Blocks() <= StoreBlockLimit()) return 1;
   TellStoreFull();

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "geometry/cad_math.h"
 #include "model/stringcl.h"
@@ -394,6 +395,10 @@ class FontTable : public Element {
   LOGFONT Font;
 };
 
+// The entry as a font entry; null for an entry of another kind (a file can
+// put a line-type entry into "FONT"), which no walk of fonts may take.
+FontTable* AsFontEntry(Element* entry);
+
 // An undo record: the old value of one field of one element.
 class EditElem : public Element {
  public:
@@ -501,6 +506,9 @@ class Drawing {
   int AddFontTable(int* index, const LOGFONT* font);
   // The lowest index no font entry has; -1 when all MaxFonts are in use.
   int LowestFreeFontIndex();
+  // The index for the next font added when numFonts are counted: the next
+  // number, or past the last one the lowest free one (-1 when none is).
+  int NextFontIndex(int numFonts);
   int GetFont(int index, LOGFONT* font);
   int DoesFontExist(const LOGFONT* font, int* index);
 
@@ -530,10 +538,12 @@ class Drawing {
   int ElemSnap(int mode, double* x, double* y);
   int Undo();
   int UndoAvail() const;
-  // Whether the store has room for one undo step of records records; when
-  // it has not, says so once ("Memory table overflow") and returns 0. An
-  // edit that calls it first is either recorded whole or not made at all.
-  int RoomForUndo(int32_t records);
+  // Whether the store has room for one undo step of records records, after
+  // the elements of the sizes added (each with its node and one record of
+  // its own) when the step adds any; when it has not, says so once ("Memory
+  // table overflow") and returns 0. An edit that calls it first is either
+  // recorded whole or not made at all.
+  int RoomForUndo(int32_t records, const std::vector<unsigned int>& added = {});
   // Steps undone can be redone, newest first, until a new step is made.
   int Redo();
   int RedoAvail() const;

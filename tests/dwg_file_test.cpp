@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/drwt.h"
+#include "clipboard/dwg_mem.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/fileio.h"
@@ -903,6 +904,9 @@ TEST_F(DocumentTest, LineTypeEntryInTheFontTableIsPassedOver) {
   EXPECT_STREQ(font.lfFaceName, "DejaVu Sans");
   Location c1(-1000, -1000), c2(1000, 1000);
   ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+  std::vector<unsigned char> block(SelectionBlockSize(drawing));
+  ASSERT_EQ(drawing->SelectionToMem(block.data(), block.size(), 0, 0), 1);
+  EXPECT_EQ(block[0] | block[1] << 8, 1) << "a copy carries the one font entry";
   LOGFONT chosen = {};
   chosen.lfWeight = 400;
   std::strcpy(chosen.lfFaceName, "Liberation Serif");

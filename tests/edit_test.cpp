@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/drwt.h"
+#include "clipboard/dwg_mem.h"
 #include "geometry/cad_math.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
@@ -709,13 +710,14 @@ TEST_F(Edits, UndoIsLimitedOnlyByMemory) {
   EXPECT_EQ(Steps(), 1);
 }
 
-// Every field of every element of the figure, with its delete flag.
+// Every field of every element of the figure that is not deleted.
 std::vector<double> FigureFields(Group* figure) {
   std::vector<double> fields;
   for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement()) {
+    if (e->GetDelete()) continue;
     auto* d = static_cast<DwgElement*>(e);
-    fields.insert(fields.end(), {double(e->GetType()), double(e->GetDelete()), double(d->GetColor()),
-                                 d->GetPosition().GetX(), d->GetPosition().GetY()});
+    fields.insert(fields.end(),
+                  {double(e->GetType()), double(d->GetColor()), d->GetPosition().GetX(), d->GetPosition().GetY()});
     switch (e->GetType()) {
       case TypeLine: {
         auto* l = static_cast<LineElem*>(e);
@@ -740,9 +742,9 @@ std::vector<double> FigureFields(Group* figure) {
 }
 
 // A small store ("1025 3") filled by the drawing itself: an edit of the
-// selection either records all it changes, and its undo restores every
-// field exactly, or it is not made at all, with one message. Twelve lines
-// leave no room for a move; three leave room for any edit.
+// selection (or a paste) either records all it changes, and its undo
+// restores every field exactly, or it is not made at all, with one message.
+// Twelve lines leave no room for a move; three leave room for any edit.
 TEST_F(Edits, EditOfTheSelectionIsRecordedWholeOrNotMadeAtAll) {
   struct Edit {
     const char* name;
@@ -754,6 +756,12 @@ TEST_F(Edits, EditOfTheSelectionIsRecordedWholeOrNotMadeAtAll) {
       {"scale", [](Drawing* d) { d->ScaleSelection(1, 2, 1.5); }},
       {"change", [](Drawing* d) { d->ChangeColor(PropLineColor, RGB(255, 0, 0)); }},
       {"delete", [](Drawing* d) { d->DeleteSelection(); }},
+      {"paste",
+       [](Drawing* d) {
+         std::vector<unsigned char> block(SelectionBlockSize(d));
+         ASSERT_EQ(d->SelectionToMem(block.data(), block.size(), 0, 0), 1);
+         d->FromMem(block.data(), block.size(), 50, 50);
+       }},
   };
   const std::string overflow = "Memory table overflow.\nSave your drawing!";
   for (int count : {12, 7, 5, 3}) {
