@@ -123,6 +123,17 @@ LRESULT DoMenuText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuElemSnap(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuEnterCoords(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The View menu's commands, and the input handlers of Zoom Window (a box)
+// and Pan (a line from a point to where it moves).
+LRESULT DoMenuZoomWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuZoomExtents(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuZoomPrev(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuZoomFact(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuPan(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuRedraw(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ZoomWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT PanInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // The draw commands' input handlers.
 LRESULT LineElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ArcElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
