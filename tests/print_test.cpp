@@ -4,7 +4,9 @@
 #include "render/print.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "app/drwt.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
@@ -45,7 +48,7 @@ std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 Gray Rasterize(const fs::path& pdf, int dpi) {
   const fs::path prefix = pdf.parent_path() / (pdf.stem().string() + "-page");
   const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -gray -aa no -aaVector no -singlefile " +
-                              Quoted(pdf) + " " + Quoted(prefix);
+                              Quoted(pdf) + " " + Quoted(prefix) + " 2>/dev/null";
   Gray image;
   if (std::system(command.c_str()) != 0) return image;
   std::ifstream in(prefix.string() + ".pgm", std::ios::binary);
@@ -328,6 +331,68 @@ TEST_F(Plot, CancelDuringALongPlotStopsItAndLeavesTheWindowUsable) {
   DestroyWindow(canceller);
   EXPECT_EQ(DwgPlot(Main(), drawing, 0), 0);
   EXPECT_TRUE(fs::exists(pdf_));
+}
+
+// The PDFs that a cups-pdf queue has written so far, by name.
+std::vector<std::string> JobFiles(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir, error)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// On a real print system: a CUPS queue set up for the purpose as the
+// desktop's default printer (scripts/cups_queue.sh, which .ci/run calls),
+// reached through the profile's missing printer entry. It writes each job
+// as a PDF file named after the job.
+class PlotOnCups : public ProgramWindow {};
+
+TEST_F(PlotOnCups, FilePlotPrintsOnTheDefaultQueueUnderTheJobsName) {
+  const char* queue = std::getenv("DRAFTWRIGHT_CUPS_QUEUE");
+  const char* folder = std::getenv("DRAFTWRIGHT_CUPS_PDF_DIR");
+  if (!queue || !folder)
+    GTEST_SKIP() << "CUPS is not set up here: scripts/cups_queue.sh starts it with a PDF queue and says where its "
+                    "PDFs go (DRAFTWRIGHT_CUPS_QUEUE, DRAFTWRIGHT_CUPS_PDF_DIR)";
+  ScopedProfile profile("[intl]\niDigits=2\n");
+  char entry[80];
+  GetProfileString("windows", "device", "", entry, sizeof entry);
+  ASSERT_EQ(std::string(entry), std::string(queue) + ",cups," + queue) << "the test queue is the default printer";
+
+  const std::vector<std::string> before = JobFiles(folder);
+  SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+  ASSERT_EQ(drawing->AddLine(0, 0, 50.0, 50.0, 0, 0.0, 150.0, 50.0), 1);
+  ASSERT_EQ(drawing->AddText(0, 0, 50.0, 100.0, ChooseFace("Liberation Sans", 180), TextHgt, 0.0, 0.0,
+                             TA_LEFT | TA_BASELINE, "Queued"),
+            1);
+  std::vector<std::string> said;
+  Answer([&said](HWND dialog) {
+    if (testing_hook::WindowText(dialog) != "Enter Plot Scale") said = testing_hook::DialogStaticTexts(dialog);
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  SendMessage(Main(), WM_COMMAND, IDM_PLOT, 0);
+  Pump();
+  ASSERT_TRUE(said.empty()) << said.front();
+
+  // The queue takes its time: wait for the job's file to appear.
+  fs::path job;
+  for (int tries = 0; tries < 600 && job.empty(); ++tries) {
+    for (const std::string& name : JobFiles(folder))
+      if (name.find("Draftwright__Printing") != std::string::npos &&
+          std::find(before.begin(), before.end(), name) == before.end())
+        job = fs::path(folder) / name;
+    if (job.empty()) usleep(100000);
+  }
+  ASSERT_FALSE(job.empty()) << "no new job named \"" << szPrintJobName << "\" in " << folder;
+  // The queue's own pipeline rewrites the PDF (and its fonts), but the line
+  // keeps its length: one inch. The file may still be being written.
+  constexpr int Dpi = 100;
+  int longest = 0;
+  for (int tries = 0; tries < 100 && longest == 0; ++tries) {
+    const Gray page = Rasterize(job, Dpi);
+    for (int y = 0; y < page.height; ++y) longest = std::max(longest, LongestRunInRow(page, y).Length());
+    if (longest == 0) usleep(100000);
+  }
+  EXPECT_NEAR(longest, Dpi, 2) << job;
 }
 
 }  // namespace
