@@ -11,8 +11,14 @@
 #include "resources/resources.h"
 
 int BreakFlag = 0;
+
+namespace {
+
+// The file dialogs' filter pairs and the extension a typed name gets.
 const char szFilter[] = "Drawing File (*.DWG)\0*.DWG\0All Files (*.*)\0*.*\0";
 const char szDefExt[] = "DWG";
+
+}  // namespace
 
 namespace {
 

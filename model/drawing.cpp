@@ -1,9 +1,12 @@
 #include "model/drawing.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "app/num_fmt.h"
 #include "geometry/cad_math.h"
 #include "model/mem_mgr.h"
 #include "platform/user.h"
@@ -158,6 +161,13 @@ int Group::IsName(const char* name) const { return name && std::strcmp(Name, nam
 void Group::GetName(char* buffer) const { std::memcpy(buffer, Name, sizeof Name); }
 
 // ---- The drawing ----
+
+namespace {
+
+// The drawing being listed: a text names its font from that drawing's table.
+Drawing* Listed = nullptr;
+
+}  // namespace
 
 namespace {
 
@@ -955,9 +965,11 @@ void Drawing::ChangeTextJust(unsigned int just) {
 
 void Drawing::List() {
   if (!Selection) return;
+  Listed = this;
   for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
-    if (static_cast<DwgElement*>(e)->List() == 0) return;
+    if (static_cast<DwgElement*>(e)->List() == 0) break;
   }
+  Listed = nullptr;
 }
 
 // ---- Snapping and undo ----
@@ -1012,4 +1024,115 @@ int Drawing::Undo() {
   // then, the selection must not keep a deleted element.
   if (HoldsDeleted(Selection)) ClearSelection();
   return 1;
+}
+
+// ---- Listing ----
+//
+// Each drawable element shows its report in a message box with OK and
+// Cancel; the tab in each line lines the values up. 0 when the user chose
+// Cancel.
+
+namespace {
+
+std::string Number(double value) {
+  char text[NUMSTR_SIZE];
+  NumToStr(value, text);
+  return text;
+}
+
+// Degrees in [0, 360).
+std::string Degrees(double radians) { return Number(rtd(mod2pi(radians))); }
+
+std::string ColorLine(const char* label, COLORREF color) {
+  char line[80];
+  std::snprintf(line, sizeof line, "%s\tRed(%3d) Green(%3d) Blue(%3d)\n", label, static_cast<int>(color & 0xFF),
+                static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF));
+  return line;
+}
+
+std::string XYLine(const char* label, const Location& point) {
+  return std::string(label) + "\tX(" + Number(point.GetX()) + ") Y(" + Number(point.GetY()) + ")\n";
+}
+
+const char* LineTypeName(int type) {
+  switch (type) {
+    case 1: return "DASH";
+    case 2: return "DOT";
+    case 3: return "DASH-DOT";
+    case 4: return "DASH-DOT-DOT";
+    default: return "SOLID";
+  }
+}
+
+std::string LineTypeLine(const char* label, int type) { return std::string(label) + "\t" + LineTypeName(type) + "\n"; }
+
+const char* PointTypeName(int type) {
+  switch (type) {
+    case 2: return "X";
+    case 3: return "CIRCLE";
+    case 4: return "BOX";
+    default: return "PLUS";
+  }
+}
+
+const char* HorizontalName(unsigned int just) {
+  if ((just & 6) == 6) return "CENTER";
+  return (just & 2) ? "RIGHT" : "LEFT";
+}
+
+const char* VerticalName(unsigned int just) {
+  if ((just & 24) == 24) return "BASELINE";
+  return (just & 8) ? "BOTTOM" : "TOP";
+}
+
+// A font number the drawing's table does not hold names no face.
+std::string FontName(int index) {
+  if (index < 0) return "System Font";
+  LOGFONT font;
+  if (!Listed || !Listed->GetFont(index, &font)) return "Unknown Font";
+  return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
+}
+
+int ShowReport(const std::string& report, const char* title) {
+  return MessageBox(GetActiveWindow(), report.c_str(), title, MB_OKCANCEL) == IDCANCEL ? 0 : 1;
+}
+
+}  // namespace
+
+int LineElem::List() {
+  return ShowReport(ColorLine("Color:      ", Color) + XYLine("First End:  ", Position) +
+                        XYLine("Second End: ", EndPoint) + LineTypeLine("Line Type:   ", LineType) + "Line Width: \t" +
+                        Number(LineWidth),
+                    "Line Element");
+}
+
+int ArcElem::List() {
+  return ShowReport(ColorLine("Color:       ", Color) + XYLine("Arc Center:   ", Position) +
+                        LineTypeLine("Line Type:   ", LineType) + "Line Width: \t" + Number(LineWidth) + "\n" +
+                        "Start Angle: \t" + Degrees(StartAngle) + "\n" + "End Angle:   \t" + Degrees(EndAngle) + "\n" +
+                        "Radius:      \t" + Number(Radius),
+                    "Arc Element");
+}
+
+int CircleElem::List() {
+  return ShowReport(ColorLine("Color:         ", Color) + XYLine("Circle Center: ", Position) +
+                        LineTypeLine("Line Type:     ", LineType) + "Line Width: \t" + Number(LineWidth) + "\n" +
+                        "Radius:        \t" + Number(Radius),
+                    "Circle Element");
+}
+
+int PointElem::List() {
+  return ShowReport(ColorLine("Color:      ", Color) + XYLine("Position:   ", Position) + "Type:       \t" +
+                        PointTypeName(PointType) + "\n" + "Size:       \t" + Number(PointSize),
+                    "Point Element");
+}
+
+// The text's characters are not part of its report.
+int TextElem::List() {
+  return ShowReport(ColorLine("Color:       ", Color) + XYLine("Position:   ", Position) + "Height:     \t" +
+                        Number(TextHgt) + "\n" + "Angle:       \t" + Degrees(TextAngle) + "\n" + "Orientation: \t" +
+                        Degrees(TextOrient) + "\n" + "Horizontal Justification: \t" + HorizontalName(TextJust) + "\n" +
+                        "Vertical Justification:   \t" + VerticalName(TextJust) + "\n" + "Font Name: \t" +
+                        FontName(FontIndex) + "\n",
+                    "Text Element");
 }

@@ -63,11 +63,11 @@ void MapPage(HDC printer, int fit) {
 // Draws the main figure on the page and ends the job; false when the job
 // failed or was stopped. A job that could not be printed or written after
 // its page was drawn counts as failed.
-bool PrintPage(HDC printer, Drawing* drawing) {
+bool PrintPage(HDC printer, Drawing* dwg) {
   if (Escape(printer, STARTDOC, static_cast<int>(std::strlen(szPrintJobName)), szPrintJobName, nullptr) <= 0)
     return false;
   if (ReverseTextAngle) ReverseTextAngle = 2;
-  if (drawing) drawing->DrawFigure("MAIN");
+  if (dwg) dwg->DrawFigure("MAIN");
   if (ReverseTextAngle == 2) ReverseTextAngle = 1;
   if (Escape(printer, NEWFRAME, 0, nullptr, nullptr) <= 0) return false;
   return Escape(printer, ENDDOC, 0, nullptr, nullptr) > 0;
@@ -75,7 +75,7 @@ bool PrintPage(HDC printer, Drawing* drawing) {
 
 // Prints with the main window disabled and the cancel dialog up; 1 when the
 // plot failed or was cancelled.
-int PrintWithCancelDialog(HWND window, HDC printer, Drawing* drawing) {
+int PrintWithCancelDialog(HWND window, HDC printer, Drawing* dwg) {
   EnableWindow(window, FALSE);
   bUserAbort = 0;
   RepaintAfterPlot = false;
@@ -85,7 +85,7 @@ int PrintWithCancelDialog(HWND window, HDC printer, Drawing* drawing) {
   bool printed = false;
   if (hDlgPrint) {
     Escape(printer, SETABORTPROC, 0, abortProc, nullptr);
-    printed = PrintPage(printer, drawing);
+    printed = PrintPage(printer, dwg);
   }
   // A cancel has enabled the window and destroyed the dialog already.
   if (!bUserAbort) {
@@ -111,7 +111,7 @@ HDC GetPrinterDC(BOOL beepWhenNone) {
   return printer;
 }
 
-int DwgPlot(HWND window, Drawing* drawing, int fit) {
+int DwgPlot(HWND window, Drawing* dwg, int fit) {
   const HDC printer = GetPrinterDC();
   if (!printer) return 1;
   SetBkMode(printer, TRANSPARENT);
@@ -119,7 +119,7 @@ int DwgPlot(HWND window, Drawing* drawing, int fit) {
   {
     BorrowedView view(printer);
     MapPage(printer, fit);
-    result = PrintWithCancelDialog(window, printer, drawing);
+    result = PrintWithCancelDialog(window, printer, dwg);
   }
   DeleteDC(printer);
   if (RepaintAfterPlot) InvalidateRect(hMainWnd, nullptr, TRUE);

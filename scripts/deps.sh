@@ -11,6 +11,8 @@ PACKAGES=(
   fonts-liberation2 fontconfig
   xvfb xdotool x11-utils imagemagick
   poppler-utils cups printer-driver-cups-pdf
+  librsvg2-bin desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
+  stress-ng
 )
 
 missing=()

@@ -277,10 +277,10 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
   } cases[] = {
       {"Ctrl+S", Qt::Key_S, testing_hook::Control, "\x13", 0, None, 0, 1},  // Save As, untitled
       {"Ctrl+Z", Qt::Key_Z, testing_hook::Control, "\x1a", 0, None, 0, 0},
-      {"Ctrl+X", Qt::Key_X, testing_hook::Control, "\x18", 1, None, 0, 0},
-      {"Ctrl+C", Qt::Key_C, testing_hook::Control, "\x03", 1, None, 0, 0},
-      {"Ctrl+V", Qt::Key_V, testing_hook::Control, "\x16", 1, None, 0, 0},
-      {"Ctrl+E", Qt::Key_E, testing_hook::Control, "\x05", 0, None, 0, 0},
+      {"Ctrl+X", Qt::Key_X, testing_hook::Control, "\x18", 1, CutInput, 0, 0},
+      {"Ctrl+C", Qt::Key_C, testing_hook::Control, "\x03", 1, CopyInput, 0, 0},
+      {"Ctrl+V", Qt::Key_V, testing_hook::Control, "\x16", 1, PasteInput, 0, 0},
+      {"Ctrl+E", Qt::Key_E, testing_hook::Control, "\x05", 0, SelectInput, 0, 0},
       {"Ctrl+L", Qt::Key_L, testing_hook::Control, "\x0c", 1, LineElemInput, 0, 0},
       {"Ctrl+A", Qt::Key_A, testing_hook::Control, "\x01", 1, Arc, 0, 0},
       {"Ctrl+I", Qt::Key_I, testing_hook::Control, "\x09", 1, Circle, 0, 0},
@@ -337,6 +337,18 @@ TEST_F(Shell, F1ShowsTheHelpFile) {
   EXPECT_NE(testing_hook::HelpWindowText().find("Save current drawing?"), std::string::npos);
   WinHelp(hMainWnd, szHelpFileName, HELP_QUIT, 0);
   EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+}
+
+TEST_F(Shell, WindowShowsTheDrwtIconAtEverySize) {
+  EXPECT_EQ(testing_hook::WindowIconSizes(hMainWnd), (std::vector<int>{16, 32, 48, 256}));
+  // The set square on the sheet, as drawn in resources/drwt.svg: outside the
+  // sheet, the triangle's body, its opening and a line on the sheet.
+  struct Case {
+    int x, y;
+    uint32_t argb;
+  } cases[] = {{2, 2, 0}, {72, 208, 0xFFF0A030}, {100, 185, 0xFFFFFFFF}, {100, 48, 0xFF2F6FB0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(testing_hook::WindowIconPixel(hMainWnd, 256, c.x, c.y), c.argb) << c.x << "," << c.y;
 }
 
 // ---- Menus -----------------------------------------------------------------

@@ -400,7 +400,7 @@ HWND CreateFrame(const std::shared_ptr<WindowClassRecord>& cls, const char* name
   frame->setWindowTitle(ToQt(w->text));
   frame->move(placement.topLeft());
   frame->resize(placement.size());
-  if (cls->icon) frame->setWindowIcon(QIcon(IconPixmap(cls->icon)));
+  if (cls->icon) frame->setWindowIcon(IconOf(cls->icon));
   ApplyClassCursor(w);
   return handle;
 }
