@@ -96,6 +96,125 @@ int RowWithLongestRun(const Gray& image, int near, int reach = 4) {
   return best;
 }
 
+// The printer layer itself: a "pdf" DC, its capabilities and its escapes.
+class PrinterDC : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/dwprint-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    pdf_ = dir_ / "page.pdf";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  HDC Open() { return CreateDC("pdf", "PDF", pdf_.c_str(), nullptr); }
+  static int Start(HDC dc) { return Escape(dc, STARTDOC, 21, szPrintJobName, nullptr); }
+  static int Frame(HDC dc) { return Escape(dc, NEWFRAME, 0, nullptr, nullptr); }
+  static int End(HDC dc) { return Escape(dc, ENDDOC, 0, nullptr, nullptr); }
+
+  fs::path dir_, pdf_;
+};
+
+TEST_F(PrinterDC, ThePdfPageIsLetterOrA4LessAQuarterInchAllRound) {
+  struct Case {
+    const char* profile;
+    int width, height;  // dots at 600 an inch
+  } cases[] = {
+      {"[intl]\niMeasure=1\n", 8 * 600, 10 * 600 + 300},
+      {"[intl]\niMeasure=0\n", static_cast<int>((210.0 / 25.4 - 0.5) * 600),
+       static_cast<int>((297.0 / 25.4 - 0.5) * 600)},
+  };
+  for (const Case& c : cases) {
+    ScopedProfile profile(c.profile);
+    HDC dc = Open();
+    ASSERT_NE(dc, 0u);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 600);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 600);
+    // A4 is held in whole points.
+    EXPECT_NEAR(GetDeviceCaps(dc, HORZRES), c.width, 3) << c.profile;
+    EXPECT_NEAR(GetDeviceCaps(dc, VERTRES), c.height, 3) << c.profile;
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_FALSE(fs::exists(pdf_)) << "a job never started writes nothing";
+  }
+}
+
+TEST_F(PrinterDC, DriversRefuseWhatTheyCannotUse) {
+  EXPECT_EQ(CreateDC("nodriver", "PDF", pdf_.c_str(), nullptr), 0u);
+  EXPECT_EQ(CreateDC("pdf", "PDF", "", nullptr), 0u);
+  EXPECT_EQ(CreateDC("cups", "no-such-queue-here", "x", nullptr), 0u);
+  EXPECT_EQ(CreateDC(nullptr, "PDF", pdf_.c_str(), nullptr), 0u);
+  EXPECT_NE(CreateDC("PDF", "PDF", pdf_.c_str(), nullptr), 0u) << "driver names ignore case";
+  EXPECT_FALSE(DeleteDC(0));
+}
+
+TEST_F(PrinterDC, EscapesComeInTheirOrder) {
+  HDC dc = Open();
+  EXPECT_EQ(Frame(dc), SP_ERROR) << "no page before the job starts";
+  EXPECT_EQ(End(dc), SP_ERROR);
+  EXPECT_EQ(Escape(dc, 12345, 0, nullptr, nullptr), 0) << "an escape the printer does not know";
+  ASSERT_GT(Start(dc), 0);
+  EXPECT_EQ(Start(dc), SP_ERROR) << "one job per DC";
+  MoveTo(dc, 0, 0);
+  LineTo(dc, 600, 600);
+  EXPECT_GT(Frame(dc), 0);
+  EXPECT_GT(End(dc), 0);
+  EXPECT_EQ(End(dc), SP_ERROR);
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_TRUE(fs::exists(pdf_));
+  EXPECT_NE(Output("pdfinfo " + Quoted(pdf_) + " 2>/dev/null").find("Draftwright: Printing"), std::string::npos)
+      << "the job's name is the document's title";
+}
+
+TEST_F(PrinterDC, AJobNotEndedOrThatCannotBeWrittenLeavesNoFile) {
+  HDC dc = Open();
+  ASSERT_GT(Start(dc), 0);
+  LineTo(dc, 600, 600);
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_FALSE(fs::exists(pdf_));
+  EXPECT_TRUE(fs::is_empty(dir_)) << "nor any half-written one";
+
+  HDC lost = CreateDC("pdf", "PDF", (dir_ / "missing" / "page.pdf").c_str(), nullptr);
+  ASSERT_NE(lost, 0u);
+  EXPECT_EQ(Start(lost), SP_ERROR);
+  DeleteDC(lost);
+}
+
+// The abort procedure's calls, and what it answers from the call given.
+std::vector<HDC> abortCalls;
+size_t goOnUntil = 0;
+BOOL CountingAbortProc(HDC dc, int) {
+  abortCalls.push_back(dc);
+  return abortCalls.size() < goOnUntil;
+}
+
+TEST_F(PrinterDC, TheAbortProcedureIsAskedWhileThePageIsDrawnAndCanStopTheJob) {
+  HDC dc = Open();
+  abortCalls.clear();
+  goOnUntil = 1000;
+  Escape(dc, SETABORTPROC, 0, reinterpret_cast<FARPROC>(CountingAbortProc), nullptr);
+  ASSERT_GT(Start(dc), 0);
+  for (int i = 0; i < 10000; ++i) LineTo(dc, i % 600, 0);
+  EXPECT_GE(abortCalls.size(), 10u) << "asked every few hundred calls at least";
+  EXPECT_EQ(abortCalls.front(), dc);
+  EXPECT_GT(Frame(dc), 0);
+  EXPECT_GT(End(dc), 0);
+  DeleteDC(dc);
+  EXPECT_TRUE(fs::exists(pdf_));
+  fs::remove(pdf_);
+
+  // Answered 0, the job stops: nothing more is asked and nothing written.
+  dc = Open();
+  abortCalls.clear();
+  goOnUntil = 2;
+  Escape(dc, SETABORTPROC, 0, reinterpret_cast<FARPROC>(CountingAbortProc), nullptr);
+  ASSERT_GT(Start(dc), 0);
+  for (int i = 0; i < 10000; ++i) LineTo(dc, i % 600, 0);
+  EXPECT_EQ(abortCalls.size(), 2u);
+  EXPECT_EQ(Frame(dc), SP_APPABORT);
+  EXPECT_EQ(End(dc), SP_ERROR);
+  DeleteDC(dc);
+  EXPECT_FALSE(fs::exists(pdf_));
+}
+
 class Plot : public ProgramWindow {
  protected:
   void SetUp() override {

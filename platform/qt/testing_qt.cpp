@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBrowser>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/qt/user_internal.h"
@@ -60,6 +61,10 @@ using namespace qtplat;
 namespace testing_hook {
 
 void SetDialogCallback(DialogCallback callback) { Callback() = std::move(callback); }
+
+void CallLater(int milliseconds, std::function<void()> callback) {
+  QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(callback));
+}
 void ClearDialogCallback() { Callback() = nullptr; }
 
 bool PumpUntilIdle(HWND accelWindow, HACCEL accelerators) {
