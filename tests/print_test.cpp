@@ -444,8 +444,10 @@ TEST_F(Plot, ThePlotsPushAndPopLeaveEveryPreviousViewAsItWas) {
   const double logWidth = LogWidth, logHeight = LogHeight;
 
   ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 0.0, 0, 0.0, 10.0, 10.0), 1);
+  const HDC drawDC = hDrawDC;
   for (int fit : {0, 1}) {
     ASSERT_EQ(DwgPlot(Main(), drawing, fit), 0);
+    EXPECT_EQ(hDrawDC, drawDC) << "elements draw into the window again";
     EXPECT_EQ(LogWidth, logWidth);
     EXPECT_EQ(LogHeight, logHeight);
     EXPECT_DOUBLE_EQ(WinXMin, view[0]);
@@ -504,13 +506,40 @@ TEST_F(Plot, FilePlotAsksForTheScaleThenPlotsOrSaysItCouldNot) {
   EXPECT_EQ(said, std::vector<std::string>{"Could not plot drawing"});
 }
 
+TEST_F(Plot, ARepaintAskedForDuringThePlotWaitsForItsEnd) {
+  // Enough elements that the abort procedure pumps messages mid-page.
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(drawing->AddLine(0, 0, 10.0, 10.0, 0, 0.0, 20.0, 10.0), 1);
+  ASSERT_EQ(drawing->AddLine(0, 0, 100.0, 200.0, 0, 0.0, 300.0, 200.0), 1);
+  SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+  InvalidateRect(Main(), nullptr, TRUE);
+  ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  // The last line reached the page, drawn after the repaint was asked for.
+  constexpr int Dpi = 100;
+  const Gray page = Rasterize(pdf_, Dpi);
+  EXPECT_NEAR(LongestRunInRow(page, RowWithLongestRun(page, PageY(200.0, 0.0, Dpi))).Length(), 2 * Dpi, 2);
+  // The window is repainted afterwards, with its own view.
+  Pump();
+  double x = 200.0, y = 200.0;
+  WPtoLP(&x, &y);
+  POINT p{static_cast<int>(x), static_cast<int>(y)};
+  HDC dc = GetDC(Main());
+  LPtoDP(dc, &p, 1);
+  ReleaseDC(Main(), dc);
+  EXPECT_EQ(testing_hook::SurfacePixel(Main(), p.x, p.y), RGB(0, 0, 0));
+}
+
 // A window of the test's own that clicks Cancel in the cancel dialog when
 // its message comes: posted before the plot, it comes with the first turn
 // of the abort procedure, once the page is well under way.
 constexpr UINT WM_CLICKCANCEL = WM_USER + 50;
 int cancelClicks = 0;
+std::string cancelCaption;
+std::vector<std::string> cancelTexts;
 LRESULT CancellerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_CLICKCANCEL) return DefWindowProc(window, message, wParam, lParam);
+  cancelCaption = testing_hook::WindowText(hDlgPrint);
+  cancelTexts = testing_hook::DialogStaticTexts(hDlgPrint);
+  EXPECT_FALSE(IsWindowEnabled(hMainWnd)) << "the main window waits for the plot";
   if (hDlgPrint && testing_hook::ClickButton(hDlgPrint, IDCANCEL)) ++cancelClicks;
   return 0;
 }
@@ -528,6 +557,8 @@ TEST_F(Plot, CancelDuringALongPlotStopsItAndLeavesTheWindowUsable) {
 
   EXPECT_EQ(DwgPlot(Main(), drawing, 0), 1) << "a cancelled plot has not been plotted";
   EXPECT_EQ(cancelClicks, 1) << "the cancel dialog takes clicks while the main window is disabled";
+  EXPECT_EQ(cancelCaption, "Draftwright");
+  EXPECT_EQ(cancelTexts, std::vector<std::string>{"Cancel Printing"});
   EXPECT_EQ(bUserAbort, 1);
   EXPECT_FALSE(fs::exists(pdf_)) << "a cancelled job writes nothing";
   EXPECT_EQ(hDlgPrint, 0u);
