@@ -13,6 +13,7 @@
 #include "app/navigate.h"
 #include "app/num_fmt.h"
 #include "app/prompt.h"
+#include "app/recent.h"
 #include "app/status.h"
 #include "clipboard/clip_brd.h"
 #include "files/commdlg.h"
@@ -149,7 +150,8 @@ const DispatchRow moreMessages[] = {
     {WM_MBUTTONUP, DoMiddleButton},
 };
 const DispatchRow moreMenuItems[] = {
-    {IDM_REDO, DoMenuRedo},
+    {IDM_REDO, DoMenuRedo},   {IDM_RECENT1, DoMenuRecent}, {IDM_RECENT2, DoMenuRecent},
+    {IDM_RECENT3, DoMenuRecent}, {IDM_RECENT4, DoMenuRecent},
 };
 
 const DispatchRow menuitems[] = {
@@ -451,7 +453,8 @@ int InitInstance(HINSTANCE instance) {
 }
 
 LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const DispatchRow* row = FindRow(messages, moreMessages, message)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(messages, moreMessages, message))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -467,6 +470,7 @@ LRESULT DoInit(HWND window, int showCommand) {
   DoMenuNew(window, 0, 0, 0);
   if (!IsWindow(window)) return 0;  // no store for the first drawing: closed
   UseWindowDC(window);
+  LoadRecentFiles(window);
   ShowWindow(window, showCommand);
   UpdateWindow(window);
   BuildHelpFileName();
@@ -535,7 +539,8 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT id = wParam;
   if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
   if (IsModifyingCommand(id)) SaveFlag = 1;
-  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -682,6 +687,7 @@ void DwgOpenFile(HWND window, int refit) {
   if (DwgRead(window, szTemp, drawing)) {
     std::strcpy(szFileName, szTemp);
     SetWindowCaption(szFileName);
+    RememberRecentFile(window, szFileName);
   } else {
     ReplaceDrawing();
     NewFile(window);

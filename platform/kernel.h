@@ -52,6 +52,9 @@ int GetProfileString(const char* section, const char* key, const char* defaultVa
 // The value read as a decimal integer; the default when the key is missing
 // or its value does not begin with a number.
 UINT GetProfileInt(const char* section, const char* key, int defaultValue);
+// Sets the key in the profile file (a null value removes it); FALSE when the
+// file could not be written.
+BOOL WriteProfileString(const char* section, const char* key, const char* value);
 // The profile file's path: $DRAFTWRIGHT_PROFILE, else
 // $XDG_CONFIG_HOME/draftwright/profile.ini (~/.config when unset). The text
 // lives until the next call.

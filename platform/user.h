@@ -202,6 +202,12 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 // or -1 when there is no such item.
 int EnableMenuItem(HMENU menu, UINT item, UINT flags);
 int CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// Puts an item (or, with MF_SEPARATOR, a separator) before the one at
+// position (MF_BYPOSITION); past the end it goes last. Pop-ups cannot be
+// inserted.
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, const char* text);
+// Removes an item by command or by position.
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 // The dialog's or window's system menu; it holds SC_CLOSE.
 HMENU GetSystemMenu(HWND window, BOOL revert);
 

@@ -8,6 +8,9 @@ out=$2
 name=$(basename "$0" .sh)
 mkdir -p "$out"
 export QT_QPA_PLATFORM=xcb
+# The program's own profile, never the user's: it keeps the recent drawings.
+export DRAFTWRIGHT_PROFILE="$out/$name.profile.ini"
+rm -f "$DRAFTWRIGHT_PROFILE"
 pid=
 xvfb_pid=
 
