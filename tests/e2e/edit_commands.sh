@@ -8,7 +8,6 @@ drawing_file="$out/edit_commands.dwg"
 rm -f "$drawing_file"
 start_program
 
-
 # The view shows the world square 0..100 in the middle of the drawing area:
 # a line across its centre, from (40, 50) to (60, 50).
 xdotool key ctrl+l
