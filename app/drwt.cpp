@@ -10,6 +10,7 @@
 
 #include "app/about.h"
 #include "app/getpath.h"
+#include "app/navigate.h"
 #include "app/num_fmt.h"
 #include "app/prompt.h"
 #include "app/status.h"
@@ -20,8 +21,10 @@
 #include "input/win_gui.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
+#include "platform/fileio.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "render/print.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 
@@ -61,6 +64,45 @@ unsigned int numb = 100;
 InputHandler SpcMouse = nullptr;
 HACCEL hAccel = 0;
 
+// The start-up steps, the window's message handlers, the commands of the
+// dispatch tables and the point taking that only this file uses.
+static int RunMessageLoop();
+static int InitApplication(HINSTANCE instance);
+static int InitInstance(HINSTANCE instance);
+static LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoInit(HWND window, int showCommand);
+
+static LRESULT DoSetFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoKillFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoInitMenu(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoSize(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoPaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+static LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuUndo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuRedo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuHelp(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuArc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuCircle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuPoint(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuElemSnap(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuEnterCoords(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Taking one point for a command: TakePoint's results. POINT_ENDED and
+// POINT_WAITING are what the command's handler returns.
+constexpr int POINT_ENDED = 0;    // cancelled, or End in the coordinate dialog
+constexpr int POINT_WAITING = 1;  // no point from this message
+constexpr int POINT_TAKEN = 2;    // (x, y) holds the point in world coordinates
+// A click (snapped when snapping is on) or a typed point (kept exactly).
+static int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y);
+
 namespace {
 
 constexpr unsigned int DefaultBlockSize = 51200;
@@ -96,6 +138,18 @@ const DispatchRow messages[] = {
     {WM_LBUTTONDOWN, DoCursor},
     {WM_CLOSE, DoClose},
     {WM_DESTROY, DoDestroy},
+};
+
+// Ways to reach what the tables above give that the tables themselves do
+// not list: the wheel and the middle button move the view, and Redo takes
+// back an Undo. They are looked up after the tables.
+const DispatchRow moreMessages[] = {
+    {WM_MOUSEWHEEL, DoMouseWheel},
+    {WM_MBUTTONDOWN, DoMiddleButton},
+    {WM_MBUTTONUP, DoMiddleButton},
+};
+const DispatchRow moreMenuItems[] = {
+    {IDM_REDO, DoMenuRedo},
 };
 
 const DispatchRow menuitems[] = {
@@ -150,9 +204,11 @@ const DispatchRow menuitems[] = {
 static_assert(sizeof(messages) / sizeof(messages[0]) == 13);
 static_assert(sizeof(menuitems) / sizeof(menuitems[0]) == 46);
 
-template <size_t N>
-const DispatchRow* FindRow(const DispatchRow (&table)[N], UINT key) {
+template <size_t N, size_t M>
+const DispatchRow* FindRow(const DispatchRow (&table)[N], const DispatchRow (&more)[M], UINT key) {
   for (const DispatchRow& row : table)
+    if (row.key == key) return &row;
+  for (const DispatchRow& row : more)
     if (row.key == key) return &row;
   return nullptr;
 }
@@ -169,11 +225,31 @@ void UseWindowDC(HWND window) {
   ReleaseDC(window, dc);
 }
 
-// The help file sits beside the program; a directory too long to take its
-// name gets a name that names no file.
+// The help file sits beside the program (the built copy) or in the data
+// folder of the prefix the program was installed to. A directory too long
+// to take the name gets a name that names no file.
+constexpr const char* HelpBesideProgram = "drwt.hlp";
+constexpr const char* HelpInPrefix = "../share/draftwright/drwt.hlp";
+
+bool FileExists(const char* path) {
+  HFILE file = FileOpen(path);
+  if (file == HFILE_ERROR) return false;
+  FileClose(file);
+  return true;
+}
+
 void BuildHelpFileName() {
   GetPath(szHelpFileName);
-  std::strcat(szHelpFileName, std::strlen(szHelpFileName) + 13 < 256 ? "drwt.hlp" : "?");
+  size_t directory = std::strlen(szHelpFileName);
+  if (directory + 13 >= 256) {
+    std::strcat(szHelpFileName, "?");
+    return;
+  }
+  std::strcat(szHelpFileName, HelpBesideProgram);
+  if (FileExists(szHelpFileName) || directory + std::strlen(HelpInPrefix) >= sizeof szHelpFileName) return;
+  char installed[sizeof szHelpFileName];
+  std::snprintf(installed, sizeof installed, "%.*s%s", static_cast<int>(directory), szHelpFileName, HelpInPrefix);
+  if (FileExists(installed)) std::strcpy(szHelpFileName, installed);
 }
 
 // One "%u" conversion: optional white space and sign, then decimal digits.
@@ -239,6 +315,33 @@ void ReplaceDrawing() {
   drawing = new Drawing();
 }
 
+// Finds the font in the drawing's table, or adds it there, and makes it the
+// one new texts take.
+void MakeFontCurrent(const LOGFONT* font) {
+  int index = NumFonts;
+  if (drawing->AddFontTable(&index, font) == 1) ++NumFonts;
+  CurrentFontIndex = index;
+}
+
+// The font chosen for new texts is the user's, like the colours: it outlives
+// the drawing whose table holds it and goes into the next drawing's table.
+struct ChosenFont {
+  int chosen;
+  LOGFONT font;
+};
+
+ChosenFont TakeChosenFont() {
+  ChosenFont chosen{};
+  chosen.chosen = drawing && GetCurrentFont(&chosen.font);
+  return chosen;
+}
+
+// The reload after a save finds the font at the index it had, the file
+// holding the same table in the same order.
+void KeepChosenFont(const ChosenFont& chosen) {
+  if (chosen.chosen) MakeFontCurrent(&chosen.font);
+}
+
 // Sets the memory store up afresh for the next drawing. When it cannot be
 // (the memory manager has told the user why), the program closes: the old
 // drawing is gone already, so the close asks nothing. Returns 0 then, and
@@ -248,6 +351,30 @@ int ResetStore(HWND window) {
   SaveFlag = 0;
   SendMessage(window, WM_CLOSE, 0, 0);
   return 0;
+}
+
+// A resize fits the view the user last set (by a zoom, a pan, Open or New)
+// to the new size, never the view an earlier resize made of it: refitting
+// those would drift, each fit widening the view along one axis. A window
+// other than the one the last resize left means the user has set a view.
+struct View {
+  double xmin, ymin, xmax, ymax;
+  bool operator==(const View&) const = default;
+};
+
+View UserView{}, FittedView{};
+
+View CurrentView() {
+  View view;
+  GetWorldWindow(&view.xmin, &view.ymin, &view.xmax, &view.ymax);
+  return view;
+}
+
+// shown is the window before the resize; the surface has its new size.
+void RefitUserView(const View& shown) {
+  if (!(shown == FittedView)) UserView = shown;
+  SetWorldWindow(UserView.xmin, UserView.ymin, UserView.xmax, UserView.ymax);
+  FittedView = CurrentView();
 }
 
 // Shows the drawing's own window (a new drawing's, or the one its file
@@ -324,11 +451,15 @@ int InitInstance(HINSTANCE instance) {
 }
 
 LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const DispatchRow* row = FindRow(messages, message)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(messages, moreMessages, message)) return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
+// At a quiet moment, what erases wiped is drawn again.
+BOOL DoIdle() { return RepaintErased(hMainWnd, drawing); }
+
 LRESULT DoInit(HWND window, int showCommand) {
+  SetIdleProc(DoIdle);
   DoInitNumFmt(window, WM_WININICHANGE, 0, 0);
   InitStatus(window);
   InitPrompt(window);
@@ -363,6 +494,7 @@ LRESULT DoInitMenu(HWND, UINT, WPARAM wParam, LPARAM) {
   gray(IDM_COPY, selection);
   for (UINT id = IDM_DELETE; id <= IDM_CLEARSEL; ++id) gray(id, selection);
   gray(IDM_UNDO, drawing && drawing->UndoAvail() == 1);
+  gray(IDM_REDO, drawing && drawing->RedoAvail() == 1);
   gray(IDM_PASTE, ClipBAvail() != 0);
   gray(IDM_SAVE, std::strcmp(szFileName, szDefName) != 0);
   gray(IDM_ZOOMPREV, ZoomPrevAvail() == 1);
@@ -380,9 +512,11 @@ LRESULT DoSize(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
   // fits what is left.
   SizePrompt(&width, &height);
   SizeStatus(&width, &height);
+  const View shown = CurrentView();
   HDC dc = GetDC(window);
   SetCoordTrans(dc, width, height);
   ReleaseDC(window, dc);
+  RefitUserView(shown);
   InvalidateRect(window, nullptr, TRUE);
   return 0;
 }
@@ -401,17 +535,38 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT id = wParam;
   if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
   if (IsModifyingCommand(id)) SaveFlag = 1;
-  if (const DispatchRow* row = FindRow(menuitems, id)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id)) return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MOUSEMOVE) ShowPointerPosition(window, lParam);
+  if (message == WM_MOUSEMOVE) {
+    ShowPointerPosition(window, lParam);
+    if (DragView(window, lParam)) return 0;
+  }
   if (SpcMouse && SpcMouse(window, message, wParam, lParam) == 0) SpcMouse = nullptr;
   return 0;
 }
 
+namespace {
+
+// Escape ends the running command as choosing another one would; with none
+// running it clears the selection.
+LRESULT EscapeKey(HWND window) {
+  if (SpcMouse) {
+    DoCursor(window, WM_CANCELINPUT, 0, 0);
+    SpcMouse = nullptr;
+    ClearPrompt();
+  } else if (drawing) {
+    drawing->ClearSelection();
+  }
+  return 0;
+}
+
+}  // namespace
+
 LRESULT DoKeys(HWND window, UINT, WPARAM key, LPARAM) {
+  if (key == VK_ESCAPE) return EscapeKey(window);
   POINT p;
   GetCursorPos(&p);
   const RECT client = ClientRectOnScreen(window);
@@ -463,9 +618,12 @@ int QuerySaveDrawing(HWND window) {
 
 LRESULT DoMenuNew(HWND window, UINT, WPARAM, LPARAM) {
   if (!QuerySaveDrawing(window)) return 0;
+  const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   NewFile(window);
-  if (drawing) FitViewToDrawing(window);  // else the program has closed
+  if (!drawing) return 0;  // the program has closed
+  KeepChosenFont(font);
+  FitViewToDrawing(window);
   return 0;
 }
 
@@ -513,6 +671,7 @@ void DwgSaveFile(HWND window) {
 
 void DwgOpenFile(HWND window, int refit) {
   WaitCursor();
+  const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   if (!ResetStore(window)) {  // the program has closed
     RestoreCursor();
@@ -527,6 +686,7 @@ void DwgOpenFile(HWND window, int refit) {
     ReplaceDrawing();
     NewFile(window);
   }
+  if (drawing) KeepChosenFont(font);
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
@@ -537,9 +697,7 @@ int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
   TextHgt = pointSize / 720.0;
   // The size and angles are set when the text is drawn.
   font->lfHeight = font->lfWidth = font->lfEscapement = font->lfOrientation = 0;
-  int index = NumFonts;
-  if (drawing->AddFontTable(&index, font) == 1) ++NumFonts;
-  CurrentFontIndex = index;
+  MakeFontCurrent(font);
   return 1;
 }
 
@@ -562,7 +720,20 @@ LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT DoMenuPlot(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT DoMenuRedo(HWND, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  if (drawing) drawing->Redo();
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT DoMenuPlot(HWND window, UINT, WPARAM, LPARAM) {
+  const int answer = GetPlotScale(window, 1, &PlotScale);
+  if (answer == IDCANCEL) return 0;
+  if (DwgPlot(window, drawing, answer == IDFITTOPAGE))
+    MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
 
 LRESULT DoMenuHelp(HWND window, UINT, WPARAM, LPARAM) {
   WinHelp(window, szHelpFileName, HELP_INDEX, 0);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/drwt.h"
+#include "app/attributes.h"
 #include "model/drawing.h"
 #include "render/win_gdi.h"
 
@@ -44,10 +44,10 @@ double BitsDouble(uint64_t bits) {
 }
 
 // The entries of the drawing's "FONT" table, none when it has none.
-Group* FontGroup(Drawing* drawing) { return drawing->SetCurrTable("FONT") ? drawing->GetCurrTable() : nullptr; }
+Group* FontGroup(Drawing* dwg) { return dwg->SetCurrTable("FONT") ? dwg->GetCurrTable() : nullptr; }
 
-int32_t FontEntries(Drawing* drawing) {
-  Group* fonts = FontGroup(drawing);
+int32_t FontEntries(Drawing* dwg) {
+  Group* fonts = FontGroup(dwg);
   return fonts ? fonts->NumElements() : 0;
 }
 
@@ -244,10 +244,10 @@ struct FontRenumber {
   int16_t to[MaxRenumbered];
   int count = 0;
 
-  int Add(int16_t block, int drawing) {
+  int Add(int16_t block, int dwg) {
     if (count == MaxRenumbered) return 0;
     from[count] = block;
-    to[count] = static_cast<int16_t>(drawing);
+    to[count] = static_cast<int16_t>(dwg);
     ++count;
     return 1;
   }
@@ -263,7 +263,7 @@ struct FontRenumber {
 
 // Merges the block's fonts into the drawing's table; the fonts stay there
 // whatever happens to the paste afterwards.
-int MergeFonts(Drawing* drawing, MemReader* cursor, FontRenumber* renumber) {
+int MergeFonts(Drawing* dwg, MemReader* cursor, FontRenumber* renumber) {
   int16_t count;
   if (!cursor->Int(&count) || count < 0 || static_cast<size_t>(count) > cursor->Remaining() / FontEntrySize) return 0;
   for (int i = 0; i < count; ++i) {
@@ -271,7 +271,7 @@ int MergeFonts(Drawing* drawing, MemReader* cursor, FontRenumber* renumber) {
     LOGFONT font;
     if (!ReadFontEntry(cursor, &number, &font)) return 0;
     int index = NumFonts;
-    if (drawing->AddFontTable(&index, &font) == 1) ++NumFonts;
+    if (dwg->AddFontTable(&index, &font) == 1) ++NumFonts;
     if (index != number && !renumber->Add(number, index)) return 0;
   }
   return 1;
@@ -289,17 +289,17 @@ DwgElement* NewElementOfType(int16_t type) {
 }
 
 // Undoing the paste deletes the element: its flags become the delete flag.
-int RecordPasted(Drawing* drawing, DwgElement* element) {
+int RecordPasted(Drawing* dwg, DwgElement* element) {
   EditElem* record = new EditElem(DwgElement::FieldFlags, element);
   if (!record) return 0;
   record->OldValue.SetVal(static_cast<char>(Element::DeleteFlag));
-  if (drawing->GetCurrEdit()->AddElement(record)) return 1;
+  if (dwg->GetCurrEdit()->AddElement(record)) return 1;
   delete record;
   return 0;
 }
 
 // Reads, places, draws and records one element of the given type.
-int PasteElement(Drawing* drawing, int16_t type, MemReader* cursor, double dx, double dy,
+int PasteElement(Drawing* dwg, int16_t type, MemReader* cursor, double dx, double dy,
                  const FontRenumber& renumber) {
   DwgElement* element = NewElementOfType(type);
   if (!element) return 0;
@@ -308,20 +308,20 @@ int PasteElement(Drawing* drawing, int16_t type, MemReader* cursor, double dx, d
     return 0;
   }
   if (type == TypeText) renumber.Apply(static_cast<TextElem*>(element));
-  if (!drawing->GetCurrFigure() || !drawing->GetCurrFigure()->AddElement(element)) {
+  if (!dwg->GetCurrFigure() || !dwg->GetCurrFigure()->AddElement(element)) {
     delete element;
     return 0;
   }
-  DrawElement(drawing, element);
-  return RecordPasted(drawing, element);
+  DrawElement(dwg, element);
+  return RecordPasted(dwg, element);
 }
 
 }  // namespace
 
-size_t SelectionBlockSize(Drawing* drawing) {
-  const int32_t records = drawing->SelectionSize();
+size_t SelectionBlockSize(Drawing* dwg) {
+  const int32_t records = dwg->SelectionSize();
   if (records <= 0) return 0;
-  return static_cast<size_t>(records) + BlockFrameSize + FontEntryRoom * static_cast<size_t>(FontEntries(drawing));
+  return static_cast<size_t>(records) + BlockFrameSize + FontEntryRoom * static_cast<size_t>(FontEntries(dwg));
 }
 
 // The font count is the number of entries that follow it, which is what a

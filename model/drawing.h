@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "geometry/cad_math.h"
 #include "model/stringcl.h"
 #include "model/value.h"
 #include "platform/types.h"
@@ -54,19 +55,6 @@ enum ChangeProperty : int {
   PropPointColor = 108,
   PropPointType = 109,
   PropPointSize = 110,
-};
-
-class Location {
- public:
-  Location(double x = 0.0, double y = 0.0) : x_(x), y_(y) {}
-  double GetX() const { return x_; }
-  double GetY() const { return y_; }
-  void SetX(double x) { x_ = x; }
-  void SetY(double y) { y_ = y; }
-
- private:
-  double x_;
-  double y_;
 };
 
 class Element {
@@ -539,6 +527,10 @@ class Drawing {
   int ElemSnap(int mode, double* x, double* y);
   int Undo();
   int UndoAvail() const;
+  // Steps undone can be redone, newest first, until a new step is made.
+  int Redo();
+  int RedoAvail() const;
+  void ClearRedo();
 
   // The clipboard's transfer block (size bytes at block): the fonts and the
   // selection relative to the reference point (x, y), and back into the
@@ -568,6 +560,9 @@ class Drawing {
   Group* LastEdit;
   Group* CurrEdit;
   Group* FirstEdit;
+  Group* LastRedo;
+  Group* CurrRedo;
+  Group* FirstRedo;
   double Window[4];
   double HeaderSpare[4];
   int16_t PickAperture;

@@ -307,21 +307,21 @@ QWidget* MakeEdit(HWND handle, Window* w, QWidget* parent) {
                                              : Qt::AlignLeft);
   // What the user types becomes the field's bytes, cut to the limit.
   QObject::connect(edit, &QLineEdit::textEdited, [handle](const QString& text) {
-    Window* w = FindWindow(handle);
-    if (!w) return;
+    Window* target = FindWindow(handle);
+    if (!target) return;
     std::string bytes = FromQt(text);
-    if (static_cast<int>(bytes.size()) > w->textLimit) {
-      std::vector<char> cut(static_cast<size_t>(w->textLimit) + 1);
-      CopyText(bytes, cut.data(), w->textLimit + 1);
+    if (static_cast<int>(bytes.size()) > target->textLimit) {
+      std::vector<char> cut(static_cast<size_t>(target->textLimit) + 1);
+      CopyText(bytes, cut.data(), target->textLimit + 1);
       bytes = cut.data();
-      auto* field = static_cast<QLineEdit*>(w->top);
+      auto* field = static_cast<QLineEdit*>(target->top);
       QSignalBlocker block(field);
       field->setText(ToQt(bytes));
     }
-    w->text = bytes;
+    target->text = bytes;
   });
   QObject::connect(edit, &QLineEdit::textChanged, [handle] {
-    if (Window* w = FindWindow(handle)) Notify(w, EN_CHANGE);
+    if (Window* target = FindWindow(handle)) Notify(target, EN_CHANGE);
   });
   return edit;
 }
@@ -646,6 +646,9 @@ HWND CreateDialog(HINSTANCE instance, const char* templateName, HWND owner, FARP
   if (!resource) return 0;
   HWND dialog = CreateDialogWindow(DescriptionOf(*resource), owner, reinterpret_cast<DLGPROC>(dialogProc), instance);
   if (!dialog) return 0;
+  // Qt would disable a window made while its owner is disabled; the dialog
+  // has a state of its own, as the one that disabled the owner has.
+  if (Window* w = FindWindow(dialog); w->top && !(w->style & WS_DISABLED)) w->top->setEnabled(true);
   InitDialog(dialog, 0);
   if (IsWindow(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
   return dialog;
