@@ -973,6 +973,28 @@ void TransformSelected(HWND window, Transform transform) {
   RestoreCursor();
 }
 
+// Runs act on the point that the message gives; a message that gives none
+// gets the handler's result for it.
+template <typename Act>
+LRESULT OnPoint(HWND window, UINT message, LPARAM lParam, Act act) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  return taken == POINT_TAKEN ? act(x, y) : taken;
+}
+
+// Cut and Copy: the selection goes to the clipboard with (x, y) as its
+// reference point; Cut then deletes it. Both end after the one point.
+LRESULT PutOnClipboard(HWND window, bool cut, double x, double y) {
+  WaitCursor();
+  if (!SelectionToClipB(window, drawing, x, y))
+    Complain(cut ? "Could not perform cut operation" : "Could not perform copy operation");
+  else if (cut)
+    DeleteSelection(window, drawing);
+  ClearPrompt();
+  RestoreCursor();
+  return 0;
+}
+
 }  // namespace
 
 LRESULT DoMenuSelect(HWND, UINT, WPARAM, LPARAM) {
@@ -1025,63 +1047,42 @@ LRESULT SelectInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 }
 
 LRESULT CutInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  WaitCursor();
-  if (SelectionToClipB(window, drawing, x, y)) {
-    DeleteSelection(window, drawing);
-  } else {
-    Complain("Could not perform cut operation");
-  }
-  ClearPrompt();
-  RestoreCursor();
-  return 0;
+  return OnPoint(window, message, lParam, [window](double x, double y) { return PutOnClipboard(window, true, x, y); });
 }
 
 LRESULT CopyInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  WaitCursor();
-  if (!SelectionToClipB(window, drawing, x, y)) Complain("Could not perform copy operation");
-  ClearPrompt();
-  RestoreCursor();
-  return 0;
+  return OnPoint(window, message, lParam, [window](double x, double y) { return PutOnClipboard(window, false, x, y); });
 }
 
 // Each further point pastes another copy; a failed paste ends the command.
 LRESULT PasteInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  WaitCursor();
-  const int pasted = ClipBToDrawing(window, drawing, x, y);
-  RestoreCursor();
-  if (pasted) return 1;
-  Complain("Could not perform paste operation");
-  ClearPrompt();
-  return 0;
+  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+    WaitCursor();
+    const int pasted = ClipBToDrawing(window, drawing, x, y);
+    RestoreCursor();
+    if (pasted) return 1;
+    Complain("Could not perform paste operation");
+    ClearPrompt();
+    return 0;
+  });
 }
 
 LRESULT RotateInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  if (GetReal(window, "Enter Rotation Angle:", &RotationAngle) == 1)
-    TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
-  return 1;
+  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+    if (GetReal(window, "Enter Rotation Angle:", &RotationAngle) == 1)
+      TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
+    return 1;
+  });
 }
 
 // Only a factor above 0 is used, and only then kept as the last one.
 LRESULT ScaleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  double factor;
-  if (AskValue(window, "Enter Scale Factor:", ScaleFactor, &factor) && factor > 0.0) {
-    ScaleFactor = factor;
-    TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
-  }
-  return 1;
+  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+    double factor;
+    if (AskValue(window, "Enter Scale Factor:", ScaleFactor, &factor) && factor > 0.0) {
+      ScaleFactor = factor;
+      TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
+    }
+    return 1;
+  });
 }
