@@ -67,6 +67,10 @@ LRESULT ArcElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CircleElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT PointElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TextElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The input handlers of Zoom Window (a box) and Pan (a line from a point to
+// where it moves).
+LRESULT ZoomWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT PanInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ===========================================================================
 // Edit commands
