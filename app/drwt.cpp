@@ -531,16 +531,17 @@ void DwgSaveFile(HWND window) {
   if (written) DwgOpenFile(window, 0);
 }
 
-void DwgOpenFile(HWND window, int refit) {
+int DwgOpenFile(HWND window, int refit) {
   WaitCursor();
   ReplaceDrawing();
   if (!ResetStore(window)) {  // the program has closed
     RestoreCursor();
-    return;
+    return 0;
   }
   NumFonts = 0;
   CurrentFontIndex = -1;
-  if (DwgRead(window, szTemp, drawing)) {
+  int read = DwgRead(window, szTemp, drawing);
+  if (read) {
     std::strcpy(szFileName, szTemp);
     SetWindowCaption(szFileName);
   } else {
@@ -550,6 +551,7 @@ void DwgOpenFile(HWND window, int refit) {
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
+  return read;
 }
 
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {

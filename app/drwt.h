@@ -95,7 +95,9 @@ int QuerySaveDrawing(HWND window);
 // The document.
 int NewFile(HWND window);
 void SetWindowCaption(const char* fileName);
-void DwgOpenFile(HWND window, int refit);
+// Reads the file named in szTemp; 1 when it was read, 0 when an empty
+// "UNTITLED" drawing (or a closed program) took its place.
+int DwgOpenFile(HWND window, int refit);
 void DwgSaveFile(HWND window);
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font);
 int GetCurrentFont(LOGFONT* font);
