@@ -19,7 +19,8 @@ void SetDialogCallback(DialogCallback callback);
 void ClearDialogCallback();
 
 // Dispatches everything queued (applying the accelerator table to messages
-// for accelWindow, as the program's loop does) until the queue is idle.
+// for accelWindow, as the program's loop does) until the queue is idle and
+// the idle procedure has nothing left to do.
 // Returns true when WM_QUIT was reached (and taken).
 bool PumpUntilIdle(HWND accelWindow = 0, HACCEL accelerators = 0);
 // Destroys every window and forgets queued messages, menus and cursors, so
@@ -54,6 +55,10 @@ void PressKey(HWND window, int qtKey, int modifiers = NoModifier, const std::str
 // The pointer: moves over or clicks in a window's client area as Qt events.
 void MovePointer(HWND window, int x, int y);
 void ClickPointer(HWND window, int x, int y, bool right = false);
+// Turns the wheel over (x, y) by whole notches, forward when positive.
+void TurnWheel(HWND window, int x, int y, int notches, int modifiers = NoModifier);
+// Drags with the middle button held from (x1, y1) to (x2, y2) in steps moves.
+void DragPointer(HWND window, int x1, int y1, int x2, int y2, int steps = 4);
 
 // Surfaces: one pixel (0x00bbggrr) of a window's client image; PNG files.
 COLORREF SurfacePixel(HWND window, int x, int y);
@@ -80,5 +85,18 @@ std::string HelpWindowText();
 // The cursor shown for the window: its class cursor unless SetCursor set
 // another; "hidden" while the show count is below 0.
 std::string CursorShapeName(HWND window);
+
+}  // namespace testing_hook
+
+namespace testing_hook {
+
+// The desktop's clipboard as another program leaves it: bytes under one
+// MIME type, plain text, or nothing at all.
+void SetClipboardBytes(const std::string& mimeType, const std::string& bytes);
+void SetClipboardText(const std::string& text);
+void ClearClipboard();
+// The MIME types the clipboard offers, and the bytes under one of them.
+std::vector<std::string> ClipboardMimeTypes();
+std::string ClipboardBytes(const std::string& mimeType);
 
 }  // namespace testing_hook

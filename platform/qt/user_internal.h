@@ -103,6 +103,8 @@ bool QuitPosted();
 void ClearQueue();
 // Pumps Qt without waiting, then presents surfaces.
 void ProcessQtEvents();
+// Runs the program's idle procedure; true when it did something.
+bool RunIdleProc();
 
 // Menus.
 QMenuBar* BuildMenuBar(Window* window, HMENU menu);
@@ -141,6 +143,7 @@ class SurfaceWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
