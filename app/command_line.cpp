@@ -1,18 +1,24 @@
 #include "app/command_line.h"
 
 #include <strings.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/drwt.h"
 #include "files/dwg_file.h"
+#include "model/drawing.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
+#include "render/win_gdi.h"
 
 namespace {
 
@@ -206,6 +212,52 @@ void DispatchQueued() {
   }
 }
 
+constexpr const char* PdfDriver = "pdf";
+
+// With no screen to show it on, the view is the drawing's stored window
+// itself, not that window widened to the proportions of the hidden one: the
+// hidden window's view takes the stored window's proportions first.
+void ViewStoredWindow() {
+  double x1, y1, x2, y2;
+  drawing->GetWindow(&x1, &y1, &x2, &y2);
+  const double width = x2 - x1, height = y2 - y1;
+  if (!(width > 0 && height > 0 && std::isfinite(width / height))) return;
+  constexpr double Span = 30000;  // view units along the longer side
+  const double across = width >= height ? Span : std::max(1.0, std::round(Span * width / height));
+  const double up = width >= height ? std::max(1.0, std::round(Span * height / width)) : Span;
+  HDC dc = GetDC(hMainWnd);
+  SetCoordTrans(dc, static_cast<int>(across), static_cast<int>(up));
+  ReleaseDC(hMainWnd, dc);
+  SetWorldWindow(x1, y1, x2, y2);
+}
+
+// A folder of its own in the temporary folder for the plot, its name short
+// and plain enough for the printer entry; empty when none can be made.
+std::string TemporaryFolder() {
+  std::string name = "/tmp/draftwright-XXXXXX";
+  return mkdtemp(name.data()) ? name : std::string();
+}
+
+// Moves the finished plot to its place, replacing an older file only when
+// all of it got there; false after telling the user.
+bool MoveFile(const std::string& from, const std::string& to) {
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  if (!error) return true;
+  // Another file system: a copy beside the target, renamed over it.
+  std::string copy = to + ".XXXXXX";
+  int fd = mkstemp(copy.data());
+  if (fd >= 0) {
+    close(fd);
+    std::filesystem::copy_file(from, copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error) std::filesystem::rename(copy, to, error);
+    if (!error) return true;
+    std::remove(copy.c_str());
+  }
+  OkMessageBox(hMainWnd, "Cannot create file %s", to.c_str());
+  return false;
+}
+
 void EndHidden() {
   if (IsWindow(hMainWnd)) SendMessage(hMainWnd, WM_CLOSE, 0, 0);
 }
@@ -221,10 +273,23 @@ int RunExport(const CommandLine& line) {
 }
 
 int RunPlot(const CommandLine& line) {
-  bool done = StartHidden(line) && OpenNamedDrawing(hMainWnd, line.file);
-  if (done) {
-    MessageBox(hMainWnd, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
-    done = false;
+  if (!StartHidden(line) || !OpenNamedDrawing(hMainWnd, line.file)) {
+    EndHidden();
+    return ExitFailed;
+  }
+  ViewStoredWindow();
+  if (line.scaleGiven) PlotScale = line.scale;
+  // The printer entry of the profile holds a short name without spaces or
+  // commas; the plot is made there and then takes OUT's place whole.
+  const std::string folder = TemporaryFolder();
+  bool done = false;
+  if (folder.empty()) {
+    OkMessageBox(hMainWnd, "Cannot create file %s", line.output.c_str());
+  } else {
+    const std::string page = folder + "/plot.pdf";
+    OverrideProfileString("windows", "device", ("Draftwright," + std::string(PdfDriver) + "," + page).c_str());
+    done = PlotDrawing(hMainWnd, line.fit) && MoveFile(page, line.output);
+    std::filesystem::remove_all(folder);
   }
   EndHidden();
   return done ? ExitDone : ExitFailed;

@@ -66,7 +66,6 @@ HACCEL hAccel = 0;
 
 // The start-up steps, the window's message handlers, the commands of the
 // dispatch tables and the point taking that only this file uses.
-static int RunMessageLoop();
 static int InitApplication(HINSTANCE instance);
 static int InitInstance(HINSTANCE instance);
 static LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -451,7 +450,8 @@ int InitInstance(HINSTANCE instance) {
 }
 
 LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const DispatchRow* row = FindRow(messages, moreMessages, message)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(messages, moreMessages, message))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -535,7 +535,8 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT id = wParam;
   if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
   if (IsModifyingCommand(id)) SaveFlag = 1;
-  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -732,8 +733,13 @@ LRESULT DoMenuRedo(HWND, UINT, WPARAM, LPARAM) {
 LRESULT DoMenuPlot(HWND window, UINT, WPARAM, LPARAM) {
   const int answer = GetPlotScale(window, 1, &PlotScale);
   if (answer == IDCANCEL) return 0;
-  if (DwgPlot(window, drawing, answer == IDFITTOPAGE))
-    MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  PlotDrawing(window, answer == IDFITTOPAGE);
+  return 0;
+}
+
+int PlotDrawing(HWND window, int fit) {
+  if (!DwgPlot(window, drawing, fit)) return 1;
+  MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
 

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -317,6 +322,124 @@ TEST_F(Program, TheNumbersSizeTheStoreTheDrawingIsReadInto) {
   ProgramRun enough = Batch("51200 2 --export '" + In("OUT.DWG") + "' '" + In("BIG.DWG") + "'");
   EXPECT_EQ(enough.code, 0) << enough.err;
   EXPECT_EQ(TypesIn(In("OUT.DWG")).size(), 100u);
+}
+
+// ---- Plotting without a window ---------------------------------------------
+
+// The box the dark pixels of a page fill, in pixels of the page turned into
+// an image at PageDpi by pdftoppm.
+constexpr int PageDpi = 50;
+struct Box {
+  double left, top, right, bottom;
+};
+
+std::optional<Box> DarkBoxOfPdf(const std::string& pdf) {
+  const std::string prefix = pdf + ".page";
+  const std::string command =
+      "pdftoppm -r " + std::to_string(PageDpi) + " -gray -singlefile '" + pdf + "' '" + prefix + "'";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  std::istringstream image(file_bytes::Get(prefix + ".pgm"));
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  image >> magic >> width >> height >> maximum;
+  image.get();
+  if (magic != "P5" || width <= 0 || height <= 0) return std::nullopt;
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height);
+  image.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  std::optional<Box> box;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (pixels[static_cast<size_t>(y) * width + x] >= 160) continue;
+      if (!box) box = Box{double(x), double(y), double(x), double(y)};
+      box->left = std::min(box->left, double(x));
+      box->right = std::max(box->right, double(x));
+      box->top = std::min(box->top, double(y));
+      box->bottom = std::max(box->bottom, double(y));
+    }
+  return box;
+}
+
+// A rectangle of four lines from (100, 100) to (300, 200) in a stored window
+// a little larger, plotted on Letter paper (a quarter inch all round is not
+// printed).
+class BatchPlot : public Program {
+ protected:
+  static constexpr double WindowX = 90, WindowY = 90, WindowRight = 310, WindowTop = 210;
+  static constexpr double StoredScale = 80;  // drawing units per inch
+  static constexpr double PageHeight = 11, Margin = 0.25, PrintableWidth = 8;
+
+  void SetUp() override {
+    Program::SetUp();
+    ASSERT_TRUE(test_support::StartProgram());
+    const double corners[][2] = {{100, 100}, {300, 100}, {300, 200}, {100, 200}};
+    for (int i = 0; i < 4; ++i) {
+      const double* a = corners[i];
+      const double* b = corners[(i + 1) % 4];
+      ASSERT_EQ(drawing->AddLine(0, 0, a[0], a[1], 0, 0, b[0], b[1]), 1);
+    }
+    drawing->SetWindow(WindowX, WindowY, WindowRight, WindowTop);
+    const double before = PlotScale;
+    PlotScale = StoredScale;
+    ASSERT_EQ(DwgWrite(hMainWnd, In("RECT.DWG").c_str(), drawing), 1);
+    PlotScale = before;
+    test_support::StopProgram();
+    file_bytes::Put(In("profile.ini"), "[intl]\niMeasure=1\n");  // Letter paper
+  }
+  ProgramRun PlotRun(const std::string& options, const std::string& output = "OUT.pdf") {
+    return Batch("--plot '" + In(output) + "' " + options + " '" + In("RECT.DWG") + "'",
+                 "DRAFTWRIGHT_PROFILE='" + In("profile.ini") + "' DISPLAY=:4321 QT_QPA_PLATFORM=xcb");
+  }
+  // Where the rectangle lies on the page at unitsPerInch, its window's
+  // bottom left corner at the printable area's.
+  static Box Expected(double unitsPerInch) {
+    auto x = [&](double world) { return (Margin + (world - WindowX) / unitsPerInch) * PageDpi; };
+    auto y = [&](double world) { return (PageHeight - Margin - (world - WindowY) / unitsPerInch) * PageDpi; };
+    return Box{x(100), y(200), x(300), y(100)};
+  }
+  static void ExpectNear(const Box& seen, const Box& expected, const std::string& what) {
+    constexpr double Pixels = 2;
+    EXPECT_NEAR(seen.left, expected.left, Pixels) << what;
+    EXPECT_NEAR(seen.top, expected.top, Pixels) << what;
+    EXPECT_NEAR(seen.right, expected.right, Pixels) << what;
+    EXPECT_NEAR(seen.bottom, expected.bottom, Pixels) << what;
+  }
+};
+
+TEST_F(BatchPlot, AtTheDrawingsScaleAtAGivenOneAndFittedToThePage) {
+  struct Case {
+    const char* options;
+    double unitsPerInch;
+  } cases[] = {
+      {"", StoredScale},
+      {"--scale 40", 40},
+      // The stored window's width fills the printable width.
+      {"--fit", (WindowRight - WindowX) / PrintableWidth},
+  };
+  for (const Case& c : cases) {
+    std::remove(In("OUT.pdf").c_str());
+    ProgramRun run = PlotRun(c.options);
+    ASSERT_EQ(run.code, 0) << c.options << ": " << run.err;
+    EXPECT_EQ(run.err, "") << c.options;
+    std::optional<Box> box = DarkBoxOfPdf(In("OUT.pdf"));
+    ASSERT_TRUE(box) << c.options;
+    ExpectNear(*box, Expected(c.unitsPerInch), c.options);
+  }
+}
+
+TEST_F(BatchPlot, ThatCannotBeWrittenLeavesNoFile) {
+  ProgramRun run = PlotRun("", "MISSING/OUT.pdf");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "Draftwright: Cannot create file " + In("MISSING/OUT.pdf") + "\n");
+  EXPECT_FALSE(Exists("MISSING"));
+  // An older plot stays as it was.
+  file_bytes::Put(In("OUT.pdf"), "older plot");
+  ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
+  run = PlotRun("");
+  ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
+  if (geteuid() != 0) {  // root writes where it likes
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(file_bytes::Get(In("OUT.pdf")), "older plot");
+  }
 }
 
 }  // namespace
