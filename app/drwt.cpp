@@ -69,7 +69,6 @@ HACCEL hAccel = 0;
 
 // The start-up steps, the window's message handlers, the commands of the
 // dispatch tables and the point taking that only this file uses.
-static int RunMessageLoop();
 static int InitApplication(HINSTANCE instance);
 static int InitInstance(HINSTANCE instance);
 static LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -677,17 +676,18 @@ void DwgSaveFile(HWND window) {
   if (written) DwgOpenFile(window, 0);
 }
 
-void DwgOpenFile(HWND window, int refit) {
+int DwgOpenFile(HWND window, int refit) {
   WaitCursor();
   const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   if (!ResetStore(window)) {  // the program has closed
     RestoreCursor();
-    return;
+    return 0;
   }
   NumFonts = 0;
   CurrentFontIndex = -1;
-  if (DwgRead(window, szTemp, drawing)) {
+  int read = DwgRead(window, szTemp, drawing);
+  if (read) {
     std::strcpy(szFileName, szTemp);
     SetWindowCaption(szFileName);
     RememberRecentFile(window, szFileName);
@@ -699,6 +699,7 @@ void DwgOpenFile(HWND window, int refit) {
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
+  return read;
 }
 
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
@@ -739,8 +740,13 @@ LRESULT DoMenuRedo(HWND, UINT, WPARAM, LPARAM) {
 LRESULT DoMenuPlot(HWND window, UINT, WPARAM, LPARAM) {
   const int answer = GetPlotScale(window, 1, &PlotScale);
   if (answer == IDCANCEL) return 0;
-  if (DwgPlot(window, drawing, answer == IDFITTOPAGE))
-    MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  PlotDrawing(window, answer == IDFITTOPAGE);
+  return 0;
+}
+
+int PlotDrawing(HWND window, int fit) {
+  if (!DwgPlot(window, drawing, fit)) return 1;
+  MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
 

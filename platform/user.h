@@ -9,8 +9,13 @@
 #include "platform/types.h"
 
 // Sets up the layer for this process (the Qt application); called once by
-// main() before WinMain, and by tests.
-void PlatformStart(int argc, char** argv);
+// main() before WinMain, and by tests. False when there is no display to
+// show windows on (the layer is then set up, but shows nothing).
+bool PlatformStart(int argc, char** argv);
+// Sets the layer up for work without a display, whatever DISPLAY says:
+// windows are never shown, and message boxes print their text to standard
+// error instead (see PlatformMessagesToStderr).
+void PlatformStartWithoutDisplay(int argc, char** argv);
 HINSTANCE PlatformInstance();
 
 // ---------------------------------------------------------------------------
@@ -337,6 +342,10 @@ constexpr UINT MB_TASKMODAL = 0x2000;
 // IDOK, IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY or IDIGNORE; 0 when it could
 // not be shown. The text may hold newlines and tabs.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
+// While on, a message box shows nothing: it prints "caption: text" as one
+// line to standard error and answers with its most cautious button
+// (Cancel, else No, else its first button).
+void PlatformMessagesToStderr(bool on);
 // type: an MB_ICON value, MB_OK, or 0xFFFFFFFF for the plain beep.
 void MessageBeep(UINT type);
 

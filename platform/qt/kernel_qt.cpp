@@ -216,8 +216,18 @@ std::optional<std::string> ReadDesktop(const char* section, const char* key) {
   return std::nullopt;
 }
 
+struct ProfileOverride {
+  std::string section, key, value;
+};
+std::vector<ProfileOverride>& Overrides() {
+  static std::vector<ProfileOverride> overrides;
+  return overrides;
+}
+
 std::optional<std::string> ProfileValue(const char* section, const char* key) {
   if (!section || !key) return std::nullopt;
+  for (const ProfileOverride& o : Overrides())
+    if (SameName(section, o.section.c_str()) && SameName(key, o.key.c_str())) return o.value;
   std::optional<std::string> value = ReadProfileFile(section, key);
   return value ? value : ReadDesktop(section, key);
 }
@@ -233,6 +243,15 @@ std::size_t CutLength(const std::string& text, std::size_t limit) {
 }
 
 }  // namespace
+
+void OverrideProfileString(const char* section, const char* key, const char* value) {
+  for (ProfileOverride& o : Overrides())
+    if (SameName(section, o.section.c_str()) && SameName(key, o.key.c_str())) {
+      o.value = value;
+      return;
+    }
+  Overrides().push_back({section, key, value});
+}
 
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size) {
   if (!buffer || size <= 0) return 0;

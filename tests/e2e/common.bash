@@ -27,6 +27,10 @@ screenshot() { import -window root "$out/screenshots/${name}_$1.png" 2>/dev/null
 fail() {
   echo "FAIL: $*"
   screenshot failure
+  if [ -s "$out/$name.log" ]; then
+    echo "The program's output:"
+    tail -n 20 "$out/$name.log"
+  fi
   exit 1
 }
 
