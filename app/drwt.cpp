@@ -12,8 +12,10 @@
 
 #include "app/about.h"
 #include "app/getpath.h"
+#include "app/navigate.h"
 #include "app/num_fmt.h"
 #include "app/prompt.h"
+#include "app/recent.h"
 #include "app/status.h"
 #include "clipboard/clip_brd.h"
 #include "files/commdlg.h"
@@ -67,7 +69,6 @@ HACCEL hAccel = 0;
 
 // The start-up steps, the window's message handlers, the commands of the
 // dispatch tables and the point taking that only this file uses.
-static int RunMessageLoop();
 static int InitApplication(HINSTANCE instance);
 static int InitInstance(HINSTANCE instance);
 static LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -86,6 +87,7 @@ static LRESULT DoDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 static LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuUndo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuRedo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuHelp(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuArc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -141,6 +143,19 @@ const DispatchRow messages[] = {
     {WM_DESTROY, DoDestroy},
 };
 
+// Ways to reach what the tables above give that the tables themselves do
+// not list: the wheel and the middle button move the view, and Redo takes
+// back an Undo. They are looked up after the tables.
+const DispatchRow moreMessages[] = {
+    {WM_MOUSEWHEEL, DoMouseWheel},
+    {WM_MBUTTONDOWN, DoMiddleButton},
+    {WM_MBUTTONUP, DoMiddleButton},
+};
+const DispatchRow moreMenuItems[] = {
+    {IDM_REDO, DoMenuRedo},   {IDM_RECENT1, DoMenuRecent}, {IDM_RECENT2, DoMenuRecent},
+    {IDM_RECENT3, DoMenuRecent}, {IDM_RECENT4, DoMenuRecent},
+};
+
 const DispatchRow menuitems[] = {
     {IDM_NEW, DoMenuNew},
     {IDM_OPEN, DoMenuOpen},
@@ -193,9 +208,11 @@ const DispatchRow menuitems[] = {
 static_assert(sizeof(messages) / sizeof(messages[0]) == 13);
 static_assert(sizeof(menuitems) / sizeof(menuitems[0]) == 46);
 
-template <size_t N>
-const DispatchRow* FindRow(const DispatchRow (&table)[N], UINT key) {
+template <size_t N, size_t M>
+const DispatchRow* FindRow(const DispatchRow (&table)[N], const DispatchRow (&more)[M], UINT key) {
   for (const DispatchRow& row : table)
+    if (row.key == key) return &row;
+  for (const DispatchRow& row : more)
     if (row.key == key) return &row;
   return nullptr;
 }
@@ -438,7 +455,8 @@ int InitInstance(HINSTANCE instance) {
 }
 
 LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const DispatchRow* row = FindRow(messages, message)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(messages, moreMessages, message))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -454,6 +472,7 @@ LRESULT DoInit(HWND window, int showCommand) {
   DoMenuNew(window, 0, 0, 0);
   if (!IsWindow(window)) return 0;  // no store for the first drawing: closed
   UseWindowDC(window);
+  LoadRecentFiles(window);
   ShowWindow(window, showCommand);
   UpdateWindow(window);
   BuildHelpFileName();
@@ -481,6 +500,7 @@ LRESULT DoInitMenu(HWND, UINT, WPARAM wParam, LPARAM) {
   gray(IDM_COPY, selection);
   for (UINT id = IDM_DELETE; id <= IDM_CLEARSEL; ++id) gray(id, selection);
   gray(IDM_UNDO, drawing && drawing->UndoAvail() == 1);
+  gray(IDM_REDO, drawing && drawing->RedoAvail() == 1);
   gray(IDM_PASTE, ClipBAvail() != 0);
   gray(IDM_SAVE, std::strcmp(szFileName, szDefName) != 0);
   gray(IDM_ZOOMPREV, ZoomPrevAvail() == 1);
@@ -521,17 +541,39 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT id = wParam;
   if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
   if (IsModifyingCommand(id)) SaveFlag = 1;
-  if (const DispatchRow* row = FindRow(menuitems, id)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MOUSEMOVE) ShowPointerPosition(window, lParam);
+  if (message == WM_MOUSEMOVE) {
+    ShowPointerPosition(window, lParam);
+    if (DragView(window, lParam)) return 0;
+  }
   if (SpcMouse && SpcMouse(window, message, wParam, lParam) == 0) SpcMouse = nullptr;
   return 0;
 }
 
+namespace {
+
+// Escape ends the running command as choosing another one would; with none
+// running it clears the selection.
+LRESULT EscapeKey(HWND window) {
+  if (SpcMouse) {
+    DoCursor(window, WM_CANCELINPUT, 0, 0);
+    SpcMouse = nullptr;
+    ClearPrompt();
+  } else if (drawing) {
+    drawing->ClearSelection();
+  }
+  return 0;
+}
+
+}  // namespace
+
 LRESULT DoKeys(HWND window, UINT, WPARAM key, LPARAM) {
+  if (key == VK_ESCAPE) return EscapeKey(window);
   POINT p;
   GetCursorPos(&p);
   const RECT client = ClientRectOnScreen(window);
@@ -634,19 +676,21 @@ void DwgSaveFile(HWND window) {
   if (written) DwgOpenFile(window, 0);
 }
 
-void DwgOpenFile(HWND window, int refit) {
+int DwgOpenFile(HWND window, int refit) {
   WaitCursor();
   const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   if (!ResetStore(window)) {  // the program has closed
     RestoreCursor();
-    return;
+    return 0;
   }
   NumFonts = 0;
   CurrentFontIndex = -1;
-  if (DwgRead(window, szTemp, drawing)) {
+  int read = DwgRead(window, szTemp, drawing);
+  if (read) {
     std::strcpy(szFileName, szTemp);
     SetWindowCaption(szFileName);
+    RememberRecentFile(window, szFileName);
   } else {
     ReplaceDrawing();
     NewFile(window);
@@ -655,6 +699,7 @@ void DwgOpenFile(HWND window, int refit) {
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
+  return read;
 }
 
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
@@ -685,11 +730,23 @@ LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
+LRESULT DoMenuRedo(HWND, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  if (drawing) drawing->Redo();
+  RestoreCursor();
+  return 0;
+}
+
 LRESULT DoMenuPlot(HWND window, UINT, WPARAM, LPARAM) {
   const int answer = GetPlotScale(window, 1, &PlotScale);
   if (answer == IDCANCEL) return 0;
-  if (DwgPlot(window, drawing, answer == IDFITTOPAGE))
-    MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  PlotDrawing(window, answer == IDFITTOPAGE);
+  return 0;
+}
+
+int PlotDrawing(HWND window, int fit) {
+  if (!DwgPlot(window, drawing, fit)) return 1;
+  MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
 
@@ -925,6 +982,28 @@ void TransformSelected(HWND window, Transform transform) {
   RestoreCursor();
 }
 
+// Runs act on the point that the message gives; a message that gives none
+// gets the handler's result for it.
+template <typename Act>
+LRESULT OnPoint(HWND window, UINT message, LPARAM lParam, Act act) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  return taken == POINT_TAKEN ? act(x, y) : taken;
+}
+
+// Cut and Copy: the selection goes to the clipboard with (x, y) as its
+// reference point; Cut then deletes it. Both end after the one point.
+LRESULT PutOnClipboard(HWND window, bool cut, double x, double y) {
+  WaitCursor();
+  if (!SelectionToClipB(window, drawing, x, y))
+    Complain(cut ? "Could not perform cut operation" : "Could not perform copy operation");
+  else if (cut)
+    DeleteSelection(window, drawing);
+  ClearPrompt();
+  RestoreCursor();
+  return 0;
+}
+
 }  // namespace
 
 LRESULT DoMenuSelect(HWND, UINT, WPARAM, LPARAM) {
@@ -977,65 +1056,44 @@ LRESULT SelectInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 }
 
 LRESULT CutInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  WaitCursor();
-  if (SelectionToClipB(window, drawing, x, y)) {
-    DeleteSelection(window, drawing);
-  } else {
-    Complain("Could not perform cut operation");
-  }
-  ClearPrompt();
-  RestoreCursor();
-  return 0;
+  return OnPoint(window, message, lParam, [window](double x, double y) { return PutOnClipboard(window, true, x, y); });
 }
 
 LRESULT CopyInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  WaitCursor();
-  if (!SelectionToClipB(window, drawing, x, y)) Complain("Could not perform copy operation");
-  ClearPrompt();
-  RestoreCursor();
-  return 0;
+  return OnPoint(window, message, lParam, [window](double x, double y) { return PutOnClipboard(window, false, x, y); });
 }
 
 // Each further point pastes another copy; a failed paste ends the command.
 LRESULT PasteInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  WaitCursor();
-  const int pasted = ClipBToDrawing(window, drawing, x, y);
-  RestoreCursor();
-  if (pasted) return 1;
-  Complain("Could not perform paste operation");
-  ClearPrompt();
-  return 0;
+  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+    WaitCursor();
+    const int pasted = ClipBToDrawing(window, drawing, x, y);
+    RestoreCursor();
+    if (pasted) return 1;
+    Complain("Could not perform paste operation");
+    ClearPrompt();
+    return 0;
+  });
 }
 
 LRESULT RotateInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  if (GetReal(window, "Enter Rotation Angle:", &RotationAngle) == 1)
-    TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
-  return 1;
+  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+    if (GetReal(window, "Enter Rotation Angle:", &RotationAngle) == 1)
+      TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
+    return 1;
+  });
 }
 
 // Only a factor above 0 is used, and only then kept as the last one.
 LRESULT ScaleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  double factor;
-  if (AskValue(window, "Enter Scale Factor:", ScaleFactor, &factor) && factor > 0.0) {
-    ScaleFactor = factor;
-    TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
-  }
-  return 1;
+  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+    double factor;
+    if (AskValue(window, "Enter Scale Factor:", ScaleFactor, &factor) && factor > 0.0) {
+      ScaleFactor = factor;
+      TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
+    }
+    return 1;
+  });
 }
 
 // ===========================================================================

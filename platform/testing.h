@@ -58,6 +58,10 @@ void PressKey(HWND window, int qtKey, int modifiers = NoModifier, const std::str
 // The pointer: moves over or clicks in a window's client area as Qt events.
 void MovePointer(HWND window, int x, int y);
 void ClickPointer(HWND window, int x, int y, bool right = false);
+// Turns the wheel over (x, y) by whole notches, forward when positive.
+void TurnWheel(HWND window, int x, int y, int notches, int modifiers = NoModifier);
+// Drags with the middle button held from (x1, y1) to (x2, y2) in steps moves.
+void DragPointer(HWND window, int x1, int y1, int x2, int y2, int steps = 4);
 
 // Surfaces: one pixel (0x00bbggrr) of a window's client image; PNG files.
 COLORREF SurfacePixel(HWND window, int x, int y);

@@ -37,6 +37,7 @@ const std::vector<MenuResource> MenuResources = {
          End(),
          Popup("&Edit"),
          Item("&Undo\tCtrl+Z", IDM_UNDO),
+         Item("Red&o\tCtrl+Y", IDM_REDO, MF_GRAYED),
          Separator(),
          Item("&Select\tCtrl+E", IDM_SELECT),
          Item("Cu&t\tCtrl+X", IDM_CUT),
@@ -100,6 +101,7 @@ const std::vector<AccelResource> AccelResources = {
      {
          {19, IDM_SAVE},
          {26, IDM_UNDO},
+         {25, IDM_REDO},
          {24, IDM_CUT},
          {3, IDM_COPY},
          {22, IDM_PASTE},
