@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/attributes.h"
 #include "app/drwt.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"

@@ -164,6 +164,19 @@ TEST_F(PrinterDC, EscapesComeInTheirOrder) {
       << "the job's name is the document's title";
 }
 
+TEST_F(PrinterDC, EachFrameEndsAPage) {
+  HDC dc = Open();
+  ASSERT_GT(Start(dc), 0);
+  for (int page = 0; page < 2; ++page) {
+    MoveTo(dc, 0, 0);
+    LineTo(dc, 600, 600);
+    EXPECT_GT(Frame(dc), 0);
+  }
+  EXPECT_GT(End(dc), 0);
+  DeleteDC(dc);
+  EXPECT_NE(Output("pdfinfo " + Quoted(pdf_) + " 2>/dev/null").find("Pages:           2"), std::string::npos);
+}
+
 TEST_F(PrinterDC, AJobNotEndedOrThatCannotBeWrittenLeavesNoFile) {
   HDC dc = Open();
   ASSERT_GT(Start(dc), 0);
