@@ -2,8 +2,10 @@
 // input handler, the keyboard cursor and the document's life.
 #include "app/drwt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "app/navigate.h"
 #include "app/num_fmt.h"
 #include "app/prompt.h"
+#include "app/recent.h"
 #include "app/status.h"
 #include "clipboard/clip_brd.h"
 #include "files/commdlg.h"
@@ -66,7 +69,6 @@ HACCEL hAccel = 0;
 
 // The start-up steps, the window's message handlers, the commands of the
 // dispatch tables and the point taking that only this file uses.
-static int RunMessageLoop();
 static int InitApplication(HINSTANCE instance);
 static int InitInstance(HINSTANCE instance);
 static LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -94,6 +96,12 @@ static LRESULT DoMenuPoint(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 static LRESULT DoMenuText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuElemSnap(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuEnterCoords(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuZoomWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuZoomExtents(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuZoomPrev(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuZoomFact(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuPan(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuRedraw(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Taking one point for a command: TakePoint's results. POINT_ENDED and
 // POINT_WAITING are what the command's handler returns.
@@ -117,12 +125,7 @@ struct DispatchRow {
   Handler handler;
 };
 
-// The row of a message or command whose handler is not part of the program
-// yet.
-LRESULT DoNothing(HWND, UINT, WPARAM, LPARAM) { return 0; }
-
-// One row per line; a row whose handler is not built yet names it in a
-// comment and routes to DoNothing.
+// One row per line.
 // clang-format off
 const DispatchRow messages[] = {
     {WM_SETFOCUS, DoSetFocus},
@@ -149,7 +152,8 @@ const DispatchRow moreMessages[] = {
     {WM_MBUTTONUP, DoMiddleButton},
 };
 const DispatchRow moreMenuItems[] = {
-    {IDM_REDO, DoMenuRedo},
+    {IDM_REDO, DoMenuRedo},   {IDM_RECENT1, DoMenuRecent}, {IDM_RECENT2, DoMenuRecent},
+    {IDM_RECENT3, DoMenuRecent}, {IDM_RECENT4, DoMenuRecent},
 };
 
 const DispatchRow menuitems[] = {
@@ -175,12 +179,12 @@ const DispatchRow menuitems[] = {
     {IDM_CIRCLE, DoMenuCircle},
     {IDM_POINT, DoMenuPoint},
     {IDM_TEXT, DoMenuText},
-    {IDM_ZOOMWINDOW, DoNothing},  // DoMenuZoomWindow
-    {IDM_ZOOMEXTENTS, DoNothing},  // DoMenuZoomExtents
-    {IDM_ZOOMPREV, DoNothing},  // DoMenuZoomPrev
-    {IDM_ZOOMFACT, DoNothing},  // DoMenuZoomFact
-    {IDM_PAN, DoNothing},  // DoMenuPan
-    {IDM_REDRAW, DoNothing},  // DoMenuRedraw
+    {IDM_ZOOMWINDOW, DoMenuZoomWindow},
+    {IDM_ZOOMEXTENTS, DoMenuZoomExtents},
+    {IDM_ZOOMPREV, DoMenuZoomPrev},
+    {IDM_ZOOMFACT, DoMenuZoomFact},
+    {IDM_PAN, DoMenuPan},
+    {IDM_REDRAW, DoMenuRedraw},
     {IDM_LINECOLOR, DoMenuColor},
     {IDM_LINETYPE, DoMenuLineType},
     {IDM_LINEWIDTH, DoMenuLineWidth},
@@ -451,7 +455,8 @@ int InitInstance(HINSTANCE instance) {
 }
 
 LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const DispatchRow* row = FindRow(messages, moreMessages, message)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(messages, moreMessages, message))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -467,6 +472,7 @@ LRESULT DoInit(HWND window, int showCommand) {
   DoMenuNew(window, 0, 0, 0);
   if (!IsWindow(window)) return 0;  // no store for the first drawing: closed
   UseWindowDC(window);
+  LoadRecentFiles(window);
   ShowWindow(window, showCommand);
   UpdateWindow(window);
   BuildHelpFileName();
@@ -535,7 +541,8 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT id = wParam;
   if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
   if (IsModifyingCommand(id)) SaveFlag = 1;
-  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -669,19 +676,21 @@ void DwgSaveFile(HWND window) {
   if (written) DwgOpenFile(window, 0);
 }
 
-void DwgOpenFile(HWND window, int refit) {
+int DwgOpenFile(HWND window, int refit) {
   WaitCursor();
   const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   if (!ResetStore(window)) {  // the program has closed
     RestoreCursor();
-    return;
+    return 0;
   }
   NumFonts = 0;
   CurrentFontIndex = -1;
-  if (DwgRead(window, szTemp, drawing)) {
+  int read = DwgRead(window, szTemp, drawing);
+  if (read) {
     std::strcpy(szFileName, szTemp);
     SetWindowCaption(szFileName);
+    RememberRecentFile(window, szFileName);
   } else {
     ReplaceDrawing();
     NewFile(window);
@@ -690,6 +699,7 @@ void DwgOpenFile(HWND window, int refit) {
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
+  return read;
 }
 
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
@@ -730,8 +740,13 @@ LRESULT DoMenuRedo(HWND, UINT, WPARAM, LPARAM) {
 LRESULT DoMenuPlot(HWND window, UINT, WPARAM, LPARAM) {
   const int answer = GetPlotScale(window, 1, &PlotScale);
   if (answer == IDCANCEL) return 0;
-  if (DwgPlot(window, drawing, answer == IDFITTOPAGE))
-    MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  PlotDrawing(window, answer == IDFITTOPAGE);
+  return 0;
+}
+
+int PlotDrawing(HWND window, int fit) {
+  if (!DwgPlot(window, drawing, fit)) return 1;
+  MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
 
@@ -1079,4 +1094,80 @@ LRESULT ScaleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
     }
     return 1;
   });
+}
+
+// ===========================================================================
+// View commands
+
+LRESULT DoMenuZoomWindow(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select first corner of window", ZoomWindowInput);
+}
+
+LRESULT DoMenuZoomExtents(HWND window, UINT, WPARAM, LPARAM) {
+  SavePrev();
+  WaitCursor();
+  ZoomExtents(window, drawing);
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT DoMenuZoomPrev(HWND window, UINT, WPARAM, LPARAM) {
+  if (ZoomPrev() == 1) InvalidateRect(window, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT DoMenuZoomFact(HWND window, UINT, WPARAM, LPARAM) {
+  // The factor last used is proposed again.
+  static double lastFactor = 1.0;
+  double factor = lastFactor;
+  if (GetReal(window, "Enter Zoom Factor:", &factor) != 1 || !(factor > 0.0) || !std::isfinite(factor)) return 0;
+  lastFactor = factor;
+  SavePrev();
+  ZoomFactor(factor);
+  InvalidateRect(window, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT DoMenuPan(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select first point to define the displacement", PanInput);
+}
+
+LRESULT DoMenuRedraw(HWND window, UINT, WPARAM, LPARAM) {
+  InvalidateRect(window, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT ZoomWindowInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x1, y1, x2, y2;
+  switch (LineInput(1, window, message, lParam, &x1, &y1, &x2, &y2)) {
+    case LINE_INPUT_ENDED: return 0;
+    case LINE_INPUT_PAIR: break;
+    default: return 1;
+  }
+  // A box with no width still has a height to show, and the other way round;
+  // only a single point shows nothing.
+  if (x1 != x2 || y1 != y2) {
+    SavePrev();
+    SetWorldWindow(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+    InvalidateRect(window, nullptr, TRUE);
+  } else {
+    MessageBox(hMainWnd, "Invalid window!", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  }
+  LineInput(1, window, WM_CANCELINPUT, lParam, &x1, &y1, &x2, &y2);
+  return 0;
+}
+
+LRESULT PanInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x1, y1, x2, y2;
+  switch (LineInput(0, window, message, lParam, &x1, &y1, &x2, &y2)) {
+    case LINE_INPUT_ENDED: return 0;
+    case LINE_INPUT_PAIR: break;
+    default: return 1;
+  }
+  // The drawing follows the pointer from the first point to the second.
+  SavePrev();
+  PanWorldWindow(x2 - x1, y2 - y1);
+  InvalidateRect(window, nullptr, TRUE);
+  LineInput(1, window, WM_CANCELINPUT, lParam, &x1, &y1, &x2, &y2);
+  return 0;
 }

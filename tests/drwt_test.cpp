@@ -289,7 +289,7 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
       {"Ctrl+T", Qt::Key_T, testing_hook::Control, "\x14", 1, TextElemInput, 0, 0},
       {"Ctrl+H", Qt::Key_H, testing_hook::Control, "\x08", 1, None, 0, 0},
       {"Backspace", Qt::Key_Backspace, testing_hook::NoModifier, "\x08", 1, None, 0, 0},
-      {"Ctrl+W", Qt::Key_W, testing_hook::Control, "\x17", 0, None, 0, 0},
+      {"Ctrl+W", Qt::Key_W, testing_hook::Control, "\x17", 0, ZoomWindowInput, 0, 0},
       {"Ctrl+R", Qt::Key_R, testing_hook::Control, "\x12", 0, None, 0, 0},
       {"F2", Qt::Key_F2, testing_hook::NoModifier, "", 0, Kept, 1, 0},
       {"plain L", Qt::Key_L, testing_hook::NoModifier, "l", 0, Kept, 0, 0},

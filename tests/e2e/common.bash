@@ -8,6 +8,9 @@ out=$2
 name=$(basename "$0" .sh)
 mkdir -p "$out"
 export QT_QPA_PLATFORM=xcb
+# The program's own profile, never the user's: it keeps the recent drawings.
+export DRAFTWRIGHT_PROFILE="$out/$name.profile.ini"
+rm -f "$DRAFTWRIGHT_PROFILE"
 pid=
 xvfb_pid=
 
@@ -24,6 +27,10 @@ screenshot() { import -window root "$out/screenshots/${name}_$1.png" 2>/dev/null
 fail() {
   echo "FAIL: $*"
   screenshot failure
+  if [ -s "$out/$name.log" ]; then
+    echo "The program's output:"
+    tail -n 20 "$out/$name.log"
+  fi
   exit 1
 }
 
