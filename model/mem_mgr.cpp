@@ -101,3 +101,10 @@ void FreeMem() {
   BlockCount = 0;
   CurrBlock = nullptr;
 }
+
+unsigned long long MemBytesUsed() {
+  if (!BlockTable || BlockCount == 0) return 0;
+  unsigned long long bytes = CurrBlockUsed;
+  for (unsigned int i = 0; i + 1 < BlockCount; ++i) bytes += GlobalSize(BlockTable[i]);
+  return bytes;
+}
