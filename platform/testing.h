@@ -59,6 +59,10 @@ COLORREF SurfacePixel(HWND window, int x, int y);
 bool SaveSurface(HWND window, const std::string& path);
 // The window as the screen shows it, widgets included.
 bool SaveScreenshot(HWND window, const std::string& path);
+// Whether the screen shows the window's client area exactly as its surface
+// holds it, once the repaints asked for so far have been made: what the
+// platform's screen keeps, not a fresh paint of the widget.
+bool ScreenShowsSurface(HWND window);
 
 // Menus: opens the pop-up at a position of the window's menu bar as a user
 // would (it sends WM_INITMENU), and closes every open pop-up.

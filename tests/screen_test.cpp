@@ -1,0 +1,97 @@
+// What the screen shows after edits of a large selection, after undo and
+// after redraws of a detail: the pixels a full redraw of the same drawing
+// paints, and every one of them on the screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/drwt.h"
+#include "bench/mix.h"
+#include "model/drawing.h"
+#include "platform/testing.h"
+#include "platform/user.h"
+#include "render/win_gdi.h"
+#include "tests/test_support.h"
+
+namespace {
+
+constexpr int kElements = 3000;
+
+class Screen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test_support::StartProgram("64511 200"));
+    ASSERT_NE(drawing, nullptr);
+    bench_mix::Fill(drawing, kElements);
+    SetWorldWindow(0.0, 0.0, bench_mix::kPlanSize, bench_mix::kPlanSize);
+    ReDraw(hMainWnd, drawing);
+    test_support::PumpProgram();
+  }
+  void TearDown() override { test_support::StopProgram(); }
+
+  static std::vector<COLORREF> Pixels() {
+    RECT client;
+    GetClientRect(hMainWnd, &client);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) pixels.push_back(testing_hook::SurfacePixel(hMainWnd, x, y));
+    return pixels;
+  }
+
+  // The surface as a full redraw of the drawing paints it now.
+  static std::vector<COLORREF> Redrawn() {
+    ReDraw(hMainWnd, drawing);
+    return Pixels();
+  }
+
+  static void SelectAll() {
+    Location c1(-100.0, -100.0), c2(bench_mix::kPlanSize + 100.0, bench_mix::kPlanSize + 100.0);
+    ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+    ShowSelection(hMainWnd, drawing);
+  }
+};
+
+// Each edit redraws thousands of elements one at a time; the screen shows
+// all of them. Where nothing is erased (or everything erased is drawn
+// again in place) the surface is also what a full redraw gives; a rotation,
+// a scale or a colour change erases some of what it has already drawn, as
+// it always has.
+TEST_F(Screen, EditsOfALargeSelectionAllReachTheScreen) {
+  struct Edit {
+    const char* name;
+    std::function<void()> run;
+    bool asRedrawn;
+  };
+  const Edit edits[] = {
+      {"select", [] { SelectAll(); }, true},
+      {"clear", [] { drawing->ClearSelection(); }, true},
+      {"rotate", [] { drawing->RotateSelection(5000.0, 5000.0, 30.0); }, false},
+      {"scale", [] { drawing->ScaleSelection(5000.0, 5000.0, 0.5); }, false},
+      {"line colour", [] { drawing->ChangeColor(101, RGB(0, 0, 255)); }, false},
+      {"clear after the edits", [] { drawing->ClearSelection(); }, false},
+  };
+  for (const Edit& edit : edits) {
+    if (std::string(edit.name) != "select" && std::string(edit.name) != "clear" && !drawing->SelectionAvail())
+      SelectAll();
+    edit.run();
+    EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd)) << edit.name;
+    if (!edit.asRedrawn) continue;
+    const std::vector<COLORREF> edited = Pixels();
+    EXPECT_TRUE(edited == Redrawn()) << edit.name;
+  }
+}
+
+TEST_F(Screen, UndoOfADeleteShowsTheDrawingAgain) {
+  const std::vector<COLORREF> before = Pixels();
+  SelectAll();
+  DeleteSelection(hMainWnd, drawing);
+  EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
+  EXPECT_FALSE(Pixels() == before);
+  ASSERT_EQ(drawing->Undo(), 1);
+  EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
+  EXPECT_TRUE(Pixels() == before);
+}
+
+}  // namespace
