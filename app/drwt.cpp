@@ -37,7 +37,7 @@ unsigned int TextJust = 0;
 COLORREF PointColor = 0;
 int PointType = 0;
 double PointSize = 2.0;
-int ESnapMode = 101;
+int ESnapMode = SnapNone;
 int SaveFlag = 0;
 double PlotScale = 100.0;
 int TTOnly = 1;
@@ -590,7 +590,7 @@ LRESULT StartDrawCommand(const char* prompt, InputHandler handler) {
 
 void ClickedPoint(HWND window, LPARAM lParam, double* x, double* y) {
   PointerToWorld(window, lParam, x, y);
-  if (ESnapMode > 101) drawing->ElemSnap(ESnapMode, x, y);
+  if (ESnapMode > SnapNone) drawing->ElemSnap(ESnapMode, x, y);
 }
 
 }  // namespace
@@ -680,7 +680,7 @@ LRESULT TextElemInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 LRESULT DoMenuElemSnap(HWND window, UINT, WPARAM, LPARAM) {
   if (!GetElemSnap(window, &ESnapMode)) return 0;
   // The pick-box cursor shows that clicked points snap.
-  const HCURSOR cursor = ESnapMode == 101 ? LoadCursor(0, IDC_CROSS) : LoadCursor(hInst, "DRWTSEL");
+  const HCURSOR cursor = ESnapMode == SnapNone ? LoadCursor(0, IDC_CROSS) : LoadCursor(hInst, "DRWTSEL");
   SetClassWord(window, GCW_HCURSOR, static_cast<WORD>(cursor));
   return 0;
 }

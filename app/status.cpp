@@ -6,6 +6,7 @@
 
 #include "app/drwt.h"
 #include "app/num_fmt.h"
+#include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -58,9 +59,9 @@ int CharWidth() { return PanelDC().w; }
 
 const char* SnapModeName(int mode) {
   switch (mode) {
-    case 102: return "END";
-    case 103: return "CENTER";
-    case 104: return "POINT";
+    case SnapEnd: return "END";
+    case SnapCenter: return "CENTER";
+    case SnapPoint: return "POINT";
     default: return "NONE";
   }
 }

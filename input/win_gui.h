@@ -4,13 +4,12 @@
 #pragma once
 
 #include "platform/types.h"
+#include "resources/resources.h"
 
 class Location;
 
-// Result of the coordinate dialog's End button: the user ends the command.
-constexpr int IDEND = 103;
-// GetPlotScale's result for OK with "Fit plot to page" marked.
-constexpr int IDFITTOPAGE = 102;
+// The coordinate dialog's End (IDEND, the user ends the command) and the
+// plot-scale dialog's IDFITTOPAGE are among the dialogs' control ids.
 
 // --- Value entry ---------------------------------------------------------
 

@@ -30,6 +30,30 @@ enum ElementType : int16_t {
   TypeFontTable = 13,
 };
 
+// Element snap modes: what a clicked point snaps to. The values are the
+// buttons of the snap dialog.
+enum SnapMode : int {
+  SnapNone = 101,
+  SnapEnd = 102,
+  SnapCenter = 103,
+  SnapPoint = 104,
+};
+
+// The properties of the selection ChangeColor, ChangeType and ChangeSize
+// change. The values are the buttons of the change dialog.
+enum ChangeProperty : int {
+  PropLineColor = 101,
+  PropLineType = 102,
+  PropLineWidth = 103,
+  PropTextFont = 104,
+  PropTextAngle = 105,
+  PropTextOrient = 106,
+  PropTextJust = 107,
+  PropPointColor = 108,
+  PropPointType = 109,
+  PropPointSize = 110,
+};
+
 class Location {
  public:
   Location(double x = 0.0, double y = 0.0) : x_(x), y_(y) {}
@@ -75,6 +99,13 @@ class Element {
 // order; the base versions do nothing and return the base results.
 class DwgElement : public Element {
  public:
+  // Undo field codes: the field an undo record holds the old value of.
+  // These three are every drawable element's; each class numbers the rest
+  // of its fields from 3.
+  static constexpr int FieldFlags = 0;  // delete and select together
+  static constexpr int FieldX = 1;      // the position
+  static constexpr int FieldY = 2;
+
   DwgElement(int type, int reserved, COLORREF color, double x, double y)
       : Element(type), Reserved(static_cast<int16_t>(reserved)), Color(color), Position(x, y) {}
 
@@ -120,6 +151,12 @@ class DwgElement : public Element {
 
 class LineElem : public DwgElement {
  public:
+  static constexpr int FieldEndX = 3;
+  static constexpr int FieldEndY = 4;
+  static constexpr int FieldColor = 5;
+  static constexpr int FieldLineType = 6;
+  static constexpr int FieldLineWidth = 7;
+
   LineElem(int type = TypeLine, int reserved = 0, COLORREF color = 0, double x1 = 0.0, double y1 = 0.0,
            int lineType = 0, double lineWidth = 0.0, double x2 = 0.0, double y2 = 0.0);
 
@@ -150,6 +187,13 @@ class LineElem : public DwgElement {
 
 class ArcElem : public DwgElement {
  public:
+  static constexpr int FieldStartAngle = 3;
+  static constexpr int FieldEndAngle = 4;
+  static constexpr int FieldRadius = 5;
+  static constexpr int FieldColor = 6;
+  static constexpr int FieldLineType = 7;
+  static constexpr int FieldLineWidth = 8;
+
   ArcElem(int type = TypeArc, int reserved = 0, COLORREF color = 0, double cx = 0.0, double cy = 0.0, int lineType = 0,
           double lineWidth = 0.0, double start = 0.0, double end = 0.0, double radius = 0.0);
 
@@ -184,6 +228,11 @@ class ArcElem : public DwgElement {
 
 class CircleElem : public DwgElement {
  public:
+  static constexpr int FieldRadius = 3;
+  static constexpr int FieldColor = 4;
+  static constexpr int FieldLineType = 5;
+  static constexpr int FieldLineWidth = 6;
+
   CircleElem(int type = TypeCircle, int reserved = 0, COLORREF color = 0, double cx = 0.0, double cy = 0.0,
              int lineType = 0, double lineWidth = 0.0, double radius = 0.0);
 
@@ -214,6 +263,13 @@ class CircleElem : public DwgElement {
 
 class TextElem : public DwgElement {
  public:
+  static constexpr int FieldTextHgt = 3;
+  static constexpr int FieldTextAngle = 4;
+  static constexpr int FieldColor = 5;
+  static constexpr int FieldFontIndex = 6;
+  static constexpr int FieldTextOrient = 7;
+  static constexpr int FieldTextJust = 8;
+
   TextElem(int type = TypeText, int reserved = 0, COLORREF color = 0, double x = 0.0, double y = 0.0,
            int fontIndex = -1, double textHgt = 0.0, double textAngle = 0.0, double textOrient = 0.0,
            unsigned int textJust = 0, const char* text = nullptr);
@@ -260,6 +316,12 @@ class TextElem : public DwgElement {
 
 class PointElem : public DwgElement {
  public:
+  // Scaling and changing the size record it under different codes.
+  static constexpr int FieldScaledSize = 3;
+  static constexpr int FieldColor = 4;
+  static constexpr int FieldPointType = 5;
+  static constexpr int FieldPointSize = 6;
+
   PointElem(int type = TypePoint, int reserved = 0, COLORREF color = 0, double x = 0.0, double y = 0.0,
             int pointType = 0, double pointSize = 0.0);
 
