@@ -258,7 +258,7 @@ void BM_ScaleSelection(benchmark::State& state) {
 
 void BM_ChangeLineColor(benchmark::State& state) {
   SelectionEdit(
-      state, [](int64_t i) { drawing->ChangeColor(101, i % 2 ? 0x0000FF : 0x00FF00); }, true, true);
+      state, [](int64_t i) { drawing->ChangeColor(PropLineColor, i % 2 ? 0x0000FF : 0x00FF00); }, true, true);
 }
 
 // ---- The store ----

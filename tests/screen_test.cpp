@@ -69,7 +69,7 @@ TEST_F(Screen, EditsOfALargeSelectionAllReachTheScreen) {
       {"clear", [] { drawing->ClearSelection(); }, true},
       {"rotate", [] { drawing->RotateSelection(5000.0, 5000.0, 30.0); }, false},
       {"scale", [] { drawing->ScaleSelection(5000.0, 5000.0, 0.5); }, false},
-      {"line colour", [] { drawing->ChangeColor(101, RGB(0, 0, 255)); }, false},
+      {"line colour", [] { drawing->ChangeColor(PropLineColor, RGB(0, 0, 255)); }, false},
       {"clear after the edits", [] { drawing->ClearSelection(); }, false},
   };
   for (const Edit& edit : edits) {
