@@ -15,6 +15,12 @@
 
 HDC hDrawDC = 0;
 const COLORREF BkColor = 0x00FFFFFF;
+bool CullOutsideSurface = true;
+
+namespace {
+// A pass of Zoom Extents that only measures what a redraw would draw.
+bool MeasureOnly = false;
+}  // namespace
 
 double WinXMin = 0.0, WinYMin = 0.0, WinXMax = 0.0, WinYMax = 0.0;
 double WinScale = 0.0;
@@ -102,22 +108,6 @@ void ShowExtents(const double extents[4]) {
 }
 
 }  // namespace
-
-void ZoomExtents(HWND window, Drawing* drawing) {
-  const double old[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
-  ExtXMin = ExtYMin = 1e99;
-  ExtXMax = ExtYMax = -1e99;
-  // With nothing drawn so far the current view stays.
-  if (ExtentsDrawn(old)) ShowExtents(old);
-  ReDraw(window, drawing);
-  const double now[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
-  if (!ExtentsDrawn(now)) return;
-  bool same = ExtentsDrawn(old);
-  for (int i = 0; i < 4 && same; ++i) same = Equal(old[i], now[i]);
-  if (same) return;
-  ShowExtents(now);
-  ReDraw(window, drawing);
-}
 
 void UpdateExtents(double x, double y) {
   if (x < ExtXMin) ExtXMin = x;
@@ -422,6 +412,37 @@ void ReDraw(HWND window, Drawing* drawing) {
   if (drawing) drawing->DrawFigure("MAIN");
 }
 
+namespace {
+
+// The extents a redraw in the current view would leave, without drawing.
+void MeasureExtents(HWND window, Drawing* drawing) {
+  if (!drawing) return;
+  WindowDrawDC dc(window);
+  MeasureOnly = true;
+  drawing->DrawFigure("MAIN");
+  MeasureOnly = false;
+}
+
+}  // namespace
+
+// The first pass only measures: the view it ends on gets the one real
+// redraw, with the extents that redraw leaves.
+void ZoomExtents(HWND window, Drawing* drawing) {
+  const double old[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  ExtXMin = ExtYMin = 1e99;
+  ExtXMax = ExtYMax = -1e99;
+  // With nothing drawn so far the current view stays.
+  if (ExtentsDrawn(old)) ShowExtents(old);
+  MeasureExtents(window, drawing);
+  const double now[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  if (ExtentsDrawn(now)) {
+    bool same = ExtentsDrawn(old);
+    for (int i = 0; i < 4 && same; ++i) same = Equal(old[i], now[i]);
+    if (!same) ShowExtents(now);
+  }
+  ReDraw(window, drawing);
+}
+
 void ShowSelection(HWND window, Drawing* drawing) {
   WindowDrawDC dc(window);
   drawing->DrawFigure("SELECT");
@@ -477,46 +498,79 @@ class ScopedNullBrush {
   HGDIOBJ old_;
 };
 
+// Margin around an element's box, in logical units, for what its box does
+// not hold: rounding to pixels and the marker dot.
+constexpr double kCullMargin = 4.0;
+
+// Whether a world box, widened by margin logical units, may reach the
+// surface of hDrawDC; only then is an element rasterised. A box that is not
+// a number is left to the primitives.
+bool MayShow(double xmin, double ymin, double xmax, double ymax, double margin) {
+  if (MeasureOnly) return false;
+  double left, low, right, high;
+  if (!CullOutsideSurface || !GetSurfaceBox(hDrawDC, &left, &low, &right, &high)) return true;
+  WPtoLP(&xmin, &ymin);
+  WPtoLP(&xmax, &ymax);
+  margin += kCullMargin;
+  return !(xmax + margin < left || xmin - margin > right || ymax + margin < low || ymin - margin > high);
+}
+
+// The extents an element's draw widens by, and whether it shows: an erase
+// (no extents) always paints.
+bool Reach(bool widenExtents, double xmin, double ymin, double xmax, double ymax, double margin) {
+  if (!widenExtents) return true;
+  UpdateExtents(xmin, ymin);
+  UpdateExtents(xmax, ymax);
+  return MayShow(xmin, ymin, xmax, ymax, margin);
+}
+
+// A pen's reach beyond its path, in logical units.
+double PenMargin(int style, double width) {
+  return style == PS_SOLID || style == PS_NULL || style == PS_INSIDEFRAME ? LogicalWidth(width) : 0.0;
+}
+
 void PaintLine(const LineElem& line, COLORREF color, bool widenExtents) {
-  ScopedPen pen(line.GetLineType(), line.GetLineWidth(), color);
   const Location& a = line.GetPosition();
   const Location& b = line.GetEndPoint();
-  if (widenExtents) {
-    UpdateExtents(a.GetX(), a.GetY());
-    UpdateExtents(b.GetX(), b.GetY());
-  }
+  if (!Reach(widenExtents, std::min(a.GetX(), b.GetX()), std::min(a.GetY(), b.GetY()), std::max(a.GetX(), b.GetX()),
+             std::max(a.GetY(), b.GetY()), PenMargin(line.GetLineType(), line.GetLineWidth())))
+    return;
+  ScopedPen pen(line.GetLineType(), line.GetLineWidth(), color);
   DrawLine(hDrawDC, a.GetX(), a.GetY(), b.GetX(), b.GetY());
 }
 
 void PaintArc(const ArcElem& arc, COLORREF color, bool widenExtents) {
-  ScopedPen pen(arc.GetLineType(), arc.GetLineWidth(), color);
   const Location& c = arc.GetPosition();
   if (widenExtents) {
     double xmin, ymin, xmax, ymax;
     ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle(), &xmin, &ymin, &xmax, &ymax);
-    UpdateExtents(xmin, ymin);
-    UpdateExtents(xmax, ymax);
+    if (!Reach(true, xmin, ymin, xmax, ymax, PenMargin(arc.GetLineType(), arc.GetLineWidth()))) return;
   }
+  ScopedPen pen(arc.GetLineType(), arc.GetLineWidth(), color);
   DrawArc(hDrawDC, c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle());
 }
 
 void PaintCircle(const CircleElem& circle, COLORREF color, bool widenExtents) {
-  ScopedPen pen(circle.GetLineType(), circle.GetLineWidth(), color);
-  ScopedNullBrush brush;
   const Location& c = circle.GetPosition();
   double r = circle.GetRadius();
-  if (widenExtents) {
-    UpdateExtents(c.GetX() - r, c.GetY() - r);
-    UpdateExtents(c.GetX() + r, c.GetY() + r);
-  }
+  if (!Reach(widenExtents, c.GetX() - r, c.GetY() - r, c.GetX() + r, c.GetY() + r,
+             PenMargin(circle.GetLineType(), circle.GetLineWidth())))
+    return;
+  ScopedPen pen(circle.GetLineType(), circle.GetLineWidth(), color);
+  ScopedNullBrush brush;
   DrawCircle(hDrawDC, c.GetX(), c.GetY(), r);
 }
 
 void PaintPoint(const PointElem& point, COLORREF color, bool widenExtents) {
+  const Location& p = point.GetPosition();
+  if (widenExtents) {
+    UpdateExtents(p.GetX(), p.GetY());
+    double size = point.GetPointSize();
+    WDtoLD(&size);
+    if (!MayShow(p.GetX(), p.GetY(), p.GetX(), p.GetY(), std::fabs(size))) return;
+  }
   ScopedPen pen(PS_SOLID, 0.0, color);
   ScopedNullBrush brush;
-  const Location& p = point.GetPosition();
-  if (widenExtents) UpdateExtents(p.GetX(), p.GetY());
   DrawPoint(hDrawDC, p.GetX(), p.GetY(), point.GetPointType(), point.GetPointSize());
 }
 
@@ -602,7 +656,22 @@ void PaintText(TextElem& text, Drawing* drawing, COLORREF color, bool widenExten
   if (widenExtents) {
     Location corners[4];
     if (text.Extents(hDrawDC, &corners[0], &corners[1], &corners[2], &corners[3])) {
-      for (const Location& corner : corners) UpdateExtents(corner.GetX(), corner.GetY());
+      double xmin = corners[0].GetX(), ymin = corners[0].GetY(), xmax = xmin, ymax = ymin;
+      for (const Location& corner : corners) {
+        UpdateExtents(corner.GetX(), corner.GetY());
+        xmin = std::min(xmin, corner.GetX());
+        xmax = std::max(xmax, corner.GetX());
+        ymin = std::min(ymin, corner.GetY());
+        ymax = std::max(ymax, corner.GetY());
+      }
+      // A vector font's box is its insertion point alone: such a text is
+      // always drawn. Others get their own size again as a margin, for
+      // overhangs.
+      double size = std::max(xmax - xmin, ymax - ymin);
+      WDtoLD(&size);
+      if (size > 0.0 && !MayShow(xmin, ymin, xmax, ymax, size)) return;
+    } else if (MeasureOnly) {
+      return;
     }
   }
   const Location& p = text.GetPosition();

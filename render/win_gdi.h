@@ -17,6 +17,11 @@ extern HDC hDrawDC;
 // Erasing is drawing in the background colour.
 extern const COLORREF BkColor;
 
+// A drawn element whose box lies wholly outside the surface of hDrawDC
+// skips its rasterising; it widens the extents all the same. Tests turn
+// this off to compare.
+extern bool CullOutsideSurface;
+
 // The view: the world box shown, world units per logical unit, and the size
 // of the drawing surface in logical units.
 extern double WinXMin, WinYMin, WinXMax, WinYMax;

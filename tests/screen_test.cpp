@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/drwt.h"
@@ -92,6 +93,57 @@ TEST_F(Screen, UndoOfADeleteShowsTheDrawingAgain) {
   ASSERT_EQ(drawing->Undo(), 1);
   EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
   EXPECT_TRUE(Pixels() == before);
+}
+
+// Views in which most elements lie outside, some cross the edges and wide
+// pens reach in from beyond them: a culled redraw paints the same pixels
+// and leaves the same extents as one that rasterises every element.
+TEST_F(Screen, CulledRedrawsPaintAndMeasureAsFullOnes) {
+  struct View {
+    double x1, y1, x2, y2;
+  };
+  const View views[] = {
+      {4500.0, 4500.0, 5833.0, 5250.0},    // a detail of about 1 %
+      {4900.0, 4900.0, 4960.0, 4940.0},    // close up: wide pens, big texts
+      {-3000.0, 8000.0, 3000.0, 12000.0},  // past a corner of the plan
+      {0.0, 0.0, bench_mix::kPlanSize, bench_mix::kPlanSize},
+  };
+  for (const View& view : views) {
+    auto redraw = [&](bool cull) {
+      CullOutsideSurface = cull;
+      SetWorldWindow(view.x1, view.y1, view.x2, view.y2);
+      ExtXMin = ExtYMin = 1e99;
+      ExtXMax = ExtYMax = -1e99;
+      ReDraw(hMainWnd, drawing);
+      CullOutsideSurface = true;
+      return std::make_pair(Pixels(), std::vector<double>{ExtXMin, ExtYMin, ExtXMax, ExtYMax});
+    };
+    const auto full = redraw(false);
+    const auto culled = redraw(true);
+    EXPECT_TRUE(culled.first == full.first) << view.x1 << " " << view.y1;
+    EXPECT_EQ(culled.second, full.second) << view.x1 << " " << view.y1;
+    EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
+  }
+}
+
+// Zoom Extents from a close-up measures without drawing and ends on the
+// view and the pixels that it reaches when every element is rasterised.
+TEST_F(Screen, ZoomExtentsFromADetailEndsAsWithoutCulling) {
+  auto zoom = [](bool cull) {
+    CullOutsideSurface = cull;
+    SetWorldWindow(4900.0, 4900.0, 4960.0, 4940.0);
+    ExtXMin = ExtYMin = 4900.0;
+    ExtXMax = ExtYMax = 4960.0;
+    ZoomExtents(hMainWnd, drawing);
+    CullOutsideSurface = true;
+    return std::make_pair(Pixels(),
+                          std::vector<double>{WinXMin, WinYMin, WinXMax, WinYMax, ExtXMin, ExtYMin, ExtXMax, ExtYMax});
+  };
+  const auto full = zoom(false);
+  const auto culled = zoom(true);
+  EXPECT_TRUE(culled.first == full.first);
+  EXPECT_EQ(culled.second, full.second);
+  EXPECT_LT(culled.second[0], 100.0) << "the view holds the whole plan";
 }
 
 }  // namespace
