@@ -20,6 +20,7 @@
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
@@ -525,6 +526,9 @@ void DwgOpenFile(HWND window, int refit) {
   } else {
     ReplaceDrawing();
     NewFile(window);
+    // The store the failed read filled is gone; its memory goes back to
+    // the system rather than staying with the process.
+    GlobalCompact(0);
   }
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;

@@ -11,6 +11,7 @@
 #include "files/dwg_file.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
+#include "platform/kernel.h"
 
 namespace bench_mix {
 namespace {
@@ -105,6 +106,7 @@ std::string File(const std::string& folder, int64_t count, Kinds kinds) {
   }
   delete drawing;
   FreeMem();
+  GlobalCompact(0);  // the figures of what follows start from a lean process
   if (!ok) return {};
   written[{folder, key}] = path;
   return path;

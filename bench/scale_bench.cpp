@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -302,6 +303,39 @@ void BM_StoreBytes(benchmark::State& state) {
   OpenAndPaint(path);
 }
 
+// Resident memory of the process, in MiB.
+double ResidentMiB() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0.0;
+  char line[256];
+  double kib = 0.0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmRSS: %lf", &kib) == 1) break;
+  std::fclose(status);
+  return kib / 1024.0;
+}
+
+// An open that fails with "Memory table overflow." part way through a
+// drawing too big for the store (a quarter of the blocks it needs): the
+// memory the process keeps afterwards, against before the open.
+void BM_FailedOpen(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  const std::string path = MixFile(state, count);
+  const unsigned blocksBefore = numb;
+  numb = static_cast<unsigned>(std::max<int64_t>(2, count * 96 / 4 / kBlockSize));
+  OpenAndPaint(MixFile(state, 10));
+  const double before = ResidentMiB();
+  double after = before;
+  for (auto _ : state) {
+    OpenAndPaint(path);
+    after = ResidentMiB();
+  }
+  numb = blocksBefore;
+  state.counters["MiB before"] = before;
+  state.counters["MiB kept"] = after - before;
+  Report(state, count);
+}
+
 void Register(const char* name, void (*function)(benchmark::State&), std::vector<int64_t> counts, bool smoke) {
   if (smoke) counts = {2000};
   for (int64_t count : counts) {
@@ -347,6 +381,7 @@ int main(int argc, char** argv) {
   Register("ScaleSelection", BM_ScaleSelection, {k100}, smoke);
   Register("ChangeLineColor", BM_ChangeLineColor, {k100}, smoke);
   Register("StoreBytes", BM_StoreBytes, {m1}, smoke);
+  Register("FailedOpen", BM_FailedOpen, {m10}, smoke);
   StartProgram(count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,8 +1,11 @@
-// What the screen shows after edits of a large selection, after undo and
-// after redraws of a detail: the pixels a full redraw of the same drawing
-// paints, and every one of them on the screen.
+// Large drawings: what the screen shows after edits of a large selection,
+// after undo and after redraws of a detail (the pixels a full redraw of the
+// same drawing paints, and every one of them on the screen), and the store
+// after an open that did not fit in it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -11,6 +14,7 @@
 #include "app/drwt.h"
 #include "bench/mix.h"
 #include "model/drawing.h"
+#include "model/mem_mgr.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
@@ -144,6 +148,32 @@ TEST_F(Screen, ZoomExtentsFromADetailEndsAsWithoutCulling) {
   EXPECT_TRUE(culled.first == full.first);
   EXPECT_EQ(culled.second, full.second);
   EXPECT_LT(culled.second[0], 100.0) << "the view holds the whole plan";
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing too big for the store: the open fails part way with "Memory
+// table overflow.", and what is left is an empty drawing in a fresh store,
+// the blocks the read filled all given back.
+TEST(StoreAfterAFailedOpen, HoldsOnlyTheNewEmptyDrawing) {
+  char folder[] = "/tmp/store_test_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = bench_mix::File(folder, 20000);
+  ASSERT_FALSE(path.empty());
+  ASSERT_TRUE(test_support::StartProgram("8192 40"));
+  std::snprintf(szTemp, sizeof szTemp, "%s", path.c_str());
+  DwgOpenFile(hMainWnd, 1);
+  EXPECT_EQ(test_support::UnansweredDialogs(), (std::vector<std::string>{"Memory table overflow.\nSave your drawing!",
+                                                                         "Cannot read file " + path + " from disk"}));
+  EXPECT_STREQ(szFileName, "UNTITLED");
+  EXPECT_LT(MemBytesUsed(), 8192u) << "one block, for the new drawing's groups";
+  // The store takes a drawing again.
+  EXPECT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0.0, 10, 10), 1);
+  test_support::StopProgram();
+  std::remove(path.c_str());
+  rmdir(folder);
 }
 
 }  // namespace
