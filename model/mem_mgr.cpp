@@ -1,6 +1,6 @@
 #include "model/mem_mgr.h"
 
-#include "app/drwt.h"
+#include "app/attributes.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 
@@ -107,4 +107,10 @@ unsigned long long MemBytesUsed() {
   unsigned long long bytes = CurrBlockUsed;
   for (unsigned int i = 0; i + 1 < BlockCount; ++i) bytes += GlobalSize(BlockTable[i]);
   return bytes;
+}
+
+unsigned long FreeStoreBytes() {
+  if (!BlockTable) return 0;
+  const unsigned long unopened = static_cast<unsigned long>(MaxBlocks - BlockCount) * BlockSize;
+  return unopened + (CurrBlockSize - CurrBlockUsed);
 }

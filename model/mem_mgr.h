@@ -17,3 +17,6 @@ void FreeMem();
 // full (the ends they could not use are lost) and the used part of the
 // current one.
 unsigned long long MemBytesUsed();
+// The bytes the store can still hand out: what is left of the current block
+// and the blocks it may still open. 0 when it is not set up.
+unsigned long FreeStoreBytes();

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
-#include "app/drwt.h"
+#include "app/attributes.h"
 #include "geometry/cad_math.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
@@ -370,6 +371,89 @@ void DrawText(HDC dc, double x, double y, const char* text) {
 }
 
 // ---------------------------------------------------------------------------
+// Repainting what erases wiped
+
+namespace {
+
+// A box in world coordinates.
+struct WorldBox {
+  double xmin, ymin, xmax, ymax;
+};
+
+// What element erases have wiped since the window was last repainted: each
+// erased element's box, widened by its pen's reach. Past a few dozen boxes
+// they are kept as one, so that the repaint stays one walk of the figure.
+constexpr std::size_t kMaxErasedBoxes = 64;
+std::vector<WorldBox> ErasedBoxes;
+// Set while RepaintErased draws the figure again: only elements that touch
+// an erased box are drawn.
+bool RepaintingErased = false;
+
+// The box widened by reach (world units) and two pixels of rounding.
+WorldBox Widened(const WorldBox& box, double reach) {
+  double pixels = 2.0;
+  LDtoWD(&pixels);
+  const double d = std::fabs(reach) + pixels;
+  return {box.xmin - d, box.ymin - d, box.xmax + d, box.ymax + d};
+}
+
+bool Overlap(const WorldBox& a, const WorldBox& b) {
+  return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+void NoteErased(const WorldBox& box) {
+  if (ErasedBoxes.size() == kMaxErasedBoxes) {
+    WorldBox all = box;
+    for (const WorldBox& b : ErasedBoxes)
+      all = {std::min(all.xmin, b.xmin), std::min(all.ymin, b.ymin), std::max(all.xmax, b.xmax),
+             std::max(all.ymax, b.ymax)};
+    ErasedBoxes.assign(1, all);
+    return;
+  }
+  ErasedBoxes.push_back(box);
+}
+
+// Margin around an element's reach, in logical units, for rounding to
+// pixels and the marker dot.
+constexpr double kCullMargin = 4.0;
+
+// Whether a world box, widened by reach (world units), may reach the
+// surface of hDrawDC; only then is an element rasterised. A box that is not
+// a number is left to the primitives.
+bool MayShow(const WorldBox& box, double reach) {
+  if (MeasureOnly) return false;
+  double left, low, right, high;
+  if (!CullOutsideSurface || !GetSurfaceBox(hDrawDC, &left, &low, &right, &high)) return true;
+  double xmin = box.xmin, ymin = box.ymin, xmax = box.xmax, ymax = box.ymax, margin = std::fabs(reach);
+  WPtoLP(&xmin, &ymin);
+  WPtoLP(&xmax, &ymax);
+  WDtoLD(&margin);
+  margin += kCullMargin;
+  return !(xmax + margin < left || xmin - margin > right || ymax + margin < low || ymin - margin > high);
+}
+
+// Whether the paint of an element with that box and pen reach goes ahead.
+// An erase notes the box for the repaint; a draw while erased areas are
+// repainted goes ahead only for an element that touches one; a draw widens
+// the extents, and rasterises only what may show.
+bool Paints(bool erasing, const WorldBox& box, double reach) {
+  if (erasing) {
+    NoteErased(Widened(box, reach));
+    return true;
+  }
+  if (RepaintingErased) {
+    const WorldBox reached = Widened(box, reach);
+    if (std::none_of(ErasedBoxes.begin(), ErasedBoxes.end(), [&](const WorldBox& b) { return Overlap(b, reached); }))
+      return false;
+  }
+  UpdateExtents(box.xmin, box.ymin);
+  UpdateExtents(box.xmax, box.ymax);
+  return MayShow(box, reach);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
 // Window-level entry points
 
 namespace {
@@ -397,7 +481,8 @@ class WindowDrawDC {
 
 }  // namespace
 
-void ReDraw(HWND window, Drawing* drawing) {
+void ReDraw(HWND window, Drawing* dwg) {
+  ErasedBoxes.clear();  // everything is drawn again
   PAINTSTRUCT paint;
   BeginPaint(window, &paint);
   EndPaint(window, &paint);
@@ -409,17 +494,17 @@ void ReDraw(HWND window, Drawing* drawing) {
   HGDIOBJ oldBrush = SelectObject(hDrawDC, GetStockObject(WHITE_BRUSH));
   Rectangle(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   SelectObject(hDrawDC, oldBrush);
-  if (drawing) drawing->DrawFigure("MAIN");
+  if (dwg) dwg->DrawFigure("MAIN");
 }
 
 namespace {
 
 // The extents a redraw in the current view would leave, without drawing.
-void MeasureExtents(HWND window, Drawing* drawing) {
-  if (!drawing) return;
+void MeasureExtents(HWND window, Drawing* dwg) {
+  if (!dwg) return;
   WindowDrawDC dc(window);
   MeasureOnly = true;
-  drawing->DrawFigure("MAIN");
+  dwg->DrawFigure("MAIN");
   MeasureOnly = false;
 }
 
@@ -427,40 +512,56 @@ void MeasureExtents(HWND window, Drawing* drawing) {
 
 // The first pass only measures: the view it ends on gets the one real
 // redraw, with the extents that redraw leaves.
-void ZoomExtents(HWND window, Drawing* drawing) {
+void ZoomExtents(HWND window, Drawing* dwg) {
   const double old[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
   ExtXMin = ExtYMin = 1e99;
   ExtXMax = ExtYMax = -1e99;
   // With nothing drawn so far the current view stays.
   if (ExtentsDrawn(old)) ShowExtents(old);
-  MeasureExtents(window, drawing);
+  MeasureExtents(window, dwg);
   const double now[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
   if (ExtentsDrawn(now)) {
     bool same = ExtentsDrawn(old);
     for (int i = 0; i < 4 && same; ++i) same = Equal(old[i], now[i]);
     if (!same) ShowExtents(now);
   }
-  ReDraw(window, drawing);
+  ReDraw(window, dwg);
 }
 
-void ShowSelection(HWND window, Drawing* drawing) {
+void ShowSelection(HWND window, Drawing* dwg) {
   WindowDrawDC dc(window);
-  drawing->DrawFigure("SELECT");
+  dwg->DrawFigure("SELECT");
 }
 
-void EraseSelection(HWND window, Drawing* drawing) {
+void EraseSelection(HWND window, Drawing* dwg) {
   WindowDrawDC dc(window);
-  drawing->EraseSelection();
+  dwg->EraseSelection();
 }
 
-void DeleteSelection(HWND window, Drawing* drawing) {
+void DeleteSelection(HWND window, Drawing* dwg) {
   WindowDrawDC dc(window);
-  drawing->DeleteSelection();
+  dwg->DeleteSelection();
 }
 
-void DrawElement(Drawing* drawing, DwgElement* element) {
+void DrawElement(Drawing* dwg, DwgElement* element) {
   WindowDrawDC dc(hMainWnd);
-  element->Draw(drawing);
+  element->Draw(dwg);
+}
+
+int RepaintErased(HWND window, Drawing* dwg) {
+  if (ErasedBoxes.empty()) return 0;
+  if (dwg && IsWindow(window)) {
+    const HDC drawingOn = hDrawDC;  // a plot's printer DC stays in place
+    {
+      WindowDrawDC dc(window);
+      RepaintingErased = true;
+      dwg->DrawFigure("MAIN");
+      RepaintingErased = false;
+    }
+    if (drawingOn) hDrawDC = drawingOn;
+  }
+  ErasedBoxes.clear();
+  return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -498,77 +599,38 @@ class ScopedNullBrush {
   HGDIOBJ old_;
 };
 
-// Margin around an element's box, in logical units, for what its box does
-// not hold: rounding to pixels and the marker dot.
-constexpr double kCullMargin = 4.0;
-
-// Whether a world box, widened by margin logical units, may reach the
-// surface of hDrawDC; only then is an element rasterised. A box that is not
-// a number is left to the primitives.
-bool MayShow(double xmin, double ymin, double xmax, double ymax, double margin) {
-  if (MeasureOnly) return false;
-  double left, low, right, high;
-  if (!CullOutsideSurface || !GetSurfaceBox(hDrawDC, &left, &low, &right, &high)) return true;
-  WPtoLP(&xmin, &ymin);
-  WPtoLP(&xmax, &ymax);
-  margin += kCullMargin;
-  return !(xmax + margin < left || xmin - margin > right || ymax + margin < low || ymin - margin > high);
-}
-
-// The extents an element's draw widens by, and whether it shows: an erase
-// (no extents) always paints.
-bool Reach(bool widenExtents, double xmin, double ymin, double xmax, double ymax, double margin) {
-  if (!widenExtents) return true;
-  UpdateExtents(xmin, ymin);
-  UpdateExtents(xmax, ymax);
-  return MayShow(xmin, ymin, xmax, ymax, margin);
-}
-
-// A pen's reach beyond its path, in logical units.
-double PenMargin(int style, double width) {
-  return style == PS_SOLID || style == PS_NULL || style == PS_INSIDEFRAME ? LogicalWidth(width) : 0.0;
-}
-
-void PaintLine(const LineElem& line, COLORREF color, bool widenExtents) {
+void PaintLine(const LineElem& line, COLORREF color, bool erasing) {
   const Location& a = line.GetPosition();
   const Location& b = line.GetEndPoint();
-  if (!Reach(widenExtents, std::min(a.GetX(), b.GetX()), std::min(a.GetY(), b.GetY()), std::max(a.GetX(), b.GetX()),
-             std::max(a.GetY(), b.GetY()), PenMargin(line.GetLineType(), line.GetLineWidth())))
-    return;
+  const WorldBox box{std::min(a.GetX(), b.GetX()), std::min(a.GetY(), b.GetY()), std::max(a.GetX(), b.GetX()),
+                     std::max(a.GetY(), b.GetY())};
+  if (!Paints(erasing, box, line.GetLineWidth() / 2.0)) return;
   ScopedPen pen(line.GetLineType(), line.GetLineWidth(), color);
   DrawLine(hDrawDC, a.GetX(), a.GetY(), b.GetX(), b.GetY());
 }
 
-void PaintArc(const ArcElem& arc, COLORREF color, bool widenExtents) {
+void PaintArc(const ArcElem& arc, COLORREF color, bool erasing) {
   const Location& c = arc.GetPosition();
-  if (widenExtents) {
-    double xmin, ymin, xmax, ymax;
-    ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle(), &xmin, &ymin, &xmax, &ymax);
-    if (!Reach(true, xmin, ymin, xmax, ymax, PenMargin(arc.GetLineType(), arc.GetLineWidth()))) return;
-  }
+  WorldBox box;
+  ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle(), &box.xmin, &box.ymin,
+             &box.xmax, &box.ymax);
+  if (!Paints(erasing, box, arc.GetLineWidth() / 2.0)) return;
   ScopedPen pen(arc.GetLineType(), arc.GetLineWidth(), color);
   DrawArc(hDrawDC, c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle());
 }
 
-void PaintCircle(const CircleElem& circle, COLORREF color, bool widenExtents) {
+void PaintCircle(const CircleElem& circle, COLORREF color, bool erasing) {
   const Location& c = circle.GetPosition();
   double r = circle.GetRadius();
-  if (!Reach(widenExtents, c.GetX() - r, c.GetY() - r, c.GetX() + r, c.GetY() + r,
-             PenMargin(circle.GetLineType(), circle.GetLineWidth())))
-    return;
+  if (!Paints(erasing, {c.GetX() - r, c.GetY() - r, c.GetX() + r, c.GetY() + r}, circle.GetLineWidth() / 2.0)) return;
   ScopedPen pen(circle.GetLineType(), circle.GetLineWidth(), color);
   ScopedNullBrush brush;
   DrawCircle(hDrawDC, c.GetX(), c.GetY(), r);
 }
 
-void PaintPoint(const PointElem& point, COLORREF color, bool widenExtents) {
+void PaintPoint(const PointElem& point, COLORREF color, bool erasing) {
   const Location& p = point.GetPosition();
-  if (widenExtents) {
-    UpdateExtents(p.GetX(), p.GetY());
-    double size = point.GetPointSize();
-    WDtoLD(&size);
-    if (!MayShow(p.GetX(), p.GetY(), p.GetX(), p.GetY(), std::fabs(size))) return;
-  }
+  if (!Paints(erasing, {p.GetX(), p.GetY(), p.GetX(), p.GetY()}, point.GetPointSize() / 2.0)) return;
   ScopedPen pen(PS_SOLID, 0.0, color);
   ScopedNullBrush brush;
   DrawPoint(hDrawDC, p.GetX(), p.GetY(), point.GetPointType(), point.GetPointSize());
@@ -577,24 +639,24 @@ void PaintPoint(const PointElem& point, COLORREF color, bool widenExtents) {
 }  // namespace
 
 void LineElem::Draw(Drawing*) {
-  if (!GetDelete()) PaintLine(*this, DrawColor(*this), true);
+  if (!GetDelete()) PaintLine(*this, DrawColor(*this), false);
 }
-void LineElem::Erase(Drawing*) { PaintLine(*this, BkColor, false); }
+void LineElem::Erase(Drawing*) { PaintLine(*this, BkColor, true); }
 
 void ArcElem::Draw(Drawing*) {
-  if (!GetDelete()) PaintArc(*this, DrawColor(*this), true);
+  if (!GetDelete()) PaintArc(*this, DrawColor(*this), false);
 }
-void ArcElem::Erase(Drawing*) { PaintArc(*this, BkColor, false); }
+void ArcElem::Erase(Drawing*) { PaintArc(*this, BkColor, true); }
 
 void CircleElem::Draw(Drawing*) {
-  if (!GetDelete()) PaintCircle(*this, DrawColor(*this), true);
+  if (!GetDelete()) PaintCircle(*this, DrawColor(*this), false);
 }
-void CircleElem::Erase(Drawing*) { PaintCircle(*this, BkColor, false); }
+void CircleElem::Erase(Drawing*) { PaintCircle(*this, BkColor, true); }
 
 void PointElem::Draw(Drawing*) {
-  if (!GetDelete()) PaintPoint(*this, DrawColor(*this), true);
+  if (!GetDelete()) PaintPoint(*this, DrawColor(*this), false);
 }
-void PointElem::Erase(Drawing*) { PaintPoint(*this, BkColor, false); }
+void PointElem::Erase(Drawing*) { PaintPoint(*this, BkColor, true); }
 
 // ---------------------------------------------------------------------------
 // Text
@@ -613,9 +675,9 @@ int16_t Field16(double value) {
 // names no entry of the table, gives the system font.
 class TextFont {
  public:
-  TextFont(HDC dc, Drawing* drawing, const TextElem& text, bool reverseEscapement) : dc_(dc) {
+  TextFont(HDC dc, Drawing* dwg, const TextElem& text, bool reverseEscapement) : dc_(dc) {
     LOGFONT logfont;
-    if (text.GetFontIndex() < 0 || !drawing || !drawing->GetFont(text.GetFontIndex(), &logfont)) {
+    if (text.GetFontIndex() < 0 || !dwg || !dwg->GetFont(text.GetFontIndex(), &logfont)) {
       old_ = SelectObject(dc, GetStockObject(SYSTEM_FONT));
       return;
     }
@@ -647,44 +709,36 @@ bool TextOf(const TextElem& text, char (&buffer)[String::MaxLength + 2]) {
   return text.GetText() && text.GetText()->GetString(buffer);
 }
 
-void PaintText(TextElem& text, Drawing* drawing, COLORREF color, bool widenExtents, bool reverseEscapement) {
+void PaintText(TextElem& text, Drawing* dwg, COLORREF color, bool erasing, bool reverseEscapement) {
   char buffer[String::MaxLength + 2];
   if (!TextOf(text, buffer)) return;
-  TextFont font(hDrawDC, drawing, text, reverseEscapement);
+  TextFont font(hDrawDC, dwg, text, reverseEscapement);
+  const Location& p = text.GetPosition();
+  WorldBox box{p.GetX(), p.GetY(), p.GetX(), p.GetY()};
+  Location corners[4];
+  if (text.Extents(hDrawDC, &corners[0], &corners[1], &corners[2], &corners[3])) {
+    for (const Location& c : corners)
+      box = {std::min(box.xmin, c.GetX()), std::min(box.ymin, c.GetY()), std::max(box.xmax, c.GetX()),
+             std::max(box.ymax, c.GetY())};
+  }
+  // Glyphs may overhang the box: the text's own size is its reach. A
+  // vector font's box is its insertion point alone, which says nothing of
+  // where its strokes go.
+  const double size = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+  const double reach = size > 0.0 ? size : std::numeric_limits<double>::infinity();
+  if (!Paints(erasing, box, reach)) return;
   SetTextColor(hDrawDC, color);
   SetTextAlign(hDrawDC, text.GetTextJust());
-  if (widenExtents) {
-    Location corners[4];
-    if (text.Extents(hDrawDC, &corners[0], &corners[1], &corners[2], &corners[3])) {
-      double xmin = corners[0].GetX(), ymin = corners[0].GetY(), xmax = xmin, ymax = ymin;
-      for (const Location& corner : corners) {
-        UpdateExtents(corner.GetX(), corner.GetY());
-        xmin = std::min(xmin, corner.GetX());
-        xmax = std::max(xmax, corner.GetX());
-        ymin = std::min(ymin, corner.GetY());
-        ymax = std::max(ymax, corner.GetY());
-      }
-      // A vector font's box is its insertion point alone: such a text is
-      // always drawn. Others get their own size again as a margin, for
-      // overhangs.
-      double size = std::max(xmax - xmin, ymax - ymin);
-      WDtoLD(&size);
-      if (size > 0.0 && !MayShow(xmin, ymin, xmax, ymax, size)) return;
-    } else if (MeasureOnly) {
-      return;
-    }
-  }
-  const Location& p = text.GetPosition();
   DrawText(hDrawDC, p.GetX(), p.GetY(), buffer);
 }
 
 }  // namespace
 
-void TextElem::Draw(Drawing* drawing) {
-  if (!GetDelete()) PaintText(*this, drawing, DrawColor(*this), true, ReverseTextAngle == 2);
+void TextElem::Draw(Drawing* dwg) {
+  if (!GetDelete()) PaintText(*this, dwg, DrawColor(*this), false, ReverseTextAngle == 2);
 }
 
-void TextElem::Erase(Drawing* drawing) { PaintText(*this, drawing, BkColor, false, false); }
+void TextElem::Erase(Drawing* dwg) { PaintText(*this, dwg, BkColor, true, false); }
 
 int TextElem::Extents(HDC dc, Location* p1, Location* p2, Location* p3, Location* p4) {
   char buffer[String::MaxLength + 2];
@@ -731,14 +785,14 @@ int TextElem::Extents(HDC dc, Location* p1, Location* p2, Location* p3, Location
   return 1;
 }
 
-int TextElem::Select(Drawing* drawing, Location* c1, Location* c2) {
+int TextElem::Select(Drawing* dwg, Location* c1, Location* c2) {
   if (GetDelete()) return 0;
   Location box[4];
   int found;
   {
     HDC dc = GetDC(hMainWnd);
     {
-      TextFont font(dc, drawing, *this, false);
+      TextFont font(dc, dwg, *this, false);
       found = Extents(dc, &box[0], &box[1], &box[2], &box[3]);
     }
     ReleaseDC(hMainWnd, dc);

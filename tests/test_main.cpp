@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/drwt.h"
 #include "model/drawing.h"
@@ -19,6 +22,7 @@ namespace {
 
 constexpr int kCommonDialogGraceMs = 1500;
 int commonDialogGraceMs = kCommonDialogGraceMs;
+bool acceptCommonDialogs = false;
 
 void AnswerWithOk(HWND dialog) {
   std::string joined;
@@ -45,7 +49,10 @@ void WatchCommonDialogs() {
       shownFor.start();
     } else if (shownFor.elapsed() >= commonDialogGraceMs) {
       test_support::UnansweredDialogs().push_back(dialog->windowTitle().toStdString());
-      dialog->reject();
+      if (acceptCommonDialogs)
+        dialog->accept();
+      else
+        dialog->reject();
     }
   });
   poll->start(50);
@@ -56,6 +63,11 @@ void WatchCommonDialogs() {
 namespace test_support {
 
 void CancelCommonDialogsAtOnce() { commonDialogGraceMs = 0; }
+
+void AcceptCommonDialogsAtOnce() {
+  commonDialogGraceMs = 0;
+  acceptCommonDialogs = true;
+}
 
 std::vector<std::string>& UnansweredDialogs() {
   static std::vector<std::string> texts;
@@ -88,11 +100,28 @@ namespace {
 
 // A dialog nobody answers would wait for a user forever; each test starts
 // with the default answer in place, and may set its own.
+// The profile the program writes to (its list of recent drawings) is the
+// run's own, never the user's, and each test starts without one.
+std::string TestProfile;
+
+void UseTestProfile() {
+  char dir[] = "/tmp/draftwright-tests-XXXXXX";
+  if (!mkdtemp(dir)) return;
+  TestProfile = std::string(dir) + "/profile.ini";
+  setenv("DRAFTWRIGHT_PROFILE", TestProfile.c_str(), 1);
+  std::atexit([] {
+    std::remove(TestProfile.c_str());
+    rmdir(TestProfile.substr(0, TestProfile.rfind('/')).c_str());
+  });
+}
+
 class DefaultAnswer : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
+    if (!TestProfile.empty()) std::remove(TestProfile.c_str());
     test_support::UnansweredDialogs().clear();
     testing_hook::SetDialogCallback(AnswerWithOk);
     commonDialogGraceMs = kCommonDialogGraceMs;
+    acceptCommonDialogs = false;
   }
   // A drawing left behind lives in the memory store, which the next start
   // of the program sets up afresh: it is discarded while its store is
@@ -110,6 +139,7 @@ int main(int argc, char** argv) {
   // Window tests run off screen unless told otherwise (test discovery runs
   // this program without the test environment).
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  UseTestProfile();
   PlatformStart(argc, argv);
   WatchCommonDialogs();
   ::testing::UnitTest::GetInstance()->listeners().Append(new DefaultAnswer);

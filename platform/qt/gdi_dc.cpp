@@ -126,14 +126,7 @@ void EndPainting(DeviceContext& dc) {
   if (dc.painter->painter.isActive()) dc.painter->painter.end();
 }
 
-HDC CreateSurfaceDC(Surface* surface, bool ownDC) {
-  if (!surface) return 0;
-  auto& slot = Painters()[surface];
-  if (!slot) slot = std::make_unique<SurfacePainter>();
-  auto dc = std::make_unique<DeviceContext>();
-  dc->surface = surface;
-  dc->painter = slot.get();
-  dc->ownDC = ownDC;
+HDC AddDC(std::unique_ptr<DeviceContext> dc) {
   const auto& stock = tables.stock;
   dc->pen = stock[BLACK_PEN];
   dc->penData = ObjectOf(dc->pen, ObjectKind::Pen)->pen;
@@ -151,6 +144,17 @@ HDC CreateSurfaceDC(Surface* surface, bool ownDC) {
   }
   dcs.push_back(std::move(dc));
   return static_cast<HDC>(kFirstDc + dcs.size() - 1);
+}
+
+HDC CreateSurfaceDC(Surface* surface, bool ownDC) {
+  if (!surface) return 0;
+  auto& slot = Painters()[surface];
+  if (!slot) slot = std::make_unique<SurfacePainter>();
+  auto dc = std::make_unique<DeviceContext>();
+  dc->surface = surface;
+  dc->painter = slot.get();
+  dc->ownDC = ownDC;
+  return AddDC(std::move(dc));
 }
 
 void DeleteSurfaceDC(HDC handle) {
@@ -173,6 +177,7 @@ using namespace qtplat;
 int GetDeviceCaps(HDC handle, int index) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return 0;
+  if (dc->print) return PrintDeviceCaps(*dc, index);
   const QImage& image = dc->surface->image;
   auto perInch = [](int dotsPerMeter) { return dotsPerMeter > 0 ? RoundToInt(dotsPerMeter * 0.0254) : 96; };
   switch (index) {
@@ -230,7 +235,7 @@ BOOL DPtoLP(HDC handle, POINT* points, int count) {
 
 BOOL GetSurfaceBox(HDC handle, double* left, double* low, double* right, double* high) {
   DeviceContext* dc = DcOf(handle);
-  if (!dc) return FALSE;
+  if (!dc || !dc->surface) return FALSE;  // a printer's page has no surface
   const QImage& image = dc->surface->image;
   auto logicalX = [&](double x) { return (x - dc->viewportOrgX) / dc->scaleX + dc->windowOrgX; };
   auto logicalY = [&](double y) { return (y - dc->viewportOrgY) / dc->scaleY + dc->windowOrgY; };
