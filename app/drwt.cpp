@@ -13,6 +13,7 @@
 #include "app/num_fmt.h"
 #include "app/prompt.h"
 #include "app/status.h"
+#include "clipboard/clip_brd.h"
 #include "files/commdlg.h"
 #include "files/dwg_file.h"
 #include "geometry/cad_math.h"
@@ -21,6 +22,7 @@
 #include "model/mem_mgr.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "render/print.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 
@@ -37,7 +39,7 @@ unsigned int TextJust = 0;
 COLORREF PointColor = 0;
 int PointType = 0;
 double PointSize = 2.0;
-int ESnapMode = 101;
+int ESnapMode = SnapNone;
 int SaveFlag = 0;
 double PlotScale = 100.0;
 int TTOnly = 1;
@@ -59,6 +61,44 @@ unsigned int numb = 100;
 
 InputHandler SpcMouse = nullptr;
 HACCEL hAccel = 0;
+
+// The start-up steps, the window's message handlers, the commands of the
+// dispatch tables and the point taking that only this file uses.
+static int RunMessageLoop();
+static int InitApplication(HINSTANCE instance);
+static int InitInstance(HINSTANCE instance);
+static LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoInit(HWND window, int showCommand);
+
+static LRESULT DoSetFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoKillFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoInitMenu(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoSize(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoPaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+static LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuUndo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuHelp(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuArc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuCircle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuPoint(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuElemSnap(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuEnterCoords(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Taking one point for a command: TakePoint's results. POINT_ENDED and
+// POINT_WAITING are what the command's handler returns.
+constexpr int POINT_ENDED = 0;    // cancelled, or End in the coordinate dialog
+constexpr int POINT_WAITING = 1;  // no point from this message
+constexpr int POINT_TAKEN = 2;    // (x, y) holds the point in world coordinates
+// A click (snapped when snapping is on) or a typed point (kept exactly).
+static int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y);
 
 namespace {
 
@@ -105,16 +145,16 @@ const DispatchRow menuitems[] = {
     {IDM_PLOT, DoMenuPlot},
     {IDM_EXIT, DoMenuExit},
     {IDM_UNDO, DoMenuUndo},
-    {IDM_SELECT, DoNothing},  // DoMenuSelect
-    {IDM_CUT, DoNothing},  // DoMenuCut
-    {IDM_COPY, DoNothing},  // DoMenuCopy
-    {IDM_PASTE, DoNothing},  // DoMenuPaste
-    {IDM_DELETE, DoNothing},  // DoMenuDelete
-    {IDM_ROTATE, DoNothing},  // DoMenuRotate
-    {IDM_SCALE, DoNothing},  // DoMenuScale
-    {IDM_CHANGE, DoNothing},  // DoMenuChange
-    {IDM_LIST, DoNothing},  // DoMenuList
-    {IDM_CLEARSEL, DoNothing},  // DoMenuClearSelection
+    {IDM_SELECT, DoMenuSelect},
+    {IDM_CUT, DoMenuCut},
+    {IDM_COPY, DoMenuCopy},
+    {IDM_PASTE, DoMenuPaste},
+    {IDM_DELETE, DoMenuDelete},
+    {IDM_ROTATE, DoMenuRotate},
+    {IDM_SCALE, DoMenuScale},
+    {IDM_CHANGE, DoMenuChange},
+    {IDM_LIST, DoMenuList},
+    {IDM_CLEARSEL, DoMenuClearSelection},
     {IDM_LINE, DoMenuLine},
     {IDM_ARC, DoMenuArc},
     {IDM_CIRCLE, DoMenuCircle},
@@ -238,6 +278,33 @@ void ReplaceDrawing() {
   drawing = new Drawing();
 }
 
+// Finds the font in the drawing's table, or adds it there, and makes it the
+// one new texts take.
+void MakeFontCurrent(const LOGFONT* font) {
+  int index = NumFonts;
+  if (drawing->AddFontTable(&index, font) == 1) ++NumFonts;
+  CurrentFontIndex = index;
+}
+
+// The font chosen for new texts is the user's, like the colours: it outlives
+// the drawing whose table holds it and goes into the next drawing's table.
+struct ChosenFont {
+  int chosen;
+  LOGFONT font;
+};
+
+ChosenFont TakeChosenFont() {
+  ChosenFont chosen{};
+  chosen.chosen = drawing && GetCurrentFont(&chosen.font);
+  return chosen;
+}
+
+// The reload after a save finds the font at the index it had, the file
+// holding the same table in the same order.
+void KeepChosenFont(const ChosenFont& chosen) {
+  if (chosen.chosen) MakeFontCurrent(&chosen.font);
+}
+
 // Sets the memory store up afresh for the next drawing. When it cannot be
 // (the memory manager has told the user why), the program closes: the old
 // drawing is gone already, so the close asks nothing. Returns 0 then, and
@@ -247,6 +314,30 @@ int ResetStore(HWND window) {
   SaveFlag = 0;
   SendMessage(window, WM_CLOSE, 0, 0);
   return 0;
+}
+
+// A resize fits the view the user last set (by a zoom, a pan, Open or New)
+// to the new size, never the view an earlier resize made of it: refitting
+// those would drift, each fit widening the view along one axis. A window
+// other than the one the last resize left means the user has set a view.
+struct View {
+  double xmin, ymin, xmax, ymax;
+  bool operator==(const View&) const = default;
+};
+
+View UserView{}, FittedView{};
+
+View CurrentView() {
+  View view;
+  GetWorldWindow(&view.xmin, &view.ymin, &view.xmax, &view.ymax);
+  return view;
+}
+
+// shown is the window before the resize; the surface has its new size.
+void RefitUserView(const View& shown) {
+  if (!(shown == FittedView)) UserView = shown;
+  SetWorldWindow(UserView.xmin, UserView.ymin, UserView.xmax, UserView.ymax);
+  FittedView = CurrentView();
 }
 
 // Shows the drawing's own window (a new drawing's, or the one its file
@@ -327,7 +418,11 @@ LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(window, message, wParam, lParam);
 }
 
+// At a quiet moment, what erases wiped is drawn again.
+BOOL DoIdle() { return RepaintErased(hMainWnd, drawing); }
+
 LRESULT DoInit(HWND window, int showCommand) {
+  SetIdleProc(DoIdle);
   DoInitNumFmt(window, WM_WININICHANGE, 0, 0);
   InitStatus(window);
   InitPrompt(window);
@@ -362,7 +457,7 @@ LRESULT DoInitMenu(HWND, UINT, WPARAM wParam, LPARAM) {
   gray(IDM_COPY, selection);
   for (UINT id = IDM_DELETE; id <= IDM_CLEARSEL; ++id) gray(id, selection);
   gray(IDM_UNDO, drawing && drawing->UndoAvail() == 1);
-  gray(IDM_PASTE, false);  // nothing can be pasted until the clipboard commands exist
+  gray(IDM_PASTE, ClipBAvail() != 0);
   gray(IDM_SAVE, std::strcmp(szFileName, szDefName) != 0);
   gray(IDM_ZOOMPREV, ZoomPrevAvail() == 1);
   gray(IDM_TEXTORIENT, !TTOnly);
@@ -379,9 +474,11 @@ LRESULT DoSize(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
   // fits what is left.
   SizePrompt(&width, &height);
   SizeStatus(&width, &height);
+  const View shown = CurrentView();
   HDC dc = GetDC(window);
   SetCoordTrans(dc, width, height);
   ReleaseDC(window, dc);
+  RefitUserView(shown);
   InvalidateRect(window, nullptr, TRUE);
   return 0;
 }
@@ -462,9 +559,12 @@ int QuerySaveDrawing(HWND window) {
 
 LRESULT DoMenuNew(HWND window, UINT, WPARAM, LPARAM) {
   if (!QuerySaveDrawing(window)) return 0;
+  const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   NewFile(window);
-  if (drawing) FitViewToDrawing(window);  // else the program has closed
+  if (!drawing) return 0;  // the program has closed
+  KeepChosenFont(font);
+  FitViewToDrawing(window);
   return 0;
 }
 
@@ -512,6 +612,7 @@ void DwgSaveFile(HWND window) {
 
 void DwgOpenFile(HWND window, int refit) {
   WaitCursor();
+  const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   if (!ResetStore(window)) {  // the program has closed
     RestoreCursor();
@@ -526,6 +627,7 @@ void DwgOpenFile(HWND window, int refit) {
     ReplaceDrawing();
     NewFile(window);
   }
+  if (drawing) KeepChosenFont(font);
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
@@ -536,9 +638,7 @@ int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
   TextHgt = pointSize / 720.0;
   // The size and angles are set when the text is drawn.
   font->lfHeight = font->lfWidth = font->lfEscapement = font->lfOrientation = 0;
-  int index = NumFonts;
-  if (drawing->AddFontTable(&index, font) == 1) ++NumFonts;
-  CurrentFontIndex = index;
+  MakeFontCurrent(font);
   return 1;
 }
 
@@ -561,7 +661,13 @@ LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT DoMenuPlot(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT DoMenuPlot(HWND window, UINT, WPARAM, LPARAM) {
+  const int answer = GetPlotScale(window, 1, &PlotScale);
+  if (answer == IDCANCEL) return 0;
+  if (DwgPlot(window, drawing, answer == IDFITTOPAGE))
+    MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
 
 LRESULT DoMenuHelp(HWND window, UINT, WPARAM, LPARAM) {
   WinHelp(window, szHelpFileName, HELP_INDEX, 0);
@@ -590,7 +696,7 @@ LRESULT StartDrawCommand(const char* prompt, InputHandler handler) {
 
 void ClickedPoint(HWND window, LPARAM lParam, double* x, double* y) {
   PointerToWorld(window, lParam, x, y);
-  if (ESnapMode > 101) drawing->ElemSnap(ESnapMode, x, y);
+  if (ESnapMode > SnapNone) drawing->ElemSnap(ESnapMode, x, y);
 }
 
 }  // namespace
@@ -680,7 +786,7 @@ LRESULT TextElemInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 LRESULT DoMenuElemSnap(HWND window, UINT, WPARAM, LPARAM) {
   if (!GetElemSnap(window, &ESnapMode)) return 0;
   // The pick-box cursor shows that clicked points snap.
-  const HCURSOR cursor = ESnapMode == 101 ? LoadCursor(0, IDC_CROSS) : LoadCursor(hInst, "DRWTSEL");
+  const HCURSOR cursor = ESnapMode == SnapNone ? LoadCursor(0, IDC_CROSS) : LoadCursor(hInst, "DRWTSEL");
   SetClassWord(window, GCW_HCURSOR, static_cast<WORD>(cursor));
   return 0;
 }
@@ -688,4 +794,222 @@ LRESULT DoMenuElemSnap(HWND window, UINT, WPARAM, LPARAM) {
 LRESULT DoMenuEnterCoords(HWND window, UINT, WPARAM, LPARAM) {
   SendMessage(window, WM_RBUTTONDOWN, 0, 0);
   return 0;
+}
+
+// ===========================================================================
+// Edit commands
+
+double RotationAngle = 0.0;
+double ScaleFactor = 1.0;
+
+namespace {
+
+// The property last changed, proposed again by the next Change.
+int LastChangeProperty = PropLineColor;
+
+// Runs one change of the selection under the hourglass.
+template <typename ChangeOp>
+void ChangeSelected(ChangeOp change) {
+  WaitCursor();
+  change();
+  RestoreCursor();
+}
+
+// Line and point colours: the colour command puts its choice in the current
+// colour, which is given back afterwards; a cancelled dialog changes nothing.
+void ChangeColorProperty(HWND window, int property, UINT command, COLORREF* current) {
+  const COLORREF saved = *current;
+  DoMenuColor(window, WM_COMMAND, command, 0);
+  if (!BreakFlag) ChangeSelected([&] { drawing->ChangeColor(property, *current); });
+  *current = saved;
+}
+
+// Text font: colour, font and height together, as three undo steps; the
+// current text attributes are given back afterwards.
+void ChangeFontProperty(HWND window) {
+  const COLORREF savedColor = TextColor;
+  const int savedFont = CurrentFontIndex;
+  const double savedHeight = TextHgt;
+  DoMenuFont(window, WM_COMMAND, IDM_FONT, 0);
+  if (!BreakFlag) {
+    ChangeSelected([] {
+      drawing->ChangeColor(PropTextFont, TextColor);
+      drawing->ChangeType(PropTextFont, CurrentFontIndex);
+      drawing->ChangeSize(PropTextFont, TextHgt);
+    });
+  }
+  TextColor = savedColor;
+  CurrentFontIndex = savedFont;
+  TextHgt = savedHeight;
+}
+
+// A number asked on a copy of the current value; true when one was entered.
+bool AskValue(HWND window, const char* prompt, double current, double* value) {
+  *value = current;
+  return GetReal(window, prompt, value) == 1;
+}
+
+void ChangeSelectedProperty(HWND window, int property) {
+  double value;
+  int type;
+  UINT just;
+  switch (property) {
+    case PropLineColor: ChangeColorProperty(window, property, IDM_LINECOLOR, &LineColor); break;
+    case PropLineType:
+      type = LineType;
+      if (GetLineType(window, &type)) ChangeSelected([&] { drawing->ChangeType(property, type); });
+      break;
+    case PropLineWidth:
+      if (AskValue(window, "Enter Line Width:", LineWidth, &value) && value >= 0.0)
+        ChangeSelected([&] { drawing->ChangeSize(property, value); });
+      break;
+    case PropTextFont: ChangeFontProperty(window); break;
+    case PropTextAngle:
+      if (AskValue(window, "Enter Text Angle:", TextAngle, &value))
+        ChangeSelected([&] { drawing->ChangeTextAngle(dtr(value)); });
+      break;
+    case PropTextOrient:
+      if (AskValue(window, "Enter Text Orientation:", TextOrient, &value))
+        ChangeSelected([&] { drawing->ChangeTextOrient(dtr(value)); });
+      break;
+    case PropTextJust:
+      just = TextJust;
+      if (GetTextJust(window, &just)) ChangeSelected([&] { drawing->ChangeTextJust(just); });
+      break;
+    case PropPointColor: ChangeColorProperty(window, property, IDM_POINTCOLOR, &PointColor); break;
+    case PropPointType:
+      type = PointType;
+      if (GetPointType(window, &type)) ChangeSelected([&] { drawing->ChangeType(property, type); });
+      break;
+    case PropPointSize:
+      if (AskValue(window, "Enter Point Size:", PointSize, &value) && value > 0.0)
+        ChangeSelected([&] { drawing->ChangeSize(property, value); });
+      break;
+  }
+}
+
+void Complain(const char* message) { MessageBox(hMainWnd, message, szCaption, MB_OK | MB_ICONEXCLAMATION); }
+
+// The selection's rotation or scaling about (x, y), shown in the selection
+// colour afterwards.
+template <typename Transform>
+void TransformSelected(HWND window, Transform transform) {
+  WaitCursor();
+  EraseSelection(window, drawing);
+  transform();
+  ShowSelection(window, drawing);
+  RestoreCursor();
+}
+
+}  // namespace
+
+LRESULT DoMenuSelect(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select first corner of selection area.", SelectInput);
+}
+LRESULT DoMenuCut(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select cut reference point", CutInput); }
+LRESULT DoMenuCopy(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select copy reference point", CopyInput); }
+LRESULT DoMenuPaste(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select paste alignment point", PasteInput); }
+LRESULT DoMenuRotate(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select rotation center point", RotateInput);
+}
+LRESULT DoMenuScale(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select scale reference point", ScaleInput); }
+
+LRESULT DoMenuDelete(HWND window, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  DeleteSelection(window, drawing);
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT DoMenuChange(HWND window, UINT, WPARAM, LPARAM) {
+  if (GetEditType(window, &LastChangeProperty)) ChangeSelectedProperty(window, LastChangeProperty);
+  return 0;
+}
+
+LRESULT DoMenuList(HWND, UINT, WPARAM, LPARAM) {
+  drawing->List();
+  return 0;
+}
+
+LRESULT DoMenuClearSelection(HWND, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  drawing->ClearSelection();
+  RestoreCursor();
+  return 0;
+}
+
+// One box per Select; it replaces the selection.
+LRESULT SelectInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x1, y1, x2, y2;
+  const int result = LineInput(1, window, message, lParam, &x1, &y1, &x2, &y2);
+  if (result == LINE_INPUT_ENDED) return 0;
+  if (result != LINE_INPUT_PAIR) return 1;
+  WaitCursor();
+  Location c1(x1, y1), c2(x2, y2);
+  if (drawing->SelectElement(&c1, &c2)) ShowSelection(window, drawing);
+  LineInput(1, window, WM_CANCELINPUT, 0, &x1, &y1, &x2, &y2);
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT CutInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  WaitCursor();
+  if (SelectionToClipB(window, drawing, x, y)) {
+    DeleteSelection(window, drawing);
+  } else {
+    Complain("Could not perform cut operation");
+  }
+  ClearPrompt();
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT CopyInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  WaitCursor();
+  if (!SelectionToClipB(window, drawing, x, y)) Complain("Could not perform copy operation");
+  ClearPrompt();
+  RestoreCursor();
+  return 0;
+}
+
+// Each further point pastes another copy; a failed paste ends the command.
+LRESULT PasteInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  WaitCursor();
+  const int pasted = ClipBToDrawing(window, drawing, x, y);
+  RestoreCursor();
+  if (pasted) return 1;
+  Complain("Could not perform paste operation");
+  ClearPrompt();
+  return 0;
+}
+
+LRESULT RotateInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  if (GetReal(window, "Enter Rotation Angle:", &RotationAngle) == 1)
+    TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
+  return 1;
+}
+
+// Only a factor above 0 is used, and only then kept as the last one.
+LRESULT ScaleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  double factor;
+  if (AskValue(window, "Enter Scale Factor:", ScaleFactor, &factor) && factor > 0.0) {
+    ScaleFactor = factor;
+    TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
+  }
+  return 1;
 }

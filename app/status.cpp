@@ -6,8 +6,9 @@
 
 #include "app/drwt.h"
 #include "app/num_fmt.h"
+#include "model/drawing.h"
+#include "model/mem_mgr.h"
 #include "platform/gdi.h"
-#include "platform/kernel.h"
 #include "platform/user.h"
 
 HWND hStatusWnd = 0;
@@ -58,9 +59,9 @@ int CharWidth() { return PanelDC().w; }
 
 const char* SnapModeName(int mode) {
   switch (mode) {
-    case 102: return "END";
-    case 103: return "CENTER";
-    case 104: return "POINT";
+    case SnapEnd: return "END";
+    case SnapCenter: return "CENTER";
+    case SnapPoint: return "POINT";
     default: return "NONE";
   }
 }
@@ -71,6 +72,8 @@ void FormatStatusCoord(double value, char* text) {
   if (!fits || !NumToStr(value, text)) std::strcpy(text, "OUT OF RANGE");
   strprepad(text, STATUS_FIELD);
 }
+
+void FormatStatusMemory(char* text) { std::snprintf(text, 32, "%*lu", STATUS_FIELD, FreeStoreBytes()); }
 
 int InitStatus(HWND window) {
   hStatusWnd =
@@ -102,7 +105,7 @@ void RepaintStatus() {
 
 void UpdateStatus() {
   char memory[32], snap[32], fonts[32];
-  std::snprintf(memory, sizeof memory, "%*lu", STATUS_FIELD, static_cast<unsigned long>(GetFreeSpace(0)));
+  FormatStatusMemory(memory);
   std::snprintf(snap, sizeof snap, "%*.*s", STATUS_FIELD, STATUS_FIELD, SnapModeName(ESnapMode));
   std::snprintf(fonts, sizeof fonts, "%*d", 5, NumFonts);
   PanelDC panel;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/drwt.h"
+#include "app/attributes.h"
 #include "app/num_fmt.h"
 #include "app/prompt.h"
 #include "geometry/cad_math.h"
@@ -17,17 +17,37 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "resources/resources.h"
 
 char InputBuffer[129];
 double TypedX = 0.0, TypedY = 0.0;
+HWND LinePreview = 0, PointPreview = 0;
+
+namespace {
+
+// The plot-scale dialog's value and options while it runs.
 double ScaleValue = 0.0;
 int ScaleOptions = 0;
 int FitToPage = 0;
 int MetricScale = 0;
 
-int JustHorzChoice = 101, JustVertChoice = 104;
-int LineTypeChoice = 101, PointTypeChoice = 101, EditTypeChoice = 101, SnapChoice = 101;
-HWND LinePreview = 0, PointPreview = 0;
+// The button each property dialog shows marked.
+int JustHorzChoice = IDC_JUST_LEFT, JustVertChoice = IDC_JUST_TOP;
+int LineTypeChoice = IDC_LT_SOLID, PointTypeChoice = IDC_PT_PLUS, EditTypeChoice = PropLineColor, SnapChoice = SnapNone;
+
+// The dialog procedures and the previews they paint.
+BOOL INPUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL LOCATIONDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL SCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL TEXTJUSTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL LINETYPEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL POINTTYPEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL EDITTYPEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL ELEMSNAPDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+void ShowLine(UINT preview);
+void ShowPoint(UINT preview);
+
+}  // namespace
 
 // --- The prompt dialog's template ----------------------------------------
 
@@ -83,8 +103,8 @@ int BuildInputTemplate(BYTE* block, const char* prompt, const char* value) {
   out.Byte(0);  // no menu
   out.Byte(0);  // standard dialog class
   out.Byte(0);  // no caption
-  out.Item(9, 22, 5 * n, 8, 101, INPUT_STATIC_STYLE, "STATIC", prompt);
-  out.Item(5 * n + 15, 20, 65, 15, 102, INPUT_EDIT_STYLE, "EDIT", value);
+  out.Item(9, 22, 5 * n, 8, IDC_INPUT_PROMPT, INPUT_STATIC_STYLE, "STATIC", prompt);
+  out.Item(5 * n + 15, 20, 65, 15, IDC_INPUT_VALUE, INPUT_EDIT_STYLE, "EDIT", value);
   out.Item(26, 46, 34, 13, IDOK, INPUT_BUTTON_STYLE, "BUTTON", "OK");
   out.Item(82, 46, 35, 13, IDCANCEL, INPUT_BUTTON_STYLE, "BUTTON", "Cancel");
   return 1;
@@ -93,20 +113,25 @@ int BuildInputTemplate(BYTE* block, const char* prompt, const char* value) {
 // --- Buttons and values --------------------------------------------------
 
 void TextIndexToJust(int vertical, int horizontal, UINT* alignment) {
-  UINT horz = horizontal == 102 ? 6u : horizontal == 103 ? 2u : 0u;
-  UINT vert = vertical == 105 ? 24u : vertical == 106 ? 8u : 0u;
+  UINT horz = horizontal == IDC_JUST_CENTER ? 6u : horizontal == IDC_JUST_RIGHT ? 2u : 0u;
+  UINT vert = vertical == IDC_JUST_BASELINE ? 24u : vertical == IDC_JUST_BOTTOM ? 8u : 0u;
   *alignment = horz | vert;
 }
 
 void JustToTextIndex(UINT alignment, int* vertical, int* horizontal) {
-  *horizontal = (alignment & 6) == 6 ? 102 : (alignment & 2) ? 103 : 101;
-  *vertical = (alignment & 24) == 24 ? 105 : (alignment & 8) ? 106 : 104;
+  *horizontal = (alignment & 6) == 6 ? IDC_JUST_CENTER : (alignment & 2) ? IDC_JUST_RIGHT : IDC_JUST_LEFT;
+  *vertical = (alignment & 24) == 24 ? IDC_JUST_BASELINE : (alignment & 8) ? IDC_JUST_BOTTOM : IDC_JUST_TOP;
 }
 
-int DlgIndexToLineType(int button) { return button >= 102 && button <= 105 ? button - 101 : 0; }
-int LineTypeToDlgIndex(int type) { return type >= 1 && type <= 4 ? type + 101 : 101; }
-int DlgIndexToPointType(int button) { return button >= 102 && button <= 104 ? button - 100 : 1; }
-int PointTypeToDlgIndex(int type) { return type >= 2 && type <= 4 ? type + 100 : 101; }
+// The line types 0 to 4 and the point types 1 to 4 in button order.
+int DlgIndexToLineType(int button) {
+  return button > IDC_LT_SOLID && button <= IDC_LT_DASHDOTDOT ? button - IDC_LT_SOLID : 0;
+}
+int LineTypeToDlgIndex(int type) { return type >= 1 && type <= 4 ? type + IDC_LT_SOLID : IDC_LT_SOLID; }
+int DlgIndexToPointType(int button) {
+  return button > IDC_PT_PLUS && button <= IDC_PT_BOX ? button - IDC_PT_PLUS + 1 : 1;
+}
+int PointTypeToDlgIndex(int type) { return type >= 2 && type <= 4 ? type - 1 + IDC_PT_PLUS : IDC_PT_PLUS; }
 
 // --- Running a dialog ----------------------------------------------------
 
@@ -154,22 +179,26 @@ int GetString(UINT window, const char* prompt, char* value) {
   return 1;
 }
 
+namespace {
+
 BOOL INPUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
-    SetFocus(GetDlgItem(dialog, 102));
+    SetFocus(GetDlgItem(dialog, IDC_INPUT_VALUE));
     return 1;
   }
   if (message != WM_COMMAND) return 0;
   switch (WindowCommand(wParam)) {
     case IDOK: EndDialog(dialog, 1); return 1;
     case IDCANCEL: EndDialog(dialog, 0); return 1;
-    case 102:
-      GetDlgItemText(dialog, 102, InputBuffer, 128);
+    case IDC_INPUT_VALUE:
+      GetDlgItemText(dialog, IDC_INPUT_VALUE, InputBuffer, 128);
       InputBuffer[128] = '\0';
       return 1;
   }
   return 0;
 }
+
+}  // namespace
 
 int GetReal(UINT window, const char* prompt, double* value) {
   NumToStr(*value, InputBuffer);
@@ -204,22 +233,20 @@ bool ReadCoordinate(HWND dialog, int field, double* value) {
   return false;
 }
 
-}  // namespace
-
 BOOL LOCATIONDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
     char zero[NUMSTR_SIZE];
     NumToStr(0.0, zero);
-    SetDlgItemText(dialog, 101, zero);
-    SetDlgItemText(dialog, 102, zero);
-    SetFocus(GetDlgItem(dialog, 101));
+    SetDlgItemText(dialog, IDC_LOC_X, zero);
+    SetDlgItemText(dialog, IDC_LOC_Y, zero);
+    SetFocus(GetDlgItem(dialog, IDC_LOC_X));
     return 1;
   }
   if (message != WM_COMMAND) return 0;
   switch (WindowCommand(wParam)) {
     case IDOK: {
       double x = TypedX, y = TypedY;
-      if (ReadCoordinate(dialog, 101, &x) && ReadCoordinate(dialog, 102, &y)) {
+      if (ReadCoordinate(dialog, IDC_LOC_X, &x) && ReadCoordinate(dialog, IDC_LOC_Y, &y)) {
         TypedX = x;
         TypedY = y;
         EndDialog(dialog, 1);
@@ -231,6 +258,8 @@ BOOL LOCATIONDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   }
   return 0;
 }
+
+}  // namespace
 
 int GetLocation(UINT window, Location* location) {
   int result = RunDialog(window, "LOC_DLG", LOCATIONDLGPROC);
@@ -249,35 +278,33 @@ constexpr double CM_PER_INCH = 2.54;
 
 void ShowCheck(HWND dialog, int box, int on) { CheckDlgButton(dialog, box, on ? 1 : 0); }
 
-}  // namespace
-
 BOOL SCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
     char measure[31];
     GetProfileString("intl", "iMeasure", "1", measure, sizeof measure);
     MetricScale = std::strcmp(measure, "0") == 0;
     if (MetricScale) {
-      SetDlgItemText(dialog, 103, "Plot Scale: 1 cm =");
+      SetDlgItemText(dialog, IDC_SCALE_PROMPT, "Plot Scale: 1 cm =");
       ScaleValue /= CM_PER_INCH;
     }
     char text[NUMSTR_SIZE];
     NumToStr(ScaleValue, text);
-    SetDlgItemText(dialog, 101, text);
+    SetDlgItemText(dialog, IDC_SCALE_VALUE, text);
     if (ScaleOptions) {
-      ShowCheck(dialog, 102, 0);
-      ShowCheck(dialog, 104, ReverseTextAngle);
+      ShowCheck(dialog, IDFITTOPAGE, 0);
+      ShowCheck(dialog, IDC_SCALE_REVERSE, ReverseTextAngle);
     } else {
-      CheckDlgButton(dialog, 102, 2);
-      CheckDlgButton(dialog, 104, 2);
+      CheckDlgButton(dialog, IDFITTOPAGE, 2);
+      CheckDlgButton(dialog, IDC_SCALE_REVERSE, 2);
     }
-    SetFocus(GetDlgItem(dialog, 101));
+    SetFocus(GetDlgItem(dialog, IDC_SCALE_VALUE));
     return 1;
   }
   if (message != WM_COMMAND) return 0;
   switch (WindowCommand(wParam)) {
     case IDOK: {
       char text[FIELD_SIZE];
-      GetDlgItemText(dialog, 101, text, FIELD_SIZE);
+      GetDlgItemText(dialog, IDC_SCALE_VALUE, text, FIELD_SIZE);
       if (!StrToNum(text, &ScaleValue) || !(ScaleValue > 0.0)) {
         EndDialog(dialog, 0);
         return 1;
@@ -288,21 +315,23 @@ BOOL SCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       return 1;
     }
     case IDCANCEL: EndDialog(dialog, 2); return 1;
-    case 102:
+    case IDFITTOPAGE:
       if (ScaleOptions) {
         FitToPage = !FitToPage;
-        ShowCheck(dialog, 102, FitToPage);
+        ShowCheck(dialog, IDFITTOPAGE, FitToPage);
       }
       return 1;
-    case 104:
+    case IDC_SCALE_REVERSE:
       if (ScaleOptions) {
         ReverseTextAngle = !ReverseTextAngle;
-        ShowCheck(dialog, 104, ReverseTextAngle);
+        ShowCheck(dialog, IDC_SCALE_REVERSE, ReverseTextAngle);
       }
       return 1;
   }
   return 0;
 }
+
+}  // namespace
 
 int GetPlotScale(UINT window, int optionsEnabled, double* scale) {
   ScaleValue = *scale;
@@ -368,11 +397,26 @@ BOOL RadioDlgProc(const RadioDialog& d, HWND dialog, UINT message, WPARAM wParam
 }
 
 const RadioDialog textJustDialog = {
-    {{101, 103, &JustHorzChoice}, {104, 106, &JustVertChoice}}, 2, IDOK, 1, nullptr, 0, nullptr};
-const RadioDialog lineTypeDialog = {{{101, 105, &LineTypeChoice}, {}}, 1, 107, 0, &LinePreview, 106, ShowLine};
-const RadioDialog pointTypeDialog = {{{101, 104, &PointTypeChoice}, {}}, 1, 105, 0, &PointPreview, 108, ShowPoint};
-const RadioDialog editTypeDialog = {{{101, 110, &EditTypeChoice}, {}}, 1, 111, 0, nullptr, 0, nullptr};
-const RadioDialog elemSnapDialog = {{{101, 104, &SnapChoice}, {}}, 1, 105, 0, nullptr, 0, nullptr};
+    {{IDC_JUST_LEFT, IDC_JUST_RIGHT, &JustHorzChoice}, {IDC_JUST_TOP, IDC_JUST_BOTTOM, &JustVertChoice}},
+    2,
+    IDOK,
+    1,
+    nullptr,
+    0,
+    nullptr};
+const RadioDialog lineTypeDialog = {{{IDC_LT_SOLID, IDC_LT_DASHDOTDOT, &LineTypeChoice}, {}},
+                                    1,
+                                    IDC_LT_GROUP,
+                                    0,
+                                    &LinePreview,
+                                    IDC_LT_PREVIEW,
+                                    ShowLine};
+const RadioDialog pointTypeDialog = {
+    {{IDC_PT_PLUS, IDC_PT_BOX, &PointTypeChoice}, {}}, 1, IDC_PT_GROUP, 0, &PointPreview, IDC_PT_PREVIEW, ShowPoint};
+const RadioDialog editTypeDialog = {
+    {{PropLineColor, PropPointSize, &EditTypeChoice}, {}}, 1, IDC_EDITTYPE_GROUP, 0, nullptr, 0, nullptr};
+const RadioDialog elemSnapDialog = {
+    {{SnapNone, SnapPoint, &SnapChoice}, {}}, 1, IDC_SNAP_GROUP, 0, nullptr, 0, nullptr};
 
 // A preview control painted empty by itself first, then its device context
 // and client rectangle for drawing the choice.
@@ -389,8 +433,6 @@ struct PreviewDC {
   }
   ~PreviewDC() { ReleaseDC(window, dc); }
 };
-
-}  // namespace
 
 BOOL TEXTJUSTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return RadioDlgProc(textJustDialog, dialog, message, wParam);
@@ -424,14 +466,14 @@ void ShowPoint(UINT preview) {
   const RECT& r = p.r;
   int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
   switch (PointTypeChoice) {
-    case 102:
+    case IDC_PT_X:
       MoveTo(p.dc, r.left, r.top);
       LineTo(p.dc, r.right, r.bottom);
       MoveTo(p.dc, r.right, r.top);
       LineTo(p.dc, r.left, r.bottom);
       break;
-    case 103: Ellipse(p.dc, r.left, r.top, r.right, r.bottom); break;
-    case 104: Rectangle(p.dc, r.left, r.top, r.right, r.bottom); break;
+    case IDC_PT_CIRCLE: Ellipse(p.dc, r.left, r.top, r.right, r.bottom); break;
+    case IDC_PT_BOX: Rectangle(p.dc, r.left, r.top, r.right, r.bottom); break;
     default:
       MoveTo(p.dc, cx, r.top);
       LineTo(p.dc, cx, r.bottom);
@@ -440,6 +482,8 @@ void ShowPoint(UINT preview) {
   }
   SelectObject(p.dc, old);
 }
+
+}  // namespace
 
 int GetTextJust(UINT window, UINT* alignment) {
   JustToTextIndex(*alignment, &JustVertChoice, &JustHorzChoice);
@@ -502,7 +546,7 @@ LRESULT DoMenuLineWidth(HWND window, UINT, WPARAM, LPARAM) {
 
 LRESULT DoMenuTTOnly(HWND window, UINT, WPARAM, LPARAM) {
   TTOnly = TTOnly ? 0 : 1;
-  CheckMenuItem(GetMenu(window), 503, MF_BYCOMMAND | (TTOnly ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(GetMenu(window), IDM_TTONLY, MF_BYCOMMAND | (TTOnly ? MF_CHECKED : MF_UNCHECKED));
   return 0;
 }
 
@@ -563,8 +607,6 @@ struct LogPoint {
   int16_t x, y;
 };
 
-constexpr int NO_SNAP = 101;
-
 enum class InputEvent { Going, Completed, Ended };
 
 // One engine's state, kept between messages. state counts the points placed
@@ -572,8 +614,8 @@ enum class InputEvent { Going, Completed, Ended };
 // every point but the last is placed).
 struct PointInput {
   using Figure = void (*)(const PointInput& input, HDC dc);
-  PointInput(int points, Figure figure, const char* prompt1, const char* prompt2)
-      : count(points), drawFigure(figure), prompts{prompt1, prompt2} {}
+  PointInput(int pointCount, Figure figure, const char* prompt1, const char* prompt2)
+      : count(pointCount), drawFigure(figure), prompts{prompt1, prompt2} {}
 
   int count;  // points that make the figure
   // Draws the figure between points[0 .. count - 1].
@@ -668,7 +710,7 @@ void DrawMarker(HDC dc, LogPoint p, bool completing) {
 // the point takes it exactly and moves onto its logical position.
 void PlacePoint(PointInput& in, HDC dc, int i, LogPoint p, int snapMode) {
   in.points[i] = p;
-  if (snapMode > NO_SNAP && in.drawing) {
+  if (snapMode > SnapNone && in.drawing) {
     double x = p.x, y = p.y;
     LPtoWP(&x, &y);
     if (in.drawing->ElemSnap(snapMode, &x, &y) == 1) {
@@ -731,10 +773,10 @@ InputEvent Typed(PointInput& in, UINT window, LPARAM lParam, int snapMode) {
   if (in.state < in.Last()) {
     in.locs[in.state] = typed;
     in.exact[in.state] = 1;
-    return Click(in, dc.dc, p, NO_SNAP);
+    return Click(in, dc.dc, p, SnapNone);
   }
   in.exact[in.Last()] = 1;
-  return Complete(in, dc.dc, p, NO_SNAP);
+  return Complete(in, dc.dc, p, SnapNone);
 }
 
 InputEvent Handle(PointInput& in, UINT window, UINT message, LPARAM lParam) {
@@ -868,10 +910,10 @@ int LineInput(int mode, UINT window, UINT message, LPARAM lParam, double* x1, do
   return LINE_INPUT_PAIR;
 }
 
-int ArcElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing) {
-  return RunElementInput(ArcInput, window, message, lParam, drawing, AddArcFrom, "Select first end point of arc");
+int ArcElemInput(UINT window, UINT message, LPARAM lParam, Drawing* dwg) {
+  return RunElementInput(ArcInput, window, message, lParam, dwg, AddArcFrom, "Select first end point of arc");
 }
 
-int CircleElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing) {
-  return RunElementInput(CircleInput, window, message, lParam, drawing, AddCircleFrom, "Select center point of circle");
+int CircleElemInput(UINT window, UINT message, LPARAM lParam, Drawing* dwg) {
+  return RunElementInput(CircleInput, window, message, lParam, dwg, AddCircleFrom, "Select center point of circle");
 }

@@ -1,9 +1,12 @@
 #include "model/drawing.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "app/num_fmt.h"
 #include "geometry/cad_math.h"
 #include "model/mem_mgr.h"
 #include "platform/user.h"
@@ -158,6 +161,13 @@ int Group::IsName(const char* name) const { return name && std::strcmp(Name, nam
 void Group::GetName(char* buffer) const { std::memcpy(buffer, Name, sizeof Name); }
 
 // ---- The drawing ----
+
+namespace {
+
+// The drawing being listed: a text names its font from that drawing's table.
+Drawing* Listed = nullptr;
+
+}  // namespace
 
 namespace {
 
@@ -404,7 +414,7 @@ void EndStep(Drawing* drawing, bool opened) {
 void DwgElement::CreateAddUndo(Drawing* drawing) {
   bool opened = drawing->AddEdit("EDIT") != 0;
   // Undoing the step restores the flags with the delete flag set.
-  Record(drawing, this, 0, static_cast<char>(Flags | DeleteFlag));
+  Record(drawing, this, FieldFlags, static_cast<char>(Flags | DeleteFlag));
   EndStep(drawing, opened);
 }
 
@@ -491,10 +501,6 @@ void SnapToNearer(double* x, double* y, const Location& first, const Location& s
   *y = nearer.GetY();
 }
 
-constexpr int kSnapEnd = 102;
-constexpr int kSnapCentre = 103;
-constexpr int kSnapPoint = 104;
-
 int SnapTo(const Location& point, double* x, double* y) {
   *x = point.GetX();
   *y = point.GetY();
@@ -545,24 +551,23 @@ void RestorePoint(const EditElem* record, int codeX, Location& point) {
   }
 }
 
-// Codes 0 to 2 mean the same for every drawable element: the flags (delete
-// and select together) and the position.
+// The codes every drawable element shares: the flags and the position.
 int RestoreCommon(const EditElem* record, char& flags, Location& position) {
-  if (record->GetType() == 0) record->OldValue.GetVal(&flags);
-  RestorePoint(record, 1, position);
+  if (record->GetType() == DwgElement::FieldFlags) record->OldValue.GetVal(&flags);
+  RestorePoint(record, DwgElement::FieldX, position);
   return 1;
 }
 
 }  // namespace
 
 EditElem* DwgElement::Delete() {
-  EditElem* record = new EditElem(0, this);
+  EditElem* record = new EditElem(FieldFlags, this);
   if (record) record->OldValue.SetVal(Flags);
   SetDelete();
   return record;
 }
 
-// Lines: codes 3, 4 second end; 5 colour; 6 type; 7 width.
+// Lines.
 
 int LineElem::Select(Drawing*, Location* c1, Location* c2) {
   if (GetDelete()) return 0;
@@ -570,49 +575,49 @@ int LineElem::Select(Drawing*, Location* c1, Location* c2) {
 }
 
 void LineElem::Rotate(Drawing* drawing, double x, double y, double angle) {
-  RecordPoint(drawing, this, 1, Position);
-  RecordPoint(drawing, this, 3, EndPoint);
+  RecordPoint(drawing, this, FieldX, Position);
+  RecordPoint(drawing, this, FieldEndX, EndPoint);
   RotatePoint(Position, x, y, angle);
   RotatePoint(EndPoint, x, y, angle);
 }
 
 void LineElem::Scale(Drawing* drawing, double x, double y, double f) {
-  ScalePoint(drawing, this, 1, Position, x, y, f);
-  ScalePoint(drawing, this, 3, EndPoint, x, y, f);
+  ScalePoint(drawing, this, FieldX, Position, x, y, f);
+  ScalePoint(drawing, this, FieldEndX, EndPoint, x, y, f);
 }
 
 void LineElem::Move(Drawing* drawing, double dx, double dy) {
-  MovePoint(drawing, this, 1, Position, dx, dy);
-  MovePoint(drawing, this, 3, EndPoint, dx, dy);
+  MovePoint(drawing, this, FieldX, Position, dx, dy);
+  MovePoint(drawing, this, FieldEndX, EndPoint, dx, dy);
 }
 
 int LineElem::ChangeLineColor(Drawing* drawing, COLORREF color) {
-  return Change<int32_t>(drawing, this, 5, Color, color);
+  return Change<int32_t>(drawing, this, FieldColor, Color, color);
 }
 int LineElem::ChangeLineType(Drawing* drawing, int type) {
-  return Change<int16_t>(drawing, this, 6, LineType, static_cast<int16_t>(type));
+  return Change<int16_t>(drawing, this, FieldLineType, LineType, static_cast<int16_t>(type));
 }
 int LineElem::ChangeLineWidth(Drawing* drawing, double width) {
-  return Change<double>(drawing, this, 7, LineWidth, width);
+  return Change<double>(drawing, this, FieldLineWidth, LineWidth, width);
 }
 
 int LineElem::SetParm(EditElem* record) {
   switch (record->GetType()) {
-    case 3:
-    case 4: RestorePoint(record, 3, EndPoint); return 1;
-    case 5: ReadColor(record, &Color); return 1;
-    case 6: ReadShort(record, &LineType); return 1;
-    case 7: ReadDouble(record, &LineWidth); return 1;
+    case FieldEndX:
+    case FieldEndY: RestorePoint(record, FieldEndX, EndPoint); return 1;
+    case FieldColor: ReadColor(record, &Color); return 1;
+    case FieldLineType: ReadShort(record, &LineType); return 1;
+    case FieldLineWidth: ReadDouble(record, &LineWidth); return 1;
     default: return RestoreCommon(record, Flags, Position);
   }
 }
 
 int LineElem::Snap(int mode, double* x, double* y) {
-  if (mode == kSnapEnd) {
+  if (mode == SnapEnd) {
     SnapToNearer(x, y, Position, EndPoint);
     return 1;
   }
-  if (mode == kSnapCentre) {
+  if (mode == SnapCenter) {
     *x = (Position.GetX() + EndPoint.GetX()) / 2.0;
     *y = (Position.GetY() + EndPoint.GetY()) / 2.0;
     return 1;
@@ -620,8 +625,7 @@ int LineElem::Snap(int mode, double* x, double* y) {
   return 0;
 }
 
-// Arcs: codes 3 start angle; 4 end angle; 5 radius; 6 colour; 7 type;
-// 8 width.
+// Arcs.
 
 int ArcElem::Select(Drawing*, Location* c1, Location* c2) {
   if (GetDelete()) return 0;
@@ -633,55 +637,55 @@ int ArcElem::Select(Drawing*, Location* c1, Location* c2) {
 }
 
 void ArcElem::Rotate(Drawing* drawing, double x, double y, double angle) {
-  RecordPoint(drawing, this, 1, Position);
+  RecordPoint(drawing, this, FieldX, Position);
   RotatePoint(Position, x, y, angle);
-  Record(drawing, this, 3, StartAngle);
-  Record(drawing, this, 4, EndAngle);
+  Record(drawing, this, FieldStartAngle, StartAngle);
+  Record(drawing, this, FieldEndAngle, EndAngle);
   StartAngle = mod2pi(StartAngle + angle);
   EndAngle = mod2pi(EndAngle + angle);
 }
 
 void ArcElem::Scale(Drawing* drawing, double x, double y, double f) {
-  ScalePoint(drawing, this, 1, Position, x, y, f);
-  ScaleLength(drawing, this, 5, Radius, f);
+  ScalePoint(drawing, this, FieldX, Position, x, y, f);
+  ScaleLength(drawing, this, FieldRadius, Radius, f);
 }
 
-void ArcElem::Move(Drawing* drawing, double dx, double dy) { MovePoint(drawing, this, 1, Position, dx, dy); }
+void ArcElem::Move(Drawing* drawing, double dx, double dy) { MovePoint(drawing, this, FieldX, Position, dx, dy); }
 
 int ArcElem::ChangeLineColor(Drawing* drawing, COLORREF color) {
-  return Change<int32_t>(drawing, this, 6, Color, color);
+  return Change<int32_t>(drawing, this, FieldColor, Color, color);
 }
 int ArcElem::ChangeLineType(Drawing* drawing, int type) {
-  return Change<int16_t>(drawing, this, 7, LineType, static_cast<int16_t>(type));
+  return Change<int16_t>(drawing, this, FieldLineType, LineType, static_cast<int16_t>(type));
 }
 int ArcElem::ChangeLineWidth(Drawing* drawing, double width) {
-  return Change<double>(drawing, this, 8, LineWidth, width);
+  return Change<double>(drawing, this, FieldLineWidth, LineWidth, width);
 }
 
 int ArcElem::SetParm(EditElem* record) {
   switch (record->GetType()) {
-    case 3: ReadDouble(record, &StartAngle); return 1;
-    case 4: ReadDouble(record, &EndAngle); return 1;
-    case 5: ReadDouble(record, &Radius); return 1;
-    case 6: ReadColor(record, &Color); return 1;
-    case 7: ReadShort(record, &LineType); return 1;
-    case 8: ReadDouble(record, &LineWidth); return 1;
+    case FieldStartAngle: ReadDouble(record, &StartAngle); return 1;
+    case FieldEndAngle: ReadDouble(record, &EndAngle); return 1;
+    case FieldRadius: ReadDouble(record, &Radius); return 1;
+    case FieldColor: ReadColor(record, &Color); return 1;
+    case FieldLineType: ReadShort(record, &LineType); return 1;
+    case FieldLineWidth: ReadDouble(record, &LineWidth); return 1;
     default: return RestoreCommon(record, Flags, Position);
   }
 }
 
 int ArcElem::Snap(int mode, double* x, double* y) {
-  if (mode == kSnapEnd) {
+  if (mode == SnapEnd) {
     Location start, end;
     double sweep, length;
     ArcParms(&Position, StartAngle, EndAngle, Radius, &start, &end, &sweep, &length);
     SnapToNearer(x, y, start, end);
     return 1;
   }
-  return mode == kSnapCentre ? SnapTo(Position, x, y) : 0;
+  return mode == SnapCenter ? SnapTo(Position, x, y) : 0;
 }
 
-// Circles: codes 3 radius; 4 colour; 5 type; 6 width.
+// Circles.
 
 int CircleElem::Select(Drawing*, Location* c1, Location* c2) {
   if (GetDelete()) return 0;
@@ -691,83 +695,82 @@ int CircleElem::Select(Drawing*, Location* c1, Location* c2) {
 }
 
 void CircleElem::Rotate(Drawing* drawing, double x, double y, double angle) {
-  RecordPoint(drawing, this, 1, Position);
+  RecordPoint(drawing, this, FieldX, Position);
   RotatePoint(Position, x, y, angle);
 }
 
 void CircleElem::Scale(Drawing* drawing, double x, double y, double f) {
-  ScalePoint(drawing, this, 1, Position, x, y, f);
-  ScaleLength(drawing, this, 3, Radius, f);
+  ScalePoint(drawing, this, FieldX, Position, x, y, f);
+  ScaleLength(drawing, this, FieldRadius, Radius, f);
 }
 
-void CircleElem::Move(Drawing* drawing, double dx, double dy) { MovePoint(drawing, this, 1, Position, dx, dy); }
+void CircleElem::Move(Drawing* drawing, double dx, double dy) { MovePoint(drawing, this, FieldX, Position, dx, dy); }
 
 int CircleElem::ChangeLineColor(Drawing* drawing, COLORREF color) {
-  return Change<int32_t>(drawing, this, 4, Color, color);
+  return Change<int32_t>(drawing, this, FieldColor, Color, color);
 }
 int CircleElem::ChangeLineType(Drawing* drawing, int type) {
-  return Change<int16_t>(drawing, this, 5, LineType, static_cast<int16_t>(type));
+  return Change<int16_t>(drawing, this, FieldLineType, LineType, static_cast<int16_t>(type));
 }
 int CircleElem::ChangeLineWidth(Drawing* drawing, double width) {
-  return Change<double>(drawing, this, 6, LineWidth, width);
+  return Change<double>(drawing, this, FieldLineWidth, LineWidth, width);
 }
 
 int CircleElem::SetParm(EditElem* record) {
   switch (record->GetType()) {
-    case 3: ReadDouble(record, &Radius); return 1;
-    case 4: ReadColor(record, &Color); return 1;
-    case 5: ReadShort(record, &LineType); return 1;
-    case 6: ReadDouble(record, &LineWidth); return 1;
+    case FieldRadius: ReadDouble(record, &Radius); return 1;
+    case FieldColor: ReadColor(record, &Color); return 1;
+    case FieldLineType: ReadShort(record, &LineType); return 1;
+    case FieldLineWidth: ReadDouble(record, &LineWidth); return 1;
     default: return RestoreCommon(record, Flags, Position);
   }
 }
 
-int CircleElem::Snap(int mode, double* x, double* y) { return mode == kSnapCentre ? SnapTo(Position, x, y) : 0; }
+int CircleElem::Snap(int mode, double* x, double* y) { return mode == SnapCenter ? SnapTo(Position, x, y) : 0; }
 
-// Texts: codes 3 height; 4 angle; 5 colour; 6 font; 7 orientation;
-// 8 alignment. Selection by the laid-out box lives with the text layout.
+// Texts. Selection by the laid-out box lives with the text layout.
 
 void TextElem::Rotate(Drawing* drawing, double x, double y, double angle) {
-  RecordPoint(drawing, this, 1, Position);
+  RecordPoint(drawing, this, FieldX, Position);
   RotatePoint(Position, x, y, angle);
-  Record(drawing, this, 4, TextAngle);
+  Record(drawing, this, FieldTextAngle, TextAngle);
   TextAngle = mod2pi(TextAngle + angle);
 }
 
 void TextElem::Scale(Drawing* drawing, double x, double y, double f) {
-  ScalePoint(drawing, this, 1, Position, x, y, f);
-  ScaleLength(drawing, this, 3, TextHgt, f);
+  ScalePoint(drawing, this, FieldX, Position, x, y, f);
+  ScaleLength(drawing, this, FieldTextHgt, TextHgt, f);
 }
 
-void TextElem::Move(Drawing* drawing, double dx, double dy) { MovePoint(drawing, this, 1, Position, dx, dy); }
+void TextElem::Move(Drawing* drawing, double dx, double dy) { MovePoint(drawing, this, FieldX, Position, dx, dy); }
 
 int TextElem::ChangeTextColor(Drawing* drawing, COLORREF color) {
-  return Change<int32_t>(drawing, this, 5, Color, color);
+  return Change<int32_t>(drawing, this, FieldColor, Color, color);
 }
 int TextElem::ChangeFontIndex(Drawing* drawing, int index) {
-  return Change<int16_t>(drawing, this, 6, FontIndex, static_cast<int16_t>(index));
+  return Change<int16_t>(drawing, this, FieldFontIndex, FontIndex, static_cast<int16_t>(index));
 }
 int TextElem::ChangeTextHgt(Drawing* drawing, double height) {
-  return Change<double>(drawing, this, 3, TextHgt, height);
+  return Change<double>(drawing, this, FieldTextHgt, TextHgt, height);
 }
 int TextElem::ChangeTextAngle(Drawing* drawing, double angle) {
-  return Change<double>(drawing, this, 4, TextAngle, angle);
+  return Change<double>(drawing, this, FieldTextAngle, TextAngle, angle);
 }
 int TextElem::ChangeTextOrient(Drawing* drawing, double angle) {
-  return Change<double>(drawing, this, 7, TextOrient, angle);
+  return Change<double>(drawing, this, FieldTextOrient, TextOrient, angle);
 }
 int TextElem::ChangeTextJust(Drawing* drawing, unsigned int just) {
-  return Change<int16_t>(drawing, this, 8, TextJust, static_cast<uint16_t>(just));
+  return Change<int16_t>(drawing, this, FieldTextJust, TextJust, static_cast<uint16_t>(just));
 }
 
 int TextElem::SetParm(EditElem* record) {
   switch (record->GetType()) {
-    case 3: ReadDouble(record, &TextHgt); return 1;
-    case 4: ReadDouble(record, &TextAngle); return 1;
-    case 5: ReadColor(record, &Color); return 1;
-    case 6: ReadShort(record, &FontIndex); return 1;
-    case 7: ReadDouble(record, &TextOrient); return 1;
-    case 8: {
+    case FieldTextHgt: ReadDouble(record, &TextHgt); return 1;
+    case FieldTextAngle: ReadDouble(record, &TextAngle); return 1;
+    case FieldColor: ReadColor(record, &Color); return 1;
+    case FieldFontIndex: ReadShort(record, &FontIndex); return 1;
+    case FieldTextOrient: ReadDouble(record, &TextOrient); return 1;
+    case FieldTextJust: {
       int16_t just;
       record->OldValue.GetVal(&just);
       TextJust = static_cast<uint16_t>(just);
@@ -779,8 +782,7 @@ int TextElem::SetParm(EditElem* record) {
 
 int TextElem::Snap(int, double*, double*) { return 0; }
 
-// Point markers: codes 3 and 6 size (scaling and changing); 4 colour;
-// 5 type.
+// Point markers.
 
 int PointElem::Select(Drawing*, Location* c1, Location* c2) {
   if (GetDelete()) return 0;
@@ -788,38 +790,38 @@ int PointElem::Select(Drawing*, Location* c1, Location* c2) {
 }
 
 void PointElem::Rotate(Drawing* drawing, double x, double y, double angle) {
-  RecordPoint(drawing, this, 1, Position);
+  RecordPoint(drawing, this, FieldX, Position);
   RotatePoint(Position, x, y, angle);
 }
 
 void PointElem::Scale(Drawing* drawing, double x, double y, double f) {
-  ScalePoint(drawing, this, 1, Position, x, y, f);
-  ScaleLength(drawing, this, 3, PointSize, f);
+  ScalePoint(drawing, this, FieldX, Position, x, y, f);
+  ScaleLength(drawing, this, FieldScaledSize, PointSize, f);
 }
 
-void PointElem::Move(Drawing* drawing, double dx, double dy) { MovePoint(drawing, this, 1, Position, dx, dy); }
+void PointElem::Move(Drawing* drawing, double dx, double dy) { MovePoint(drawing, this, FieldX, Position, dx, dy); }
 
 int PointElem::ChangePointColor(Drawing* drawing, COLORREF color) {
-  return Change<int32_t>(drawing, this, 4, Color, color);
+  return Change<int32_t>(drawing, this, FieldColor, Color, color);
 }
 int PointElem::ChangePointType(Drawing* drawing, int type) {
-  return Change<int16_t>(drawing, this, 5, PointType, static_cast<int16_t>(type));
+  return Change<int16_t>(drawing, this, FieldPointType, PointType, static_cast<int16_t>(type));
 }
 int PointElem::ChangePointSize(Drawing* drawing, double size) {
-  return Change<double>(drawing, this, 6, PointSize, size);
+  return Change<double>(drawing, this, FieldPointSize, PointSize, size);
 }
 
 int PointElem::SetParm(EditElem* record) {
   switch (record->GetType()) {
-    case 3:
-    case 6: ReadDouble(record, &PointSize); return 1;
-    case 4: ReadColor(record, &Color); return 1;
-    case 5: ReadShort(record, &PointType); return 1;
+    case FieldScaledSize:
+    case FieldPointSize: ReadDouble(record, &PointSize); return 1;
+    case FieldColor: ReadColor(record, &Color); return 1;
+    case FieldPointType: ReadShort(record, &PointType); return 1;
     default: return RestoreCommon(record, Flags, Position);
   }
 }
 
-int PointElem::Snap(int mode, double* x, double* y) { return mode == kSnapPoint ? SnapTo(Position, x, y) : 0; }
+int PointElem::Snap(int mode, double* x, double* y) { return mode == SnapPoint ? SnapTo(Position, x, y) : 0; }
 
 // ---- Selection ----
 
@@ -855,15 +857,6 @@ void ChangeSelection(Drawing* drawing, ChangeOp change) {
     if (change(element)) DrawElement(drawing, element);
   });
 }
-
-// Selection properties of the change dialog.
-constexpr int kLineColor = 101;
-constexpr int kLineType = 102;
-constexpr int kLineWidth = 103;
-constexpr int kTextFont = 104;
-constexpr int kPointColor = 108;
-constexpr int kPointType = 109;
-constexpr int kPointSize = 110;
 
 }  // namespace
 
@@ -936,25 +929,25 @@ void Drawing::MoveSelection(double dx, double dy) {
 
 void Drawing::ChangeColor(int property, COLORREF color) {
   switch (property) {
-    case kLineColor: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeLineColor(this, color); }); break;
-    case kTextFont: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeTextColor(this, color); }); break;
-    case kPointColor: ChangeSelection(this, [&](DwgElement* e) { return e->ChangePointColor(this, color); }); break;
+    case PropLineColor: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeLineColor(this, color); }); break;
+    case PropTextFont: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeTextColor(this, color); }); break;
+    case PropPointColor: ChangeSelection(this, [&](DwgElement* e) { return e->ChangePointColor(this, color); }); break;
   }
 }
 
 void Drawing::ChangeType(int property, int value) {
   switch (property) {
-    case kLineType: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeLineType(this, value); }); break;
-    case kTextFont: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeFontIndex(this, value); }); break;
-    case kPointType: ChangeSelection(this, [&](DwgElement* e) { return e->ChangePointType(this, value); }); break;
+    case PropLineType: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeLineType(this, value); }); break;
+    case PropTextFont: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeFontIndex(this, value); }); break;
+    case PropPointType: ChangeSelection(this, [&](DwgElement* e) { return e->ChangePointType(this, value); }); break;
   }
 }
 
 void Drawing::ChangeSize(int property, double value) {
   switch (property) {
-    case kLineWidth: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeLineWidth(this, value); }); break;
-    case kTextFont: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeTextHgt(this, value); }); break;
-    case kPointSize: ChangeSelection(this, [&](DwgElement* e) { return e->ChangePointSize(this, value); }); break;
+    case PropLineWidth: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeLineWidth(this, value); }); break;
+    case PropTextFont: ChangeSelection(this, [&](DwgElement* e) { return e->ChangeTextHgt(this, value); }); break;
+    case PropPointSize: ChangeSelection(this, [&](DwgElement* e) { return e->ChangePointSize(this, value); }); break;
   }
 }
 
@@ -972,9 +965,11 @@ void Drawing::ChangeTextJust(unsigned int just) {
 
 void Drawing::List() {
   if (!Selection) return;
+  Listed = this;
   for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
-    if (static_cast<DwgElement*>(e)->List() == 0) return;
+    if (static_cast<DwgElement*>(e)->List() == 0) break;
   }
+  Listed = nullptr;
 }
 
 // ---- Snapping and undo ----
@@ -1029,4 +1024,115 @@ int Drawing::Undo() {
   // then, the selection must not keep a deleted element.
   if (HoldsDeleted(Selection)) ClearSelection();
   return 1;
+}
+
+// ---- Listing ----
+//
+// Each drawable element shows its report in a message box with OK and
+// Cancel; the tab in each line lines the values up. 0 when the user chose
+// Cancel.
+
+namespace {
+
+std::string Number(double value) {
+  char text[NUMSTR_SIZE];
+  NumToStr(value, text);
+  return text;
+}
+
+// Degrees in [0, 360).
+std::string Degrees(double radians) { return Number(rtd(mod2pi(radians))); }
+
+std::string ColorLine(const char* label, COLORREF color) {
+  char line[80];
+  std::snprintf(line, sizeof line, "%s\tRed(%3d) Green(%3d) Blue(%3d)\n", label, static_cast<int>(color & 0xFF),
+                static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF));
+  return line;
+}
+
+std::string XYLine(const char* label, const Location& point) {
+  return std::string(label) + "\tX(" + Number(point.GetX()) + ") Y(" + Number(point.GetY()) + ")\n";
+}
+
+const char* LineTypeName(int type) {
+  switch (type) {
+    case 1: return "DASH";
+    case 2: return "DOT";
+    case 3: return "DASH-DOT";
+    case 4: return "DASH-DOT-DOT";
+    default: return "SOLID";
+  }
+}
+
+std::string LineTypeLine(const char* label, int type) { return std::string(label) + "\t" + LineTypeName(type) + "\n"; }
+
+const char* PointTypeName(int type) {
+  switch (type) {
+    case 2: return "X";
+    case 3: return "CIRCLE";
+    case 4: return "BOX";
+    default: return "PLUS";
+  }
+}
+
+const char* HorizontalName(unsigned int just) {
+  if ((just & 6) == 6) return "CENTER";
+  return (just & 2) ? "RIGHT" : "LEFT";
+}
+
+const char* VerticalName(unsigned int just) {
+  if ((just & 24) == 24) return "BASELINE";
+  return (just & 8) ? "BOTTOM" : "TOP";
+}
+
+// A font number the drawing's table does not hold names no face.
+std::string FontName(int index) {
+  if (index < 0) return "System Font";
+  LOGFONT font;
+  if (!Listed || !Listed->GetFont(index, &font)) return "Unknown Font";
+  return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
+}
+
+int ShowReport(const std::string& report, const char* title) {
+  return MessageBox(GetActiveWindow(), report.c_str(), title, MB_OKCANCEL) == IDCANCEL ? 0 : 1;
+}
+
+}  // namespace
+
+int LineElem::List() {
+  return ShowReport(ColorLine("Color:      ", Color) + XYLine("First End:  ", Position) +
+                        XYLine("Second End: ", EndPoint) + LineTypeLine("Line Type:   ", LineType) + "Line Width: \t" +
+                        Number(LineWidth),
+                    "Line Element");
+}
+
+int ArcElem::List() {
+  return ShowReport(ColorLine("Color:       ", Color) + XYLine("Arc Center:   ", Position) +
+                        LineTypeLine("Line Type:   ", LineType) + "Line Width: \t" + Number(LineWidth) + "\n" +
+                        "Start Angle: \t" + Degrees(StartAngle) + "\n" + "End Angle:   \t" + Degrees(EndAngle) + "\n" +
+                        "Radius:      \t" + Number(Radius),
+                    "Arc Element");
+}
+
+int CircleElem::List() {
+  return ShowReport(ColorLine("Color:         ", Color) + XYLine("Circle Center: ", Position) +
+                        LineTypeLine("Line Type:     ", LineType) + "Line Width: \t" + Number(LineWidth) + "\n" +
+                        "Radius:        \t" + Number(Radius),
+                    "Circle Element");
+}
+
+int PointElem::List() {
+  return ShowReport(ColorLine("Color:      ", Color) + XYLine("Position:   ", Position) + "Type:       \t" +
+                        PointTypeName(PointType) + "\n" + "Size:       \t" + Number(PointSize),
+                    "Point Element");
+}
+
+// The text's characters are not part of its report.
+int TextElem::List() {
+  return ShowReport(ColorLine("Color:       ", Color) + XYLine("Position:   ", Position) + "Height:     \t" +
+                        Number(TextHgt) + "\n" + "Angle:       \t" + Degrees(TextAngle) + "\n" + "Orientation: \t" +
+                        Degrees(TextOrient) + "\n" + "Horizontal Justification: \t" + HorizontalName(TextJust) + "\n" +
+                        "Vertical Justification:   \t" + VerticalName(TextJust) + "\n" + "Font Name: \t" +
+                        FontName(FontIndex) + "\n",
+                    "Text Element");
 }

@@ -9,12 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "geometry/cad_math.h"
 #include "model/stringcl.h"
 #include "model/value.h"
 #include "platform/types.h"
 
 class Drawing;
 class EditElem;
+class MemReader;
+class MemWriter;
 
 // Type codes of elements and file records.
 enum ElementType : int16_t {
@@ -30,17 +33,28 @@ enum ElementType : int16_t {
   TypeFontTable = 13,
 };
 
-class Location {
- public:
-  Location(double x = 0.0, double y = 0.0) : x_(x), y_(y) {}
-  double GetX() const { return x_; }
-  double GetY() const { return y_; }
-  void SetX(double x) { x_ = x; }
-  void SetY(double y) { y_ = y; }
+// Element snap modes: what a clicked point snaps to. The values are the
+// buttons of the snap dialog.
+enum SnapMode : int {
+  SnapNone = 101,
+  SnapEnd = 102,
+  SnapCenter = 103,
+  SnapPoint = 104,
+};
 
- private:
-  double x_;
-  double y_;
+// The properties of the selection ChangeColor, ChangeType and ChangeSize
+// change. The values are the buttons of the change dialog.
+enum ChangeProperty : int {
+  PropLineColor = 101,
+  PropLineType = 102,
+  PropLineWidth = 103,
+  PropTextFont = 104,
+  PropTextAngle = 105,
+  PropTextOrient = 106,
+  PropTextJust = 107,
+  PropPointColor = 108,
+  PropPointType = 109,
+  PropPointSize = 110,
 };
 
 class Element {
@@ -75,35 +89,42 @@ class Element {
 // order; the base versions do nothing and return the base results.
 class DwgElement : public Element {
  public:
+  // Undo field codes: the field an undo record holds the old value of.
+  // These three are every drawable element's; each class numbers the rest
+  // of its fields from 3.
+  static constexpr int FieldFlags = 0;  // delete and select together
+  static constexpr int FieldX = 1;      // the position
+  static constexpr int FieldY = 2;
+
   DwgElement(int type, int reserved, COLORREF color, double x, double y)
       : Element(type), Reserved(static_cast<int16_t>(reserved)), Color(color), Position(x, y) {}
 
-  int Write() override;                                               // 0
-  int Read() override;                                                // 1
-  virtual int ToMem(unsigned char** cursor);                          // 2
-  virtual int FromMem(unsigned char** cursor, double dx, double dy);  // 3
-  virtual void Draw(Drawing*) {}                                      // 4
-  virtual void Erase(Drawing*) {}                                     // 5
-  virtual void Rotate(Drawing*, double, double, double) {}            // 6
-  virtual void Scale(Drawing*, double, double, double) {}             // 7
-  virtual void Move(Drawing*, double, double) {}                      // 8
-  virtual int ChangeLineColor(Drawing*, COLORREF) { return 0; }       // 9
-  virtual int ChangePointColor(Drawing*, COLORREF) { return 0; }      // 10
-  virtual int ChangeTextColor(Drawing*, COLORREF) { return 0; }       // 11
-  virtual int ChangeLineType(Drawing*, int) { return 0; }             // 12
-  virtual int ChangePointType(Drawing*, int) { return 0; }            // 13
-  virtual int ChangeFontIndex(Drawing*, int) { return 0; }            // 14
-  virtual int ChangeLineWidth(Drawing*, double) { return 0; }         // 15
-  virtual int ChangePointSize(Drawing*, double) { return 0; }         // 16
-  virtual int ChangeTextHgt(Drawing*, double) { return 0; }           // 17
-  virtual int ChangeTextAngle(Drawing*, double) { return 0; }         // 18
-  virtual int ChangeTextOrient(Drawing*, double) { return 0; }        // 19
-  virtual int ChangeTextJust(Drawing*, unsigned int) { return 0; }    // 20
-  virtual int List() { return 1; }                                    // 21
-  virtual int Select(Drawing*, Location*, Location*) { return 0; }    // 22
-  virtual int SetParm(EditElem*) { return 0; }                        // 23
-  virtual int32_t Size() { return 25; }                               // 24
-  virtual int Snap(int, double*, double*) { return 0; }               // 25
+  int Write() override;                                             // 0
+  int Read() override;                                              // 1
+  virtual int ToMem(MemWriter* cursor);                             // 2
+  virtual int FromMem(MemReader* cursor, double dx, double dy);     // 3
+  virtual void Draw(Drawing*) {}                                    // 4
+  virtual void Erase(Drawing*) {}                                   // 5
+  virtual void Rotate(Drawing*, double, double, double) {}          // 6
+  virtual void Scale(Drawing*, double, double, double) {}           // 7
+  virtual void Move(Drawing*, double, double) {}                    // 8
+  virtual int ChangeLineColor(Drawing*, COLORREF) { return 0; }     // 9
+  virtual int ChangePointColor(Drawing*, COLORREF) { return 0; }    // 10
+  virtual int ChangeTextColor(Drawing*, COLORREF) { return 0; }     // 11
+  virtual int ChangeLineType(Drawing*, int) { return 0; }           // 12
+  virtual int ChangePointType(Drawing*, int) { return 0; }          // 13
+  virtual int ChangeFontIndex(Drawing*, int) { return 0; }          // 14
+  virtual int ChangeLineWidth(Drawing*, double) { return 0; }       // 15
+  virtual int ChangePointSize(Drawing*, double) { return 0; }       // 16
+  virtual int ChangeTextHgt(Drawing*, double) { return 0; }         // 17
+  virtual int ChangeTextAngle(Drawing*, double) { return 0; }       // 18
+  virtual int ChangeTextOrient(Drawing*, double) { return 0; }      // 19
+  virtual int ChangeTextJust(Drawing*, unsigned int) { return 0; }  // 20
+  virtual int List() { return 1; }                                  // 21
+  virtual int Select(Drawing*, Location*, Location*) { return 0; }  // 22
+  virtual int SetParm(EditElem*) { return 0; }                      // 23
+  virtual int32_t Size() { return 25; }                             // 24
+  virtual int Snap(int, double*, double*) { return 0; }             // 25
 
   EditElem* Delete();
   void CreateAddUndo(Drawing* drawing);
@@ -120,11 +141,19 @@ class DwgElement : public Element {
 
 class LineElem : public DwgElement {
  public:
+  static constexpr int FieldEndX = 3;
+  static constexpr int FieldEndY = 4;
+  static constexpr int FieldColor = 5;
+  static constexpr int FieldLineType = 6;
+  static constexpr int FieldLineWidth = 7;
+
   LineElem(int type = TypeLine, int reserved = 0, COLORREF color = 0, double x1 = 0.0, double y1 = 0.0,
            int lineType = 0, double lineWidth = 0.0, double x2 = 0.0, double y2 = 0.0);
 
   int Write() override;
   int Read() override;
+  int ToMem(MemWriter* cursor) override;
+  int FromMem(MemReader* cursor, double dx, double dy) override;
   void Draw(Drawing*) override;
   void Erase(Drawing*) override;
   void Rotate(Drawing*, double x, double y, double angle) override;
@@ -133,6 +162,7 @@ class LineElem : public DwgElement {
   int ChangeLineColor(Drawing*, COLORREF) override;
   int ChangeLineType(Drawing*, int) override;
   int ChangeLineWidth(Drawing*, double) override;
+  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override { return 51; }
@@ -150,11 +180,20 @@ class LineElem : public DwgElement {
 
 class ArcElem : public DwgElement {
  public:
+  static constexpr int FieldStartAngle = 3;
+  static constexpr int FieldEndAngle = 4;
+  static constexpr int FieldRadius = 5;
+  static constexpr int FieldColor = 6;
+  static constexpr int FieldLineType = 7;
+  static constexpr int FieldLineWidth = 8;
+
   ArcElem(int type = TypeArc, int reserved = 0, COLORREF color = 0, double cx = 0.0, double cy = 0.0, int lineType = 0,
           double lineWidth = 0.0, double start = 0.0, double end = 0.0, double radius = 0.0);
 
   int Write() override;
   int Read() override;
+  int ToMem(MemWriter* cursor) override;
+  int FromMem(MemReader* cursor, double dx, double dy) override;
   void Draw(Drawing*) override;
   void Erase(Drawing*) override;
   void Rotate(Drawing*, double x, double y, double angle) override;
@@ -163,6 +202,7 @@ class ArcElem : public DwgElement {
   int ChangeLineColor(Drawing*, COLORREF) override;
   int ChangeLineType(Drawing*, int) override;
   int ChangeLineWidth(Drawing*, double) override;
+  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override { return 59; }
@@ -184,11 +224,18 @@ class ArcElem : public DwgElement {
 
 class CircleElem : public DwgElement {
  public:
+  static constexpr int FieldRadius = 3;
+  static constexpr int FieldColor = 4;
+  static constexpr int FieldLineType = 5;
+  static constexpr int FieldLineWidth = 6;
+
   CircleElem(int type = TypeCircle, int reserved = 0, COLORREF color = 0, double cx = 0.0, double cy = 0.0,
              int lineType = 0, double lineWidth = 0.0, double radius = 0.0);
 
   int Write() override;
   int Read() override;
+  int ToMem(MemWriter* cursor) override;
+  int FromMem(MemReader* cursor, double dx, double dy) override;
   void Draw(Drawing*) override;
   void Erase(Drawing*) override;
   void Rotate(Drawing*, double x, double y, double angle) override;
@@ -197,6 +244,7 @@ class CircleElem : public DwgElement {
   int ChangeLineColor(Drawing*, COLORREF) override;
   int ChangeLineType(Drawing*, int) override;
   int ChangeLineWidth(Drawing*, double) override;
+  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override { return 43; }
@@ -214,6 +262,13 @@ class CircleElem : public DwgElement {
 
 class TextElem : public DwgElement {
  public:
+  static constexpr int FieldTextHgt = 3;
+  static constexpr int FieldTextAngle = 4;
+  static constexpr int FieldColor = 5;
+  static constexpr int FieldFontIndex = 6;
+  static constexpr int FieldTextOrient = 7;
+  static constexpr int FieldTextJust = 8;
+
   TextElem(int type = TypeText, int reserved = 0, COLORREF color = 0, double x = 0.0, double y = 0.0,
            int fontIndex = -1, double textHgt = 0.0, double textAngle = 0.0, double textOrient = 0.0,
            unsigned int textJust = 0, const char* text = nullptr);
@@ -221,6 +276,8 @@ class TextElem : public DwgElement {
 
   int Write() override;
   int Read() override;
+  int ToMem(MemWriter* cursor) override;
+  int FromMem(MemReader* cursor, double dx, double dy) override;
   void Draw(Drawing*) override;
   void Erase(Drawing*) override;
   void Rotate(Drawing*, double x, double y, double angle) override;
@@ -232,6 +289,7 @@ class TextElem : public DwgElement {
   int ChangeTextAngle(Drawing*, double) override;
   int ChangeTextOrient(Drawing*, double) override;
   int ChangeTextJust(Drawing*, unsigned int) override;
+  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override;
@@ -260,11 +318,19 @@ class TextElem : public DwgElement {
 
 class PointElem : public DwgElement {
  public:
+  // Scaling and changing the size record it under different codes.
+  static constexpr int FieldScaledSize = 3;
+  static constexpr int FieldColor = 4;
+  static constexpr int FieldPointType = 5;
+  static constexpr int FieldPointSize = 6;
+
   PointElem(int type = TypePoint, int reserved = 0, COLORREF color = 0, double x = 0.0, double y = 0.0,
             int pointType = 0, double pointSize = 0.0);
 
   int Write() override;
   int Read() override;
+  int ToMem(MemWriter* cursor) override;
+  int FromMem(MemReader* cursor, double dx, double dy) override;
   void Draw(Drawing*) override;
   void Erase(Drawing*) override;
   void Rotate(Drawing*, double x, double y, double angle) override;
@@ -273,6 +339,7 @@ class PointElem : public DwgElement {
   int ChangePointColor(Drawing*, COLORREF) override;
   int ChangePointType(Drawing*, int) override;
   int ChangePointSize(Drawing*, double) override;
+  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override { return 35; }
@@ -318,6 +385,7 @@ class FontTable : public Element {
   FontTable(int type = TypeFontTable, int fontIndex = 0, const LOGFONT* font = nullptr);
   int Write() override;
   int Read() override;
+  int ToMem(MemWriter* cursor);
   int GetFont(LOGFONT* destination) const;
   int GetFontIndex() const { return FontIndex; }
 
@@ -459,6 +527,13 @@ class Drawing {
   int ElemSnap(int mode, double* x, double* y);
   int Undo();
   int UndoAvail() const;
+
+  // The clipboard's transfer block (size bytes at block): the fonts and the
+  // selection relative to the reference point (x, y), and back into the
+  // current figure with the reference point at (x, y). FromMem reads only
+  // within the block, whatever it holds.
+  int SelectionToMem(unsigned char* block, size_t size, double x, double y);
+  int FromMem(const unsigned char* block, size_t size, double x, double y);
 
   // Drawing files.
   int Write();

@@ -1,6 +1,6 @@
 #include "model/mem_mgr.h"
 
-#include "app/drwt.h"
+#include "app/attributes.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 
@@ -100,4 +100,10 @@ void FreeMem() {
   BlockTable = nullptr;
   BlockCount = 0;
   CurrBlock = nullptr;
+}
+
+unsigned long FreeStoreBytes() {
+  if (!BlockTable) return 0;
+  const unsigned long unopened = static_cast<unsigned long>(MaxBlocks - BlockCount) * BlockSize;
+  return unopened + (CurrBlockSize - CurrBlockUsed);
 }

@@ -18,7 +18,8 @@ void SetDialogCallback(DialogCallback callback);
 void ClearDialogCallback();
 
 // Dispatches everything queued (applying the accelerator table to messages
-// for accelWindow, as the program's loop does) until the queue is idle.
+// for accelWindow, as the program's loop does) until the queue is idle and
+// the idle procedure has nothing left to do.
 // Returns true when WM_QUIT was reached (and taken).
 bool PumpUntilIdle(HWND accelWindow = 0, HACCEL accelerators = 0);
 // Destroys every window and forgets queued messages, menus and cursors, so
@@ -73,5 +74,18 @@ std::string HelpWindowText();
 // The cursor shown for the window: its class cursor unless SetCursor set
 // another; "hidden" while the show count is below 0.
 std::string CursorShapeName(HWND window);
+
+}  // namespace testing_hook
+
+namespace testing_hook {
+
+// The desktop's clipboard as another program leaves it: bytes under one
+// MIME type, plain text, or nothing at all.
+void SetClipboardBytes(const std::string& mimeType, const std::string& bytes);
+void SetClipboardText(const std::string& text);
+void ClearClipboard();
+// The MIME types the clipboard offers, and the bytes under one of them.
+std::vector<std::string> ClipboardMimeTypes();
+std::string ClipboardBytes(const std::string& mimeType);
 
 }  // namespace testing_hook

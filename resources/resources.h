@@ -57,6 +57,70 @@ enum MenuCommand : UINT {
   IDM_ABOUT = 601,
 };
 
+// Control ids of the dialog templates, one set per dialog. The buttons of
+// the change and snap dialogs are the model's ChangeProperty and SnapMode
+// values, which those dialogs hand back.
+
+// "LOC_DLG", the coordinate dialog. End's id is also the dialog's result.
+enum LocationControl : int {
+  IDC_LOC_X = 101,
+  IDC_LOC_Y = 102,
+  IDEND = 103,
+  IDC_LOC_XPROMPT = 201,
+  IDC_LOC_YPROMPT = 202,
+};
+
+// "PlotScale". GetPlotScale returns IDFITTOPAGE for OK with the box marked.
+enum PlotScaleControl : int {
+  IDC_SCALE_VALUE = 101,
+  IDFITTOPAGE = 102,
+  IDC_SCALE_PROMPT = 103,
+  IDC_SCALE_REVERSE = 104,
+};
+
+// "TextJustDlg": the horizontal, then the vertical radio buttons.
+enum TextJustControl : int {
+  IDC_JUST_LEFT = 101,
+  IDC_JUST_CENTER = 102,
+  IDC_JUST_RIGHT = 103,
+  IDC_JUST_TOP = 104,
+  IDC_JUST_BASELINE = 105,
+  IDC_JUST_BOTTOM = 106,
+  IDC_JUST_HORZGROUP = 107,
+  IDC_JUST_VERTGROUP = 108,
+};
+
+// "LineTypeDlg": the radio buttons in line-type order.
+enum LineTypeControl : int {
+  IDC_LT_SOLID = 101,
+  IDC_LT_DASH = 102,
+  IDC_LT_DOT = 103,
+  IDC_LT_DASHDOT = 104,
+  IDC_LT_DASHDOTDOT = 105,
+  IDC_LT_PREVIEW = 106,
+  IDC_LT_GROUP = 107,
+};
+
+// "PointTypeDlg": the radio buttons in point-type order.
+enum PointTypeControl : int {
+  IDC_PT_PLUS = 101,
+  IDC_PT_X = 102,
+  IDC_PT_CIRCLE = 103,
+  IDC_PT_BOX = 104,
+  IDC_PT_GROUP = 105,
+  IDC_PT_PREVIEW = 108,
+};
+
+// The group boxes of "EditTypeDlg" and "ElemSnapDlg".
+constexpr int IDC_EDITTYPE_GROUP = 111;
+constexpr int IDC_SNAP_GROUP = 105;
+
+// The prompt dialog GetString builds in memory.
+enum InputControl : int {
+  IDC_INPUT_PROMPT = 101,
+  IDC_INPUT_VALUE = 102,
+};
+
 // A menu is a flat list: a pop-up's items follow it up to its MenuEnd.
 enum class MenuKind { Popup, Item, Separator, End };
 struct MenuResourceItem {

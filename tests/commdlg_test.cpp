@@ -33,6 +33,7 @@
 #include "model/mem_mgr.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "resources/resources.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -616,7 +617,8 @@ TEST_F(CommandTest, ColourCommandsStartOnTheirColourWithWhiteCustomColours) {
     UINT command;
     COLORREF* global;
   };
-  for (const Case& c : {Case{500, &LineColor}, Case{508, &PointColor}, Case{511, &SelectColor}}) {
+  for (const Case& c :
+       {Case{IDM_LINECOLOR, &LineColor}, Case{IDM_POINTCOLOR, &PointColor}, Case{IDM_SELECTCOLOR, &SelectColor}}) {
     SCOPED_TRACE(c.command);
     *c.global = RGB(10, 20, 30);
     BreakFlag = 1;
@@ -654,7 +656,7 @@ TEST_F(CommandTest, WhiteColourIsUsedOnlyWhenTheUserSaysSo) {
     boxes_.clear();
     AnswerBoxes(c.answer);
     ChooseColorInDialog("#ffffff");
-    DoMenuColor(0, WM_COMMAND, 500, 0);
+    DoMenuColor(0, WM_COMMAND, IDM_LINECOLOR, 0);
     EXPECT_EQ(boxes_, std::vector<std::string>{WhiteQuestion});
     EXPECT_EQ(captions_.back(), "Draftwright");
     EXPECT_EQ(LineColor, c.stored);
@@ -662,7 +664,7 @@ TEST_F(CommandTest, WhiteColourIsUsedOnlyWhenTheUserSaysSo) {
   }
   boxes_.clear();
   ChooseColorInDialog("#fefefe");
-  DoMenuColor(0, WM_COMMAND, 508, 0);
+  DoMenuColor(0, WM_COMMAND, IDM_POINTCOLOR, 0);
   EXPECT_TRUE(boxes_.empty()) << "a near-white colour shows as itself";
   EXPECT_EQ(PointColor, RGB(254, 254, 254));
 }
@@ -707,7 +709,7 @@ TEST_F(CommandTest, FontCommandMakesTheChosenFontCurrent) {
   TTOnly = 1;
   FontChoice choice{"Liberation Serif", "Bold", "12", "Red"};
   ChooseFontInDialog(&choice);
-  DoMenuFont(0, WM_COMMAND, 504, 0);
+  DoMenuFont(0, WM_COMMAND, IDM_FONT, 0);
   EXPECT_FALSE(choice.listed.contains("DwgTestBitmap")) << "TrueType fonts only";
   EXPECT_TRUE(choice.listed.contains("Liberation Serif"));
   EXPECT_EQ(BreakFlag, 0);
@@ -739,7 +741,7 @@ TEST_F(CommandTest, FontCommandOpensOnTheCurrentFontAndKnowsItsFonts) {
 
   FontChoice same{"Liberation Mono", "Italic", "10", "Black"};
   ChooseFontInDialog(&same);
-  DoMenuFont(0, WM_COMMAND, 504, 0);
+  DoMenuFont(0, WM_COMMAND, IDM_FONT, 0);
   EXPECT_EQ(same.openFamily, "Liberation Mono");
   EXPECT_EQ(same.openStyle, "Italic");
   EXPECT_TRUE(same.listed.contains("DwgTestBitmap")) << "every font when not TrueType only";
@@ -748,7 +750,7 @@ TEST_F(CommandTest, FontCommandOpensOnTheCurrentFontAndKnowsItsFonts) {
 
   FontChoice other{"Liberation Sans", "Regular", "24", "Blue"};
   ChooseFontInDialog(&other);
-  DoMenuFont(0, WM_COMMAND, 504, 0);
+  DoMenuFont(0, WM_COMMAND, IDM_FONT, 0);
   EXPECT_EQ(NumFonts, 2);
   EXPECT_EQ(CurrentFontIndex, 1);
   EXPECT_DOUBLE_EQ(TextHgt, 240 / 720.0);
@@ -777,7 +779,7 @@ TEST_F(CommandTest, FontDeclinedOrCancelledChangesNothing) {
     FontChoice choice{"Liberation Sans", "Regular", "12", "White"};
     choice.cancel = c.cancel;
     ChooseFontInDialog(&choice);
-    DoMenuFont(0, WM_COMMAND, 504, 0);
+    DoMenuFont(0, WM_COMMAND, IDM_FONT, 0);
     EXPECT_EQ(BreakFlag, c.breakFlag);
     EXPECT_EQ(NumFonts, c.numFonts);
     EXPECT_EQ(TextColor, c.textColor);
@@ -819,7 +821,7 @@ TEST_F(CommandTest, SaveAsProposesTheNameAndSavesWithTheExtension) {
     proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
     EnterFileName(dialog, "PLAN");
   });
-  DoMenuSaveAs(0, WM_COMMAND, 103, 0);
+  DoMenuSaveAs(0, WM_COMMAND, IDM_SAVEAS, 0);
   EXPECT_EQ(proposed, "OLD.DWG");
   const std::string plan = dir_ + "/PLAN.DWG";
   EXPECT_EQ(FileBytes(plan).size(), 120u + 50u);
@@ -834,7 +836,7 @@ TEST_F(CommandTest, SaveWritesTheDrawingsOwnFileWhateverADialogLeftBehind) {
   std::strcpy(szFileName, named.c_str());
   std::strcpy(szTemp, "");  // as a cancelled Open leaves it
   SaveFlag = 1;
-  DoMenuSave(0, WM_COMMAND, 102, 0);
+  DoMenuSave(0, WM_COMMAND, IDM_SAVE, 0);
   EXPECT_EQ(FileBytes(named).size(), 120u);
   EXPECT_EQ(SaveFlag, 0);
 }
@@ -846,7 +848,7 @@ TEST_F(CommandTest, SaveOfAnUntitledDrawingAsksForAName) {
     proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
     CancelFileDialog(dialog);
   });
-  DoMenuSave(0, WM_COMMAND, 102, 0);
+  DoMenuSave(0, WM_COMMAND, IDM_SAVE, 0);
   EXPECT_EQ(proposed, "UNTITLED");
   EXPECT_STREQ(szFileName, "UNTITLED");
 }
@@ -862,7 +864,7 @@ TEST_F(CommandTest, OpenReadsTheChosenDrawing) {
     dialog->setDirectory(QString::fromStdString(dir_));
     EnterFileName(dialog, "SITE.DWG");
   });
-  DoMenuOpen(0, WM_COMMAND, 101, 0);
+  DoMenuOpen(0, WM_COMMAND, IDM_OPEN, 0);
   EXPECT_EQ(filters.value(0), "Drawing File (*.DWG)");
   EXPECT_EQ(std::string(szFileName), site);
   EXPECT_EQ(PlotScale, 250.0);
@@ -885,7 +887,7 @@ TEST_F(CommandTest, OpenAsksAboutUnsavedChangesFirst) {
       shown = true;
       CancelFileDialog(dialog);
     });
-    DoMenuOpen(0, WM_COMMAND, 101, 0);
+    DoMenuOpen(0, WM_COMMAND, IDM_OPEN, 0);
     DropPolls();
     EXPECT_EQ(boxes_, std::vector<std::string>{"Save current drawing?"});
     EXPECT_EQ(shown, c.dialogShown);

@@ -13,6 +13,7 @@
 #include "model/drawing.h"
 #include "platform/kernel.h"
 #include "platform/qt/user_internal.h"
+#include "resources/resources.h"
 #include "tests/dialog_fixture.h"
 
 namespace {
@@ -87,15 +88,15 @@ TEST_F(DialogEngine, DamagedTemplatesAreRefused) {
 TEST_F(DialogEngine, EditFieldsNotifyOnFocusAndEveryChange) {
   Answer([&](HWND dialog) {
     commands.clear();
-    SetFocus(GetDlgItem(dialog, 102));
+    SetFocus(GetDlgItem(dialog, IDC_LOC_Y));
     Pump();
-    EXPECT_TRUE(Notified(102, EN_SETFOCUS));
+    EXPECT_TRUE(Notified(IDC_LOC_Y, EN_SETFOCUS));
     commands.clear();
-    SetDlgItemText(dialog, 101, "set");
-    testing_hook::TypeIntoField(dialog, 102, "typed");
+    SetDlgItemText(dialog, IDC_LOC_X, "set");
+    testing_hook::TypeIntoField(dialog, IDC_LOC_Y, "typed");
     Pump();
-    EXPECT_TRUE(Notified(101, EN_CHANGE));
-    EXPECT_TRUE(Notified(102, EN_CHANGE));
+    EXPECT_TRUE(Notified(IDC_LOC_X, EN_CHANGE));
+    EXPECT_TRUE(Notified(IDC_LOC_Y, EN_CHANGE));
     ClickButton(dialog, IDOK);
   });
   EXPECT_EQ(Run("LOC_DLG"), IDOK);
@@ -104,19 +105,19 @@ TEST_F(DialogEngine, EditFieldsNotifyOnFocusAndEveryChange) {
 
 TEST_F(DialogEngine, TextsAreCutToTheCallersBuffer) {
   Answer([&](HWND dialog) {
-    SetDlgItemText(dialog, 101, "123456789");
+    SetDlgItemText(dialog, IDC_LOC_X, "123456789");
     char buffer[16];
     std::memset(buffer, 'x', sizeof buffer);
-    EXPECT_EQ(GetDlgItemText(dialog, 101, buffer, 5), 4);
+    EXPECT_EQ(GetDlgItemText(dialog, IDC_LOC_X, buffer, 5), 4);
     EXPECT_STREQ(buffer, "1234");
     EXPECT_EQ(buffer[5], 'x') << "wrote past the limit";
-    EXPECT_EQ(GetDlgItemText(dialog, 101, buffer, 1), 0);
+    EXPECT_EQ(GetDlgItemText(dialog, IDC_LOC_X, buffer, 1), 0);
     EXPECT_STREQ(buffer, "");
     // A two-byte character that does not fit whole is left out.
-    SetDlgItemText(dialog, 102, "abcé");
-    EXPECT_EQ(GetDlgItemText(dialog, 102, buffer, 5), 3);
+    SetDlgItemText(dialog, IDC_LOC_Y, "abcé");
+    EXPECT_EQ(GetDlgItemText(dialog, IDC_LOC_Y, buffer, 5), 3);
     EXPECT_STREQ(buffer, "abc");
-    EXPECT_EQ(testing_hook::DialogItemText(dialog, 102), "abcé");
+    EXPECT_EQ(testing_hook::DialogItemText(dialog, IDC_LOC_Y), "abcé");
     ClickButton(dialog, IDCANCEL);
   });
   EXPECT_EQ(Run("LOC_DLG"), IDCANCEL);
@@ -135,15 +136,15 @@ TEST_F(DialogEngine, TheDefaultButtonTakesEnter) {
 TEST_F(DialogEngine, PlainButtonsShowOnlyTheStateTheProcedureSets) {
   Answer([&](HWND dialog) {
     // Radio buttons of a property dialog.
-    CheckRadioButton(dialog, 101, 105, 103);
-    ClickButton(dialog, 105);
+    CheckRadioButton(dialog, IDC_LT_SOLID, IDC_LT_DASHDOTDOT, IDC_LT_DOT);
+    ClickButton(dialog, IDC_LT_DASHDOTDOT);
     Pump();
-    EXPECT_EQ(IsDlgButtonChecked(dialog, 105), BST_UNCHECKED);
-    EXPECT_EQ(IsDlgButtonChecked(dialog, 103), BST_CHECKED);
-    EXPECT_TRUE(Notified(105, BN_CLICKED));
-    CheckRadioButton(dialog, 101, 105, 105);
-    EXPECT_EQ(IsDlgButtonChecked(dialog, 103), BST_UNCHECKED);
-    EXPECT_EQ(IsDlgButtonChecked(dialog, 105), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_LT_DASHDOTDOT), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_LT_DOT), BST_CHECKED);
+    EXPECT_TRUE(Notified(IDC_LT_DASHDOTDOT, BN_CLICKED));
+    CheckRadioButton(dialog, IDC_LT_SOLID, IDC_LT_DASHDOTDOT, IDC_LT_DASHDOTDOT);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_LT_DOT), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_LT_DASHDOTDOT), BST_CHECKED);
     ClickButton(dialog, IDOK);
   });
   EXPECT_EQ(Run("LineTypeDlg"), IDOK);
@@ -151,10 +152,10 @@ TEST_F(DialogEngine, PlainButtonsShowOnlyTheStateTheProcedureSets) {
   Answer([&](HWND dialog) {
     // Three-state check boxes.
     for (UINT state : {BST_INDETERMINATE, BST_CHECKED, BST_UNCHECKED}) {
-      CheckDlgButton(dialog, 102, state);
-      ClickButton(dialog, 102);
+      CheckDlgButton(dialog, IDFITTOPAGE, state);
+      ClickButton(dialog, IDFITTOPAGE);
       Pump();
-      EXPECT_EQ(IsDlgButtonChecked(dialog, 102), state);
+      EXPECT_EQ(IsDlgButtonChecked(dialog, IDFITTOPAGE), state);
     }
     ClickButton(dialog, IDCANCEL);
   });
@@ -190,7 +191,7 @@ TEST_F(DialogEngine, OnlyTheTopmostOfNestedModalDialogsTakesInput) {
     }
     coordinates = dialog;
     mainEnabled = IsWindowEnabled(Main()) || qtplat::FindWindow(Main())->top->isEnabled();
-    testing_hook::TypeIntoField(dialog, 101, "abc");
+    testing_hook::TypeIntoField(dialog, IDC_LOC_X, "abc");
     ClickButton(dialog, IDOK);
     Pump();
     usableAgain = testing_hook::IsControlEnabled(dialog, IDEND) && ClickButton(dialog, IDEND);
@@ -213,7 +214,7 @@ TEST_F(DialogEngine, TheAboutBoxEndsWithItsOkButton) {
     Screenshot(dialog, "AboutBox");
     ClickButton(dialog, IDOK);
   });
-  SendMessage(Main(), WM_COMMAND, 601, 0);
+  SendMessage(Main(), WM_COMMAND, IDM_ABOUT, 0);
   EXPECT_EQ(Opened(), 1);
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "Draftwright");

@@ -22,6 +22,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "resources/resources.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -29,7 +30,7 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 // Point: another command outside the Options menu, which ends the running
 // input and paints nothing.
-constexpr UINT EndingCommand = 303;
+constexpr UINT EndingCommand = IDM_POINT;
 // The arc and circle commands' handlers (the engines share their names).
 constexpr InputHandler ArcHandler = ArcElemInput;
 constexpr InputHandler CircleHandler = CircleElemInput;
@@ -47,7 +48,7 @@ LRESULT BoxInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 class DrawCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    ESnapMode = 101;
+    ESnapMode = SnapNone;
     LineColor = 0;
     LineType = 0;
     LineWidth = 0.0;
@@ -68,7 +69,7 @@ class DrawCommands : public ::testing::Test {
     DoCursor(hMainWnd, WM_CANCELINPUT, 0, 0);
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " dialog answers left unused";
     test_support::StopProgram();
-    ESnapMode = 101;
+    ESnapMode = SnapNone;
   }
 
   bool Pump() { return testing_hook::PumpUntilIdle(hMainWnd, hAccel); }
@@ -129,8 +130,8 @@ class DrawCommands : public ::testing::Test {
   void WillType(double x, double y) {
     answers_.push_back([x, y](HWND dialog) {
       EXPECT_EQ(testing_hook::WindowText(dialog), "Coordinate Input");
-      testing_hook::TypeIntoField(dialog, 101, Number(x));
-      testing_hook::TypeIntoField(dialog, 102, Number(y));
+      testing_hook::TypeIntoField(dialog, IDC_LOC_X, Number(x));
+      testing_hook::TypeIntoField(dialog, IDC_LOC_Y, Number(y));
       EXPECT_TRUE(testing_hook::ClickButton(dialog, IDOK));
     });
   }
@@ -214,7 +215,7 @@ TEST_F(DrawCommands, LineCommandShowsItsPromptsAndChainsClickedLines) {
   LineColor = 0x000000FF;
   LineType = 2;
   LineWidth = 0.5;
-  Command(300);
+  Command(IDM_LINE);
   EXPECT_STREQ(GetPromptLine(0), "Select first end point of line");
   EXPECT_STREQ(GetPromptLine(1), "MOUSE: position cursor, press left button. Right button for manual entry.");
   EXPECT_STREQ(GetPromptLine(2), "KEYBOARD: position with arrow keys, press Enter. F2 for manual entry.");
@@ -239,7 +240,7 @@ TEST_F(DrawCommands, LineCommandShowsItsPromptsAndChainsClickedLines) {
 }
 
 TEST_F(DrawCommands, SecondClickBeforeThePointerMovesDoesNothing) {
-  Command(300);
+  Command(IDM_LINE);
   MoveAndClick(40, 50);
   Click(40, 50);
   Click(40, 50);
@@ -253,7 +254,7 @@ TEST_F(DrawCommands, SecondClickBeforeThePointerMovesDoesNothing) {
 // second end lies four steps right and two up from the first.
 TEST_F(DrawCommands, TheKeyboardCursorPlacesPointsWithEnter) {
   CursorInc = 5;
-  Command(300);
+  Command(IDM_LINE);
   Move(100, 100);
   const POINT start = Pixel(100, 100);
   const int keys[] = {Qt::Key_Return, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
@@ -274,7 +275,7 @@ TEST_F(DrawCommands, TheKeyboardCursorPlacesPointsWithEnter) {
 }
 
 TEST_F(DrawCommands, LineWithCoincidentEndsIsRefusedAndTheChainGoesOn) {
-  Command(300);
+  Command(IDM_LINE);
   TypeIn(10, 10);
   TypeIn(10, 10);
   EXPECT_EQ(messages_, std::vector<std::string>{"Invalid Line - end points must be different!"});
@@ -290,14 +291,14 @@ TEST_F(DrawCommands, LineWithCoincidentEndsIsRefusedAndTheChainGoesOn) {
 // outside the logical range, where only their world values count.
 TEST_F(DrawCommands, TypedPointsAreExactAtAnyZoomAndNeverSnapped) {
   ASSERT_EQ(drawing->AddLine(0, 0, 12.5 + 1e-3, 3.25, 0, 0.0, 50, 50), 1);
-  ESnapMode = 102;
+  ESnapMode = SnapEnd;
   const double views[][4] = {
       {0, 0, 400, 300}, {-20, -10, 30, 20}, {-1e4, -1e4, 3e4, 2e4}, {1e6, 1e6, 1e6 + 1, 1e6 + 1}};
   for (const auto& v : views) {
     SCOPED_TRACE(v[0]);
     SetWorldWindow(v[0], v[1], v[2], v[3]);
     const size_t before = Lines().size();
-    Command(300);
+    Command(IDM_LINE);
     TypeIn(12.5, 3.25);
     TypeInWithF2(-4, 0);
     TypeIn(-4, 7.125);
@@ -323,7 +324,7 @@ TEST_F(DrawCommands, ClicksNearALineEndSnapOnlyWithEndMode) {
     SCOPED_TRACE(c.mode);
     ESnapMode = c.mode;
     const size_t before = Lines().size();
-    Command(300);
+    Command(IDM_LINE);
     MoveAndClick(300, 40);
     MoveAndClick(202, 151);
     MoveAndClick(300, 250);
@@ -341,7 +342,7 @@ TEST_F(DrawCommands, ClicksNearALineEndSnapOnlyWithEndMode) {
 }
 
 TEST_F(DrawCommands, EndInTheDialogEndsTheCommandAndCancelChangesNothing) {
-  Command(300);
+  Command(IDM_LINE);
   MoveAndClick(40, 50);
   Move(100, 80);
   PressInDialog(IDCANCEL);
@@ -359,19 +360,19 @@ TEST_F(DrawCommands, EndInTheDialogEndsTheCommandAndCancelChangesNothing) {
 }
 
 TEST_F(DrawCommands, AnotherCommandCancelsTheInputButOptionsDoNot) {
-  Command(300);
+  Command(IDM_LINE);
   MoveAndClick(40, 50);
   Move(60, 70);
   answers_.push_back([](HWND dialog) { EXPECT_TRUE(testing_hook::ClickButton(dialog, IDCANCEL)); });
-  Command(513);  // cursor increment
+  Command(IDM_CURSORINC);  // cursor increment
   EXPECT_EQ(SpcMouse, LineElemInput);
   MoveAndClick(80, 70);
   EXPECT_EQ(Lines().size(), 1u);
 
-  Command(301);
+  Command(IDM_ARC);
   EXPECT_EQ(SpcMouse, ArcHandler);
   EXPECT_STREQ(GetPromptLine(0), "Select first end point of arc");
-  Command(300);
+  Command(IDM_LINE);
   MoveAndClick(10, 10);
   MoveAndClick(20, 10);
   ASSERT_EQ(Lines().size(), 2u);
@@ -392,10 +393,10 @@ TEST_F(DrawCommands, PointsComeFromClicksSnappedOrFromTypedValues) {
   PointType = 3;
   PointSize = 4.5;
   ASSERT_EQ(drawing->AddLine(0, 0, 10.3, 20.7, 0, 0.0, 200.45, 150.2), 1);
-  Command(303);
+  Command(IDM_POINT);
   EXPECT_STREQ(GetPromptLine(0), "Select point position");
   MoveAndClick(60, 40);
-  ESnapMode = 102;
+  ESnapMode = SnapEnd;
   MoveAndClick(12, 19);
   TypeIn(200.25, 150.5);
   PressInDialog(IDCANCEL);
@@ -421,12 +422,12 @@ TEST_F(DrawCommands, TextTakesTheAnglesInRadiansAndRemembersTheLastText) {
   auto answerText = [&proposed](const char* typed, int button) {
     return [&proposed, typed, button](HWND dialog) {
       EXPECT_EQ(testing_hook::DialogStaticTexts(dialog), std::vector<std::string>{"Enter Text String:"});
-      proposed.push_back(testing_hook::DialogItemText(dialog, 102));
-      if (typed) testing_hook::TypeIntoField(dialog, 102, typed);
+      proposed.push_back(testing_hook::DialogItemText(dialog, IDC_INPUT_VALUE));
+      if (typed) testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, typed);
       EXPECT_TRUE(testing_hook::ClickButton(dialog, button));
     };
   };
-  Command(304);
+  Command(IDM_TEXT);
   EXPECT_STREQ(GetPromptLine(0), "Select text alignment point");
   answers_.push_back(answerText("Hello", IDOK));
   MoveAndClick(50, 60);
@@ -464,7 +465,7 @@ TEST_F(DrawCommands, ArcsFromTypedPoints) {
       {{0, 0}, 0.0},           // at the centre: no direction, angle 0
   };
   LineColor = 0x00FF0000;
-  Command(301);
+  Command(IDM_ARC);
   for (const auto& c : cases) {
     TypeIn(10, 0);
     EXPECT_STREQ(GetPromptLine(0), "Select center point of arc");
@@ -488,7 +489,7 @@ TEST_F(DrawCommands, ArcsFromTypedPoints) {
 }
 
 TEST_F(DrawCommands, ArcAndCircleFromClicksAndFromAMix) {
-  Command(301);
+  Command(IDM_ARC);
   MoveAndClick(200, 100);
   MoveAndClick(150, 100);
   Click(150, 130);  // no movement since the centre: nothing
@@ -500,7 +501,7 @@ TEST_F(DrawCommands, ArcAndCircleFromClicksAndFromAMix) {
   EXPECT_DOUBLE_EQ(arc->GetRadius(), 50.0);
   EXPECT_DOUBLE_EQ(arc->GetEndAngle(), Pi / 2);
 
-  Command(302);
+  Command(IDM_CIRCLE);
   EXPECT_STREQ(GetPromptLine(0), "Select center point of circle");
   TypeIn(1, 1);
   EXPECT_STREQ(GetPromptLine(0), "Select point on circle");
@@ -525,8 +526,8 @@ TEST_F(DrawCommands, ZeroRadiiAreRefusedWithTheirWarnings) {
     const char* warning;
     const char* prompt;
   } cases[] = {
-      {301, {{5, 5}, {5, 5}, {9, 9}}, "Invalid Arc - radius cannot be 0!", "Select first end point of arc"},
-      {302, {{5, 5}, {5, 5}}, "Invalid Circle - radius cannot be 0!", "Select center point of circle"},
+      {IDM_ARC, {{5, 5}, {5, 5}, {9, 9}}, "Invalid Arc - radius cannot be 0!", "Select first end point of arc"},
+      {IDM_CIRCLE, {{5, 5}, {5, 5}}, "Invalid Circle - radius cannot be 0!", "Select center point of circle"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.warning);
@@ -545,11 +546,11 @@ TEST_F(DrawCommands, ZeroRadiiAreRefusedWithTheirWarnings) {
 TEST_F(DrawCommands, ClickedArcAndCirclePointsSnap) {
   const double endX = 200.45, endY = 150.2, startX = 10.3, startY = 20.7;
   ASSERT_EQ(drawing->AddLine(0, 0, startX, startY, 0, 0.0, endX, endY), 1);
-  ESnapMode = 102;
-  Command(302);
+  ESnapMode = SnapEnd;
+  Command(IDM_CIRCLE);
   MoveAndClick(202, 151);
   MoveAndClick(201, 60);
-  Command(301);
+  Command(IDM_ARC);
   MoveAndClick(60, 250);
   MoveAndClick(12, 19);
   MoveAndClick(10, 120);
@@ -579,14 +580,14 @@ TEST_F(DrawCommands, ElementSnapChoosesTheModeAndThePickBoxCursor) {
       testing_hook::ClickButton(dialog, button);
       testing_hook::ClickButton(dialog, result);
     });
-    Command(514);
+    Command(IDM_ELEMSNAP);
   };
   const HCURSOR pickBox = LoadCursor(hInst, "DRWTSEL");
   ASSERT_NE(pickBox, 0u);
   ASSERT_EQ(drawing->AddLine(0, 0, 10, 20, 0, 0.0, 200, 150), 1);
-  Command(300);
+  Command(IDM_LINE);
   MoveAndClick(40, 50);
-  for (int mode : {102, 103, 104}) {
+  for (int mode : {SnapEnd, SnapCenter, SnapPoint}) {
     SCOPED_TRACE(mode);
     choose(mode, IDOK);
     EXPECT_EQ(ESnapMode, mode);
@@ -597,11 +598,11 @@ TEST_F(DrawCommands, ElementSnapChoosesTheModeAndThePickBoxCursor) {
   MoveAndClick(201, 151);  // snaps to the line's end
   ASSERT_EQ(Lines().size(), 2u);
   EXPECT_EQ(testing_hook::CursorShapeName(hMainWnd), "bitmap");
-  choose(101, IDCANCEL);
-  EXPECT_EQ(ESnapMode, 104);
+  choose(SnapNone, IDCANCEL);
+  EXPECT_EQ(ESnapMode, SnapPoint);
   EXPECT_EQ(GetClassWord(hMainWnd, GCW_HCURSOR), pickBox);
-  choose(101, IDOK);
-  EXPECT_EQ(ESnapMode, 101);
+  choose(SnapNone, IDOK);
+  EXPECT_EQ(ESnapMode, SnapNone);
   EXPECT_EQ(GetClassWord(hMainWnd, GCW_HCURSOR), LoadCursor(0, IDC_CROSS));
   EXPECT_EQ(testing_hook::CursorShapeName(hMainWnd), "cross");
 }
@@ -645,10 +646,10 @@ class InvertedFigures : public DrawCommands {
 };
 
 const FigureCase Figures[] = {
-    {"line", 300, {{150, 120}}, {{80, 90}, {250, 30}, {150, 120}, {160, 180}, {30, 170}, {230, 160}}},
+    {"line", IDM_LINE, {{150, 120}}, {{80, 90}, {250, 30}, {150, 120}, {160, 180}, {30, 170}, {230, 160}}},
     {"box", 0, {{150, 120}}, {{80, 90}, {150, 60}, {40, 120}, {150, 120}, {250, 30}, {230, 160}}},
-    {"arc", 301, {{220, 120}, {150, 120}}, {{150, 200}, {80, 130}, {150, 120}, {150, 40}, {151, 120}, {215, 110}}},
-    {"circle", 302, {{150, 120}}, {{190, 120}, {160, 200}, {150, 120}, {150, 121}, {60, 60}}},
+    {"arc", IDM_ARC, {{220, 120}, {150, 120}}, {{150, 200}, {80, 130}, {150, 120}, {150, 40}, {151, 120}, {215, 110}}},
+    {"circle", IDM_CIRCLE, {{150, 120}}, {{190, 120}, {160, 200}, {150, 120}, {150, 121}, {60, 60}}},
 };
 
 // However the input ends, by another command or by End in the coordinate
@@ -683,7 +684,7 @@ TEST_F(InvertedFigures, TheBoxIsAnOutlineAndTheCirclePreviewIsNotFilled) {
   Move(180, 160);
   EXPECT_EQ(PixelAt(140, 130), inside);
   EXPECT_NE(PixelAt(100, 130), edge);
-  Command(302);
+  Command(IDM_CIRCLE);
   MoveAndClick(100, 100);
   const COLORREF centre = PixelAt(100, 110), rim = PixelAt(100, 140);
   Move(140, 100);
@@ -695,7 +696,7 @@ TEST_F(InvertedFigures, TheBoxIsAnOutlineAndTheCirclePreviewIsNotFilled) {
 // completing point's box (XOR) leaves the screen as it was. A zero-radius
 // arc adds nothing, so only markers and the preview touch the screen.
 TEST_F(InvertedFigures, MarkersShowThePlacedPointsButNotTheCompletingOne) {
-  Command(301);
+  Command(IDM_ARC);
   const std::vector<COLORREF> before = Surface();
   MoveAndClick(150, 120);
   const std::vector<COLORREF> after = Surface();
@@ -721,8 +722,8 @@ TEST_F(InvertedFigures, MarkersShowThePlacedPointsButNotTheCompletingOne) {
 TEST_F(InvertedFigures, ASnappedPointsMarkerAndBandSitOnTheSnapPoint) {
   ASSERT_EQ(drawing->AddLine(0, 0, 200.45, 150.2, 0, 0.0, 300.45, 150.2), 1);
   Repaint();
-  ESnapMode = 102;
-  Command(300);
+  ESnapMode = SnapEnd;
+  Command(IDM_LINE);
   Move(204, 153);
   const std::vector<COLORREF> before = Surface();
   Click(204, 153);
@@ -807,7 +808,7 @@ TEST_F(InvertedFigures, EndAfterARepaintDuringTheDialogErasesNothing) {
 // A point typed after a repaint completes the figure; only the element
 // itself (and the completing marker, which leaves black alone) is drawn.
 TEST_F(InvertedFigures, APointTypedAfterARepaintErasesNothing) {
-  Command(300);
+  Command(IDM_LINE);
   MoveAndClick(40, 50);
   Move(200, 170);
   Repaint();

@@ -330,7 +330,7 @@ TEST_F(Drawings, EachAddGoesToTheFigureWithItsOwnUndoStep) {
     EXPECT_TRUE(edit->IsName("EDIT"));
     ASSERT_EQ(edit->NumElements(), 1);
     auto* record = static_cast<EditElem*>(edit->GetFirstElement());
-    EXPECT_EQ(record->GetType(), 0);
+    EXPECT_EQ(record->GetType(), DwgElement::FieldFlags);
     char flags = 0;
     record->OldValue.GetVal(&flags);
     EXPECT_EQ(record->OldValue.GetValueType(), Value::Char);

@@ -19,6 +19,7 @@
 #include "platform/qt/user_internal.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "resources/resources.h"
 #include "tests/scoped_profile.h"
 #include "tests/test_support.h"
 
@@ -134,7 +135,7 @@ TEST_F(Shell, StoreThatCannotBeResetClosesTheProgram) {
     testing_hook::ClickButton(box, testing_hook::DialogButtonTexts(box).size() == 3 ? IDNO : IDOK);
   });
   bsize = 1024;  // no longer a valid store
-  Command(100);
+  Command(IDM_NEW);
   EXPECT_FALSE(IsWindow(hMainWnd));
   EXPECT_EQ(drawing, nullptr);
   // The save question came first; the close after the store's message asked
@@ -164,7 +165,8 @@ LRESULT RecordingHandler(HWND, UINT message, WPARAM, LPARAM) {
 
 TEST_F(Shell, OptionCommandsLeaveTheRunningHandlerAlone) {
   test_support::CancelCommonDialogsAtOnce();  // the colour and font dialogs
-  for (UINT id : {500u, 503u, 504u, 508u, 511u, 514u, 515u}) {
+  for (UINT id :
+       {IDM_LINECOLOR, IDM_TTONLY, IDM_FONT, IDM_POINTCOLOR, IDM_SELECTCOLOR, IDM_ELEMSNAP, IDM_ENTERCOORDS}) {
     handlerLog = {};
     SpcMouse = RecordingHandler;
     Command(id);
@@ -172,7 +174,7 @@ TEST_F(Shell, OptionCommandsLeaveTheRunningHandlerAlone) {
     EXPECT_EQ(SpcMouse, RecordingHandler) << id;
     // Enter Coordinates asks the handler for a typed point; the others
     // do not speak to it.
-    const std::vector<UINT> expected = id == 515 ? std::vector<UINT>{WM_RBUTTONDOWN} : std::vector<UINT>{};
+    const std::vector<UINT> expected = id == IDM_ENTERCOORDS ? std::vector<UINT>{WM_RBUTTONDOWN} : std::vector<UINT>{};
     EXPECT_EQ(handlerLog.messages, expected) << id;
   }
   SpcMouse = nullptr;
@@ -180,7 +182,8 @@ TEST_F(Shell, OptionCommandsLeaveTheRunningHandlerAlone) {
 
 TEST_F(Shell, OtherCommandsCancelTheHandlerFirst) {
   // Ids next to the Options range, unknown ones included, count as outside.
-  for (UINT id : {100u, 201u, 210u, 300u, 304u, 405u, 499u, 516u, 9999u}) {
+  for (UINT id : std::initializer_list<UINT>{IDM_NEW, IDM_SELECT, IDM_CLEARSEL, IDM_LINE, IDM_TEXT, IDM_REDRAW, 499u,
+                                             516u, 9999u}) {
     handlerLog = {};
     SpcMouse = RecordingHandler;
     SaveFlag = 0;
@@ -193,7 +196,7 @@ TEST_F(Shell, OtherCommandsCancelTheHandlerFirst) {
     // Before the command did anything: the old drawing, no change recorded.
     EXPECT_EQ(handlerLog.drawingAtCancel, before) << id;
     EXPECT_EQ(handlerLog.saveFlagAtCancel, 0) << id;
-    Command(210);  // ends what the command may have started
+    Command(IDM_CLEARSEL);  // ends what the command may have started
     SaveFlag = 0;
   }
 }
@@ -243,15 +246,15 @@ TEST_F(Shell, ModifyingCommandsMarkTheDrawingChanged) {
     UINT id;
     int modifies;
   } cases[] = {
-      {201, 0}, {202, 1}, {205, 1}, {208, 1}, {209, 0}, {210, 0},
-      {300, 1}, {302, 1}, {304, 1}, {305, 0}, {400, 0}, {405, 0},
+      {IDM_SELECT, 0}, {IDM_CUT, 1},    {IDM_DELETE, 1}, {IDM_CHANGE, 1}, {IDM_LIST, 0},       {IDM_CLEARSEL, 0},
+      {IDM_LINE, 1},   {IDM_CIRCLE, 1}, {IDM_TEXT, 1},   {305, 0},        {IDM_ZOOMWINDOW, 0}, {IDM_REDRAW, 0},
   };
   for (const Case& c : cases) {
     SaveFlag = 0;
     Command(c.id);
     Pump();
     EXPECT_EQ(SaveFlag, c.modifies) << c.id;
-    SendMessage(hMainWnd, WM_COMMAND, 210, 0);  // no command left running
+    SendMessage(hMainWnd, WM_COMMAND, IDM_CLEARSEL, 0);  // no command left running
   }
   SaveFlag = 0;
 }
@@ -274,10 +277,10 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
   } cases[] = {
       {"Ctrl+S", Qt::Key_S, testing_hook::Control, "\x13", 0, None, 0, 1},  // Save As, untitled
       {"Ctrl+Z", Qt::Key_Z, testing_hook::Control, "\x1a", 0, None, 0, 0},
-      {"Ctrl+X", Qt::Key_X, testing_hook::Control, "\x18", 1, None, 0, 0},
-      {"Ctrl+C", Qt::Key_C, testing_hook::Control, "\x03", 1, None, 0, 0},
-      {"Ctrl+V", Qt::Key_V, testing_hook::Control, "\x16", 1, None, 0, 0},
-      {"Ctrl+E", Qt::Key_E, testing_hook::Control, "\x05", 0, None, 0, 0},
+      {"Ctrl+X", Qt::Key_X, testing_hook::Control, "\x18", 1, CutInput, 0, 0},
+      {"Ctrl+C", Qt::Key_C, testing_hook::Control, "\x03", 1, CopyInput, 0, 0},
+      {"Ctrl+V", Qt::Key_V, testing_hook::Control, "\x16", 1, PasteInput, 0, 0},
+      {"Ctrl+E", Qt::Key_E, testing_hook::Control, "\x05", 0, SelectInput, 0, 0},
       {"Ctrl+L", Qt::Key_L, testing_hook::Control, "\x0c", 1, LineElemInput, 0, 0},
       {"Ctrl+A", Qt::Key_A, testing_hook::Control, "\x01", 1, Arc, 0, 0},
       {"Ctrl+I", Qt::Key_I, testing_hook::Control, "\x09", 1, Circle, 0, 0},
@@ -313,7 +316,7 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
     EXPECT_EQ(SpcMouse, c.handler);
     EXPECT_EQ(test_support::UnansweredDialogs().size() - cancelled, c.commonDialogs);
     SpcMouse = nullptr;
-    Command(210);
+    Command(IDM_CLEARSEL);
   }
   SaveFlag = 0;
 }
@@ -370,12 +373,15 @@ TEST_F(Shell, SixMenusWithTheirItems) {
       {"&Help", "&Help...\tF1", "&About Draftwright..."},
   };
   const std::vector<std::vector<UINT>> ids = {
-      {100, 101, 102, 103, 0, 105, 0, 106},
-      {200, 0, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210},
-      {300, 301, 302, 303, 304},
-      {400, 401, 402, 403, 404, 0, 405},
-      {500, 501, 502, 0, 503, 504, 505, 506, 507, 0, 508, 509, 510, 0, 511, 512, 513, 514, 515},
-      {600, 601},
+      {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS, 0, IDM_PLOT, 0, IDM_EXIT},
+      {IDM_UNDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE, IDM_LIST,
+       IDM_CLEARSEL},
+      {IDM_LINE, IDM_ARC, IDM_CIRCLE, IDM_POINT, IDM_TEXT},
+      {IDM_ZOOMWINDOW, IDM_ZOOMEXTENTS, IDM_ZOOMPREV, IDM_ZOOMFACT, IDM_PAN, 0, IDM_REDRAW},
+      {IDM_LINECOLOR, IDM_LINETYPE, IDM_LINEWIDTH, 0, IDM_TTONLY, IDM_FONT, IDM_TEXTANGLE, IDM_TEXTORIENT, IDM_TEXTJUST,
+       0, IDM_POINTCOLOR, IDM_POINTTYPE, IDM_POINTSIZE, 0, IDM_SELECTCOLOR, IDM_PLOTSCALE, IDM_CURSORINC, IDM_ELEMSNAP,
+       IDM_ENTERCOORDS},
+      {IDM_HELP, IDM_ABOUT},
   };
   HMENU bar = GetMenu(hMainWnd);
   ASSERT_EQ(GetMenuItemCount(bar), 6);
@@ -403,7 +409,9 @@ TEST_F(Shell, MenuStatesOfANewDrawing) {
   EXPECT_TRUE(Grayed(edit, 205));
   EXPECT_FALSE(Grayed(edit, 202));
 
-  const std::vector<UINT> grayed = {102, 200, 202, 203, 204, 205, 206, 207, 208, 209, 210, 402, 506};
+  const std::vector<UINT> grayed = {IDM_SAVE,     IDM_UNDO,     IDM_CUT,       IDM_COPY,   IDM_PASTE,
+                                    IDM_DELETE,   IDM_ROTATE,   IDM_SCALE,     IDM_CHANGE, IDM_LIST,
+                                    IDM_CLEARSEL, IDM_ZOOMPREV, IDM_TEXTORIENT};
   for (int m = 0; m < 6; ++m) {
     HMENU popup = OpenedMenu(m);
     for (int i = 0; i < GetMenuItemCount(popup); ++i) {
@@ -419,12 +427,14 @@ TEST_F(Shell, MenuStatesOfANewDrawing) {
 TEST_F(Shell, MenuStatesFollowTheDrawing) {
   DrawSelectedLine();
   HMENU edit = OpenedMenu(1);
-  for (UINT id : {200u, 201u, 202u, 203u, 205u, 206u, 207u, 208u, 209u, 210u}) EXPECT_FALSE(Grayed(edit, id)) << id;
+  for (UINT id :
+       {IDM_UNDO, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE, IDM_LIST, IDM_CLEARSEL})
+    EXPECT_FALSE(Grayed(edit, id)) << id;
   EXPECT_TRUE(Grayed(edit, 204));  // nothing to paste
 
   drawing->ClearSelection();
   edit = OpenedMenu(1);
-  for (UINT id : {202u, 203u, 205u, 210u}) EXPECT_TRUE(Grayed(edit, id)) << id;
+  for (UINT id : {IDM_CUT, IDM_COPY, IDM_DELETE, IDM_CLEARSEL}) EXPECT_TRUE(Grayed(edit, id)) << id;
   EXPECT_FALSE(Grayed(edit, 200));  // the line can still be undone
 
   TTOnly = 0;
@@ -444,7 +454,7 @@ TEST_F(Shell, SaveIsGrayedOnlyForAnUntitledDrawing) {
   std::strcpy(szFileName, "untitled");  // the name is compared exactly
   EXPECT_FALSE(Grayed(OpenedMenu(0), 102));
   // New names the drawing "UNTITLED" again.
-  Command(100);
+  Command(IDM_NEW);
   EXPECT_STREQ(szFileName, "UNTITLED");
   EXPECT_TRUE(Grayed(OpenedMenu(0), 102));
 }
@@ -525,7 +535,7 @@ TEST_F(Shell, NewWithChanges) {
     SaveFlag = 1;
     int asked = 0;
     AnswerSaveQuestion(c.answer, &asked);
-    Command(100);
+    Command(IDM_NEW);
     Pump();
     EXPECT_EQ(asked, 1) << c.answer;
     EXPECT_TRUE(IsWindow(hMainWnd));
@@ -545,11 +555,11 @@ TEST_F(Shell, ExitClosesThroughTheSameQuestion) {
   SaveFlag = 1;
   int asked = 0;
   AnswerSaveQuestion(IDCANCEL, &asked);
-  Command(106);
+  Command(IDM_EXIT);
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(IsWindow(hMainWnd));
   AnswerSaveQuestion(IDNO, &asked);
-  Command(106);
+  Command(IDM_EXIT);
   EXPECT_EQ(asked, 2);
   EXPECT_FALSE(IsWindow(hMainWnd));
 }
@@ -632,7 +642,7 @@ TEST_F(ShellWithFiles, YesGoesOnOnlyWhenTheDrawingWasSaved) {
     if (c.close)
       SendMessage(hMainWnd, WM_CLOSE, 0, 0);
     else
-      Command(100);
+      Command(IDM_NEW);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(std::filesystem::exists(path), c.writable);
     if (!c.writable) {
@@ -666,7 +676,7 @@ TEST_F(ShellWithFiles, SaveIsEnabledOnceTheDrawingHasAName) {
   EXPECT_EQ(drawing->UndoAvail(), 0);
   EXPECT_EQ(drawing->SelectionAvail(), 0);
 
-  Command(100);
+  Command(IDM_NEW);
   EXPECT_TRUE(Grayed(OpenedMenu(0), 102));
   std::strcpy(szTemp, path.c_str());  // as Open leaves it
   DwgOpenFile(hMainWnd, 1);
@@ -681,7 +691,7 @@ TEST_F(ShellWithFiles, NoStoreForTheReloadClosesTheProgram) {
   DrawSelectedLine();
   SaveFlag = 1;
   SetGlobalMemoryLimit(0);  // the write needs none; the new store does
-  Command(102);
+  Command(IDM_SAVE);
   // The file holds the drawing; the program then closed without asking.
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_FALSE(IsWindow(hMainWnd));
@@ -699,7 +709,7 @@ TEST_F(Shell, AboutBoxEndsWithOk) {
     EXPECT_FALSE(IsWindowEnabled(hMainWnd));  // modal to the main window
     EXPECT_TRUE(testing_hook::ClickButton(box, IDOK));
   });
-  Command(601);
+  Command(IDM_ABOUT);
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "Draftwright");
   EXPECT_TRUE(IsWindowEnabled(hMainWnd));

@@ -27,6 +27,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "resources/resources.h"
 #include "tests/file_bytes.h"
 #include "tests/test_support.h"
 
@@ -673,7 +674,7 @@ TEST_F(DocumentTest, SaveStoresTheViewAndReloadsWhatTheFileHolds) {
   SetWorldWindow(-50, -40, 150, 160);
   const std::vector<double> view = View();
   SaveFlag = 1;
-  Command(102);
+  Command(IDM_SAVE);
 
   const std::string file = Get(path_);
   ASSERT_EQ(file.size(), 120u + 50u);
@@ -742,7 +743,7 @@ TEST_F(DocumentTest, FailedSaveKeepsTheOldFileTheDrawingAndItsName) {
   Drawing* before = drawing;
   SaveFlag = 1;
   FileFailNthWrite(20);
-  Command(102);
+  Command(IDM_SAVE);
 
   EXPECT_EQ(test_support::UnansweredDialogs(), std::vector<std::string>{"Cannot write file " + path_ + " to disk"});
   EXPECT_EQ(Get(path_), "the drawing saved before");

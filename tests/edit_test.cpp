@@ -13,6 +13,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "resources/resources.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -204,19 +205,19 @@ TEST_F(Edits, RotateRecordsOldValuesFirst) {
   EXPECT_NEAR(point->GetPosition().GetX(), -1, kRound);
   EXPECT_NEAR(point->GetPosition().GetY(), 1, kRound);
   EXPECT_EQ(Records(), (std::vector<Rec>{
-                           {1, arc, 2},
-                           {2, arc, 3},
-                           {3, arc, 0},
-                           {4, arc, pi / 2.0},
-                           {1, line, 1},
-                           {2, line, 0},
-                           {3, line, 3},
-                           {4, line, 0},
-                           {1, text, 4},
-                           {2, text, 0},
-                           {4, text, pi / 4.0},
-                           {1, point, 5},
-                           {2, point, 5},
+                           {DwgElement::FieldX, arc, 2},
+                           {DwgElement::FieldY, arc, 3},
+                           {ArcElem::FieldStartAngle, arc, 0},
+                           {ArcElem::FieldEndAngle, arc, pi / 2.0},
+                           {DwgElement::FieldX, line, 1},
+                           {DwgElement::FieldY, line, 0},
+                           {LineElem::FieldEndX, line, 3},
+                           {LineElem::FieldEndY, line, 0},
+                           {DwgElement::FieldX, text, 4},
+                           {DwgElement::FieldY, text, 0},
+                           {TextElem::FieldTextAngle, text, pi / 4.0},
+                           {DwgElement::FieldX, point, 5},
+                           {DwgElement::FieldY, point, 5},
                        }));
   EXPECT_EQ(drawing_->Undo(), 1);
   EXPECT_EQ(arc->GetStartAngle(), 0.0);
@@ -256,22 +257,22 @@ TEST_F(Edits, ScaleTakesTheFactorAndKeepsAnglesAndWidths) {
   EXPECT_EQ(point->GetPointSize(), 0.5);
   EXPECT_EQ(point->GetPosition().GetX(), 1.0);  // at the base point
   EXPECT_EQ(Records(), (std::vector<Rec>{
-                           {1, circle, 3},
-                           {2, circle, 0},
-                           {3, circle, 2},
-                           {1, arc, 2},
-                           {2, arc, 0},
-                           {5, arc, 1},
-                           {1, line, 1},
-                           {2, line, 1},
-                           {3, line, 3},
-                           {4, line, 2},
-                           {1, text, 2},
-                           {2, text, 2},
-                           {3, text, 0.1},
-                           {1, point, 1},
-                           {2, point, 0},
-                           {3, point, 0.25},
+                           {DwgElement::FieldX, circle, 3},
+                           {DwgElement::FieldY, circle, 0},
+                           {CircleElem::FieldRadius, circle, 2},
+                           {DwgElement::FieldX, arc, 2},
+                           {DwgElement::FieldY, arc, 0},
+                           {ArcElem::FieldRadius, arc, 1},
+                           {DwgElement::FieldX, line, 1},
+                           {DwgElement::FieldY, line, 1},
+                           {LineElem::FieldEndX, line, 3},
+                           {LineElem::FieldEndY, line, 2},
+                           {DwgElement::FieldX, text, 2},
+                           {DwgElement::FieldY, text, 2},
+                           {TextElem::FieldTextHgt, text, 0.1},
+                           {DwgElement::FieldX, point, 1},
+                           {DwgElement::FieldY, point, 0},
+                           {PointElem::FieldScaledSize, point, 0.25},
                        }));
   ASSERT_EQ(drawing_->Undo(), 1);
   EXPECT_EQ(circle->GetPosition().GetX(), 3.0);
@@ -289,8 +290,12 @@ TEST_F(Edits, TwoMovesAndOneUndo) {
   ASSERT_EQ(SelectAll(), 1);
   int before = Steps();
   drawing_->MoveSelection(2, 3);
-  EXPECT_EQ(Records(),
-            (std::vector<Rec>{{1, line, 0}, {2, line, 0}, {3, line, 10}, {4, line, 0}, {1, point, 1}, {2, point, 1}}));
+  EXPECT_EQ(Records(), (std::vector<Rec>{{DwgElement::FieldX, line, 0},
+                                         {DwgElement::FieldY, line, 0},
+                                         {LineElem::FieldEndX, line, 10},
+                                         {LineElem::FieldEndY, line, 0},
+                                         {DwgElement::FieldX, point, 1},
+                                         {DwgElement::FieldY, point, 1}}));
   drawing_->MoveSelection(5, 5);
   EXPECT_EQ(Steps(), before + 2);
   EXPECT_EQ(line->GetEndPoint().GetX(), 17.0);
@@ -336,19 +341,31 @@ TEST_F(Edits, ChangesRecordTheirCodeAndUndo) {
     std::vector<Rec> records;
   } cases[] = {
       {"line colour",
-       [](Drawing* d) { d->ChangeColor(101, RGB(9, 9, 9)); },
-       {{5, line, 0x010101}, {6, arc, 0x010101}, {4, circle, 0x010101}}},
-      {"line type", [](Drawing* d) { d->ChangeType(102, 3); }, {{6, line, 0}, {7, arc, 0}, {5, circle, 0}}},
-      {"line width", [](Drawing* d) { d->ChangeSize(103, 2.0); }, {{7, line, 0.5}, {8, arc, 0.5}, {6, circle, 0.5}}},
-      {"text colour", [](Drawing* d) { d->ChangeColor(104, RGB(9, 9, 9)); }, {{5, text, 0x010101}}},
-      {"text font", [](Drawing* d) { d->ChangeType(104, 2); }, {{6, text, -1}}},
-      {"text height", [](Drawing* d) { d->ChangeSize(104, 0.3); }, {{3, text, 0.1}}},
-      {"text angle", [](Drawing* d) { d->ChangeTextAngle(2.0); }, {{4, text, 0.5}}},
-      {"text orientation", [](Drawing* d) { d->ChangeTextOrient(2.0); }, {{7, text, 0.5}}},
-      {"text alignment", [](Drawing* d) { d->ChangeTextJust(6 | 24); }, {{8, text, 0}}},
-      {"point colour", [](Drawing* d) { d->ChangeColor(108, RGB(9, 9, 9)); }, {{4, point, 0x010101}}},
-      {"point type", [](Drawing* d) { d->ChangeType(109, 4); }, {{5, point, 1}}},
-      {"point size", [](Drawing* d) { d->ChangeSize(110, 2.0); }, {{6, point, 0.5}}},
+       [](Drawing* d) { d->ChangeColor(PropLineColor, RGB(9, 9, 9)); },
+       {{LineElem::FieldColor, line, 0x010101},
+        {ArcElem::FieldColor, arc, 0x010101},
+        {CircleElem::FieldColor, circle, 0x010101}}},
+      {"line type",
+       [](Drawing* d) { d->ChangeType(PropLineType, 3); },
+       {{LineElem::FieldLineType, line, 0}, {ArcElem::FieldLineType, arc, 0}, {CircleElem::FieldLineType, circle, 0}}},
+      {"line width",
+       [](Drawing* d) { d->ChangeSize(PropLineWidth, 2.0); },
+       {{LineElem::FieldLineWidth, line, 0.5},
+        {ArcElem::FieldLineWidth, arc, 0.5},
+        {CircleElem::FieldLineWidth, circle, 0.5}}},
+      {"text colour",
+       [](Drawing* d) { d->ChangeColor(PropTextFont, RGB(9, 9, 9)); },
+       {{TextElem::FieldColor, text, 0x010101}}},
+      {"text font", [](Drawing* d) { d->ChangeType(PropTextFont, 2); }, {{TextElem::FieldFontIndex, text, -1}}},
+      {"text height", [](Drawing* d) { d->ChangeSize(PropTextFont, 0.3); }, {{TextElem::FieldTextHgt, text, 0.1}}},
+      {"text angle", [](Drawing* d) { d->ChangeTextAngle(2.0); }, {{TextElem::FieldTextAngle, text, 0.5}}},
+      {"text orientation", [](Drawing* d) { d->ChangeTextOrient(2.0); }, {{TextElem::FieldTextOrient, text, 0.5}}},
+      {"text alignment", [](Drawing* d) { d->ChangeTextJust(6 | 24); }, {{TextElem::FieldTextJust, text, 0}}},
+      {"point colour",
+       [](Drawing* d) { d->ChangeColor(PropPointColor, RGB(9, 9, 9)); },
+       {{PointElem::FieldColor, point, 0x010101}}},
+      {"point type", [](Drawing* d) { d->ChangeType(PropPointType, 4); }, {{PointElem::FieldPointType, point, 1}}},
+      {"point size", [](Drawing* d) { d->ChangeSize(PropPointSize, 2.0); }, {{PointElem::FieldPointSize, point, 0.5}}},
   };
   for (const Case& c : cases) {
     int before = Steps();
@@ -380,13 +397,13 @@ TEST_F(Edits, ChangeToTheValueEveryElementHasLeavesNoStep) {
     const char* name;
     void (*change)(Drawing*);
   } cases[] = {
-      {"same line colour", [](Drawing* d) { d->ChangeColor(101, RGB(1, 2, 3)); }},
-      {"same line type", [](Drawing* d) { d->ChangeType(102, 2); }},
-      {"type equal in 16 bits", [](Drawing* d) { d->ChangeType(102, 0x10000 + 2); }},
-      {"same width", [](Drawing* d) { d->ChangeSize(103, 0.5); }},
-      {"text property, no text selected", [](Drawing* d) { d->ChangeSize(104, 9.0); }},
+      {"same line colour", [](Drawing* d) { d->ChangeColor(PropLineColor, RGB(1, 2, 3)); }},
+      {"same line type", [](Drawing* d) { d->ChangeType(PropLineType, 2); }},
+      {"type equal in 16 bits", [](Drawing* d) { d->ChangeType(PropLineType, 0x10000 + 2); }},
+      {"same width", [](Drawing* d) { d->ChangeSize(PropLineWidth, 0.5); }},
+      {"text property, no text selected", [](Drawing* d) { d->ChangeSize(PropTextFont, 9.0); }},
       {"text angle, no text selected", [](Drawing* d) { d->ChangeTextAngle(1.0); }},
-      {"no such property", [](Drawing* d) { d->ChangeColor(105, RGB(9, 9, 9)); }},
+      {"no such property", [](Drawing* d) { d->ChangeColor(PropTextAngle, RGB(9, 9, 9)); }},
       {"unknown property", [](Drawing* d) { d->ChangeSize(999, 9.0); }},
   };
   for (const Case& c : cases) {
@@ -413,7 +430,7 @@ TEST_F(Edits, ChangeComparesExactly) {
 
 TEST_F(Edits, ChangeErasesTheOldLookAndDrawsOnlyWhatChanged) {
   auto [thick, thin] = TwoSelectedLines(3.0, 1.0);
-  drawing_->ChangeSize(103, 1.0);
+  drawing_->ChangeSize(PropLineWidth, 1.0);
   EXPECT_EQ(log_, (std::vector<Event>{{"erase", thick, 0, 3.0, true}, {"draw", thick, 0, 1.0, true}}));
   EXPECT_EQ(thin->GetLineWidth(), 1.0);
   // Undo erases the changed line as it is now and draws it as it was.
@@ -426,7 +443,7 @@ TEST_F(Edits, SetParmRestoresWholeFlagsAndIgnoresUnknownCodes) {
   PointElem point(TypePoint, 0, RGB(1, 2, 3), 1, 2, 3, 0.5);
   point.SetSelect();
   point.SetDelete();
-  EditElem flags(0, &point);
+  EditElem flags(DwgElement::FieldFlags, &point);
   flags.OldValue.SetVal(static_cast<char>(0));
   EXPECT_EQ(point.SetParm(&flags), 1);
   EXPECT_EQ(point.GetSelect(), 0);
@@ -577,7 +594,7 @@ TEST_F(Edits, ClearSelectionRedrawsInOwnColour) {
   int before = Steps();
   drawing_->MoveSelection(1, 1);
   drawing_->DeleteSelection();
-  drawing_->ChangeSize(103, 5.0);
+  drawing_->ChangeSize(PropLineWidth, 5.0);
   EXPECT_EQ(Steps(), before);
   EXPECT_EQ(a->GetPosition().GetX(), 0.0);
 }
@@ -592,7 +609,9 @@ TEST_F(Edits, DeleteThreeAndUndoBringsThemBackUnselected) {
   int before = Steps();
   drawing_->DeleteSelection();
   EXPECT_EQ(Steps(), before + 1);
-  EXPECT_EQ(Records(), (std::vector<Rec>{{0, line, 0}, {0, circle, 0}, {0, point, 0}}));
+  EXPECT_EQ(Records(), (std::vector<Rec>{{DwgElement::FieldFlags, line, 0},
+                                         {DwgElement::FieldFlags, circle, 0},
+                                         {DwgElement::FieldFlags, point, 0}}));
   EXPECT_EQ(drawing_->SelectionAvail(), 0);
   for (DwgElement* e : std::initializer_list<DwgElement*>{line, circle, point}) {
     EXPECT_NE(e->GetDelete(), 0);
@@ -697,7 +716,7 @@ TEST_F(Edits, EditsGoAheadWhenNoRecordCanBeMade) {
   drawing_->MoveSelection(2, 0);
   EXPECT_EQ(line->GetPosition().GetX(), 2.0);
   EXPECT_EQ(Steps(), before);  // no group could be opened, and none is left empty
-  drawing_->ChangeSize(103, 4.0);
+  drawing_->ChangeSize(PropLineWidth, 4.0);
   EXPECT_EQ(line->GetLineWidth(), 4.0);
   EXPECT_EQ(Steps(), before);
 }
@@ -766,7 +785,7 @@ TEST_F(EditsOnScreen, UndoingAMoveOfTheSelectionShowsItBackInTheSelectionColour)
     EXPECT_EQ(ColourNear(50, y + 5, SelectColor) + ColourNear(50, y + 5, kBlue), 0) << y;
   }
 
-  SendMessage(hMainWnd, WM_COMMAND, 200, 0);  // Edit Undo, without a repaint after it
+  SendMessage(hMainWnd, WM_COMMAND, IDM_UNDO, 0);  // Edit Undo, without a repaint after it
   for (double y : ys) {
     EXPECT_GT(ColourNear(50, y, SelectColor), 0) << y;
     EXPECT_EQ(ColourNear(50, y, kBlue), 0) << y;

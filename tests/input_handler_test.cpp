@@ -10,8 +10,10 @@
 #include "app/prompt.h"
 #include "app/status.h"
 #include "input/win_gui.h"
+#include "model/drawing.h"
 #include "platform/gdi.h"
 #include "render/win_gdi.h"
+#include "resources/resources.h"
 #include "tests/dialog_fixture.h"
 #include "tests/scoped_profile.h"
 
@@ -184,7 +186,7 @@ TEST_F(InputPath, PointerMessagesReachTheHandlerUntilItFinishes) {
   EXPECT_EQ(found, 3u);
   // A command outside the Options menu ends it.
   received.clear();
-  SendMessage(Main(), WM_COMMAND, 405, 0);
+  SendMessage(Main(), WM_COMMAND, IDM_REDRAW, 0);
   ASSERT_FALSE(received.empty());
   EXPECT_EQ(received[0].message, WM_CANCELINPUT);
   EXPECT_EQ(SpcMouse, nullptr);
@@ -298,7 +300,8 @@ TEST_F(InputPath, StatusCoordinatesFitTwelveCharactersOrAreOutOfRange) {
   const struct {
     int mode;
     const char* name;
-  } modes[] = {{101, "NONE"}, {102, "END"}, {103, "CENTER"}, {104, "POINT"}, {0, "NONE"}, {105, "NONE"}};
+  } modes[] = {{SnapNone, "NONE"},   {SnapEnd, "END"}, {SnapCenter, "CENTER"},
+               {SnapPoint, "POINT"}, {0, "NONE"},      {105, "NONE"}};
   for (const auto& m : modes) EXPECT_STREQ(SnapModeName(m.mode), m.name) << m.mode;
 }
 
@@ -358,11 +361,11 @@ TEST_F(InputPath, SnapModeAndFontCountShowAtTheNextUpdate) {
   const int savedMode = ESnapMode, savedFonts = NumFonts;
   auto snapRow = [&] { return PanelRows(hStatusWnd, h, {7}); };
   auto fontRow = [&] { return PanelRows(hStatusWnd, h, {9}); };
-  ESnapMode = 101;
+  ESnapMode = SnapNone;
   NumFonts = 1;
   RepaintStatus();
   const std::string none = snapRow(), oneFont = fontRow();
-  ESnapMode = 103;
+  ESnapMode = SnapCenter;
   NumFonts = 12;
   EXPECT_EQ(snapRow(), none) << "shown before the update";
   UpdateStatus();

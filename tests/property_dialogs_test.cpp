@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "input/win_gui.h"
+#include "model/drawing.h"
+#include "resources/resources.h"
 #include "tests/dialog_fixture.h"
 #include "tests/scoped_profile.h"
 
@@ -44,56 +46,56 @@ const RadioDialogCase radioDialogs[] = {
      RunTextJust,
      IDOK,
      24 + 6,
-     {102, 105},
+     {IDC_JUST_CENTER, IDC_JUST_BASELINE},
      30,
-     103,
-     {103, 105},
+     IDC_JUST_RIGHT,
+     {IDC_JUST_RIGHT, IDC_JUST_BASELINE},
      24 + 2},
     {"LineTypeDlg",
      "Select Line Type",
      {"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot", "OK", "Cancel"},
      GetLineType,
-     107,
+     IDC_LT_GROUP,
      7,
-     {101},
+     {IDC_LT_SOLID},
      0,
-     104,
-     {104},
+     IDC_LT_DASHDOT,
+     {IDC_LT_DASHDOT},
      3},
     {"PointTypeDlg",
      "Select Point Type",
      {"Plus", "X", "Circle", "Box", "OK", "Cancel"},
      GetPointType,
-     105,
+     IDC_PT_GROUP,
      0,
-     {101},
+     {IDC_PT_PLUS},
      1,
-     103,
-     {103},
+     IDC_PT_CIRCLE,
+     {IDC_PT_CIRCLE},
      3},
     {"EditTypeDlg",
      "Select Property To Change",
      {"Line Color", "Line Type", "Line Width", "Text Font", "Text Angle", "Text Orientation", "Text Justification",
       "Point Color", "Point Type", "Point Size", "OK", "Cancel"},
      GetEditType,
-     111,
-     104,
-     {104},
-     104,
-     110,
-     {110},
-     110},
+     IDC_EDITTYPE_GROUP,
+     PropTextFont,
+     {PropTextFont},
+     PropTextFont,
+     PropPointSize,
+     {PropPointSize},
+     PropPointSize},
     {"ElemSnapDlg",
      "Element Snap Mode",
      {"None", "End", "Center", "Point", "OK", "Cancel"},
      GetElemSnap,
-     105,
-     101,
-     {101},
-     101,
-     103,
-     {103},
-     103},
+     IDC_SNAP_GROUP,
+     SnapNone,
+     {SnapNone},
+     SnapNone,
+     SnapCenter,
+     {SnapCenter},
+     SnapCenter},
 };
 
 // Every marked button among the ids a dialog can hold.
@@ -143,7 +145,7 @@ TEST_F(PropertyDialogs, OkStoresTheChosenButtonAndCancelNothing) {
 TEST_F(PropertyDialogs, EscapeCancelsAndEnterConfirms) {
   for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
     Answer([&](HWND dialog) {
-      ClickButton(dialog, 105);
+      ClickButton(dialog, IDC_LT_DASHDOTDOT);
       testing_hook::PressKey(dialog, key);
     });
     int type = 0;
@@ -155,25 +157,25 @@ TEST_F(PropertyDialogs, EscapeCancelsAndEnterConfirms) {
 TEST_F(PropertyDialogs, ArrowKeysChooseWithinTheGroup) {
   std::vector<std::vector<int>> steps;
   Answer([&](HWND dialog) {
-    SetFocus(GetDlgItem(dialog, 101));
+    SetFocus(GetDlgItem(dialog, IDC_LT_SOLID));
     for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left}) {
       testing_hook::PressKey(dialog, key);
       Pump();
       steps.push_back(MarkedButtons(dialog));
     }
-    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, 105));
+    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDC_LT_DASHDOTDOT));
     testing_hook::PressKey(dialog, Qt::Key_Return);
   });
   int type = 0;
   EXPECT_EQ(GetLineType(Main(), &type), 1);
   // Down to Dash, Up to Solid again, and Left round the group's start.
-  const std::vector<std::vector<int>> expected = {{102}, {101}, {105}};
+  const std::vector<std::vector<int>> expected = {{IDC_LT_DASH}, {IDC_LT_SOLID}, {IDC_LT_DASHDOTDOT}};
   EXPECT_EQ(steps, expected);
   EXPECT_EQ(type, 4);
 
   steps.clear();
   Answer([&](HWND dialog) {
-    SetFocus(GetDlgItem(dialog, 103));
+    SetFocus(GetDlgItem(dialog, IDC_JUST_RIGHT));
     testing_hook::PressKey(dialog, Qt::Key_Down);  // round to Left, Vertical untouched
     Pump();
     steps.push_back(MarkedButtons(dialog));
@@ -186,7 +188,8 @@ TEST_F(PropertyDialogs, ArrowKeysChooseWithinTheGroup) {
   });
   UINT alignment = 24 + 6;
   EXPECT_EQ(GetTextJust(Main(), &alignment), 0);
-  const std::vector<std::vector<int>> justExpected = {{101, 105}, {101, 105}};
+  const std::vector<std::vector<int>> justExpected = {{IDC_JUST_LEFT, IDC_JUST_BASELINE},
+                                                      {IDC_JUST_LEFT, IDC_JUST_BASELINE}};
   EXPECT_EQ(steps, justExpected);
   EXPECT_EQ(alignment, 30u);
 }
@@ -206,9 +209,9 @@ TEST_F(PropertyDialogs, LinePreviewShowsTheChosenType) {
   std::string solid, dashed, beside;
   HWND preview = 0;
   Answer([&](HWND dialog) {
-    preview = GetDlgItem(dialog, 106);
+    preview = GetDlgItem(dialog, IDC_LT_PREVIEW);
     solid = Column(preview, 0);
-    ClickButton(dialog, 102);
+    ClickButton(dialog, IDC_LT_DASH);
     Pump();
     dashed = Column(preview, 0);
     beside = Column(preview, 3);
@@ -241,10 +244,10 @@ TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
     int button;
     bool centre, leftMiddle, topLeft, topMiddle;
   } cases[] = {
-      {101, true, true, false, true},   // plus
-      {102, true, false, true, false},  // X
-      {103, false, true, false, true},  // circle
-      {104, false, true, true, true},   // box
+      {IDC_PT_PLUS, true, true, false, true},     // plus
+      {IDC_PT_X, true, false, true, false},       // X
+      {IDC_PT_CIRCLE, false, true, false, true},  // circle
+      {IDC_PT_BOX, false, true, true, true},      // box
   };
   for (const auto& c : cases) {
     RECT r{};
@@ -252,7 +255,7 @@ TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
     Answer([&](HWND dialog) {
       ClickButton(dialog, c.button);
       Pump();
-      HWND preview = GetDlgItem(dialog, 108);
+      HWND preview = GetDlgItem(dialog, IDC_PT_PREVIEW);
       EXPECT_EQ(PointPreview, preview);
       GetClientRect(preview, &r);
       int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
@@ -296,15 +299,15 @@ TEST_F(PropertyDialogs, NumberOptionsKeepOnlyAcceptedValues) {
     const char* typed;
     double stored;
   } cases[] = {
-      {502, "Enter Line Width:", &LineWidth, nullptr, 1.5, "-1", 1.5},
-      {502, "Enter Line Width:", &LineWidth, nullptr, 1.5, "0", 0.0},
-      {510, "Enter Point Size:", &PointSize, nullptr, 2.0, "0", 2.0},
-      {510, "Enter Point Size:", &PointSize, nullptr, 2.0, "3.5", 3.5},
-      {505, "Enter Text Angle:", &TextAngle, nullptr, 0.0, "370", 370.0},
-      {505, "Enter Text Angle:", &TextAngle, nullptr, 10.0, "x", 10.0},
-      {506, "Enter Text Orientation:", &TextOrient, nullptr, 0.0, "-45", -45.0},
-      {513, "Enter cursor increment:", nullptr, &CursorInc, 5, "0", 5},
-      {513, "Enter cursor increment:", nullptr, &CursorInc, 5, "8", 8},
+      {IDM_LINEWIDTH, "Enter Line Width:", &LineWidth, nullptr, 1.5, "-1", 1.5},
+      {IDM_LINEWIDTH, "Enter Line Width:", &LineWidth, nullptr, 1.5, "0", 0.0},
+      {IDM_POINTSIZE, "Enter Point Size:", &PointSize, nullptr, 2.0, "0", 2.0},
+      {IDM_POINTSIZE, "Enter Point Size:", &PointSize, nullptr, 2.0, "3.5", 3.5},
+      {IDM_TEXTANGLE, "Enter Text Angle:", &TextAngle, nullptr, 0.0, "370", 370.0},
+      {IDM_TEXTANGLE, "Enter Text Angle:", &TextAngle, nullptr, 10.0, "x", 10.0},
+      {IDM_TEXTORIENT, "Enter Text Orientation:", &TextOrient, nullptr, 0.0, "-45", -45.0},
+      {IDM_CURSORINC, "Enter cursor increment:", nullptr, &CursorInc, 5, "0", 5},
+      {IDM_CURSORINC, "Enter cursor increment:", nullptr, &CursorInc, 5, "8", 8},
   };
   UseNumbers('.', 3);
   for (const auto& c : cases) {
@@ -316,8 +319,8 @@ TEST_F(PropertyDialogs, NumberOptionsKeepOnlyAcceptedValues) {
     SpcMouse = CountingHandler;
     std::string prompt;
     Answer([&](HWND dialog) {
-      prompt = testing_hook::DialogItemText(dialog, 101);
-      testing_hook::TypeIntoField(dialog, 102, c.typed);
+      prompt = testing_hook::DialogItemText(dialog, IDC_INPUT_PROMPT);
+      testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, c.typed);
       ClickButton(dialog, IDOK);
     });
     SendMessage(Main(), WM_COMMAND, c.command, 0);
@@ -340,9 +343,9 @@ TEST_F(PropertyDialogs, DialogOptionsStoreTheChoice) {
     int click;
     int stored;
   } cases[] = {
-      {501, &LineType, 0, 104, 3},
-      {509, &PointType, 1, 104, 4},
-      {507, reinterpret_cast<int*>(&TextJust), 0, 106, 8},
+      {IDM_LINETYPE, &LineType, 0, IDC_LT_DASHDOT, 3},
+      {IDM_POINTTYPE, &PointType, 1, IDC_PT_BOX, 4},
+      {IDM_TEXTJUST, reinterpret_cast<int*>(&TextJust), 0, IDC_JUST_BOTTOM, 8},
   };
   for (const auto& c : cases) {
     *c.value = c.start;
@@ -364,12 +367,12 @@ TEST_F(PropertyDialogs, DialogOptionsStoreTheChoice) {
 TEST_F(PropertyDialogs, TrueTypeOnlyTogglesWithItsCheckMark) {
   TTOnly = 1;
   HMENU menu = GetMenu(Main());
-  SendMessage(Main(), WM_COMMAND, 503, 0);
+  SendMessage(Main(), WM_COMMAND, IDM_TTONLY, 0);
   EXPECT_EQ(TTOnly, 0);
-  EXPECT_EQ(GetMenuState(menu, 503, MF_BYCOMMAND) & MF_CHECKED, 0u);
-  SendMessage(Main(), WM_COMMAND, 503, 0);
+  EXPECT_EQ(GetMenuState(menu, IDM_TTONLY, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  SendMessage(Main(), WM_COMMAND, IDM_TTONLY, 0);
   EXPECT_EQ(TTOnly, 1);
-  EXPECT_EQ(GetMenuState(menu, 503, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+  EXPECT_EQ(GetMenuState(menu, IDM_TTONLY, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
 }
 
 TEST_F(PropertyDialogs, PlotScaleCommandEditsTheScaleOnly) {
@@ -377,11 +380,11 @@ TEST_F(PropertyDialogs, PlotScaleCommandEditsTheScaleOnly) {
   PlotScale = 100.0;
   UINT fit = 9;
   Answer([&](HWND dialog) {
-    fit = IsDlgButtonChecked(dialog, 102);
-    testing_hook::TypeIntoField(dialog, 101, "25");
+    fit = IsDlgButtonChecked(dialog, IDFITTOPAGE);
+    testing_hook::TypeIntoField(dialog, IDC_SCALE_VALUE, "25");
     ClickButton(dialog, IDOK);
   });
-  SendMessage(Main(), WM_COMMAND, 512, 0);
+  SendMessage(Main(), WM_COMMAND, IDM_PLOTSCALE, 0);
   EXPECT_EQ(fit, BST_INDETERMINATE);
   EXPECT_DOUBLE_EQ(PlotScale, 25.0);
   PlotScale = 100.0;

@@ -8,6 +8,7 @@
 
 #include "input/win_gui.h"
 #include "model/drawing.h"
+#include "resources/resources.h"
 #include "tests/dialog_fixture.h"
 #include "tests/scoped_profile.h"
 
@@ -26,11 +27,11 @@ TEST_F(ValueDialogs, GetRealShowsAndReadsTheRegionalSeparator) {
   DoInitNumFmt(Main(), WM_WININICHANGE, 0, 0);
   std::string shown;
   Answer([&](HWND dialog) {
-    shown = DialogItemText(dialog, 102);
-    EXPECT_EQ(DialogItemText(dialog, 101), "Enter Line Width:");
-    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, 102));
+    shown = DialogItemText(dialog, IDC_INPUT_VALUE);
+    EXPECT_EQ(DialogItemText(dialog, IDC_INPUT_PROMPT), "Enter Line Width:");
+    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDC_INPUT_VALUE));
     Screenshot(dialog, "GetString");
-    TypeIntoField(dialog, 102, "3,75");
+    TypeIntoField(dialog, IDC_INPUT_VALUE, "3,75");
     ClickButton(dialog, IDOK);
   });
   double value = 2.5;
@@ -43,7 +44,7 @@ TEST_F(ValueDialogs, GetRealWithoutANumberChangesNothing) {
   UseNumbers('.', 3);
   for (const char* typed : {"", "abc", "   ", ","}) {
     Answer([&](HWND dialog) {
-      TypeIntoField(dialog, 102, typed);
+      TypeIntoField(dialog, IDC_INPUT_VALUE, typed);
       ClickButton(dialog, IDOK);
     });
     double value = 4.25;
@@ -66,8 +67,8 @@ TEST_F(ValueDialogs, GetIntReadsTheLeadingIntegerAndCancelKeepsTheValue) {
   for (const auto& c : cases) {
     std::string shown;
     Answer([&](HWND dialog) {
-      shown = DialogItemText(dialog, 102);
-      TypeIntoField(dialog, 102, c.typed);
+      shown = DialogItemText(dialog, IDC_INPUT_VALUE);
+      TypeIntoField(dialog, IDC_INPUT_VALUE, c.typed);
       ClickButton(dialog, c.button);
     });
     int value = 5;
@@ -85,7 +86,7 @@ TEST_F(ValueDialogs, EnterConfirmsAndEscapeCancelsFromTheField) {
   } cases[] = {{Qt::Key_Return, 1, 9}, {Qt::Key_Enter, 1, 9}, {Qt::Key_Escape, 0, 3}};
   for (const auto& c : cases) {
     Answer([&](HWND dialog) {
-      TypeIntoField(dialog, 102, "9");
+      TypeIntoField(dialog, IDC_INPUT_VALUE, "9");
       testing_hook::PressKey(dialog, c.key);
     });
     int value = 3;
@@ -118,7 +119,7 @@ TEST_F(ValueDialogs, TypingReplacesTheValueTheDialogOpensWith) {
 
 TEST_F(ValueDialogs, TabMovesFromTheFieldToTheButtons) {
   Answer([&](HWND dialog) {
-    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, 102));
+    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDC_INPUT_VALUE));
     testing_hook::PressKey(dialog, Qt::Key_Tab);
     EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDOK));
     testing_hook::PressKey(dialog, Qt::Key_Tab);
@@ -133,7 +134,7 @@ TEST_F(ValueDialogs, TabMovesFromTheFieldToTheButtons) {
 
 TEST_F(ValueDialogs, TheFieldKeepsAtMost127Characters) {
   Answer([&](HWND dialog) {
-    TypeIntoField(dialog, 102, std::string(200, 'w'));
+    TypeIntoField(dialog, IDC_INPUT_VALUE, std::string(200, 'w'));
     ClickButton(dialog, IDOK);
   });
   char value[129] = "start";
@@ -163,8 +164,8 @@ TEST_F(ValueDialogs, TheDialogIsSizedToItsPrompt) {
   RECT client{}, prompt{}, field{}, ok{};
   Answer([&](HWND dialog) {
     client = testing_hook::DialogClientRect(dialog);
-    prompt = testing_hook::ControlRect(dialog, 101);
-    field = testing_hook::ControlRect(dialog, 102);
+    prompt = testing_hook::ControlRect(dialog, IDC_INPUT_PROMPT);
+    field = testing_hook::ControlRect(dialog, IDC_INPUT_VALUE);
     ok = testing_hook::ControlRect(dialog, IDOK);
     ClickButton(dialog, IDCANCEL);
   });
@@ -195,13 +196,13 @@ TEST_F(ValueDialogs, CoordinateDialogStartsAtZeroAndReturnsEachButton) {
   for (const auto& c : cases) {
     std::string x, y;
     Answer([&](HWND dialog) {
-      x = DialogItemText(dialog, 101);
-      y = DialogItemText(dialog, 102);
+      x = DialogItemText(dialog, IDC_LOC_X);
+      y = DialogItemText(dialog, IDC_LOC_Y);
       EXPECT_EQ(testing_hook::WindowText(dialog), "Coordinate Input");
-      EXPECT_TRUE(testing_hook::IsControlFocused(dialog, 101));
+      EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDC_LOC_X));
       if (c.button == IDOK) Screenshot(dialog, "LOC_DLG");
-      TypeIntoField(dialog, 101, "1,5");
-      TypeIntoField(dialog, 102, "-2");
+      TypeIntoField(dialog, IDC_LOC_X, "1,5");
+      TypeIntoField(dialog, IDC_LOC_Y, "-2");
       ClickButton(dialog, c.button);
     });
     Location location(7.0, 8.0);
@@ -223,12 +224,12 @@ TEST_F(ValueDialogs, CoordinateDialogAsksAgainForAFieldThatIsNoNumber) {
       ClickButton(dialog, IDOK);
       return;
     }
-    TypeIntoField(dialog, 101, "abc");
+    TypeIntoField(dialog, IDC_LOC_X, "abc");
     ClickButton(dialog, IDOK);
     Pump();  // the warning comes and goes; the dialog stays
     EXPECT_TRUE(IsWindow(dialog));
-    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, 101));
-    TypeIntoField(dialog, 101, "4");
+    EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDC_LOC_X));
+    TypeIntoField(dialog, IDC_LOC_X, "4");
     ClickButton(dialog, IDOK);
   });
   Location location(7.0, 8.0);
@@ -245,10 +246,10 @@ TEST_F(ValueDialogs, PlotScaleInCentimetres) {
   DoInitNumFmt(Main(), WM_WININICHANGE, 0, 0);
   std::string label, shown;
   Answer([&](HWND dialog) {
-    label = DialogItemText(dialog, 103);
-    shown = DialogItemText(dialog, 101);
+    label = DialogItemText(dialog, IDC_SCALE_PROMPT);
+    shown = DialogItemText(dialog, IDC_SCALE_VALUE);
     Screenshot(dialog, "PlotScale_metric");
-    TypeIntoField(dialog, 101, "50");
+    TypeIntoField(dialog, IDC_SCALE_VALUE, "50");
     ClickButton(dialog, IDOK);
   });
   double scale = 254.0;
@@ -263,11 +264,11 @@ TEST_F(ValueDialogs, PlotScaleInInches) {
   DoInitNumFmt(Main(), WM_WININICHANGE, 0, 0);
   std::string label, shown;
   Answer([&](HWND dialog) {
-    label = DialogItemText(dialog, 103);
-    shown = DialogItemText(dialog, 101);
+    label = DialogItemText(dialog, IDC_SCALE_PROMPT);
+    shown = DialogItemText(dialog, IDC_SCALE_VALUE);
     EXPECT_EQ(testing_hook::WindowText(dialog), "Enter Plot Scale");
     Screenshot(dialog, "PlotScale");
-    TypeIntoField(dialog, 101, "48");
+    TypeIntoField(dialog, IDC_SCALE_VALUE, "48");
     ClickButton(dialog, IDOK);
   });
   double scale = 100.0;
@@ -292,7 +293,7 @@ TEST_F(ValueDialogs, PlotScaleRefusesWhatIsNotAPositiveNumber) {
   for (const auto& c : cases) {
     ScopedProfile profile(c.profile);
     Answer([&](HWND dialog) {
-      TypeIntoField(dialog, 101, c.typed);
+      TypeIntoField(dialog, IDC_SCALE_VALUE, c.typed);
       ClickButton(dialog, IDOK);
     });
     double scale = 100.0;
@@ -306,11 +307,11 @@ TEST_F(ValueDialogs, PlotScaleCheckBoxesAreGrayedAndInertWithoutOptions) {
   ReverseTextAngle = 0;
   UINT fit = 9, reverse = 9;
   Answer([&](HWND dialog) {
-    ClickButton(dialog, 102);
-    ClickButton(dialog, 104);
+    ClickButton(dialog, IDFITTOPAGE);
+    ClickButton(dialog, IDC_SCALE_REVERSE);
     Pump();
-    fit = IsDlgButtonChecked(dialog, 102);
-    reverse = IsDlgButtonChecked(dialog, 104);
+    fit = IsDlgButtonChecked(dialog, IDFITTOPAGE);
+    reverse = IsDlgButtonChecked(dialog, IDC_SCALE_REVERSE);
     Screenshot(dialog, "PlotScale_grayed");
     ClickButton(dialog, IDOK);
   });
@@ -326,12 +327,12 @@ TEST_F(ValueDialogs, FitToPageReturns102AndKeepsTheScale) {
   ReverseTextAngle = 1;
   UINT fitBefore = 9, reverseBefore = 9, fitAfter = 9;
   Answer([&](HWND dialog) {
-    fitBefore = IsDlgButtonChecked(dialog, 102);
-    reverseBefore = IsDlgButtonChecked(dialog, 104);
-    TypeIntoField(dialog, 101, "20");
-    ClickButton(dialog, 102);
+    fitBefore = IsDlgButtonChecked(dialog, IDFITTOPAGE);
+    reverseBefore = IsDlgButtonChecked(dialog, IDC_SCALE_REVERSE);
+    TypeIntoField(dialog, IDC_SCALE_VALUE, "20");
+    ClickButton(dialog, IDFITTOPAGE);
     Pump();
-    fitAfter = IsDlgButtonChecked(dialog, 102);
+    fitAfter = IsDlgButtonChecked(dialog, IDFITTOPAGE);
     ClickButton(dialog, IDOK);
   });
   double scale = 100.0;
@@ -348,9 +349,9 @@ TEST_F(ValueDialogs, ReverseTextAnglesChangesAtOnceEvenOnCancel) {
   ReverseTextAngle = 0;
   UINT shown = 9;
   Answer([&](HWND dialog) {
-    ClickButton(dialog, 104);
+    ClickButton(dialog, IDC_SCALE_REVERSE);
     Pump();
-    shown = IsDlgButtonChecked(dialog, 104);
+    shown = IsDlgButtonChecked(dialog, IDC_SCALE_REVERSE);
     ClickButton(dialog, IDCANCEL);
   });
   double scale = 100.0;

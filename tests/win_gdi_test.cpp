@@ -20,6 +20,7 @@
 #include "platform/qt/surface.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "resources/resources.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -846,7 +847,7 @@ TEST_F(MainWindowView, SizingRefitsTheViewToTheDrawingAreaKeepingItsCorner) {
 
 TEST_F(MainWindowView, NewShowsTheDrawingsOwnWindow) {
   SetWorldWindow(-5, -5, -4, -4);
-  DoMenuNew(hMainWnd, WM_COMMAND, 100, 0);
+  DoMenuNew(hMainWnd, WM_COMMAND, IDM_NEW, 0);
   ASSERT_NE(drawing, nullptr);
   EXPECT_DOUBLE_EQ(WinXMin, 0);
   EXPECT_DOUBLE_EQ(WinYMin, 0);

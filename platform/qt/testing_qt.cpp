@@ -1,11 +1,13 @@
 // The test hook over the real windowing layer.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBrowser>
 
@@ -62,7 +64,11 @@ void ClearDialogCallback() { Callback() = nullptr; }
 bool PumpUntilIdle(HWND accelWindow, HACCEL accelerators) {
   for (;;) {
     MSG msg;
-    if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) return false;
+    if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+      // As the program's loop does before it waits.
+      if (RunIdleProc()) continue;
+      return false;
+    }
     if (msg.message == WM_QUIT) return true;
     if (!accelerators || !TranslateAccelerator(accelWindow, accelerators, &msg)) {
       TranslateMessage(&msg);
@@ -247,6 +253,37 @@ std::string CursorShapeName(HWND window) {
     case Qt::BitmapCursor: return "bitmap";
     default: return "other";
   }
+}
+
+}  // namespace testing_hook
+
+// ---------------------------------------------------------------------------
+// The clipboard
+
+namespace testing_hook {
+
+void SetClipboardBytes(const std::string& mimeType, const std::string& bytes) {
+  auto* data = new QMimeData();
+  data->setData(QString::fromStdString(mimeType), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
+
+void ClearClipboard() { QGuiApplication::clipboard()->clear(); }
+
+std::vector<std::string> ClipboardMimeTypes() {
+  std::vector<std::string> types;
+  if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
+    for (const QString& type : data->formats()) types.push_back(type.toStdString());
+  return types;
+}
+
+std::string ClipboardBytes(const std::string& mimeType) {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return {};
+  const QByteArray bytes = data->data(QString::fromStdString(mimeType));
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 }  // namespace testing_hook

@@ -102,6 +102,8 @@ bool QuitPosted();
 void ClearQueue();
 // Pumps Qt without waiting, then presents surfaces.
 void ProcessQtEvents();
+// Runs the program's idle procedure; true when it did something.
+bool RunIdleProc();
 
 // Menus.
 QMenuBar* BuildMenuBar(Window* window, HMENU menu);
