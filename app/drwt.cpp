@@ -14,6 +14,7 @@
 #include "app/prompt.h"
 #include "app/status.h"
 #include "clipboard/clip_brd.h"
+#include "exchange/dxf_file.h"
 #include "files/commdlg.h"
 #include "files/dwg_file.h"
 #include "geometry/cad_math.h"
@@ -143,6 +144,8 @@ const DispatchRow menuitems[] = {
     {IDM_SAVE, DoMenuSave},
     {IDM_SAVEAS, DoMenuSaveAs},
     {IDM_PLOT, DoMenuPlot},
+    {IDM_IMPORT, DoMenuImport},
+    {IDM_EXPORT, DoMenuExport},
     {IDM_EXIT, DoMenuExit},
     {IDM_UNDO, DoMenuUndo},
     {IDM_SELECT, DoMenuSelect},
@@ -187,7 +190,7 @@ const DispatchRow menuitems[] = {
 };
 // clang-format on
 static_assert(sizeof(messages) / sizeof(messages[0]) == 13);
-static_assert(sizeof(menuitems) / sizeof(menuitems[0]) == 46);
+static_assert(sizeof(menuitems) / sizeof(menuitems[0]) == 48);
 
 template <size_t N>
 const DispatchRow* FindRow(const DispatchRow (&table)[N], UINT key) {
@@ -631,6 +634,34 @@ void DwgOpenFile(HWND window, int refit) {
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
+}
+
+void DxfImportFile(HWND window, const char* path) {
+  WaitCursor();
+  DxfImport import;
+  const int read = DxfRead(window, path, DxfCurrentSettings(), &import);
+  if (read && DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb)
+    OkMessageBox(window, "The drawing in %s needs more memory than the program was started with.", path);
+  if (!read || DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb) {
+    RestoreCursor();
+    return;
+  }
+  const ChosenFont font = TakeChosenFont();
+  ReplaceDrawing();
+  if (!NewFile(window)) {  // the program has closed
+    RestoreCursor();
+    return;
+  }
+  if (DxfBuild(import, drawing, &NumFonts)) {
+    SaveFlag = 1;  // nothing but Save As keeps it, so the DXF is never overwritten
+  } else {
+    ReplaceDrawing();
+    NewFile(window);
+  }
+  if (drawing) KeepChosenFont(font);
+  FitViewToDrawing(window);
+  RestoreCursor();
+  MessageBox(window, DxfImportSummary(import).c_str(), szCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {

@@ -26,6 +26,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/attributes.h"
 #include "files/dwg_file.h"
 #include "model/drawing.h"
 #include "platform/fileio.h"
@@ -216,6 +217,14 @@ struct DxfImport::Content {
   double extents[4] = {0, 0, 0, 0};
   bool hasExtents = false;
 };
+
+DxfSettings DxfCurrentSettings() {
+  DxfSettings s;
+  s.plotScale = PlotScale;
+  s.pointType = PointType;
+  s.pointSize = PointSize;
+  return s;
+}
 
 DxfImport::DxfImport() : content(std::make_unique<Content>()) {}
 DxfImport::~DxfImport() = default;
@@ -1275,8 +1284,8 @@ class Checker {
 // The building pass: makes the elements in the drawing.
 class Builder {
  public:
-  Builder(const Content& content, Group* figure, const int* fontIndex)
-      : c(content), figure(figure), fontIndex(fontIndex) {}
+  Builder(const Content& content, Group* into, const int* fontNumbers)
+      : c(content), figure(into), fontIndex(fontNumbers) {}
 
   bool Put(const Placed& e) {
     if (!ElementUsable(e)) return true;
@@ -1366,7 +1375,7 @@ size_t DxfStoreBytes(const DxfImport& import) {
   return c.elementCount * PerElement + c.faces.size() * (sizeof(FontTable) + sizeof(Node));
 }
 
-int DxfBuild(const DxfImport& import, Drawing* drawing, int* numFonts) {
+int DxfBuild(const DxfImport& import, Drawing* dwg, int* numFonts) {
   const Content& c = *import.content;
   std::vector<int> fontIndex(c.faces.size());
   for (size_t i = 0; i < c.faces.size(); ++i) {
@@ -1374,18 +1383,18 @@ int DxfBuild(const DxfImport& import, Drawing* drawing, int* numFonts) {
     font.lfWeight = 400;
     std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", c.faces[i].c_str());
     int index = *numFonts;
-    const int added = drawing->AddFontTable(&index, &font);
+    const int added = dwg->AddFontTable(&index, &font);
     if (index < 0) return 0;
     if (added) ++*numFonts;
     fontIndex[i] = index;
   }
-  Builder builder(c, drawing->GetCurrFigure(), fontIndex.data());
+  Builder builder(c, dwg->GetCurrFigure(), fontIndex.data());
   if (!Expander<Builder>(c, builder).Run()) return 0;
   if (c.hasExtents) {
     // A margin of a twentieth round the extents; a single point gets room.
     double w = c.extents[2] - c.extents[0], h = c.extents[3] - c.extents[1];
     const double margin = std::max({w, h, 1.0}) / 20.0;
-    drawing->SetWindow(c.extents[0] - margin, c.extents[1] - margin, c.extents[2] + margin, c.extents[3] + margin);
+    dwg->SetWindow(c.extents[0] - margin, c.extents[1] - margin, c.extents[2] + margin, c.extents[3] + margin);
   }
   return 1;
 }
@@ -1560,7 +1569,7 @@ struct Exporter {
   DL_Dxf& dxf;
   BufferWriter& dw;
   const DxfSettings& s;
-  Drawing* drawing;
+  Drawing* dwg;
 
   void Write(DwgElement* e) {
     switch (e->GetType()) {
@@ -1618,7 +1627,7 @@ struct Exporter {
 
   std::string StyleOf(int fontIndex) {
     LOGFONT font;
-    if (fontIndex < 0 || !drawing->GetFont(fontIndex, &font)) return "STANDARD";
+    if (fontIndex < 0 || !dwg->GetFont(fontIndex, &font)) return "STANDARD";
     font.lfFaceName[LF_FACESIZE - 1] = '\0';
     return StyleName(font.lfFaceName);
   }
@@ -1635,9 +1644,9 @@ Group* FindGroup(Group* first, const char* name) {
 }
 
 // The faces of the drawing's font table, each once.
-std::vector<std::string> Faces(Drawing* drawing) {
+std::vector<std::string> Faces(Drawing* dwg) {
   std::vector<std::string> faces;
-  if (Group* table = FindGroup(drawing->GetFirstTable(), "FONT")) {
+  if (Group* table = FindGroup(dwg->GetFirstTable(), "FONT")) {
     for (Element* e = table->GetFirstElement(); e; e = table->GetNextElement()) {
       LOGFONT font;
       static_cast<FontTable*>(e)->GetFont(&font);
@@ -1698,17 +1707,17 @@ int WriteFile(const char* path, const std::string& text) {
 
 }  // namespace
 
-int DxfWrite(HWND window, const char* path, Drawing* drawing, const DxfSettings& settings) {
+int DxfWrite(HWND window, const char* path, Drawing* dwg, const DxfSettings& settings) {
   DxfSettings s = settings;
   if (!(s.plotScale > 0) || !std::isfinite(s.plotScale)) s.plotScale = 100.0;
   DL_Dxf dxf;
   BufferWriter dw;
   WriteHeader(dxf, dw, s);
-  WriteTables(dxf, dw, s, Faces(drawing));
+  WriteTables(dxf, dw, s, Faces(dwg));
   WriteBlocks(dxf, dw);
   dw.sectionEntities();
-  Exporter exporter{dxf, dw, s, drawing};
-  if (Group* figure = FindGroup(drawing->GetFirstFigure(), "MAIN")) {
+  Exporter exporter{dxf, dw, s, dwg};
+  if (Group* figure = FindGroup(dwg->GetFirstFigure(), "MAIN")) {
     for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
       if (!e->GetDelete()) exporter.Write(static_cast<DwgElement*>(e));
   }

@@ -21,6 +21,9 @@ struct DxfSettings {
   double pointSize = 2.0;    // $PDSIZE of an export
 };
 
+// The current attributes' plot scale, point type and point size.
+DxfSettings DxfCurrentSettings();
+
 // A DXF file read and checked, not yet in any drawing.
 class DxfImport {
  public:

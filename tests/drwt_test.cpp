@@ -344,7 +344,7 @@ TEST_F(Shell, F1ShowsTheHelpFile) {
 TEST_F(Shell, SixMenusWithTheirItems) {
   // Each pop-up's title, then its items; "-" is a separator.
   const std::vector<std::vector<std::string>> expected = {
-      {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "-", "&Plot...", "-", "E&xit"},
+      {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "&Import...", "&Export...", "-", "&Plot...", "-", "E&xit"},
       {"&Edit", "&Undo\tCtrl+Z", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete",
        "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
       {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T"},
