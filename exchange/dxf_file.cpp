@@ -233,8 +233,12 @@ namespace {
 
 using Content = DxfImport::Content;
 
+// Table indexes are 16 bits: names beyond that many share the first entry.
+constexpr size_t MaxTableEntries = 65535;
+
 uint16_t LineTypeIndex(Content& c, const std::string& name) {
   const std::string key = Upper(name);
+  if (c.lineTypes.size() >= MaxTableEntries && !c.lineTypeIndex.count(key)) return 0;
   auto [it, added] = c.lineTypeIndex.try_emplace(key, static_cast<uint16_t>(c.lineTypes.size()));
   if (added) c.lineTypes.push_back(key);
   return it->second;
@@ -242,6 +246,7 @@ uint16_t LineTypeIndex(Content& c, const std::string& name) {
 
 uint16_t LayerIndex(Content& c, const std::string& name) {
   const std::string key = Upper(name);
+  if (c.layers.size() >= MaxTableEntries && !c.layerIndex.count(key)) return 0;
   auto [it, added] = c.layerIndex.try_emplace(key, static_cast<uint16_t>(c.layers.size()));
   // The points a dimension is measured between are never drawn.
   if (added) {
@@ -720,6 +725,11 @@ class Reader : public DL_CreationAdapter {
     bool damaged = false;  // a number that cannot be used
   };
   Raw current, finished;
+  struct NamedIndex {
+    std::string name;
+    uint16_t index = 0;
+  };
+  NamedIndex lastLayer{"0", 0}, lastLineType{"BYLAYER", 0};
   std::string section, entity, skippedEntity;
   bool sectionName = false;
 
@@ -751,8 +761,11 @@ class Reader : public DL_CreationAdapter {
     s.look.aci = static_cast<int16_t>(aci < 0 || aci > AciByLayer ? AciByLayer : aci);
     s.look.rgb = a.getColor24() >= 0 ? (a.getColor24() & 0xFFFFFF) : -1;
     s.look.weight = static_cast<int16_t>(std::clamp(a.getWidth(), -3, 211));
-    s.look.lineType = LineTypeIndex(c, a.getLinetype());
-    s.look.layer = LayerIndex(c, a.getLayer());
+    // Most entities share the layer and line type of the one before.
+    if (a.getLinetype() != lastLineType.name) lastLineType = {a.getLinetype(), LineTypeIndex(c, a.getLinetype())};
+    if (a.getLayer() != lastLayer.name) lastLayer = {a.getLayer(), LayerIndex(c, a.getLayer())};
+    s.look.lineType = lastLineType.index;
+    s.look.layer = lastLayer.index;
     return s;
   }
 
@@ -877,8 +890,13 @@ bool IsRealCode(unsigned int code) {
 // dxflib reads an unusable real (nan, inf, out of range) as 0; such a value
 // is damage and its entity is left out.
 bool RealUnusable(const std::string& value) {
-  std::string v(Trimmed(value));
-  std::replace(v.begin(), v.end(), ',', '.');
+  std::string_view v = Trimmed(value);
+  std::string withPoint;
+  if (v.find(',') != std::string_view::npos) {
+    withPoint = v;
+    std::replace(withPoint.begin(), withPoint.end(), ',', '.');
+    v = withPoint;
+  }
   if (v.empty()) return false;
   double number = 0;
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), number);
