@@ -2,16 +2,20 @@
 // input handler, the keyboard cursor and the document's life.
 #include "app/drwt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/about.h"
 #include "app/getpath.h"
+#include "app/navigate.h"
 #include "app/num_fmt.h"
 #include "app/prompt.h"
+#include "app/recent.h"
 #include "app/status.h"
 #include "clipboard/clip_brd.h"
 #include "exchange/dxf_file.h"
@@ -21,6 +25,7 @@
 #include "input/win_gui.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
+#include "platform/fileio.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "render/print.h"
@@ -65,7 +70,6 @@ HACCEL hAccel = 0;
 
 // The start-up steps, the window's message handlers, the commands of the
 // dispatch tables and the point taking that only this file uses.
-static int RunMessageLoop();
 static int InitApplication(HINSTANCE instance);
 static int InitInstance(HINSTANCE instance);
 static LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -84,6 +88,7 @@ static LRESULT DoDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 static LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuUndo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuRedo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuHelp(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuArc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -92,6 +97,12 @@ static LRESULT DoMenuPoint(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 static LRESULT DoMenuText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuElemSnap(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuEnterCoords(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuZoomWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuZoomExtents(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuZoomPrev(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuZoomFact(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuPan(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuRedraw(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Taking one point for a command: TakePoint's results. POINT_ENDED and
 // POINT_WAITING are what the command's handler returns.
@@ -115,12 +126,7 @@ struct DispatchRow {
   Handler handler;
 };
 
-// The row of a message or command whose handler is not part of the program
-// yet.
-LRESULT DoNothing(HWND, UINT, WPARAM, LPARAM) { return 0; }
-
-// One row per line; a row whose handler is not built yet names it in a
-// comment and routes to DoNothing.
+// One row per line.
 // clang-format off
 const DispatchRow messages[] = {
     {WM_SETFOCUS, DoSetFocus},
@@ -138,14 +144,27 @@ const DispatchRow messages[] = {
     {WM_DESTROY, DoDestroy},
 };
 
+// Ways to reach what the tables above give that the tables themselves do
+// not list: the wheel and the middle button move the view, Redo takes back
+// an Undo, the recent drawings reopen, and Import and Export exchange with
+// other programs. They are looked up after the tables.
+const DispatchRow moreMessages[] = {
+    {WM_MOUSEWHEEL, DoMouseWheel},
+    {WM_MBUTTONDOWN, DoMiddleButton},
+    {WM_MBUTTONUP, DoMiddleButton},
+};
+const DispatchRow moreMenuItems[] = {
+    {IDM_REDO, DoMenuRedo},   {IDM_RECENT1, DoMenuRecent}, {IDM_RECENT2, DoMenuRecent},
+    {IDM_RECENT3, DoMenuRecent}, {IDM_RECENT4, DoMenuRecent}, {IDM_IMPORT, DoMenuImport},
+    {IDM_EXPORT, DoMenuExport},
+};
+
 const DispatchRow menuitems[] = {
     {IDM_NEW, DoMenuNew},
     {IDM_OPEN, DoMenuOpen},
     {IDM_SAVE, DoMenuSave},
     {IDM_SAVEAS, DoMenuSaveAs},
     {IDM_PLOT, DoMenuPlot},
-    {IDM_IMPORT, DoMenuImport},
-    {IDM_EXPORT, DoMenuExport},
     {IDM_EXIT, DoMenuExit},
     {IDM_UNDO, DoMenuUndo},
     {IDM_SELECT, DoMenuSelect},
@@ -163,12 +182,12 @@ const DispatchRow menuitems[] = {
     {IDM_CIRCLE, DoMenuCircle},
     {IDM_POINT, DoMenuPoint},
     {IDM_TEXT, DoMenuText},
-    {IDM_ZOOMWINDOW, DoNothing},  // DoMenuZoomWindow
-    {IDM_ZOOMEXTENTS, DoNothing},  // DoMenuZoomExtents
-    {IDM_ZOOMPREV, DoNothing},  // DoMenuZoomPrev
-    {IDM_ZOOMFACT, DoNothing},  // DoMenuZoomFact
-    {IDM_PAN, DoNothing},  // DoMenuPan
-    {IDM_REDRAW, DoNothing},  // DoMenuRedraw
+    {IDM_ZOOMWINDOW, DoMenuZoomWindow},
+    {IDM_ZOOMEXTENTS, DoMenuZoomExtents},
+    {IDM_ZOOMPREV, DoMenuZoomPrev},
+    {IDM_ZOOMFACT, DoMenuZoomFact},
+    {IDM_PAN, DoMenuPan},
+    {IDM_REDRAW, DoMenuRedraw},
     {IDM_LINECOLOR, DoMenuColor},
     {IDM_LINETYPE, DoMenuLineType},
     {IDM_LINEWIDTH, DoMenuLineWidth},
@@ -190,11 +209,13 @@ const DispatchRow menuitems[] = {
 };
 // clang-format on
 static_assert(sizeof(messages) / sizeof(messages[0]) == 13);
-static_assert(sizeof(menuitems) / sizeof(menuitems[0]) == 48);
+static_assert(sizeof(menuitems) / sizeof(menuitems[0]) == 46);
 
-template <size_t N>
-const DispatchRow* FindRow(const DispatchRow (&table)[N], UINT key) {
+template <size_t N, size_t M>
+const DispatchRow* FindRow(const DispatchRow (&table)[N], const DispatchRow (&more)[M], UINT key) {
   for (const DispatchRow& row : table)
+    if (row.key == key) return &row;
+  for (const DispatchRow& row : more)
     if (row.key == key) return &row;
   return nullptr;
 }
@@ -211,11 +232,31 @@ void UseWindowDC(HWND window) {
   ReleaseDC(window, dc);
 }
 
-// The help file sits beside the program; a directory too long to take its
-// name gets a name that names no file.
+// The help file sits beside the program (the built copy) or in the data
+// folder of the prefix the program was installed to. A directory too long
+// to take the name gets a name that names no file.
+constexpr const char* HelpBesideProgram = "drwt.hlp";
+constexpr const char* HelpInPrefix = "../share/draftwright/drwt.hlp";
+
+bool FileExists(const char* path) {
+  HFILE file = FileOpen(path);
+  if (file == HFILE_ERROR) return false;
+  FileClose(file);
+  return true;
+}
+
 void BuildHelpFileName() {
   GetPath(szHelpFileName);
-  std::strcat(szHelpFileName, std::strlen(szHelpFileName) + 13 < 256 ? "drwt.hlp" : "?");
+  size_t directory = std::strlen(szHelpFileName);
+  if (directory + 13 >= 256) {
+    std::strcat(szHelpFileName, "?");
+    return;
+  }
+  std::strcat(szHelpFileName, HelpBesideProgram);
+  if (FileExists(szHelpFileName) || directory + std::strlen(HelpInPrefix) >= sizeof szHelpFileName) return;
+  char installed[sizeof szHelpFileName];
+  std::snprintf(installed, sizeof installed, "%.*s%s", static_cast<int>(directory), szHelpFileName, HelpInPrefix);
+  if (FileExists(installed)) std::strcpy(szHelpFileName, installed);
 }
 
 // One "%u" conversion: optional white space and sign, then decimal digits.
@@ -417,7 +458,8 @@ int InitInstance(HINSTANCE instance) {
 }
 
 LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const DispatchRow* row = FindRow(messages, message)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(messages, moreMessages, message))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -433,6 +475,7 @@ LRESULT DoInit(HWND window, int showCommand) {
   DoMenuNew(window, 0, 0, 0);
   if (!IsWindow(window)) return 0;  // no store for the first drawing: closed
   UseWindowDC(window);
+  LoadRecentFiles(window);
   ShowWindow(window, showCommand);
   UpdateWindow(window);
   BuildHelpFileName();
@@ -460,6 +503,7 @@ LRESULT DoInitMenu(HWND, UINT, WPARAM wParam, LPARAM) {
   gray(IDM_COPY, selection);
   for (UINT id = IDM_DELETE; id <= IDM_CLEARSEL; ++id) gray(id, selection);
   gray(IDM_UNDO, drawing && drawing->UndoAvail() == 1);
+  gray(IDM_REDO, drawing && drawing->RedoAvail() == 1);
   gray(IDM_PASTE, ClipBAvail() != 0);
   gray(IDM_SAVE, std::strcmp(szFileName, szDefName) != 0);
   gray(IDM_ZOOMPREV, ZoomPrevAvail() == 1);
@@ -500,17 +544,39 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT id = wParam;
   if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
   if (IsModifyingCommand(id)) SaveFlag = 1;
-  if (const DispatchRow* row = FindRow(menuitems, id)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MOUSEMOVE) ShowPointerPosition(window, lParam);
+  if (message == WM_MOUSEMOVE) {
+    ShowPointerPosition(window, lParam);
+    if (DragView(window, lParam)) return 0;
+  }
   if (SpcMouse && SpcMouse(window, message, wParam, lParam) == 0) SpcMouse = nullptr;
   return 0;
 }
 
+namespace {
+
+// Escape ends the running command as choosing another one would; with none
+// running it clears the selection.
+LRESULT EscapeKey(HWND window) {
+  if (SpcMouse) {
+    DoCursor(window, WM_CANCELINPUT, 0, 0);
+    SpcMouse = nullptr;
+    ClearPrompt();
+  } else if (drawing) {
+    drawing->ClearSelection();
+  }
+  return 0;
+}
+
+}  // namespace
+
 LRESULT DoKeys(HWND window, UINT, WPARAM key, LPARAM) {
+  if (key == VK_ESCAPE) return EscapeKey(window);
   POINT p;
   GetCursorPos(&p);
   const RECT client = ClientRectOnScreen(window);
@@ -613,19 +679,21 @@ void DwgSaveFile(HWND window) {
   if (written) DwgOpenFile(window, 0);
 }
 
-void DwgOpenFile(HWND window, int refit) {
+int DwgOpenFile(HWND window, int refit) {
   WaitCursor();
   const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   if (!ResetStore(window)) {  // the program has closed
     RestoreCursor();
-    return;
+    return 0;
   }
   NumFonts = 0;
   CurrentFontIndex = -1;
-  if (DwgRead(window, szTemp, drawing)) {
+  int read = DwgRead(window, szTemp, drawing);
+  if (read) {
     std::strcpy(szFileName, szTemp);
     SetWindowCaption(szFileName);
+    RememberRecentFile(window, szFileName);
   } else {
     ReplaceDrawing();
     NewFile(window);
@@ -634,6 +702,7 @@ void DwgOpenFile(HWND window, int refit) {
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
+  return read;
 }
 
 void DxfImportFile(HWND window, const char* path) {
@@ -692,11 +761,23 @@ LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
+LRESULT DoMenuRedo(HWND, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  if (drawing) drawing->Redo();
+  RestoreCursor();
+  return 0;
+}
+
 LRESULT DoMenuPlot(HWND window, UINT, WPARAM, LPARAM) {
   const int answer = GetPlotScale(window, 1, &PlotScale);
   if (answer == IDCANCEL) return 0;
-  if (DwgPlot(window, drawing, answer == IDFITTOPAGE))
-    MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  PlotDrawing(window, answer == IDFITTOPAGE);
+  return 0;
+}
+
+int PlotDrawing(HWND window, int fit) {
+  if (!DwgPlot(window, drawing, fit)) return 1;
+  MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
 
@@ -932,6 +1013,28 @@ void TransformSelected(HWND window, Transform transform) {
   RestoreCursor();
 }
 
+// Runs act on the point that the message gives; a message that gives none
+// gets the handler's result for it.
+template <typename Act>
+LRESULT OnPoint(HWND window, UINT message, LPARAM lParam, Act act) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  return taken == POINT_TAKEN ? act(x, y) : taken;
+}
+
+// Cut and Copy: the selection goes to the clipboard with (x, y) as its
+// reference point; Cut then deletes it. Both end after the one point.
+LRESULT PutOnClipboard(HWND window, bool cut, double x, double y) {
+  WaitCursor();
+  if (!SelectionToClipB(window, drawing, x, y))
+    Complain(cut ? "Could not perform cut operation" : "Could not perform copy operation");
+  else if (cut)
+    DeleteSelection(window, drawing);
+  ClearPrompt();
+  RestoreCursor();
+  return 0;
+}
+
 }  // namespace
 
 LRESULT DoMenuSelect(HWND, UINT, WPARAM, LPARAM) {
@@ -984,63 +1087,118 @@ LRESULT SelectInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 }
 
 LRESULT CutInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  WaitCursor();
-  if (SelectionToClipB(window, drawing, x, y)) {
-    DeleteSelection(window, drawing);
-  } else {
-    Complain("Could not perform cut operation");
-  }
-  ClearPrompt();
-  RestoreCursor();
-  return 0;
+  return OnPoint(window, message, lParam, [window](double x, double y) { return PutOnClipboard(window, true, x, y); });
 }
 
 LRESULT CopyInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  WaitCursor();
-  if (!SelectionToClipB(window, drawing, x, y)) Complain("Could not perform copy operation");
-  ClearPrompt();
-  RestoreCursor();
-  return 0;
+  return OnPoint(window, message, lParam, [window](double x, double y) { return PutOnClipboard(window, false, x, y); });
 }
 
 // Each further point pastes another copy; a failed paste ends the command.
 LRESULT PasteInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  WaitCursor();
-  const int pasted = ClipBToDrawing(window, drawing, x, y);
-  RestoreCursor();
-  if (pasted) return 1;
-  Complain("Could not perform paste operation");
-  ClearPrompt();
-  return 0;
+  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+    WaitCursor();
+    const int pasted = ClipBToDrawing(window, drawing, x, y);
+    RestoreCursor();
+    if (pasted) return 1;
+    Complain("Could not perform paste operation");
+    ClearPrompt();
+    return 0;
+  });
 }
 
 LRESULT RotateInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  if (GetReal(window, "Enter Rotation Angle:", &RotationAngle) == 1)
-    TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
-  return 1;
+  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+    if (GetReal(window, "Enter Rotation Angle:", &RotationAngle) == 1)
+      TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
+    return 1;
+  });
 }
 
 // Only a factor above 0 is used, and only then kept as the last one.
 LRESULT ScaleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  double factor;
-  if (AskValue(window, "Enter Scale Factor:", ScaleFactor, &factor) && factor > 0.0) {
-    ScaleFactor = factor;
-    TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
+  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+    double factor;
+    if (AskValue(window, "Enter Scale Factor:", ScaleFactor, &factor) && factor > 0.0) {
+      ScaleFactor = factor;
+      TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
+    }
+    return 1;
+  });
+}
+
+// ===========================================================================
+// View commands
+
+LRESULT DoMenuZoomWindow(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select first corner of window", ZoomWindowInput);
+}
+
+LRESULT DoMenuZoomExtents(HWND window, UINT, WPARAM, LPARAM) {
+  SavePrev();
+  WaitCursor();
+  ZoomExtents(window, drawing);
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT DoMenuZoomPrev(HWND window, UINT, WPARAM, LPARAM) {
+  if (ZoomPrev() == 1) InvalidateRect(window, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT DoMenuZoomFact(HWND window, UINT, WPARAM, LPARAM) {
+  // The factor last used is proposed again.
+  static double lastFactor = 1.0;
+  double factor = lastFactor;
+  if (GetReal(window, "Enter Zoom Factor:", &factor) != 1 || !(factor > 0.0) || !std::isfinite(factor)) return 0;
+  lastFactor = factor;
+  SavePrev();
+  ZoomFactor(factor);
+  InvalidateRect(window, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT DoMenuPan(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select first point to define the displacement", PanInput);
+}
+
+LRESULT DoMenuRedraw(HWND window, UINT, WPARAM, LPARAM) {
+  InvalidateRect(window, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT ZoomWindowInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x1, y1, x2, y2;
+  switch (LineInput(1, window, message, lParam, &x1, &y1, &x2, &y2)) {
+    case LINE_INPUT_ENDED: return 0;
+    case LINE_INPUT_PAIR: break;
+    default: return 1;
   }
-  return 1;
+  // A box with no width still has a height to show, and the other way round;
+  // only a single point shows nothing.
+  if (x1 != x2 || y1 != y2) {
+    SavePrev();
+    SetWorldWindow(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+    InvalidateRect(window, nullptr, TRUE);
+  } else {
+    MessageBox(hMainWnd, "Invalid window!", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  }
+  LineInput(1, window, WM_CANCELINPUT, lParam, &x1, &y1, &x2, &y2);
+  return 0;
+}
+
+LRESULT PanInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x1, y1, x2, y2;
+  switch (LineInput(0, window, message, lParam, &x1, &y1, &x2, &y2)) {
+    case LINE_INPUT_ENDED: return 0;
+    case LINE_INPUT_PAIR: break;
+    default: return 1;
+  }
+  // The drawing follows the pointer from the first point to the second.
+  SavePrev();
+  PanWorldWindow(x2 - x1, y2 - y1);
+  InvalidateRect(window, nullptr, TRUE);
+  LineInput(1, window, WM_CANCELINPUT, lParam, &x1, &y1, &x2, &y2);
+  return 0;
 }

@@ -172,13 +172,30 @@ Drawing* Listed = nullptr;
 namespace {
 
 // Appends a new group to a chain given by its tail, current and head.
+void LinkGroup(Group* group, Group*& last, Group*& current, Group*& first) {
+  if (last) last->SetNextGroup(group);
+  group->SetPrevGroup(last);
+  group->SetNextGroup(nullptr);
+  last = current = group;
+  if (!first) first = group;
+}
+
+// Takes the last group off its chain without destroying it.
+void UnlinkLastGroup(Group*& last, Group*& current, Group*& first) {
+  Group* previous = last->GetPrevGroup();
+  last->SetPrevGroup(nullptr);
+  current = last = previous;
+  if (previous) {
+    previous->SetNextGroup(nullptr);
+  } else {
+    first = nullptr;
+  }
+}
+
 int AppendGroup(const char* name, Group*& last, Group*& current, Group*& first) {
   Group* group = new Group(name);
   if (!group) return 0;
-  if (last) last->SetNextGroup(group);
-  group->SetPrevGroup(last);
-  last = current = group;
-  if (!first) first = group;
+  LinkGroup(group, last, current, first);
   return 1;
 }
 
@@ -210,6 +227,9 @@ Drawing::Drawing()
       LastEdit(nullptr),
       CurrEdit(nullptr),
       FirstEdit(nullptr),
+      LastRedo(nullptr),
+      CurrRedo(nullptr),
+      FirstRedo(nullptr),
       Window{0.0, 0.0, 100.0, 100.0},
       HeaderSpare{0.0, 0.0, 0.0, 0.0},
       PickAperture(10) {}
@@ -220,6 +240,7 @@ Drawing::~Drawing() {
     Selection->Reset();
     delete Selection;
   }
+  DestroyChain(FirstRedo);
   DestroyChain(FirstEdit);
   DestroyChain(FirstTable);
   DestroyChain(FirstFigure);
@@ -236,7 +257,12 @@ Drawing* NewDrawing() {
 
 int Drawing::AddFigure(const char* name) { return AppendGroup(name, LastFigure, CurrFigure, FirstFigure); }
 int Drawing::AddTable(const char* name) { return AppendGroup(name, LastTable, CurrTable, FirstTable); }
-int Drawing::AddEdit(const char* name) { return AppendGroup(name, LastEdit, CurrEdit, FirstEdit); }
+// A new step makes the undone ones unreachable: they are redone only onto
+// the state they were undone from.
+int Drawing::AddEdit(const char* name) {
+  ClearRedo();
+  return AppendGroup(name, LastEdit, CurrEdit, FirstEdit);
+}
 
 int Drawing::SetCurrFigure(const char* name) {
   Group* figure = FindGroup(FirstFigure, name);
@@ -420,14 +446,9 @@ void DwgElement::CreateAddUndo(Drawing* drawing) {
 
 int Drawing::DelEdit() {
   if (!LastEdit) return 0;
-  Group* previous = LastEdit->GetPrevGroup();
-  delete LastEdit;
-  CurrEdit = LastEdit = previous;
-  if (previous) {
-    previous->SetNextGroup(nullptr);
-  } else {
-    FirstEdit = nullptr;
-  }
+  Group* last = LastEdit;
+  UnlinkLastGroup(LastEdit, CurrEdit, FirstEdit);
+  delete last;
   return 1;
 }
 
@@ -483,11 +504,21 @@ bool ArcMeetsEdges(Location* centre, double start, double end, double radius, Lo
 
 double Scaled(double c, double base, double f) { return c + (c - base) * f; }
 
-void ReadDouble(const EditElem* record, double* field) { record->OldValue.GetVal(field); }
-void ReadShort(const EditElem* record, int16_t* field) { record->OldValue.GetVal(field); }
-void ReadColor(const EditElem* record, COLORREF* field) {
-  int32_t color;
-  record->OldValue.GetVal(&color);
+// Restoring a field swaps it with the record: the record then holds the
+// value the field had, which is what a redo of the step puts back.
+template <typename T>
+void SwapField(EditElem* record, T* field) {
+  T old;
+  record->OldValue.GetVal(&old);
+  record->OldValue.SetVal(*field);
+  *field = old;
+}
+
+void ReadDouble(EditElem* record, double* field) { SwapField(record, field); }
+void ReadShort(EditElem* record, int16_t* field) { SwapField(record, field); }
+void ReadColor(EditElem* record, COLORREF* field) {
+  int32_t color = static_cast<int32_t>(*field);
+  SwapField(record, &color);
   *field = static_cast<COLORREF>(color);
 }
 
@@ -539,11 +570,11 @@ void MovePoint(Drawing* drawing, Element* element, int codeX, Location& point, d
   point.SetY(point.GetY() + dy);
 }
 
-void RestorePoint(const EditElem* record, int codeX, Location& point) {
+void RestorePoint(EditElem* record, int codeX, Location& point) {
   int code = record->GetType();
   if (code != codeX && code != codeX + 1) return;
-  double value;
-  record->OldValue.GetVal(&value);
+  double value = code == codeX ? point.GetX() : point.GetY();
+  SwapField(record, &value);
   if (code == codeX) {
     point.SetX(value);
   } else {
@@ -552,8 +583,8 @@ void RestorePoint(const EditElem* record, int codeX, Location& point) {
 }
 
 // The codes every drawable element shares: the flags and the position.
-int RestoreCommon(const EditElem* record, char& flags, Location& position) {
-  if (record->GetType() == DwgElement::FieldFlags) record->OldValue.GetVal(&flags);
+int RestoreCommon(EditElem* record, char& flags, Location& position) {
+  if (record->GetType() == DwgElement::FieldFlags) SwapField(record, &flags);
   RestorePoint(record, DwgElement::FieldX, position);
   return 1;
 }
@@ -1007,23 +1038,65 @@ int Drawing::ElemSnap(int mode, double* x, double* y) {
   return result;
 }
 
-int Drawing::Undo() {
-  if (!CurrEdit) return 0;
+namespace {
+
+// Puts back the fields a step's records hold, each element erased before
+// its first record and drawn after its last. Each record is left holding
+// the value it replaced, so that applying the records again in the
+// opposite order returns to where the step started. A redo keeps each
+// element's selection as it is: the selection group does not change.
+void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
+  std::vector<EditElem*> records;
+  for (Element* r = step->GetFirstElement(); r; r = step->GetNextElement())
+    records.push_back(static_cast<EditElem*>(r));
+  if (reverse) std::reverse(records.begin(), records.end());
   DwgElement* previous = nullptr;
-  for (Element* r = CurrEdit->GetFirstElement(); r; r = CurrEdit->GetNextElement()) {
-    auto* record = static_cast<EditElem*>(r);
+  for (EditElem* record : records) {
     auto* element = static_cast<DwgElement*>(record->GetElementChanged());
-    if (element != previous) element->Erase(this);
+    if (element != previous) element->Erase(drawing);
+    const bool selected = element->GetSelect() != 0;
     element->SetParm(record);
-    if (previous && previous != element) DrawElement(this, previous);
+    if (reverse) {
+      if (selected)
+        element->SetSelect();
+      else
+        element->ClearSelect();
+    }
+    if (previous && previous != element) DrawElement(drawing, previous);
     previous = element;
   }
-  if (previous) DrawElement(this, previous);
-  DelEdit();
+  if (previous) DrawElement(drawing, previous);
+}
+
+}  // namespace
+
+int Drawing::Undo() {
+  if (!CurrEdit) return 0;
+  Group* step = LastEdit;
+  ApplyStep(this, step, false);
+  UnlinkLastGroup(LastEdit, CurrEdit, FirstEdit);
+  LinkGroup(step, LastRedo, CurrRedo, FirstRedo);
   // Undoing an addition deletes the element again; when it was selected by
   // then, the selection must not keep a deleted element.
   if (HoldsDeleted(Selection)) ClearSelection();
   return 1;
+}
+
+int Drawing::Redo() {
+  if (!LastRedo) return 0;
+  Group* step = LastRedo;
+  ApplyStep(this, step, true);
+  UnlinkLastGroup(LastRedo, CurrRedo, FirstRedo);
+  LinkGroup(step, LastEdit, CurrEdit, FirstEdit);
+  if (HoldsDeleted(Selection)) ClearSelection();
+  return 1;
+}
+
+int Drawing::RedoAvail() const { return LastRedo ? 1 : 0; }
+
+void Drawing::ClearRedo() {
+  DestroyChain(FirstRedo);
+  LastRedo = CurrRedo = FirstRedo = nullptr;
 }
 
 // ---- Listing ----

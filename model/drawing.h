@@ -527,6 +527,10 @@ class Drawing {
   int ElemSnap(int mode, double* x, double* y);
   int Undo();
   int UndoAvail() const;
+  // Steps undone can be redone, newest first, until a new step is made.
+  int Redo();
+  int RedoAvail() const;
+  void ClearRedo();
 
   // The clipboard's transfer block (size bytes at block): the fonts and the
   // selection relative to the reference point (x, y), and back into the
@@ -556,6 +560,9 @@ class Drawing {
   Group* LastEdit;
   Group* CurrEdit;
   Group* FirstEdit;
+  Group* LastRedo;
+  Group* CurrRedo;
+  Group* FirstRedo;
   double Window[4];
   double HeaderSpare[4];
   int16_t PickAperture;

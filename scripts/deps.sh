@@ -10,8 +10,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libdxflib-dev python3-ezdxf qt6-svg-dev
   fonts-liberation2 fontconfig
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick xclip
   poppler-utils cups printer-driver-cups-pdf
+  librsvg2-bin desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
+  stress-ng
 )
 
 missing=()

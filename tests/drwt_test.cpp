@@ -289,7 +289,7 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
       {"Ctrl+T", Qt::Key_T, testing_hook::Control, "\x14", 1, TextElemInput, 0, 0},
       {"Ctrl+H", Qt::Key_H, testing_hook::Control, "\x08", 1, None, 0, 0},
       {"Backspace", Qt::Key_Backspace, testing_hook::NoModifier, "\x08", 1, None, 0, 0},
-      {"Ctrl+W", Qt::Key_W, testing_hook::Control, "\x17", 0, None, 0, 0},
+      {"Ctrl+W", Qt::Key_W, testing_hook::Control, "\x17", 0, ZoomWindowInput, 0, 0},
       {"Ctrl+R", Qt::Key_R, testing_hook::Control, "\x12", 0, None, 0, 0},
       {"F2", Qt::Key_F2, testing_hook::NoModifier, "", 0, Kept, 1, 0},
       {"plain L", Qt::Key_L, testing_hook::NoModifier, "l", 0, Kept, 0, 0},
@@ -339,14 +339,27 @@ TEST_F(Shell, F1ShowsTheHelpFile) {
   EXPECT_TRUE(test_support::UnansweredDialogs().empty());
 }
 
+TEST_F(Shell, WindowShowsTheDrwtIconAtEverySize) {
+  EXPECT_EQ(testing_hook::WindowIconSizes(hMainWnd), (std::vector<int>{16, 32, 48, 256}));
+  // The set square on the sheet, as drawn in resources/drwt.svg: outside the
+  // sheet, the triangle's body, its opening and a line on the sheet.
+  struct Case {
+    int x, y;
+    uint32_t argb;
+  } cases[] = {{2, 2, 0}, {72, 208, 0xFFF0A030}, {100, 185, 0xFFFFFFFF}, {100, 48, 0xFF2F6FB0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(testing_hook::WindowIconPixel(hMainWnd, 256, c.x, c.y), c.argb) << c.x << "," << c.y;
+}
+
 // ---- Menus -----------------------------------------------------------------
 
 TEST_F(Shell, SixMenusWithTheirItems) {
   // Each pop-up's title, then its items; "-" is a separator.
   const std::vector<std::vector<std::string>> expected = {
-      {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "&Import...", "&Export...", "-", "&Plot...", "-", "E&xit"},
-      {"&Edit", "&Undo\tCtrl+Z", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete",
-       "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
+      {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "&Import...", "&Export...", "-", "&Plot...", "-",
+       "E&xit"},
+      {"&Edit", "&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+       "&Paste\tCtrl+V", "&Delete", "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
       {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T"},
       {"&View", "Zoom &Window\tCtrl+W", "Zoom &Extents", "Zoom &Previous\tCtrl+R", "Zoom &Factor...", "P&an", "-",
        "&Redraw"},
@@ -374,8 +387,8 @@ TEST_F(Shell, SixMenusWithTheirItems) {
   };
   const std::vector<std::vector<UINT>> ids = {
       {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_IMPORT, IDM_EXPORT, 0, IDM_PLOT, 0, IDM_EXIT},
-      {IDM_UNDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE, IDM_LIST,
-       IDM_CLEARSEL},
+      {IDM_UNDO, IDM_REDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE,
+       IDM_LIST, IDM_CLEARSEL},
       {IDM_LINE, IDM_ARC, IDM_CIRCLE, IDM_POINT, IDM_TEXT},
       {IDM_ZOOMWINDOW, IDM_ZOOMEXTENTS, IDM_ZOOMPREV, IDM_ZOOMFACT, IDM_PAN, 0, IDM_REDRAW},
       {IDM_LINECOLOR, IDM_LINETYPE, IDM_LINEWIDTH, 0, IDM_TTONLY, IDM_FONT, IDM_TEXTANGLE, IDM_TEXTORIENT, IDM_TEXTJUST,
@@ -409,9 +422,9 @@ TEST_F(Shell, MenuStatesOfANewDrawing) {
   EXPECT_TRUE(Grayed(edit, 205));
   EXPECT_FALSE(Grayed(edit, 202));
 
-  const std::vector<UINT> grayed = {IDM_SAVE,     IDM_UNDO,     IDM_CUT,       IDM_COPY,   IDM_PASTE,
-                                    IDM_DELETE,   IDM_ROTATE,   IDM_SCALE,     IDM_CHANGE, IDM_LIST,
-                                    IDM_CLEARSEL, IDM_ZOOMPREV, IDM_TEXTORIENT};
+  const std::vector<UINT> grayed = {IDM_SAVE,  IDM_UNDO,     IDM_REDO,     IDM_CUT,       IDM_COPY,
+                                    IDM_PASTE, IDM_DELETE,   IDM_ROTATE,   IDM_SCALE,     IDM_CHANGE,
+                                    IDM_LIST,  IDM_CLEARSEL, IDM_ZOOMPREV, IDM_TEXTORIENT};
   for (int m = 0; m < 6; ++m) {
     HMENU popup = OpenedMenu(m);
     for (int i = 0; i < GetMenuItemCount(popup); ++i) {

@@ -4,6 +4,7 @@
 #include <QBitmap>
 #include <QCursor>
 #include <QFile>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -30,7 +31,7 @@ struct CursorTable {
   HCURSOR next = 1;
   HCURSOR current = 0;  // set by SetCursor until the pointer moves
   int showCount = 0;
-  std::map<HICON, QPixmap> icons;
+  std::map<HICON, QIcon> icons;
   HICON nextIcon = 1;
 };
 
@@ -145,14 +146,41 @@ void WatchProfile(QApplication* app) {
 
 using namespace qtplat;
 
-void PlatformStart(int argc, char** argv) {
-  if (QApplication::instance()) return;
+namespace qtplat {
+namespace {
+
+constexpr char Offscreen[] = "offscreen";
+
+// Qt's messages while it looks for a display would only say again what the
+// program says when there is none.
+void DropStartMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+}  // namespace
+}  // namespace qtplat
+
+bool PlatformStart(int argc, char** argv) {
+  if (QApplication::instance()) return true;
+  // Without a display Qt would abort: it falls back to the offscreen
+  // platform instead, which tells the program there is none.
+  QByteArray wanted = qgetenv("QT_QPA_PLATFORM");
+  if (wanted.isEmpty()) wanted = "xcb";
+  bool offscreenWanted = wanted.split(';').contains(Offscreen);
+  if (!offscreenWanted) qputenv("QT_QPA_PLATFORM", wanted + ';' + Offscreen);
   static int count = argc;
   static char** arguments = argv;
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QtMessageHandler previous = qInstallMessageHandler(DropStartMessages);
   auto* app = new QApplication(count, arguments);
+  qInstallMessageHandler(previous);
   app->setQuitOnLastWindowClosed(false);
   WatchProfile(app);
+  return offscreenWanted || QGuiApplication::platformName() != QLatin1String(Offscreen);
+}
+
+void PlatformStartWithoutDisplay(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", Offscreen);
+  PlatformStart(argc, argv);
+  PlatformMessagesToStderr(true);
 }
 
 HINSTANCE PlatformInstance() { return 1; }
@@ -179,17 +207,26 @@ HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
   return handle;
 }
 
+// An icon resource holds its picture at several sizes; the window system
+// picks the one it needs.
 HICON LoadIcon(HINSTANCE instance, const char* name) {
-  const ImageResource* image = instance && name ? FindIconResource(name) : nullptr;
-  if (!image) return 0;
+  const IconResource* resource = instance && name ? FindIconResource(name) : nullptr;
+  if (!resource) return 0;
+  QIcon icon;
+  for (size_t i = 0; i < resource->count; ++i) {
+    const IconImage& image = resource->images[i];
+    QPixmap pixmap;
+    if (pixmap.loadFromData(image.png, static_cast<uint>(image.length), "PNG")) icon.addPixmap(pixmap);
+  }
+  if (icon.isNull()) return 0;
   HICON handle = Cursors().nextIcon++;
-  Cursors().icons[handle] = PixmapOf(*image);
+  Cursors().icons[handle] = icon;
   return handle;
 }
 
-QPixmap qtplat::IconPixmap(HICON icon) {
+QIcon qtplat::IconOf(HICON icon) {
   auto it = Cursors().icons.find(icon);
-  return it == Cursors().icons.end() ? QPixmap() : it->second;
+  return it == Cursors().icons.end() ? QIcon() : it->second;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
