@@ -97,7 +97,7 @@ TEST_F(RecentFiles, OnlyTheLastFourAreKeptAndTheyOutliveTheProgram) {
   EXPECT_EQ(RecentItems(), expected);
   Restart();
   EXPECT_EQ(RecentItems(), expected);
-  EXPECT_EQ(FileMenu().size(), 8u + 5u);
+  EXPECT_EQ(FileMenu().size(), 10u + 5u);  // the ten items of its own, four drawings and a separator
 }
 
 TEST_F(RecentFiles, AFileThatHasGoneIsReportedAndDropped) {
