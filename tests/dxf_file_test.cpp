@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -270,6 +272,44 @@ TEST_F(DxfFileTest, DamagedFilesAreRefusedWithAMessage) {
     EXPECT_NE(test_support::UnansweredDialogs().back().find(c.message), std::string::npos)
         << test_support::UnansweredDialogs().back();
   }
+}
+
+// Damaged copies of the fixture: bytes changed, numbers replaced by extreme
+// ones, lines dropped (which puts values where codes belong), the file cut.
+// Each is refused with a message or imported; none crashes or hangs (the
+// sanitizer build runs this too). DRAFTWRIGHT_FUZZ_RUNS asks for more.
+TEST_F(DxfFileTest, DamagedCopiesOfAFixtureAreRefusedOrImportedWithoutHarm) {
+  const std::string whole = file_bytes::Get(FixtureDir + "entities.dxf");
+  std::vector<size_t> lineStarts{0};
+  for (size_t i = 0; i + 1 < whole.size(); ++i)
+    if (whole[i] == '\n') lineStarts.push_back(i + 1);
+  const char* extremes[] = {"1e308", "-1e308", "nan", "inf", "99999999999", "-2147483649", "", "1e-320", "x", "9e9"};
+  const char* env = std::getenv("DRAFTWRIGHT_FUZZ_RUNS");
+  const int runs = env ? std::atoi(env) : 200;
+  std::mt19937 random(20261231);
+  int imported = 0, refused = 0;
+  for (int run = 0; run < runs; ++run) {
+    std::string bytes = whole;
+    const int damages = 1 + static_cast<int>(random() % 4);
+    for (int d = 0; d < damages; ++d) {
+      const size_t line = lineStarts[random() % lineStarts.size()];
+      if (line >= bytes.size()) continue;  // cut off by an earlier damage
+      const size_t end = std::min(bytes.find('\n', line), bytes.size());
+      switch (random() % 4) {
+        case 0: bytes[std::min(line + random() % 8, bytes.size() - 1)] = static_cast<char>(random()); break;
+        case 1: bytes.replace(line, end - line, extremes[random() % std::size(extremes)]); break;
+        case 2: bytes.erase(line, std::min(end + 1, bytes.size()) - line); break;
+        default: bytes.resize(std::min(bytes.size(), line + random() % 64));
+      }
+    }
+    SCOPED_TRACE(run);
+    if (ImportText(bytes))
+      ++imported;
+    else
+      ++refused;
+    EXPECT_LE(Elements(other_ ? other_->GetCurrFigure() : drawing_->GetCurrFigure()).size(), 4000000u);
+  }
+  std::printf("%d damaged copies: %d imported, %d refused\n", runs, imported, refused);
 }
 
 TEST_F(DxfFileTest, UnusableNumbersAreLeftOutAndCounted) {
