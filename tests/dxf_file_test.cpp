@@ -312,6 +312,50 @@ TEST_F(DxfFileTest, DamagedCopiesOfAFixtureAreRefusedOrImportedWithoutHarm) {
   std::printf("%d damaged copies: %d imported, %d refused\n", runs, imported, refused);
 }
 
+TEST_F(DxfFileTest, EllipseBecomesLinesWithinAThousandthOfItsSize) {
+  // Centre (5, 5), major axis 10 along x, minor 5: the whole ellipse.
+  ASSERT_EQ(
+      ImportText(DxfWith("  0\nELLIPSE\n 10\n5\n 20\n5\n 11\n10\n 21\n0\n 40\n0.5\n 41\n0\n 42\n6.283185307179586\n")),
+      1);
+  const std::vector<Element*> lines = Elements(other_->GetCurrFigure());
+  ASSERT_GE(lines.size(), 20u);
+  for (Element* e : lines) {
+    ASSERT_EQ(e->GetType(), TypeLine);
+    auto* l = static_cast<LineElem*>(e);
+    // Each end on the ellipse, and the middle of each chord close to it.
+    for (double t : {0.0, 0.5, 1.0}) {
+      const double x = l->GetPosition().GetX() + t * (l->GetEndPoint().GetX() - l->GetPosition().GetX()) - 5;
+      const double y = l->GetPosition().GetY() + t * (l->GetEndPoint().GetY() - l->GetPosition().GetY()) - 5;
+      const double r = std::hypot(x / 10, y / 5);  // 1 on the ellipse
+      EXPECT_NEAR(r, 1.0, t == 0.5 ? 0.001 : 1e-12);
+    }
+  }
+}
+
+TEST_F(DxfFileTest, MTextFormattingIsDroppedAndItsLinesSplit) {
+  struct Case {
+    const char* mtext;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"{\\fArial|b1|i0;Bold} and \\H2.5x;big", {"Bold and big"}},
+      {"one\\Ptwo\\P\\Pfour", {"one", "two", "four"}},
+      {"1\\S1^2; inch\\~wide", {"11/2 inch wide"}},
+      {"braces \\{kept\\} and back\\\\slash", {"braces {kept} and back\\slash"}},
+      {"\\LUnder\\l and \\U+00B0 degree", {"Under and \xB0 degree"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mtext);
+    ASSERT_EQ(ImportText(DxfWith(Fmt("  0\nMTEXT\n 10\n0\n 20\n0\n 40\n1\n  1\n%s\n", c.mtext))), 1);
+    std::vector<std::string> texts;
+    for (Element* e : Elements(other_->GetCurrFigure())) {
+      char text[130] = "";
+      static_cast<TextElem*>(e)->GetText()->GetString(text);
+      texts.push_back(text);
+    }
+    EXPECT_EQ(texts, c.lines);
+  }
+}
+
 TEST_F(DxfFileTest, UnusableNumbersAreLeftOutAndCounted) {
   const std::string entities = LinePairs("0", "0", "1", "1") + LinePairs("nan", "0", "1", "1") +
                                LinePairs("1e300", "0", "1", "1") + LinePairs("0", "inf", "1", "1") +
