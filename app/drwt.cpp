@@ -27,6 +27,7 @@
 #include "model/mem_mgr.h"
 #include "platform/fileio.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
 #include "render/print.h"
 #include "render/win_gdi.h"
@@ -697,6 +698,9 @@ int DwgOpenFile(HWND window, int refit) {
   } else {
     ReplaceDrawing();
     NewFile(window);
+    // The store the failed read filled is gone; its memory goes back to
+    // the system rather than staying with the process.
+    GlobalCompact(0);
   }
   if (drawing) KeepChosenFont(font);
   if (refit) FitViewToDrawing(window);

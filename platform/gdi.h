@@ -107,6 +107,10 @@ DWORD SetViewportExt(HDC dc, int x, int y);
 // to the nearest integer.
 BOOL LPtoDP(HDC dc, POINT* points, int count);
 BOOL DPtoLP(HDC dc, POINT* points, int count);
+// The logical coordinates that the DC's surface covers, unrounded: x from
+// *left to *right and y from *low to *high (whichever way the axes run).
+// FALSE for a DC without a surface of its own size.
+BOOL GetSurfaceBox(HDC dc, double* left, double* low, double* right, double* high);
 
 // Objects.
 HGDIOBJ GetStockObject(int index);
