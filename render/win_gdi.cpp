@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "app/attributes.h"
@@ -15,6 +16,25 @@
 
 HDC hDrawDC = 0;
 const COLORREF BkColor = 0x00FFFFFF;
+bool CullOutsideSurface = true;
+
+namespace {
+// A pass of Zoom Extents that only measures what a redraw would draw.
+bool MeasureOnly = false;
+
+// While a figure is drawn, the pen of the last element stays selected in
+// hDrawDC, and the next element with the same style, width and colour
+// draws with it: most elements of a drawing share a few pens. The DC gets
+// its own pen back when the figure is done.
+struct SharedPen {
+  int figures = 0;  // walks of figures in progress (an insert nests one)
+  HDC dc = 0;
+  HPEN pen = 0;
+  HGDIOBJ original = 0;
+  int style = 0, width = 0;
+  COLORREF color = 0;
+} Shared;
+}  // namespace
 
 double WinXMin = 0.0, WinYMin = 0.0, WinXMax = 0.0, WinYMax = 0.0;
 double WinScale = 0.0;
@@ -111,22 +131,6 @@ void ShowExtents(const double extents[4]) {
 }
 
 }  // namespace
-
-void ZoomExtents(HWND window, Drawing* dwg) {
-  const double old[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
-  ExtXMin = ExtYMin = 1e99;
-  ExtXMax = ExtYMax = -1e99;
-  // With nothing drawn so far the current view stays.
-  if (ExtentsDrawn(old)) ShowExtents(old);
-  ReDraw(window, dwg);
-  const double now[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
-  if (!ExtentsDrawn(now)) return;
-  bool same = ExtentsDrawn(old);
-  for (int i = 0; i < 4 && same; ++i) same = Equal(old[i], now[i]);
-  if (same) return;
-  ShowExtents(now);
-  ReDraw(window, dwg);
-}
 
 // A point at infinity or NaN has no place in a view: it is left out.
 void UpdateExtents(double x, double y) {
@@ -318,11 +322,15 @@ int LogicalWidth(double width) {
   return width < kLogMax ? Trunc(width) : static_cast<int>(kLogMax);
 }
 
+// The width of a pen of that style: dashed and dotted pens are always thin.
+int ScaledWidth(int style, double width) {
+  return style == PS_SOLID || style == PS_NULL || style == PS_INSIDEFRAME ? LogicalWidth(width) : 0;
+}
+
 }  // namespace
 
 HPEN CreateScaledPen(int style, double width, COLORREF color) {
-  int w = style == PS_SOLID || style == PS_NULL || style == PS_INSIDEFRAME ? LogicalWidth(width) : 0;
-  return CreatePen(style, w, color);
+  return CreatePen(style, ScaledWidth(style, width), color);
 }
 
 void DrawLine(HDC dc, double x1, double y1, double x2, double y2) {
@@ -433,10 +441,29 @@ void NoteErased(const WorldBox& box) {
   ErasedBoxes.push_back(box);
 }
 
+// Margin around an element's reach, in logical units, for rounding to
+// pixels and the marker dot.
+constexpr double kCullMargin = 4.0;
+
+// Whether a world box, widened by reach (world units), may reach the
+// surface of hDrawDC; only then is an element rasterised. A box that is not
+// a number is left to the primitives.
+bool MayShow(const WorldBox& box, double reach) {
+  if (MeasureOnly) return false;
+  double left, low, right, high;
+  if (!CullOutsideSurface || !GetSurfaceBox(hDrawDC, &left, &low, &right, &high)) return true;
+  double xmin = box.xmin, ymin = box.ymin, xmax = box.xmax, ymax = box.ymax, margin = std::fabs(reach);
+  WPtoLP(&xmin, &ymin);
+  WPtoLP(&xmax, &ymax);
+  WDtoLD(&margin);
+  margin += kCullMargin;
+  return !(xmax + margin < left || xmin - margin > right || ymax + margin < low || ymin - margin > high);
+}
+
 // Whether the paint of an element with that box and pen reach goes ahead.
 // An erase notes the box for the repaint; a draw while erased areas are
 // repainted goes ahead only for an element that touches one; a draw widens
-// the extents.
+// the extents, and rasterises only what may show.
 bool Paints(bool erasing, const WorldBox& box, double reach) {
   if (erasing) {
     NoteErased(Widened(box, reach));
@@ -449,7 +476,7 @@ bool Paints(bool erasing, const WorldBox& box, double reach) {
   }
   UpdateExtents(box.xmin, box.ymin);
   UpdateExtents(box.xmax, box.ymax);
-  return true;
+  return MayShow(box, reach);
 }
 
 }  // namespace
@@ -482,6 +509,15 @@ class WindowDrawDC {
 
 }  // namespace
 
+void DrawFigureOn(Drawing* dwg, const char* name) {
+  if (Shared.figures++ == 0) Shared.dc = hDrawDC;
+  dwg->DrawFigure(name);
+  if (--Shared.figures > 0 || !Shared.pen) return;
+  SelectObject(Shared.dc, Shared.original);
+  DeleteObject(Shared.pen);
+  Shared.pen = 0;
+}
+
 void ReDraw(HWND window, Drawing* dwg) {
   ErasedBoxes.clear();  // everything is drawn again
   PAINTSTRUCT paint;
@@ -495,12 +531,43 @@ void ReDraw(HWND window, Drawing* dwg) {
   HGDIOBJ oldBrush = SelectObject(hDrawDC, GetStockObject(WHITE_BRUSH));
   Rectangle(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   SelectObject(hDrawDC, oldBrush);
-  if (dwg) dwg->DrawFigure("MAIN");
+  if (dwg) DrawFigureOn(dwg, "MAIN");
+}
+
+namespace {
+
+// The extents a redraw in the current view would leave, without drawing.
+void MeasureExtents(HWND window, Drawing* dwg) {
+  if (!dwg) return;
+  WindowDrawDC dc(window);
+  MeasureOnly = true;
+  DrawFigureOn(dwg, "MAIN");
+  MeasureOnly = false;
+}
+
+}  // namespace
+
+// The first pass only measures: the view it ends on gets the one real
+// redraw, with the extents that redraw leaves.
+void ZoomExtents(HWND window, Drawing* dwg) {
+  const double old[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  ExtXMin = ExtYMin = 1e99;
+  ExtXMax = ExtYMax = -1e99;
+  // With nothing drawn so far the current view stays.
+  if (ExtentsDrawn(old)) ShowExtents(old);
+  MeasureExtents(window, dwg);
+  const double now[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  if (ExtentsDrawn(now)) {
+    bool same = ExtentsDrawn(old);
+    for (int i = 0; i < 4 && same; ++i) same = Equal(old[i], now[i]);
+    if (!same) ShowExtents(now);
+  }
+  ReDraw(window, dwg);
 }
 
 void ShowSelection(HWND window, Drawing* dwg) {
   WindowDrawDC dc(window);
-  dwg->DrawFigure("SELECT");
+  DrawFigureOn(dwg, "SELECT");
 }
 
 void EraseSelection(HWND window, Drawing* dwg) {
@@ -525,7 +592,7 @@ int RepaintErased(HWND window, Drawing* dwg) {
     {
       WindowDrawDC dc(window);
       RepaintingErased = true;
-      dwg->DrawFigure("MAIN");
+      DrawFigureOn(dwg, "MAIN");
       RepaintingErased = false;
     }
     if (drawingOn) hDrawDC = drawingOn;
@@ -541,12 +608,21 @@ namespace {
 
 COLORREF DrawColor(const DwgElement& element) { return element.GetSelect() ? SelectColor : element.GetColor(); }
 
-// A pen made for one draw, selected into hDrawDC and deleted afterwards.
+// A pen for one draw, selected into hDrawDC: the shared one when a figure
+// is being drawn into hDrawDC, else one made for the draw and deleted after.
 class ScopedPen {
  public:
-  ScopedPen(int style, double width, COLORREF color)
-      : pen_(CreateScaledPen(style, width, color)), old_(SelectObject(hDrawDC, pen_)) {}
+  ScopedPen(int style, double width, COLORREF color) {
+    const int w = ScaledWidth(style, width);
+    if (Shared.figures > 0 && Shared.dc == hDrawDC) {
+      Share(style, w, color);
+      return;
+    }
+    pen_ = CreatePen(style, w, color);
+    old_ = SelectObject(hDrawDC, pen_);
+  }
   ~ScopedPen() {
+    if (!pen_) return;
     SelectObject(hDrawDC, old_);
     DeleteObject(pen_);
   }
@@ -554,8 +630,23 @@ class ScopedPen {
   ScopedPen& operator=(const ScopedPen&) = delete;
 
  private:
-  HPEN pen_;
-  HGDIOBJ old_;
+  static void Share(int style, int width, COLORREF color) {
+    if (Shared.pen && Shared.style == style && Shared.width == width && Shared.color == color) return;
+    HPEN pen = CreatePen(style, width, color);
+    HGDIOBJ previous = SelectObject(hDrawDC, pen);
+    if (Shared.pen) {
+      DeleteObject(Shared.pen);
+    } else {
+      Shared.original = previous;
+    }
+    Shared.pen = pen;
+    Shared.style = style;
+    Shared.width = width;
+    Shared.color = color;
+  }
+
+  HPEN pen_ = 0;
+  HGDIOBJ old_ = 0;
 };
 
 class ScopedNullBrush {
@@ -691,7 +782,12 @@ void PaintText(TextElem& text, Drawing* dwg, COLORREF color, bool erasing, bool 
       box = {std::min(box.xmin, c.GetX()), std::min(box.ymin, c.GetY()), std::max(box.xmax, c.GetX()),
              std::max(box.ymax, c.GetY())};
   }
-  if (!Paints(erasing, box, 0.0)) return;
+  // Glyphs may overhang the box: the text's own size is its reach. A
+  // vector font's box is its insertion point alone, which says nothing of
+  // where its strokes go.
+  const double size = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+  const double reach = size > 0.0 ? size : std::numeric_limits<double>::infinity();
+  if (!Paints(erasing, box, reach)) return;
   SetTextColor(hDrawDC, color);
   SetTextAlign(hDrawDC, text.GetTextJust());
   DrawText(hDrawDC, p.GetX(), p.GetY(), buffer);

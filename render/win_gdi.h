@@ -14,6 +14,11 @@ class DwgElement;
 // The device context every element's Draw and Erase paints into.
 extern HDC hDrawDC;
 
+// A drawn element whose box lies wholly outside the surface of hDrawDC
+// skips its rasterising; it widens the extents all the same. Tests turn
+// this off to compare.
+extern bool CullOutsideSurface;
+
 // The view: the world box shown, world units per logical unit, and the size
 // of the drawing surface in logical units.
 extern double WinXMin, WinYMin, WinXMax, WinYMax;
@@ -49,6 +54,9 @@ void ShowSelection(HWND window, Drawing* drawing);
 void EraseSelection(HWND window, Drawing* drawing);
 void DeleteSelection(HWND window, Drawing* drawing);
 void DrawElement(Drawing* drawing, DwgElement* element);
+// Draws the figure into hDrawDC, as Drawing::DrawFigure does; elements with
+// the same pen share one, which the DC gives back at the end.
+void DrawFigureOn(Drawing* drawing, const char* name);
 // Erasing paints the element's pixels white, and with them the pixels of
 // whatever it crossed. Draws again, from the figure "MAIN", every element
 // that touches what was erased since the window was last repainted; 1 when
