@@ -142,7 +142,9 @@ TEST_F(PrinterDC, DriversRefuseWhatTheyCannotUse) {
   EXPECT_EQ(CreateDC("pdf", "PDF", "", nullptr), 0u);
   EXPECT_EQ(CreateDC("cups", "no-such-queue-here", "x", nullptr), 0u);
   EXPECT_EQ(CreateDC(nullptr, "PDF", pdf_.c_str(), nullptr), 0u);
-  EXPECT_NE(CreateDC("PDF", "PDF", pdf_.c_str(), nullptr), 0u) << "driver names ignore case";
+  HDC dc = CreateDC("PDF", "PDF", pdf_.c_str(), nullptr);
+  EXPECT_NE(dc, 0u) << "driver names ignore case";
+  EXPECT_TRUE(DeleteDC(dc));
   EXPECT_FALSE(DeleteDC(0));
 }
 
