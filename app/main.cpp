@@ -3,9 +3,10 @@
 
 #include "app/drwt.h"
 #include "platform/user.h"
+#include "resources/resources.h"
 
 int main(int argc, char** argv) {
-  PlatformStart(argc, argv);
+  PlatformStart(argc, argv, ProgramResources);
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';

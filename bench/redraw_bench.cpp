@@ -12,6 +12,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ Drawing* StartWindow() {
   static bool started = false;
   if (!started) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    PlatformStart(1, argv);
+    PlatformStart(1, argv, ProgramResources);
     started = true;
   }
   WNDCLASS wc{};

@@ -28,11 +28,6 @@ DWORD GlobalSize(HGLOBAL block);
 // was not a live block.
 HGLOBAL GlobalFree(HGLOBAL block);
 
-// Test support: make every allocation fail that would take the bytes held in
-// global memory above limit. kNoGlobalMemoryLimit lifts the limit.
-constexpr uint64_t kNoGlobalMemoryLimit = UINT64_MAX;
-void SetGlobalMemoryLimit(uint64_t limit);
-
 // The program file's full path, cut to size - 1 bytes and terminated;
 // returns the number of bytes copied.
 int GetModuleFileName(HINSTANCE instance, char* buffer, int size);

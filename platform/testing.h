@@ -3,6 +3,7 @@
 // controls, press keys, read surfaces, and shut everything down again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,9 +48,11 @@ RECT ControlRect(HWND dialog, int id);
 RECT DialogClientRect(HWND dialog);
 
 // Keys reach the focused widget of the window (or of the active dialog) as
-// Qt key events. key is a Qt key code; text what it types.
-enum Modifier { NoModifier = 0, Shift = 1, Control = 2, Alt = 4 };
-void PressKey(HWND window, int qtKey, int modifiers = NoModifier, const std::string& text = {});
+// a keyboard gives them. key is a virtual key ('A' to 'Z', '0' to '9',
+// VK_RETURN, ...); Keypad sends the key of the numeric keypad (Enter for
+// VK_RETURN); text is what the key types.
+enum Modifier { NoModifier = 0, Shift = 1, Control = 2, Alt = 4, Keypad = 8 };
+void PressKey(HWND window, UINT key, int modifiers = NoModifier, const std::string& text = {});
 // The pointer: moves over or clicks in a window's client area as Qt events.
 void MovePointer(HWND window, int x, int y);
 void ClickPointer(HWND window, int x, int y, bool right = false);
@@ -75,3 +78,14 @@ std::string HelpWindowText();
 std::string CursorShapeName(HWND window);
 
 }  // namespace testing_hook
+
+// Failures on demand, for the kernel's memory and for files.
+//
+// Makes every allocation fail that would take the bytes held in global
+// memory above limit; kNoGlobalMemoryLimit lifts the limit.
+constexpr uint64_t kNoGlobalMemoryLimit = UINT64_MAX;
+void SetGlobalMemoryLimit(uint64_t limit);
+// The n-th FileWrite from now (n >= 1) fails as on a full disk, transferring
+// nothing, and every write after it on that file fails too. 0 turns the
+// failure off.
+void FileFailNthWrite(int n);

@@ -6,11 +6,13 @@
 // string that is not valid UTF-8 is shown as Windows-1252 and kept as it is.
 #pragma once
 
+#include "platform/resources.h"
 #include "platform/types.h"
 
-// Sets up the layer for this process (the Qt application); called once by
-// main() before WinMain, and by tests.
-void PlatformStart(int argc, char** argv);
+// Sets up the layer for this process (the Qt application) with the program's
+// resources, which it finds menus, dialogs, cursors and icons in; called
+// once by main() before WinMain, and by tests.
+void PlatformStart(int argc, char** argv, const ResourceTables& resources);
 HINSTANCE PlatformInstance();
 
 // ---------------------------------------------------------------------------

@@ -41,7 +41,7 @@ namespace {
 void EnsureApplication() {
   static char name[] = "draftwright_tests";
   static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) PlatformStart(1, argv);
+  if (!QApplication::instance()) PlatformStart(1, argv, ProgramResources);
 }
 
 // Waits, running events, until the condition holds; false after 5 seconds.

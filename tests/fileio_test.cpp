@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing.h"
 #include "tests/file_bytes.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/qt/gdi_internal.h"
 #include "platform/qt/surface.h"
 #include "platform/user.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 void EnsurePlatform() {
   static char name[] = "draftwright_tests";
   static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) PlatformStart(1, argv);
+  if (!QCoreApplication::instance()) PlatformStart(1, argv, ProgramResources);
 }
 
 class GdiTest : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "platform/testing.h"
 #include "platform/types.h"
 #include "platform/user.h"
+#include "resources/resources.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   // Window tests run off screen unless told otherwise (test discovery runs
   // this program without the test environment).
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  PlatformStart(argc, argv);
+  PlatformStart(argc, argv, ProgramResources);
   WatchCommonDialogs();
   ::testing::UnitTest::GetInstance()->listeners().Append(new DefaultAnswer);
   return RUN_ALL_TESTS();

@@ -2,7 +2,6 @@
 // cursors, texts, menus and help, through a plain window of a class of its own.
 #include "platform/user.h"
 
-#include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -103,7 +102,7 @@ TEST_F(User, PostedMessagesComeInOrderThenOnePaintThenQuit) {
 
 TEST_F(User, AKeysCharacterComesBeforeLaterInput) {
   // Pressed and clicked before the program looks at its queue.
-  testing_hook::PressKey(window_, Qt::Key_L, testing_hook::Control, "\x0c");
+  testing_hook::PressKey(window_, 'L', testing_hook::Control, "\x0c");
   testing_hook::ClickPointer(window_, 20, 20);
   MSG msg;
   while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {

@@ -31,7 +31,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 void EnsurePlatform() {
   static char name[] = "draftwright_tests";
   static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) PlatformStart(1, argv);
+  if (!QCoreApplication::instance()) PlatformStart(1, argv, ProgramResources);
 }
 
 // The view state as the program starts.

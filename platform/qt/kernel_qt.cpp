@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -148,11 +148,16 @@ RECT DialogClientRect(HWND dialog) {
   return r;
 }
 
-void PressKey(HWND window, int qtKey, int modifiers, const std::string& text) {
+void PressKey(HWND window, UINT key, int modifiers, const std::string& text) {
+  int qtKey = QtKeyOfVirtualKey(key);
   Qt::KeyboardModifiers mods;
   if (modifiers & Shift) mods |= Qt::ShiftModifier;
   if (modifiers & Control) mods |= Qt::ControlModifier;
   if (modifiers & Alt) mods |= Qt::AltModifier;
+  if (modifiers & Keypad) {
+    mods |= Qt::KeypadModifier;
+    if (qtKey == Qt::Key_Return) qtKey = Qt::Key_Enter;
+  }
   QWidget* target = FocusTarget(window);
   if (!target) return;
   QKeyEvent press(QEvent::KeyPress, qtKey, mods, ToQt(text));

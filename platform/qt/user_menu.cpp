@@ -7,7 +7,6 @@
 #include <map>
 
 #include "platform/qt/user_internal.h"
-#include "resources/resources.h"
 
 namespace qtplat {
 

@@ -1,5 +1,7 @@
 // The process set-up, cursors and icons, the help window, beeps and
 // wsprintf.
+#include <strings.h>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>
@@ -18,9 +20,28 @@
 
 #include "platform/kernel.h"
 #include "platform/qt/user_internal.h"
-#include "resources/resources.h"
 
 namespace qtplat {
+
+namespace {
+
+ResourceTables resourceTables = {};
+
+template <class T>
+const T* FindByName(const std::vector<T>* table, const char* name) {
+  if (!table || !name) return nullptr;
+  for (const T& entry : *table)
+    if (strcasecmp(entry.name, name) == 0) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+const MenuResource* FindMenuResource(const char* name) { return FindByName(resourceTables.menus, name); }
+const AccelResource* FindAccelResource(const char* name) { return FindByName(resourceTables.accelerators, name); }
+const DialogResource* FindDialogResource(const char* name) { return FindByName(resourceTables.dialogs, name); }
+const ImageResource* FindCursorResource(const char* name) { return FindByName(resourceTables.cursors, name); }
+const ImageResource* FindIconResource(const char* name) { return FindByName(resourceTables.icons, name); }
 
 namespace {
 
@@ -145,7 +166,8 @@ void WatchProfile(QApplication* app) {
 
 using namespace qtplat;
 
-void PlatformStart(int argc, char** argv) {
+void PlatformStart(int argc, char** argv, const ResourceTables& resources) {
+  resourceTables = resources;
   if (QApplication::instance()) return;
   static int count = argc;
   static char** arguments = argv;
