@@ -13,6 +13,7 @@
 #include "platform/user.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
+#include "tests/fixtures.h"
 
 namespace {
 
@@ -29,21 +30,7 @@ Drawing* StartWindow() {
     PlatformStart(1, argv, ProgramResources);
     started = true;
   }
-  WNDCLASS wc{};
-  wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-  wc.lpfnWndProc = DefWindowProc;
-  wc.hInstance = PlatformInstance();
-  wc.lpszClassName = "BENCHVIEW";
-  RegisterClass(&wc);
-  hMainWnd =
-      CreateWindow("BENCHVIEW", "", WS_OVERLAPPEDWINDOW, 0, 0, kWidth, kHeight, 0, 0, PlatformInstance(), nullptr);
-  ShowWindow(hMainWnd, SW_SHOWNORMAL);
-  testing_hook::PumpUntilIdle();
-  RECT client;
-  GetClientRect(hMainWnd, &client);
-  HDC dc = GetDC(hMainWnd);
-  SetCoordTrans(dc, client.right, client.bottom);
-  ReleaseDC(hMainWnd, dc);
+  fixtures::OpenMainWindow("BENCHVIEW", kWidth, kHeight);
   SetWorldWindow(0, 0, 1000, 750);
   InitMem(64000, 4000);
   return NewDrawing();
@@ -52,9 +39,7 @@ Drawing* StartWindow() {
 void StopWindow(Drawing* dwg) {
   delete dwg;
   FreeMem();
-  testing_hook::ResetWindowing();
-  hMainWnd = 0;
-  hDrawDC = 0;
+  fixtures::CloseMainWindow();
 }
 
 enum class Mix { Lines, Kinds, Texts };

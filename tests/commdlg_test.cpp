@@ -34,6 +34,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "resources/resources.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -168,17 +169,12 @@ class FileDialogTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    char pattern[] = "/tmp/commdlg_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
     for (const char* name : {"SITE.DWG", "lower.dwg", "Mixed.Dwg", "notes.txt", "OLD.DWG"})
       std::ofstream(dir_ + "/" + name) << "x";
   }
-  void TearDown() override {
-    DialogTest::TearDown();
-    std::string command = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  void TearDown() override { DialogTest::TearDown(); }
 
   OPENFILENAME Record(DWORD flags, const char* defExt) {
     OPENFILENAME ofn = {};
@@ -224,6 +220,7 @@ class FileDialogTest : public DialogTest {
     Button(dialog->findChild<QDialogButtonBox*>("buttonBox"), QDialogButtonBox::Cancel)->click();
   }
 
+  fixtures::TempFolder folder_{"commdlg_test"};
   std::string dir_;
   char file_[257] = "";
 };
@@ -542,9 +539,8 @@ class CommandTest : public DialogTest {
     ASSERT_EQ(InitMem(51200, 100), 1);
     drawing = NewDrawing();
     ASSERT_NE(drawing, nullptr);
-    char pattern[] = "/tmp/commdlg_cmd_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
     NumFonts = 0;
     CurrentFontIndex = -1;
     SaveFlag = 0;
@@ -555,8 +551,6 @@ class CommandTest : public DialogTest {
     drawing = nullptr;
     FreeMem();
     saved_.Restore();
-    std::string command = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
   // Answers every message box with the button of that text, noting what
@@ -605,6 +599,7 @@ class CommandTest : public DialogTest {
   };
 
   Globals saved_;
+  fixtures::TempFolder folder_{"commdlg_cmd"};
   std::string dir_;
   std::vector<std::string> boxes_, captions_;
 };

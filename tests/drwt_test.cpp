@@ -19,6 +19,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "resources/resources.h"
+#include "tests/fixtures.h"
 #include "tests/scoped_profile.h"
 #include "tests/test_support.h"
 
@@ -599,16 +600,13 @@ class ShellWithFiles : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    char pattern[] = "/tmp/drwt_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
   }
   void TearDown() override {
     SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
     Shell::TearDown();
-    std::filesystem::remove_all(dir_);
   }
-  std::string File(const char* name) const { return dir_ + "/" + name; }
+  std::string File(const char* name) const { return folder_.File(name); }
   // Names the drawing as a finished Save As or Open would have.
   static void Name(const std::string& path) {
     std::strcpy(szFileName, path.c_str());
@@ -616,7 +614,7 @@ class ShellWithFiles : public Shell {
   }
 
  private:
-  std::string dir_;
+  fixtures::TempFolder folder_{"drwt_test"};
 };
 
 TEST_F(ShellWithFiles, YesGoesOnOnlyWhenTheDrawingWasSaved) {

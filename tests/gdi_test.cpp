@@ -236,6 +236,30 @@ TEST_F(GdiTest, LineToStopsBeforeItsEndPoint) {
   EXPECT_EQ(MoveTo(dc, 0, 0), static_cast<DWORD>(MAKELONG(20, 30)));
 }
 
+// Whatever its direction, a thin line starts on its start point, draws
+// nothing behind it (all its ink lies in the box of its two points) and
+// leaves its end point alone.
+TEST_F(GdiTest, LinesDrawNothingBehindTheirStartPoint) {
+  const QPoint start(100, 75);
+  const QPoint towards[] = {{40, 0},    {-40, 0},  {0, 30},   {0, -30}, {30, 30},
+                            {-30, -30}, {30, -30}, {-30, 30}, {40, 17}, {-13, -40}};
+  for (const QPoint& d : towards) {
+    SCOPED_TRACE(testing::Message() << d.x() << ", " << d.y());
+    qtplat::FlushSurface(&surface);
+    qtplat::DeleteSurfaceDC(dc);
+    surface.image.fill(Qt::white);
+    dc = qtplat::CreateSurfaceDC(&surface, false);
+    const QPoint end = start + d;
+    MoveTo(dc, start.x(), start.y());
+    LineTo(dc, end.x(), end.y());
+    EXPECT_NE(Pixel(start.x(), start.y()), kWhite);
+    EXPECT_EQ(Pixel(end.x(), end.y()), kWhite);
+    const QRect between(QPoint(std::min(start.x(), end.x()), std::min(start.y(), end.y())),
+                        QPoint(std::max(start.x(), end.x()), std::max(start.y(), end.y())));
+    EXPECT_TRUE(between.contains(Ink())) << "ink outside the line's box";
+  }
+}
+
 TEST_F(GdiTest, PenWidthScalesThroughTheMapping) {
   struct Case {
     const char* name;

@@ -21,6 +21,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "resources/resources.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -397,25 +398,12 @@ class Rendering : public ::testing::Test {
   void SetUp() override {
     EnsurePlatform();
     ResetView();
-    WNDCLASS wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hInstance = PlatformInstance();
-    wc.lpszClassName = "RENDERTEST";
-    RegisterClass(&wc);
-    hMainWnd = CreateWindow("RENDERTEST", "", WS_OVERLAPPEDWINDOW, 0, 0, 700, 560, 0, 0, PlatformInstance(), nullptr);
+    const RECT client = fixtures::OpenMainWindow("RENDERTEST", 700, 560);
     ASSERT_NE(hMainWnd, 0u);
-    ShowWindow(hMainWnd, SW_SHOWNORMAL);
-    testing_hook::PumpUntilIdle();
-    RECT client;
-    GetClientRect(hMainWnd, &client);
     width = client.right;
     height = client.bottom;
     ASSERT_GE(width, 400);
     ASSERT_GE(height, 300);
-    HDC dc = GetDC(hMainWnd);
-    SetCoordTrans(dc, width, height);
-    ReleaseDC(hMainWnd, dc);
     SetWorldWindow(0, 0, width, height);
     ASSERT_EQ(InitMem(51200, 100), 1);
     dwg = NewDrawing();
@@ -425,9 +413,7 @@ class Rendering : public ::testing::Test {
   void TearDown() override {
     delete dwg;
     FreeMem();
-    testing_hook::ResetWindowing();
-    hMainWnd = 0;
-    hDrawDC = 0;
+    fixtures::CloseMainWindow();
     PlotScale = 100.0;
     ReverseTextAngle = 0;
   }
