@@ -39,12 +39,6 @@
 
 namespace {
 
-void EnsureApplication() {
-  static char name[] = "draftwright_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) PlatformStart(1, argv, ProgramResources);
-}
-
 // Waits, running events, until the condition holds; false after 5 seconds.
 bool WaitFor(const std::function<bool()>& condition) {
   QElapsedTimer clock;
@@ -109,7 +103,6 @@ void DropPolls() {
 // An answer whose dialog never came must not answer the next test's.
 class DialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { EnsureApplication(); }
   void TearDown() override {
     for (QPointer<QTimer>& poll : Polls()) {
       if (!poll || !poll->isActive()) continue;

@@ -14,6 +14,7 @@
 #include "platform/user.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -744,11 +745,7 @@ class EditsOnScreen : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(test_support::StartProgram());
     ASSERT_NE(drawing, nullptr);
-    RECT client;
-    GetClientRect(hMainWnd, &client);
-    HDC dc = GetDC(hMainWnd);
-    SetCoordTrans(dc, client.right, client.bottom);
-    ReleaseDC(hMainWnd, dc);
+    fixtures::SetViewToClient(hMainWnd);
     SetWorldWindow(0, 0, 100, 100);
     ReDraw(hMainWnd, drawing);
   }

@@ -90,18 +90,24 @@ inline HWND OpenWindow(const char* className, int width, int height, const Windo
   return window;
 }
 
+// Sets the view's coordinate transform for the window's client area, which
+// it returns.
+inline RECT SetViewToClient(HWND window) {
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window, &client);
+  HDC dc = GetDC(window);
+  SetCoordTrans(dc, client.right, client.bottom);
+  ReleaseDC(window, dc);
+  return client;
+}
+
 // A plain window as the program's main window (hMainWnd), with the view's
 // coordinate transform set for its client area, which it returns.
 inline RECT OpenMainWindow(const char* className, int width, int height) {
   hMainWnd = OpenWindow(className, width, height);
   testing_hook::PumpUntilIdle();
-  RECT client{0, 0, 0, 0};
-  if (!hMainWnd) return client;
-  GetClientRect(hMainWnd, &client);
-  HDC dc = GetDC(hMainWnd);
-  SetCoordTrans(dc, client.right, client.bottom);
-  ReleaseDC(hMainWnd, dc);
-  return client;
+  if (!hMainWnd) return RECT{0, 0, 0, 0};
+  return SetViewToClient(hMainWnd);
 }
 
 // Closes every window and forgets the main window and the drawing DC.

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFontInfo>
 #include <algorithm>
 #include <cmath>
@@ -24,16 +23,9 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-void EnsurePlatform() {
-  static char name[] = "draftwright_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) PlatformStart(1, argv, ProgramResources);
-}
-
 class GdiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsurePlatform();
     surface.image = QImage(200, 150, QImage::Format_RGB32);
     surface.image.fill(Qt::white);
     dc = qtplat::CreateSurfaceDC(&surface, false);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <cmath>
 #include <cstdio>
@@ -28,12 +27,6 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-void EnsurePlatform() {
-  static char name[] = "draftwright_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) PlatformStart(1, argv, ProgramResources);
-}
 
 // The view state as the program starts.
 void ResetView() {
@@ -69,7 +62,6 @@ COLORREF MainWindowColor(double x, double y) {
 class ViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsurePlatform();
     ResetView();
     Resize(640, 480);
   }
@@ -396,7 +388,6 @@ constexpr double kQuarter = std::numbers::pi / 2;
 class Rendering : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsurePlatform();
     ResetView();
     const RECT client = fixtures::OpenMainWindow("RENDERTEST", 700, 560);
     ASSERT_NE(hMainWnd, 0u);
@@ -794,7 +785,6 @@ TEST_F(Rendering, ADrawingWithEveryElementKind) {
 class MainWindowView : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsurePlatform();
     ResetView();
     SaveFlag = 0;
     ASSERT_TRUE(test_support::StartProgram());
