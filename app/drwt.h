@@ -13,7 +13,6 @@ extern char szFileName[257];
 extern char szTemp[257];
 extern char szHelpFileName[257];
 extern const char szDefName[];
-extern HINSTANCE hInst;
 extern HCURSOR hCursor;
 extern unsigned int bsize;
 extern unsigned int numb;
@@ -35,6 +34,8 @@ void ReadCommandLine(const char* commandLine);
 
 // Passes a window message to the active input handler.
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The idle procedure of the message loop: TRUE when it repainted something.
+BOOL DoIdle();
 
 LRESULT DoMenuNew(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuSave(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -65,3 +66,30 @@ LRESULT ArcElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CircleElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT PointElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TextElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ===========================================================================
+// Edit commands
+
+LRESULT DoMenuSelect(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuCut(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuCopy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuPaste(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuDelete(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuRotate(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuScale(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuList(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuClearSelection(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The edit commands' input handlers. Select, Cut and Copy end after one
+// point; Paste, Rotate and Scale stay for further points.
+LRESULT SelectInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CutInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CopyInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT PasteInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT RotateInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ScaleInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The last rotation angle (degrees) and scale factor, proposed again.
+extern double RotationAngle;
+extern double ScaleFactor;

@@ -7,8 +7,8 @@
 #include "app/drwt.h"
 #include "app/num_fmt.h"
 #include "model/drawing.h"
+#include "model/mem_mgr.h"
 #include "platform/gdi.h"
-#include "platform/kernel.h"
 #include "platform/user.h"
 
 HWND hStatusWnd = 0;
@@ -73,6 +73,8 @@ void FormatStatusCoord(double value, char* text) {
   strprepad(text, STATUS_FIELD);
 }
 
+void FormatStatusMemory(char* text) { std::snprintf(text, 32, "%*lu", STATUS_FIELD, FreeStoreBytes()); }
+
 int InitStatus(HWND window) {
   hStatusWnd =
       CreateWindow("static", "", FRAME_STYLE, 0, 0, 0, 0, window, static_cast<HMENU>(STATUS_ID), hInst, nullptr);
@@ -103,7 +105,7 @@ void RepaintStatus() {
 
 void UpdateStatus() {
   char memory[32], snap[32], fonts[32];
-  std::snprintf(memory, sizeof memory, "%*lu", STATUS_FIELD, static_cast<unsigned long>(GetFreeSpace(0)));
+  FormatStatusMemory(memory);
   std::snprintf(snap, sizeof snap, "%*.*s", STATUS_FIELD, STATUS_FIELD, SnapModeName(ESnapMode));
   std::snprintf(fonts, sizeof fonts, "%*d", 5, NumFonts);
   PanelDC panel;

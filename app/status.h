@@ -22,5 +22,8 @@ void UpdateXYStatus(double x, double y);
 // characters, or "OUT OF RANGE" when it is too large for the panel.
 // text holds at least 32 bytes.
 void FormatStatusCoord(double value, char* text);
+// The free bytes of the drawing's store, right-aligned in STATUS_FIELD
+// characters; text holds at least 32 bytes.
+void FormatStatusMemory(char* text);
 // The snap mode's name ("NONE" for any unknown mode).
 const char* SnapModeName(int mode);

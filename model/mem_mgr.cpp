@@ -101,3 +101,9 @@ void FreeMem() {
   BlockCount = 0;
   CurrBlock = nullptr;
 }
+
+unsigned long FreeStoreBytes() {
+  if (!BlockTable) return 0;
+  const unsigned long unopened = static_cast<unsigned long>(MaxBlocks - BlockCount) * BlockSize;
+  return unopened + (CurrBlockSize - CurrBlockUsed);
+}

@@ -13,3 +13,6 @@ int InitMem(unsigned int blockSize, unsigned int numBlocks);
 void* GetMem(unsigned int size);
 // Releases every block and the block table.
 void FreeMem();
+// The bytes the store can still hand out: what is left of the current block
+// and the blocks it may still open. 0 when it is not set up.
+unsigned long FreeStoreBytes();

@@ -3,6 +3,7 @@
 // by name (case-insensitively).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/types.h"
@@ -48,12 +49,24 @@ struct DialogResource {
   std::vector<DialogResourceItem> items;
 };
 
-// A cursor or icon image: one text row per pixel row, '#' black, 'o' white,
-// any other character transparent. The hot spot only matters for cursors.
+// A cursor image: one text row per pixel row, '#' black, 'o' white,
+// any other character transparent.
 struct ImageResource {
   const char* name;
   int hotX, hotY;
   std::vector<const char*> rows;
+};
+
+// An icon: one picture as PNG files of several sizes in pixels.
+struct IconImage {
+  int size;
+  const unsigned char* png;
+  size_t length;
+};
+struct IconResource {
+  const char* name;
+  const IconImage* images;
+  size_t count;
 };
 
 // The tables the layer finds resources in by name. PlatformStart takes them.
@@ -62,5 +75,5 @@ struct ResourceTables {
   const std::vector<AccelResource>* accelerators;
   const std::vector<DialogResource>* dialogs;
   const std::vector<ImageResource>* cursors;
-  const std::vector<ImageResource>* icons;
+  const std::vector<IconResource>* icons;
 };

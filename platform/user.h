@@ -142,6 +142,11 @@ LRESULT DispatchMessage(const MSG* message);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// Work that waits for a quiet moment: the procedure runs each time
+// GetMessage finds the queue empty, before it waits. It returns TRUE when it
+// did something, and the queue is looked at again before the next call.
+using IDLEPROC = BOOL (*)();
+void SetIdleProc(IDLEPROC proc);
 
 // ---------------------------------------------------------------------------
 // Painting

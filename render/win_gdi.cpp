@@ -380,6 +380,70 @@ void DrawText(HDC dc, double x, double y, const char* text) {
 }
 
 // ---------------------------------------------------------------------------
+// Repainting what erases wiped
+
+namespace {
+
+// A box in world coordinates.
+struct WorldBox {
+  double xmin, ymin, xmax, ymax;
+};
+
+// What element erases have wiped since the window was last repainted: each
+// erased element's box, widened by its pen's reach. Past a few dozen boxes
+// they are kept as one, so that the repaint stays one walk of the figure.
+constexpr std::size_t kMaxErasedBoxes = 64;
+std::vector<WorldBox> ErasedBoxes;
+// Set while RepaintErased draws the figure again: only elements that touch
+// an erased box are drawn.
+bool RepaintingErased = false;
+
+// The box widened by reach (world units) and two pixels of rounding.
+WorldBox Widened(const WorldBox& box, double reach) {
+  double pixels = 2.0;
+  LDtoWD(&pixels);
+  const double d = std::fabs(reach) + pixels;
+  return {box.xmin - d, box.ymin - d, box.xmax + d, box.ymax + d};
+}
+
+bool Overlap(const WorldBox& a, const WorldBox& b) {
+  return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+void NoteErased(const WorldBox& box) {
+  if (ErasedBoxes.size() == kMaxErasedBoxes) {
+    WorldBox all = box;
+    for (const WorldBox& b : ErasedBoxes)
+      all = {std::min(all.xmin, b.xmin), std::min(all.ymin, b.ymin), std::max(all.xmax, b.xmax),
+             std::max(all.ymax, b.ymax)};
+    ErasedBoxes.assign(1, all);
+    return;
+  }
+  ErasedBoxes.push_back(box);
+}
+
+// Whether the paint of an element with that box and pen reach goes ahead.
+// An erase notes the box for the repaint; a draw while erased areas are
+// repainted goes ahead only for an element that touches one; a draw widens
+// the extents.
+bool Paints(bool erasing, const WorldBox& box, double reach) {
+  if (erasing) {
+    NoteErased(Widened(box, reach));
+    return true;
+  }
+  if (RepaintingErased) {
+    const WorldBox reached = Widened(box, reach);
+    if (std::none_of(ErasedBoxes.begin(), ErasedBoxes.end(), [&](const WorldBox& b) { return Overlap(b, reached); }))
+      return false;
+  }
+  UpdateExtents(box.xmin, box.ymin);
+  UpdateExtents(box.xmax, box.ymax);
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
 // Window-level entry points
 
 namespace {
@@ -408,6 +472,7 @@ class WindowDrawDC {
 }  // namespace
 
 void ReDraw(HWND window, Drawing* dwg) {
+  ErasedBoxes.clear();  // everything is drawn again
   PAINTSTRUCT paint;
   BeginPaint(window, &paint);
   EndPaint(window, &paint);
@@ -440,6 +505,22 @@ void DeleteSelection(HWND window, Drawing* dwg) {
 void DrawElement(Drawing* dwg, DwgElement* element) {
   WindowDrawDC dc(hMainWnd);
   element->Draw(dwg);
+}
+
+int RepaintErased(HWND window, Drawing* dwg) {
+  if (ErasedBoxes.empty()) return 0;
+  if (dwg && IsWindow(window)) {
+    const HDC drawingOn = hDrawDC;  // a plot's printer DC stays in place
+    {
+      WindowDrawDC dc(window);
+      RepaintingErased = true;
+      dwg->DrawFigure("MAIN");
+      RepaintingErased = false;
+    }
+    if (drawingOn) hDrawDC = drawingOn;
+  }
+  ErasedBoxes.clear();
+  return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -477,70 +558,64 @@ class ScopedNullBrush {
   HGDIOBJ old_;
 };
 
-void PaintLine(const LineElem& line, COLORREF color, bool widenExtents) {
-  ScopedPen pen(line.GetLineType(), line.GetLineWidth(), color);
+void PaintLine(const LineElem& line, COLORREF color, bool erasing) {
   const Location& a = line.GetPosition();
   const Location& b = line.GetEndPoint();
-  if (widenExtents) {
-    UpdateExtents(a.GetX(), a.GetY());
-    UpdateExtents(b.GetX(), b.GetY());
-  }
+  const WorldBox box{std::min(a.GetX(), b.GetX()), std::min(a.GetY(), b.GetY()), std::max(a.GetX(), b.GetX()),
+                     std::max(a.GetY(), b.GetY())};
+  if (!Paints(erasing, box, line.GetLineWidth() / 2.0)) return;
+  ScopedPen pen(line.GetLineType(), line.GetLineWidth(), color);
   DrawLine(hDrawDC, a.GetX(), a.GetY(), b.GetX(), b.GetY());
 }
 
-void PaintArc(const ArcElem& arc, COLORREF color, bool widenExtents) {
-  ScopedPen pen(arc.GetLineType(), arc.GetLineWidth(), color);
+void PaintArc(const ArcElem& arc, COLORREF color, bool erasing) {
   const Location& c = arc.GetPosition();
-  if (widenExtents) {
-    double xmin, ymin, xmax, ymax;
-    ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle(), &xmin, &ymin, &xmax, &ymax);
-    UpdateExtents(xmin, ymin);
-    UpdateExtents(xmax, ymax);
-  }
+  WorldBox box;
+  ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle(), &box.xmin, &box.ymin,
+             &box.xmax, &box.ymax);
+  if (!Paints(erasing, box, arc.GetLineWidth() / 2.0)) return;
+  ScopedPen pen(arc.GetLineType(), arc.GetLineWidth(), color);
   DrawArc(hDrawDC, c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle());
 }
 
-void PaintCircle(const CircleElem& circle, COLORREF color, bool widenExtents) {
-  ScopedPen pen(circle.GetLineType(), circle.GetLineWidth(), color);
-  ScopedNullBrush brush;
+void PaintCircle(const CircleElem& circle, COLORREF color, bool erasing) {
   const Location& c = circle.GetPosition();
   double r = circle.GetRadius();
-  if (widenExtents) {
-    UpdateExtents(c.GetX() - r, c.GetY() - r);
-    UpdateExtents(c.GetX() + r, c.GetY() + r);
-  }
+  if (!Paints(erasing, {c.GetX() - r, c.GetY() - r, c.GetX() + r, c.GetY() + r}, circle.GetLineWidth() / 2.0)) return;
+  ScopedPen pen(circle.GetLineType(), circle.GetLineWidth(), color);
+  ScopedNullBrush brush;
   DrawCircle(hDrawDC, c.GetX(), c.GetY(), r);
 }
 
-void PaintPoint(const PointElem& point, COLORREF color, bool widenExtents) {
+void PaintPoint(const PointElem& point, COLORREF color, bool erasing) {
+  const Location& p = point.GetPosition();
+  if (!Paints(erasing, {p.GetX(), p.GetY(), p.GetX(), p.GetY()}, point.GetPointSize() / 2.0)) return;
   ScopedPen pen(PS_SOLID, 0.0, color);
   ScopedNullBrush brush;
-  const Location& p = point.GetPosition();
-  if (widenExtents) UpdateExtents(p.GetX(), p.GetY());
   DrawPoint(hDrawDC, p.GetX(), p.GetY(), point.GetPointType(), point.GetPointSize());
 }
 
 }  // namespace
 
 void LineElem::Draw(Drawing*) {
-  if (!GetDelete()) PaintLine(*this, DrawColor(*this), true);
+  if (!GetDelete()) PaintLine(*this, DrawColor(*this), false);
 }
-void LineElem::Erase(Drawing*) { PaintLine(*this, BkColor, false); }
+void LineElem::Erase(Drawing*) { PaintLine(*this, BkColor, true); }
 
 void ArcElem::Draw(Drawing*) {
-  if (!GetDelete()) PaintArc(*this, DrawColor(*this), true);
+  if (!GetDelete()) PaintArc(*this, DrawColor(*this), false);
 }
-void ArcElem::Erase(Drawing*) { PaintArc(*this, BkColor, false); }
+void ArcElem::Erase(Drawing*) { PaintArc(*this, BkColor, true); }
 
 void CircleElem::Draw(Drawing*) {
-  if (!GetDelete()) PaintCircle(*this, DrawColor(*this), true);
+  if (!GetDelete()) PaintCircle(*this, DrawColor(*this), false);
 }
-void CircleElem::Erase(Drawing*) { PaintCircle(*this, BkColor, false); }
+void CircleElem::Erase(Drawing*) { PaintCircle(*this, BkColor, true); }
 
 void PointElem::Draw(Drawing*) {
-  if (!GetDelete()) PaintPoint(*this, DrawColor(*this), true);
+  if (!GetDelete()) PaintPoint(*this, DrawColor(*this), false);
 }
-void PointElem::Erase(Drawing*) { PaintPoint(*this, BkColor, false); }
+void PointElem::Erase(Drawing*) { PaintPoint(*this, BkColor, true); }
 
 // ---------------------------------------------------------------------------
 // Text
@@ -593,29 +668,31 @@ bool TextOf(const TextElem& text, char (&buffer)[String::MaxLength + 2]) {
   return text.GetText() && text.GetText()->GetString(buffer);
 }
 
-void PaintText(TextElem& text, Drawing* drawing, COLORREF color, bool widenExtents, bool reverseEscapement) {
+void PaintText(TextElem& text, Drawing* dwg, COLORREF color, bool erasing, bool reverseEscapement) {
   char buffer[String::MaxLength + 2];
   if (!TextOf(text, buffer)) return;
-  TextFont font(hDrawDC, drawing, text, reverseEscapement);
+  TextFont font(hDrawDC, dwg, text, reverseEscapement);
+  const Location& p = text.GetPosition();
+  WorldBox box{p.GetX(), p.GetY(), p.GetX(), p.GetY()};
+  Location corners[4];
+  if (text.Extents(hDrawDC, &corners[0], &corners[1], &corners[2], &corners[3])) {
+    for (const Location& c : corners)
+      box = {std::min(box.xmin, c.GetX()), std::min(box.ymin, c.GetY()), std::max(box.xmax, c.GetX()),
+             std::max(box.ymax, c.GetY())};
+  }
+  if (!Paints(erasing, box, 0.0)) return;
   SetTextColor(hDrawDC, color);
   SetTextAlign(hDrawDC, text.GetTextJust());
-  if (widenExtents) {
-    Location corners[4];
-    if (text.Extents(hDrawDC, &corners[0], &corners[1], &corners[2], &corners[3])) {
-      for (const Location& corner : corners) UpdateExtents(corner.GetX(), corner.GetY());
-    }
-  }
-  const Location& p = text.GetPosition();
   DrawText(hDrawDC, p.GetX(), p.GetY(), buffer);
 }
 
 }  // namespace
 
 void TextElem::Draw(Drawing* dwg) {
-  if (!GetDelete()) PaintText(*this, dwg, DrawColor(*this), true, ReverseTextAngle == 2);
+  if (!GetDelete()) PaintText(*this, dwg, DrawColor(*this), false, ReverseTextAngle == 2);
 }
 
-void TextElem::Erase(Drawing* dwg) { PaintText(*this, dwg, BkColor, false, false); }
+void TextElem::Erase(Drawing* dwg) { PaintText(*this, dwg, BkColor, true, false); }
 
 int TextElem::Extents(HDC dc, Location* p1, Location* p2, Location* p3, Location* p4) {
   char buffer[String::MaxLength + 2];

@@ -48,6 +48,11 @@ void ShowSelection(HWND window, Drawing* drawing);
 void EraseSelection(HWND window, Drawing* drawing);
 void DeleteSelection(HWND window, Drawing* drawing);
 void DrawElement(Drawing* drawing, DwgElement* element);
+// Erasing paints the element's pixels white, and with them the pixels of
+// whatever it crossed. Draws again, from the figure "MAIN", every element
+// that touches what was erased since the window was last repainted; 1 when
+// anything had been erased, else 0.
+int RepaintErased(HWND window, Drawing* drawing);
 
 // Drawing primitives on world geometry. Geometry that leaves the logical
 // range is drawn by its part within the range.

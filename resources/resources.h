@@ -2,6 +2,7 @@
 // menus, accelerator tables, dialog templates, cursors and icons as data.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/resources.h"
@@ -27,6 +28,7 @@ enum MenuCommand : UINT {
   IDM_CHANGE = 208,
   IDM_LIST = 209,
   IDM_CLEARSEL = 210,
+  IDM_REDO = 211,
   IDM_LINE = 300,
   IDM_ARC = 301,
   IDM_CIRCLE = 302,
@@ -122,11 +124,15 @@ enum InputControl : int {
   IDC_INPUT_VALUE = 102,
 };
 
+// The icon "DRWT", made at build time from resources/drwt.svg.
+extern const IconImage DrwtIconImages[];
+extern const size_t DrwtIconImageCount;
+
 // The tables, and the five of them as the windowing layer takes them at
 // start-up.
 extern const std::vector<MenuResource> MenuResources;
 extern const std::vector<AccelResource> AccelResources;
 extern const std::vector<DialogResource> DialogResources;
 extern const std::vector<ImageResource> CursorResources;
-extern const std::vector<ImageResource> IconResources;
+extern const std::vector<IconResource> IconResources;
 extern const ResourceTables ProgramResources;

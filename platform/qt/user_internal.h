@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -35,7 +36,7 @@ const MenuResource* FindMenuResource(const char* name);
 const AccelResource* FindAccelResource(const char* name);
 const DialogResource* FindDialogResource(const char* name);
 const ImageResource* FindCursorResource(const char* name);
-const ImageResource* FindIconResource(const char* name);
+const IconResource* FindIconResource(const char* name);
 
 // Virtual keys and Qt keys, both ways; 0 for a key without a counterpart.
 UINT VirtualKeyOfQtKey(int key);
@@ -114,6 +115,8 @@ bool QuitPosted();
 void ClearQueue();
 // Pumps Qt without waiting, then presents surfaces.
 void ProcessQtEvents();
+// Runs the program's idle procedure; true when it did something.
+bool RunIdleProc();
 
 // Menus.
 QMenuBar* BuildMenuBar(Window* window, HMENU menu);
@@ -125,7 +128,7 @@ bool IsSystemCloseEnabled(HWND window);
 void ApplyClassCursor(Window* window);
 void ResetCursors();
 void PointerMoved();
-QPixmap IconPixmap(HICON icon);
+QIcon IconOf(HICON icon);
 // Controls of the classes "STATIC", "BUTTON" and "EDIT"; the rectangle is
 // in the parent's client pixels.
 HWND CreateControl(const std::string& classKey, const char* text, DWORD style, QRect placement, Window* parent, int id,
@@ -152,6 +155,7 @@ class SurfaceWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

@@ -27,6 +27,8 @@ Queue& TheQueue() {
   return queue;
 }
 
+IDLEPROC IdleProc = nullptr;
+
 bool InFilter(const MSG& m, HWND window, UINT first, UINT last) {
   if (window && m.hwnd != window) {
     // A filter window also takes its children's messages.
@@ -92,6 +94,8 @@ void ClearQueue() {
   q.lastCharacter = 0;
 }
 
+bool RunIdleProc() { return IdleProc && IdleProc(); }
+
 void ProcessQtEvents() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -111,6 +115,7 @@ BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
   for (;;) {
     ProcessQtEvents();
     if (TakeMessage(message, window, first, last, true)) return message->message == WM_QUIT ? FALSE : TRUE;
+    if (RunIdleProc()) continue;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
@@ -151,6 +156,8 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   PostInputMessage(window, message, wParam, lParam);
   return TRUE;
 }
+
+void SetIdleProc(IDLEPROC proc) { IdleProc = proc; }
 
 void PostQuitMessage(int exitCode) {
   TheQueue().quit = true;

@@ -1,0 +1,315 @@
+// What a user meets first, driven through the program's own window: the font
+// kept across Save, New and Open, the view kept across resizes, the memory
+// figure of the status panel, and the repaint after an erase.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/drwt.h"
+#include "app/status.h"
+#include "model/drawing.h"
+#include "platform/testing.h"
+#include "platform/user.h"
+#include "render/win_gdi.h"
+#include "resources/resources.h"
+#include "tests/dialog_fixture.h"
+
+namespace {
+
+// Answers the next Qt dialog of the program (font, file) once it shows.
+void WhenQtDialogShows(std::function<void(QDialog*)> answer) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    answer(dialog);
+  });
+  poll->start(10);
+}
+
+void ChooseFontFamily(const char* family) {
+  WhenQtDialogShows([family](QDialog* dialog) {
+    auto* families = dialog->findChild<QListWidget*>("family");
+    ASSERT_NE(families, nullptr) << "not the font dialog";
+    const auto found = families->findItems(family, Qt::MatchFixedString);
+    ASSERT_FALSE(found.isEmpty()) << family;
+    families->setCurrentItem(found.first());
+    dialog->findChild<QComboBox*>("size")->lineEdit()->setText("12");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+}
+
+// Types the whole path into the file dialog's name field and opens it.
+void OpenInFileDialog(const std::string& path) {
+  WhenQtDialogShows([path](QDialog* dialog) {
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr) << "not the file dialog";
+    name->setText(QString::fromStdString(path));
+    dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+  });
+}
+
+class FirstUse : public ProgramWindow {
+ protected:
+  void SetUp() override {
+    ProgramWindow::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("first_use_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    ProgramWindow::TearDown();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string File(const char* name) const { return (dir_ / name).string(); }
+
+  void Command(UINT id) {
+    SendMessage(Main(), WM_COMMAND, id, 0);
+    Pump();
+  }
+
+  // Places a text with the Text command: a click, then the text dialog.
+  void PlaceText(int x, int y, const char* text) {
+    Command(IDM_TEXT);
+    Answer([text](HWND dialog) {
+      testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, text);
+      testing_hook::ClickButton(dialog, IDOK);
+    });
+    testing_hook::ClickPointer(Main(), x, y);
+    Pump();
+    EXPECT_EQ(Opened(), 1);
+    DoCursor(Main(), WM_CANCELINPUT, 0, 0);
+  }
+
+  static TextElem* LastText() {
+    TextElem* last = nullptr;
+    Group* main = drawing->GetCurrFigure();
+    for (Element* e = main->GetFirstElement(); e; e = main->GetNextElement())
+      if (e->GetType() == TypeText) last = static_cast<TextElem*>(e);
+    return last;
+  }
+
+  static std::string FaceOf(const TextElem* text) {
+    LOGFONT font;
+    if (!text || !drawing->GetFont(text->GetFontIndex(), &font)) return "system font";
+    return font.lfFaceName;
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// ---- The chosen font ----
+
+TEST_F(FirstUse, TheChosenFontOutlivesSaveNewAndOpen) {
+  ChooseFontFamily("Liberation Serif");
+  Command(IDM_FONT);
+  ASSERT_EQ(CurrentFontIndex, 0);
+  PlaceText(100, 100, "before");
+  EXPECT_EQ(FaceOf(LastText()), "Liberation Serif");
+
+  const std::string plan = File("PLAN.DWG");
+  std::strcpy(szFileName, plan.c_str());
+  testing_hook::PressKey(Main(), 'S', testing_hook::Control, "\x13");  // Ctrl+S
+  Pump();
+  ASSERT_TRUE(std::filesystem::exists(plan));
+  PlaceText(100, 150, "after save");
+  EXPECT_EQ(FaceOf(LastText()), "Liberation Serif");
+  EXPECT_EQ(NumFonts, 1) << "the saved table already held it";
+
+  Answer([](HWND box) { testing_hook::ClickButton(box, testing_hook::ButtonWithText(box, "&No")); });
+  Command(IDM_NEW);
+  EXPECT_STREQ(szFileName, "UNTITLED");
+  EXPECT_EQ(NumFonts, 1) << "the new drawing's table has the font";
+  PlaceText(100, 100, "new drawing");
+  EXPECT_EQ(FaceOf(LastText()), "Liberation Serif");
+
+  // A drawing of another font: the chosen one is added after its own.
+  ChooseFontFamily("Liberation Mono");
+  Command(IDM_FONT);
+  PlaceText(100, 200, "mono");
+  ASSERT_EQ(NumFonts, 2);
+  std::strcpy(szFileName, File("MONO.DWG").c_str());
+  Command(IDM_SAVE);
+  ChooseFontFamily("Liberation Sans");
+  Command(IDM_FONT);
+  ASSERT_EQ(NumFonts, 3);
+
+  OpenInFileDialog(plan);
+  Command(IDM_OPEN);
+  EXPECT_STREQ(szFileName, plan.c_str());
+  EXPECT_EQ(NumFonts, 2) << "the file's font and the chosen one";
+  PlaceText(100, 250, "opened");
+  EXPECT_EQ(FaceOf(LastText()), "Liberation Sans");
+}
+
+// ---- The view across resizes ----
+
+struct ViewBox {
+  double xmin, ymin, xmax, ymax;
+  bool operator==(const ViewBox&) const = default;
+};
+
+ViewBox ShownView() {
+  ViewBox v;
+  GetWorldWindow(&v.xmin, &v.ymin, &v.xmax, &v.ymax);
+  return v;
+}
+
+void PrintTo(const ViewBox& v, std::ostream* out) {
+  *out << "(" << v.xmin << ", " << v.ymin << ")-(" << v.xmax << ", " << v.ymax << ")";
+}
+
+TEST_F(FirstUse, ResizingAndBackGivesTheViewBackExactly) {
+  MoveWindow(Main(), 0, 0, 800, 600, TRUE);
+  Pump();
+  // Each case sets a view and gives the box the user asked to see.
+  struct Case {
+    const char* how;
+    std::function<ViewBox()> set;
+  } cases[] = {
+      {"the new drawing's",
+       [] {
+         ViewBox asked;
+         drawing->GetWindow(&asked.xmin, &asked.ymin, &asked.xmax, &asked.ymax);
+         return asked;
+       }},
+      {"a zoom",
+       [] {
+         SetWorldWindow(12.5, -3.25, 47.0, 20.0);
+         return ViewBox{12.5, -3.25, 47.0, 20.0};
+       }},
+      {"a pan",
+       [] {
+         PanWorldWindow(1.0 / 3.0, -2.0 / 7.0);
+         return ShownView();
+       }},
+      {"a zoom factor",
+       [] {
+         ZoomFactor(0.37);
+         return ShownView();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const ViewBox asked = c.set();
+    const ViewBox set = ShownView();
+    const int sizes[][2] = {{500, 400}, {800, 600}, {300, 700}, {800, 600}, {1000, 300}, {500, 400}, {800, 600}};
+    for (const auto& size : sizes) {
+      MoveWindow(Main(), 0, 0, size[0], size[1], TRUE);
+      Pump();
+      // Every size shows all the user asked for, from the same corner.
+      const ViewBox fitted = ShownView();
+      EXPECT_EQ(fitted.xmin, asked.xmin);
+      EXPECT_EQ(fitted.ymin, asked.ymin);
+      EXPECT_GE(fitted.xmax, asked.xmax - 1e-9 * (asked.xmax - asked.xmin));
+      EXPECT_GE(fitted.ymax, asked.ymax - 1e-9 * (asked.ymax - asked.ymin));
+    }
+    EXPECT_EQ(ShownView(), set) << "back at 800 x 600";
+  }
+}
+
+}  // namespace
+
+// ---- The status panel's memory figure ----
+
+unsigned long ShownMemory() {
+  char text[32];
+  FormatStatusMemory(text);
+  return std::stoul(text);
+}
+
+TEST_F(FirstUse, MemoryFigureFallsWithEachLineDownToTheOverflow) {
+  test_support::StopProgram();
+  ASSERT_TRUE(test_support::StartProgram("1025 2"));  // a store of two small blocks
+  Pump();
+  const unsigned long empty = ShownMemory();
+  EXPECT_LE(empty, 2u * 1025u);
+  EXPECT_GT(empty, 2u * 1025u - 200u) << "the new drawing's groups take a little";
+  std::vector<std::string> boxes;
+  testing_hook::SetDialogCallback([&boxes](HWND box) {
+    boxes.push_back(testing_hook::DialogStaticTexts(box).back());
+    testing_hook::ClickButton(box, IDOK);
+  });
+  Command(IDM_LINE);
+  unsigned long shown = empty;
+  for (int x = 20; boxes.empty() && x < 400; x += 10) {
+    testing_hook::ClickPointer(Main(), x, 50 + x % 20);
+    testing_hook::MovePointer(Main(), x + 5, 60);
+    Pump();
+    if (!boxes.empty()) break;
+    const unsigned long now = ShownMemory();
+    if (x > 20) {
+      EXPECT_LT(now, shown) << "each line takes room";
+    }
+    shown = now;
+  }
+  ASSERT_FALSE(boxes.empty()) << "the store never ran out";
+  for (const std::string& box : boxes) EXPECT_EQ(box, "Memory table overflow.\nSave your drawing!");
+  EXPECT_LT(shown, 150u) << "the figure was nearly 0 when the store ran out";
+  DoCursor(Main(), WM_CANCELINPUT, 0, 0);
+}
+
+// ---- Repainting after an erase ----
+
+class ErasedRepaint : public FirstUse {
+ protected:
+  void Line(POINT a, POINT b) {
+    Command(IDM_LINE);
+    testing_hook::ClickPointer(Main(), a.x, a.y);
+    testing_hook::MovePointer(Main(), b.x, b.y);
+    testing_hook::ClickPointer(Main(), b.x, b.y);
+    Pump();
+    DoCursor(Main(), WM_CANCELINPUT, 0, 0);
+  }
+  static bool Black(int x, int y) { return testing_hook::SurfacePixel(hMainWnd, x, y) == RGB(0, 0, 0); }
+  static bool White(int x, int y) { return testing_hook::SurfacePixel(hMainWnd, x, y) == RGB(255, 255, 255); }
+};
+
+TEST_F(ErasedRepaint, ACrossingElementKeepsNoGapWhenTheOtherGoes) {
+  struct Case {
+    const char* how;
+    std::function<void()> remove;  // takes away the vertical line
+  } cases[] = {
+      {"undo", [] { testing_hook::PressKey(hMainWnd, 'Z', testing_hook::Control, "\x1a"); }},
+      {"delete",
+       [] {
+         // World units are pixels here, y up from the drawing area's foot:
+         // a box over the vertical line's lower part only.
+         Location c1(139.0, LogHeight - 150.0), c2(141.0, LogHeight - 120.0);
+         ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+         DeleteSelection(hMainWnd, drawing);  // what Delete runs
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Command(IDM_NEW);
+    SetWorldWindow(0.0, 0.0, LogWidth, LogHeight);
+    InvalidateRect(Main(), nullptr, TRUE);
+    Pump();
+    LineColor = 0;
+    Line({40, 100}, {240, 100});
+    Line({140, 40}, {140, 160});
+    ASSERT_TRUE(Black(140, 100));
+    ASSERT_TRUE(Black(140, 60));
+    c.remove();
+    Pump();
+    EXPECT_TRUE(White(140, 60)) << "the vertical line is gone";
+    EXPECT_TRUE(White(140, 150));
+    for (int x = 130; x <= 150; ++x) EXPECT_TRUE(Black(x, 100)) << "no gap at x = " << x;
+    SaveFlag = 0;
+  }
+}
