@@ -81,6 +81,8 @@ static LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 static LRESULT DoKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The idle procedure of the message loop: TRUE when it repainted something.
+static BOOL DoIdle();
 
 static LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -94,6 +96,16 @@ static LRESULT DoMenuPoint(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 static LRESULT DoMenuText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuElemSnap(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuEnterCoords(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuSelect(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuCut(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuCopy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuPaste(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuDelete(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuRotate(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuScale(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuList(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuClearSelection(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Taking one point for a command: TakePoint's results. POINT_ENDED and
 // POINT_WAITING are what the command's handler returns.
@@ -451,7 +463,8 @@ int InitInstance(HINSTANCE instance) {
 }
 
 LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const DispatchRow* row = FindRow(messages, moreMessages, message)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(messages, moreMessages, message))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -535,7 +548,8 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT id = wParam;
   if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
   if (IsModifyingCommand(id)) SaveFlag = 1;
-  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 

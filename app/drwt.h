@@ -34,8 +34,6 @@ void ReadCommandLine(const char* commandLine);
 
 // Passes a window message to the active input handler.
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The idle procedure of the message loop: TRUE when it repainted something.
-BOOL DoIdle();
 
 LRESULT DoMenuNew(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuSave(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -69,17 +67,6 @@ LRESULT TextElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ===========================================================================
 // Edit commands
-
-LRESULT DoMenuSelect(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuCut(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuCopy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuPaste(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuDelete(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuRotate(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuScale(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuList(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuClearSelection(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The edit commands' input handlers. Select, Cut and Copy end after one
 // point; Paste, Rotate and Scale stay for further points.

@@ -12,9 +12,6 @@ extern int bUserAbort;
 // The cancel dialog "PrintDlgBox" while it exists, else 0.
 extern HWND hDlgPrint;
 
-// The job's name, as the print system shows it.
-extern const char szPrintJobName[];
-
 // 0 when the page was printed; 1 when there is no default printer, the job
 // failed or the user cancelled it. The screen's view is as before either way.
 int DwgPlot(HWND window, Drawing* drawing, int fit);
@@ -23,8 +20,3 @@ int DwgPlot(HWND window, Drawing* drawing, int fit);
 // that can be used. With beepWhenNone the system beeps for 0, as the font
 // dialog's printer lookup does.
 HDC GetPrinterDC(BOOL beepWhenNone = FALSE);
-
-BOOL PRINTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// Called by the printer while the page is drawn: pumps the messages of the
-// cancel dialog and the rest of the program. Non-zero to go on printing.
-BOOL ABORTPROC(HDC dc, int code);
