@@ -22,6 +22,7 @@
 #include "platform/user.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -79,14 +80,7 @@ class DrawCommands : public ::testing::Test {
   }
 
   // The client pixel of a world point.
-  POINT Pixel(double x, double y) {
-    WPtoLP(&x, &y);
-    POINT p{static_cast<int>(x), static_cast<int>(y)};
-    HDC dc = GetDC(hMainWnd);
-    LPtoDP(dc, &p, 1);
-    ReleaseDC(hMainWnd, dc);
-    return p;
-  }
+  POINT Pixel(double x, double y) { return fixtures::WorldToClient(x, y); }
   void Move(double x, double y) {
     POINT p = Pixel(x, y);
     testing_hook::MovePointer(hMainWnd, p.x, p.y);

@@ -24,6 +24,7 @@
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 #include "tests/dialog_fixture.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -55,14 +56,7 @@ class EditCommands : public ::testing::Test {
     SendMessage(hMainWnd, WM_COMMAND, id, 0);
     Pump();
   }
-  POINT Pixel(double x, double y) {
-    WPtoLP(&x, &y);
-    POINT p{static_cast<int>(x), static_cast<int>(y)};
-    HDC dc = GetDC(hMainWnd);
-    LPtoDP(dc, &p, 1);
-    ReleaseDC(hMainWnd, dc);
-    return p;
-  }
+  POINT Pixel(double x, double y) { return fixtures::WorldToClient(x, y); }
   void MoveAndClick(double x, double y) {
     const POINT p = Pixel(x, y);
     testing_hook::MovePointer(hMainWnd, p.x, p.y);

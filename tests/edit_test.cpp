@@ -753,11 +753,7 @@ class EditsOnScreen : public ::testing::Test {
 
   // How many pixels of a colour lie within two pixels of a world point.
   int ColourNear(double x, double y, COLORREF colour) {
-    WPtoLP(&x, &y);
-    POINT p{static_cast<int>(x), static_cast<int>(y)};
-    HDC dc = GetDC(hMainWnd);
-    LPtoDP(dc, &p, 1);
-    ReleaseDC(hMainWnd, dc);
+    const POINT p = fixtures::WorldToClient(x, y);
     int count = 0;
     for (int dy = -2; dy <= 2; ++dy)
       for (int dx = -2; dx <= 2; ++dx) count += testing_hook::SurfacePixel(hMainWnd, p.x + dx, p.y + dy) == colour;

@@ -25,6 +25,7 @@
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 #include "tests/dialog_fixture.h"
+#include "tests/fixtures.h"
 
 namespace {
 
@@ -67,14 +68,9 @@ class FirstUse : public ProgramWindow {
  protected:
   void SetUp() override {
     ProgramWindow::SetUp();
-    dir_ = std::filesystem::temp_directory_path() / ("first_use_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
+    ASSERT_FALSE(folder_.Path().empty());
   }
-  void TearDown() override {
-    ProgramWindow::TearDown();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string File(const char* name) const { return (dir_ / name).string(); }
+  std::string File(const char* name) const { return folder_.File(name); }
 
   void Command(UINT id) {
     SendMessage(Main(), WM_COMMAND, id, 0);
@@ -109,7 +105,7 @@ class FirstUse : public ProgramWindow {
   }
 
  private:
-  std::filesystem::path dir_;
+  fixtures::TempFolder folder_{"first_use"};
 };
 
 // ---- The chosen font ----

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/attributes.h"
+#include "platform/gdi.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
@@ -108,6 +109,16 @@ inline RECT OpenMainWindow(const char* className, int width, int height) {
   testing_hook::PumpUntilIdle();
   if (!hMainWnd) return RECT{0, 0, 0, 0};
   return SetViewToClient(hMainWnd);
+}
+
+// The client pixel of the main window that the world point (x, y) lies on.
+inline POINT WorldToClient(double x, double y) {
+  WPtoLP(&x, &y);
+  POINT p{static_cast<int>(x), static_cast<int>(y)};
+  HDC dc = GetDC(hMainWnd);
+  LPtoDP(dc, &p, 1);
+  ReleaseDC(hMainWnd, dc);
+  return p;
 }
 
 // Closes every window and forgets the main window and the drawing DC.
