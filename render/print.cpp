@@ -14,8 +14,7 @@
 
 int bUserAbort = 0;
 HWND hDlgPrint = 0;
-// The job's name, as the print system shows it.
-static const char szPrintJobName[] = "Draftwright: Printing";
+const char szPrintJobName[] = "Draftwright: Printing";
 
 // The cancel dialog's procedure, and the one the printer calls while the
 // page is drawn: it pumps the messages of the cancel dialog and the rest of

@@ -12,6 +12,9 @@ extern int bUserAbort;
 // The cancel dialog "PrintDlgBox" while it exists, else 0.
 extern HWND hDlgPrint;
 
+// The job's name, as the print system shows it.
+extern const char szPrintJobName[];
+
 // 0 when the page was printed; 1 when there is no default printer, the job
 // failed or the user cancelled it. The screen's view is as before either way.
 int DwgPlot(HWND window, Drawing* drawing, int fit);

@@ -17,6 +17,11 @@ enum MenuCommand : UINT {
   IDM_SAVEAS = 103,
   IDM_PLOT = 105,
   IDM_EXIT = 106,
+  // The File menu's list of recent drawings.
+  IDM_RECENT1 = 111,
+  IDM_RECENT2 = 112,
+  IDM_RECENT3 = 113,
+  IDM_RECENT4 = 114,
   IDM_UNDO = 200,
   IDM_SELECT = 201,
   IDM_CUT = 202,

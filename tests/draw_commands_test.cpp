@@ -22,6 +22,7 @@
 #include "platform/user.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
+#include "tests/dialog_answers.h"
 #include "tests/fixtures.h"
 #include "tests/test_support.h"
 
@@ -45,7 +46,7 @@ LRESULT BoxInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   return LineInput(1, window, message, lParam, &x1, &y1, &x2, &y2) == LINE_INPUT_ENDED ? 0 : 1;
 }
 
-class DrawCommands : public ::testing::Test {
+class DrawCommands : public ::testing::Test, protected DialogAnswering {
  protected:
   void SetUp() override {
     ESnapMode = SnapNone;
@@ -94,24 +95,6 @@ class DrawCommands : public ::testing::Test {
   void MoveAndClick(double x, double y) {
     Move(x, y);
     Click(x, y);
-  }
-
-  // Dialogs are answered in the order they open; message boxes are recorded
-  // and closed.
-  void Answer(HWND dialog) {
-    if (testing_hook::WindowText(dialog) == szCaption) {
-      for (const std::string& text : testing_hook::DialogStaticTexts(dialog)) messages_.push_back(text);
-      testing_hook::ClickButton(dialog, IDOK);
-      return;
-    }
-    if (answers_.empty()) {
-      ADD_FAILURE() << "unexpected dialog \"" << testing_hook::WindowText(dialog) << "\"";
-      testing_hook::ClickButton(dialog, IDCANCEL);
-      return;
-    }
-    auto answer = answers_.front();
-    answers_.pop_front();
-    answer(dialog);
   }
   static std::string Number(double v) {
     std::string text = std::to_string(v);
@@ -190,8 +173,6 @@ class DrawCommands : public ::testing::Test {
     UpdateWindow(hMainWnd);
   }
 
-  std::deque<std::function<void(HWND)>> answers_;
-  std::vector<std::string> messages_;
   int width_ = 0, height_ = 0;
 };
 

@@ -289,7 +289,7 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
       {"Ctrl+T", 'T', testing_hook::Control, "\x14", 1, TextElemInput, 0, 0},
       {"Ctrl+H", 'H', testing_hook::Control, "\x08", 1, None, 0, 0},
       {"Backspace", VK_BACK, testing_hook::NoModifier, "\x08", 1, None, 0, 0},
-      {"Ctrl+W", 'W', testing_hook::Control, "\x17", 0, None, 0, 0},
+      {"Ctrl+W", 'W', testing_hook::Control, "\x17", 0, ZoomWindowInput, 0, 0},
       {"Ctrl+R", 'R', testing_hook::Control, "\x12", 0, None, 0, 0},
       {"F2", VK_F2, testing_hook::NoModifier, "", 0, Kept, 1, 0},
       {"plain L", 'L', testing_hook::NoModifier, "l", 0, Kept, 0, 0},

@@ -23,6 +23,7 @@
 #include "platform/user.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
+#include "tests/dialog_answers.h"
 #include "tests/dialog_fixture.h"
 #include "tests/fixtures.h"
 #include "tests/test_support.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-class EditCommands : public ::testing::Test {
+class EditCommands : public ::testing::Test, protected DialogAnswering {
  protected:
   void SetUp() override {
     ESnapMode = SnapNone;
@@ -108,23 +109,6 @@ class EditCommands : public ::testing::Test {
     });
   }
 
-  // Message boxes titled with the program name are recorded and closed.
-  void Answer(HWND dialog) {
-    if (testing_hook::WindowText(dialog) == szCaption) {
-      for (const std::string& text : testing_hook::DialogStaticTexts(dialog)) messages_.push_back(text);
-      testing_hook::ClickButton(dialog, IDOK);
-      return;
-    }
-    if (answers_.empty()) {
-      ADD_FAILURE() << "unexpected dialog \"" << testing_hook::WindowText(dialog) << "\"";
-      testing_hook::ClickButton(dialog, IDCANCEL);
-      return;
-    }
-    auto answer = answers_.front();
-    answers_.pop_front();
-    answer(dialog);
-  }
-
   std::vector<DwgElement*> Elements() {
     std::vector<DwgElement*> found;
     Group* figure = drawing->GetCurrFigure();
@@ -146,9 +130,6 @@ class EditCommands : public ::testing::Test {
   void AddText(double x, double y, COLORREF color) {
     ASSERT_EQ(drawing->AddText(0, color, x, y, -1, 0.2, 0.0, 0.0, 0, "abc"), 1);
   }
-
-  std::deque<std::function<void(HWND)>> answers_;
-  std::vector<std::string> messages_;
 };
 
 struct Seg {

@@ -8,6 +8,9 @@ out=$2
 name=$(basename "$0" .sh)
 mkdir -p "$out"
 export QT_QPA_PLATFORM=xcb
+# The program's own profile, never the user's: it keeps the recent drawings.
+export DRAFTWRIGHT_PROFILE="$out/$name.profile.ini"
+rm -f "$DRAFTWRIGHT_PROFILE"
 pid=
 xvfb_pid=
 
@@ -24,6 +27,10 @@ screenshot() { import -window root "$out/screenshots/${name}_$1.png" 2>/dev/null
 fail() {
   echo "FAIL: $*"
   screenshot failure
+  if [ -s "$out/$name.log" ]; then
+    echo "The program's output:"
+    tail -n 20 "$out/$name.log"
+  fi
   exit 1
 }
 
@@ -122,4 +129,38 @@ expect_exit() {
   [ "$code" -eq 0 ] || fail "the program ended with $code"
   echo PASS
   exit 0
+}
+
+# F2 opens Coordinate Input for the running command; the point is typed.
+# What the point leads to may open at once.
+type_point() {
+  xdotool key F2
+  wait_dialog "^Coordinate Input$" >/dev/null || fail "F2 did not open Coordinate Input"
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$1"
+  xdotool key Tab ctrl+a
+  xdotool type --delay 5 "$2"
+  xdotool key Return
+  wait_until no_window "^Coordinate Input$" || fail "Coordinate Input did not close"
+}
+# The number prompt that a command opens: the value is typed over the one
+# proposed.
+not_focus_on_main() { ! focus_on_main; }
+type_value() {
+  wait_until popup_open || fail "no prompt for a value"
+  wait_until not_focus_on_main || fail "the prompt did not take the focus"
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  wait_until popup_closed || fail "the prompt did not close"
+  wait_until focus_on_main || fail "the main window did not get the focus back"
+}
+
+# Whether the drawing file $1 holds a black solid line of width 0 from
+# ($2, $3) to ($4, $5), each given as the big-endian hex of its double.
+little_endian() { printf '%s' "$1" | sed 's/../& /g' | awk '{ for (i = NF; i > 0; i--) printf "%s", $i }'; }
+holds_line() {
+  local record zero=0000000000000000
+  record="0100000000000000$(little_endian "$2")$(little_endian "$3")0000${zero}$(little_endian "$4")$(little_endian "$5")"
+  od -An -v -tx1 "$1" | tr -d ' \n' | grep -q "$record"
 }
