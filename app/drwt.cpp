@@ -18,6 +18,7 @@
 #include "app/recent.h"
 #include "app/status.h"
 #include "clipboard/clip_brd.h"
+#include "exchange/dxf_file.h"
 #include "files/commdlg.h"
 #include "files/dwg_file.h"
 #include "geometry/cad_math.h"
@@ -26,6 +27,7 @@
 #include "model/mem_mgr.h"
 #include "platform/fileio.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
 #include "render/print.h"
 #include "render/win_gdi.h"
@@ -156,8 +158,9 @@ const DispatchRow messages[] = {
 };
 
 // Ways to reach what the tables above give that the tables themselves do
-// not list: the wheel and the middle button move the view, and Redo takes
-// back an Undo. They are looked up after the tables.
+// not list: the wheel and the middle button move the view, Redo takes back
+// an Undo, the recent drawings reopen, and Import and Export exchange with
+// other programs. They are looked up after the tables.
 const DispatchRow moreMessages[] = {
     {WM_MOUSEWHEEL, DoMouseWheel},
     {WM_MBUTTONDOWN, DoMiddleButton},
@@ -165,7 +168,8 @@ const DispatchRow moreMessages[] = {
 };
 const DispatchRow moreMenuItems[] = {
     {IDM_REDO, DoMenuRedo},   {IDM_RECENT1, DoMenuRecent}, {IDM_RECENT2, DoMenuRecent},
-    {IDM_RECENT3, DoMenuRecent}, {IDM_RECENT4, DoMenuRecent},
+    {IDM_RECENT3, DoMenuRecent}, {IDM_RECENT4, DoMenuRecent}, {IDM_IMPORT, DoMenuImport},
+    {IDM_EXPORT, DoMenuExport},
 };
 
 const DispatchRow menuitems[] = {
@@ -706,12 +710,43 @@ int DwgOpenFile(HWND window, int refit) {
   } else {
     ReplaceDrawing();
     NewFile(window);
+    // The store the failed read filled is gone; its memory goes back to
+    // the system rather than staying with the process.
+    GlobalCompact(0);
   }
   if (drawing) KeepChosenFont(font);
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
   return read;
+}
+
+void DxfImportFile(HWND window, const char* path) {
+  WaitCursor();
+  DxfImport import;
+  const int read = DxfRead(window, path, DxfCurrentSettings(), &import);
+  if (read && DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb)
+    OkMessageBox(window, "The drawing in %s needs more memory than the program was started with.", path);
+  if (!read || DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb) {
+    RestoreCursor();
+    return;
+  }
+  const ChosenFont font = TakeChosenFont();
+  ReplaceDrawing();
+  if (!NewFile(window)) {  // the program has closed
+    RestoreCursor();
+    return;
+  }
+  if (DxfBuild(import, drawing, &NumFonts)) {
+    SaveFlag = 1;  // nothing but Save As keeps it, so the DXF is never overwritten
+  } else {
+    ReplaceDrawing();
+    NewFile(window);
+  }
+  if (drawing) KeepChosenFont(font);
+  FitViewToDrawing(window);
+  RestoreCursor();
+  MessageBox(window, DxfImportSummary(import).c_str(), szCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {

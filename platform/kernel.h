@@ -27,6 +27,10 @@ DWORD GlobalSize(HGLOBAL block);
 // Frees the block (locked or not); 0 on success, the handle itself when it
 // was not a live block.
 HGLOBAL GlobalFree(HGLOBAL block);
+// Gives the memory of freed blocks back to the system, so that a process
+// that once held many blocks does not keep their pages. Returns the bytes
+// that may still be allocated (under the test limit), at most 0xFFFFFFFF.
+DWORD GlobalCompact(DWORD minFree);
 
 // The program file's full path, cut to size - 1 bytes and terminated;
 // returns the number of bytes copied.

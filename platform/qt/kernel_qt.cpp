@@ -1,5 +1,6 @@
 // System services over the C library and Qt: global memory blocks in a
 // handle table, the module path, free memory and the INI-file profile.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -98,6 +99,15 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
   *block = Block{};
   freeSlots.push_back(handle - 1);
   return 0;
+}
+
+// The C library keeps freed blocks for later requests, and cannot hand back
+// the top of its heap while anything newer lives above them: trimming
+// returns every free page wherever it lies.
+DWORD GlobalCompact(DWORD) {
+  malloc_trim(0);
+  const uint64_t available = bytesLimit - std::min(bytesHeld, bytesLimit);
+  return static_cast<DWORD>(std::min<uint64_t>(available, 0xFFFFFFFFu));
 }
 
 void SetGlobalMemoryLimit(uint64_t limit) { bytesLimit = limit; }
