@@ -36,6 +36,9 @@ const std::filesystem::path& StartProgram() {
   }
   setenv("DRAFTWRIGHT_PROFILE", profile.c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The benchmark program may have started the program already; the printer
+  // is looked up in the profile at each plot.
+  if (hMainWnd && IsWindow(hMainWnd)) return pdf;
   static char name[] = "draftwright_bench";
   static char* argv[] = {name, nullptr};
   PlatformStart(1, argv, ProgramResources);
