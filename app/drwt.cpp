@@ -18,6 +18,7 @@
 #include "app/recent.h"
 #include "app/status.h"
 #include "clipboard/clip_brd.h"
+#include "exchange/dxf_file.h"
 #include "files/commdlg.h"
 #include "files/dwg_file.h"
 #include "geometry/cad_math.h"
@@ -145,8 +146,9 @@ const DispatchRow messages[] = {
 };
 
 // Ways to reach what the tables above give that the tables themselves do
-// not list: the wheel and the middle button move the view, and Redo takes
-// back an Undo. They are looked up after the tables.
+// not list: the wheel and the middle button move the view, Redo takes back
+// an Undo, the recent drawings reopen, and Import and Export exchange with
+// other programs. They are looked up after the tables.
 const DispatchRow moreMessages[] = {
     {WM_MOUSEWHEEL, DoMouseWheel},
     {WM_MBUTTONDOWN, DoMiddleButton},
@@ -154,7 +156,8 @@ const DispatchRow moreMessages[] = {
 };
 const DispatchRow moreMenuItems[] = {
     {IDM_REDO, DoMenuRedo},   {IDM_RECENT1, DoMenuRecent}, {IDM_RECENT2, DoMenuRecent},
-    {IDM_RECENT3, DoMenuRecent}, {IDM_RECENT4, DoMenuRecent},
+    {IDM_RECENT3, DoMenuRecent}, {IDM_RECENT4, DoMenuRecent}, {IDM_IMPORT, DoMenuImport},
+    {IDM_EXPORT, DoMenuExport},
 };
 
 const DispatchRow menuitems[] = {
@@ -704,6 +707,36 @@ int DwgOpenFile(HWND window, int refit) {
   SaveFlag = 0;
   RestoreCursor();
   return read;
+}
+
+int DxfImportFile(HWND window, const char* path) {
+  WaitCursor();
+  DxfImport import;
+  const int read = DxfRead(window, path, DxfCurrentSettings(), &import);
+  if (read && DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb)
+    OkMessageBox(window, "The drawing in %s needs more memory than the program was started with.", path);
+  if (!read || DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb) {
+    RestoreCursor();
+    return 0;
+  }
+  const ChosenFont font = TakeChosenFont();
+  ReplaceDrawing();
+  if (!NewFile(window)) {  // the program has closed
+    RestoreCursor();
+    return 0;
+  }
+  const int built = DxfBuild(import, drawing, &NumFonts);
+  if (built) {
+    SaveFlag = 1;  // nothing but Save As keeps it, so the DXF is never overwritten
+  } else {
+    ReplaceDrawing();
+    NewFile(window);
+  }
+  if (drawing) KeepChosenFont(font);
+  FitViewToDrawing(window);
+  RestoreCursor();
+  if (built) MessageBox(window, DxfImportSummary(import).c_str(), szCaption, MB_OK | MB_ICONINFORMATION);
+  return built;
 }
 
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {

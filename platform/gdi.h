@@ -170,7 +170,9 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 // objects and state work as on any DC; GetDeviceCaps gives the printable
 // area in dots (HORZRES, VERTRES) and the dots per inch. The drivers:
 //   "cups": the CUPS queue named by device (the port is not used);
-//   "pdf":  a PDF file named by port, written when the job ends.
+//   "pdf":  a PDF file named by port, written when the job ends;
+//   "svg":  an SVG image named by port, written when the job ends, on one
+//           page of the size device gives in inches, "WIDTHxHEIGHT".
 
 // Escapes.
 constexpr int NEWFRAME = 1;      // ends the page

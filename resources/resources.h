@@ -15,6 +15,8 @@ enum MenuCommand : UINT {
   IDM_SAVE = 102,
   IDM_SAVEAS = 103,
   IDM_PLOT = 105,
+  IDM_IMPORT = 107,
+  IDM_EXPORT = 108,
   IDM_EXIT = 106,
   // The File menu's list of recent drawings.
   IDM_RECENT1 = 111,

@@ -14,9 +14,14 @@ rm -f "$DRAFTWRIGHT_PROFILE"
 pid=
 xvfb_pid=
 
+# Ends a process only while it is still this script's child: once it has
+# ended, its number may soon belong to another program on a busy machine.
+kill_child() {
+  [ -n "$1" ] && [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ] && kill "$1" 2>/dev/null
+}
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  kill_child "$pid"
+  kill_child "$xvfb_pid"
 }
 trap cleanup EXIT
 
@@ -27,6 +32,7 @@ screenshot() { import -window root "$out/screenshots/${name}_$1.png" 2>/dev/null
 fail() {
   echo "FAIL: $*"
   screenshot failure
+  [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null && echo "The virtual display $DISPLAY had ended."
   if [ -s "$out/$name.log" ]; then
     echo "The program's output:"
     tail -n 20 "$out/$name.log"
@@ -44,15 +50,28 @@ wait_until() {
   return 1
 }
 
-# A display of its own, numbered by the server, so that tests may run side
-# by side.
+# A display of its own, so that tests may run side by side. Its number is
+# picked at random far above the low ones that servers pick for themselves,
+# which other test suites on the machine take, and another is tried when a
+# server has it already. The server writes the number once it is ready.
 start_display() {
-  local number="$out/$name.display"
-  rm -f "$number"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" 2>"$out/$name.xvfb.log" &
-  xvfb_pid=$!
-  wait_until test -s "$number" || fail "the virtual display did not start"
-  export DISPLAY=":$(head -1 "$number")"
+  local number="$out/$name.display" display
+  server_settled() { [ -s "$number" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+  for _ in $(seq 20); do
+    display=$((1000 + (RANDOM * 32768 + RANDOM) % 60000))
+    [ -e "/tmp/.X11-unix/X$display" ] && continue
+    rm -f "$number"
+    Xvfb ":$display" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" 2>"$out/$name.xvfb.log" &
+    xvfb_pid=$!
+    if wait_until server_settled && [ -s "$number" ]; then
+      export DISPLAY=":$display"
+      return 0
+    fi
+    kill_child "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+  done
+  fail "the virtual display did not start"
 }
 
 # The first visible window whose title matches the pattern $1.
