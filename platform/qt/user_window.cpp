@@ -240,9 +240,10 @@ namespace {
 void PresentSurface(Window* w) {
   Surface* surface = w->surface.get();
   if (!surface || surface->dirty.isEmpty() || !w->client) return;
+  const bool asked = surface->requested.contains(surface->dirty);  // the widget will repaint it anyway
   surface->requested |= surface->dirty;
   surface->dirty = QRect();
-  w->client->update(surface->requested);
+  if (!asked) w->client->update(surface->requested);
 }
 
 }  // namespace
