@@ -637,7 +637,10 @@ class Reader : public DL_CreationAdapter {
   }
 
   void addText(const DL_TextData& d) override {
-    const bool atInsertion = (d.hJustification == 0 || d.hJustification >= 3) && d.vJustification == 0;
+    // Left on the base line, aligned and fitted texts start at the insertion
+    // point; every other alignment places the alignment point.
+    const bool atInsertion =
+        (d.hJustification == 0 && d.vJustification == 0) || d.hJustification == 3 || d.hJustification == 5;
     const double x = atInsertion ? d.ipx : d.apx, y = atInsertion ? d.ipy : d.apy;
     unsigned int just = d.hJustification == 1 || d.hJustification == 4 ? TaCenter
                         : d.hJustification == 2                        ? TaRight
