@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -62,6 +63,10 @@ using namespace qtplat;
 namespace testing_hook {
 
 void SetDialogCallback(DialogCallback callback) { Callback() = std::move(callback); }
+
+void CallLater(int milliseconds, std::function<void()> callback) {
+  QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(callback));
+}
 void ClearDialogCallback() { Callback() = nullptr; }
 
 bool PumpUntilIdle(HWND accelWindow, HACCEL accelerators) {
