@@ -725,9 +725,10 @@ int DxfImportFile(HWND window, const char* path) {
   WaitCursor();
   DxfImport import;
   const int read = DxfRead(window, path, DxfCurrentSettings(), &import);
-  if (read && DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb)
+  const int fits = read && DxfFitsStore(import, bsize, numb);
+  if (read && !fits)
     OkMessageBox(window, "The drawing in %s needs more memory than the program was started with.", path);
-  if (!read || DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb) {
+  if (!fits) {
     RestoreCursor();
     return 0;
   }

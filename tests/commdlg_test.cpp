@@ -933,6 +933,26 @@ TEST_F(CommandTest, ImportThatFailsLeavesTheDrawingAsItWas) {
   EXPECT_NE(boxes_[0].find("is incomplete"), std::string::npos) << boxes_[0];
 }
 
+TEST_F(CommandTest, ImportTooLargeForTheStoreLeavesTheDrawingAsItWas) {
+  const std::string dxf = dir_ + "/SITE.DXF";
+  std::ofstream(dxf) << FileBytes(std::string(DRAFTWRIGHT_SOURCE_DIR) + "/tests/dxf/entities.dxf");
+  ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 1, 0), 1);
+  Drawing* before = drawing;
+  const unsigned int blocks = numb;
+  numb = 1;  // the program started with a store of one block
+  AnswerBoxes("OK");
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->setDirectory(QString::fromStdString(dir_));
+    EnterFileName(dialog, "SITE.DXF");
+  });
+  DoMenuImport(0, WM_COMMAND, IDM_IMPORT, 0);
+  numb = blocks;
+  EXPECT_EQ(drawing, before);
+  EXPECT_EQ(CountElements(drawing), 1);
+  EXPECT_EQ(boxes_, std::vector<std::string>{"The drawing in " + dxf +
+                                             " needs more memory than the program was started with."});
+}
+
 TEST_F(CommandTest, ImportAsksAboutUnsavedChangesFirst) {
   SaveFlag = 1;
   AnswerBoxes("Cancel");
