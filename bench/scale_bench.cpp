@@ -20,6 +20,7 @@
 
 #include "app/drwt.h"
 #include "bench/mix.h"
+#include "bench/plot_bench.h"
 #include "files/dwg_file.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
@@ -408,6 +409,7 @@ int main(int argc, char** argv) {
   Register("Plot", BM_Plot, {m1}, smoke);
   Register("StoreBytes", BM_StoreBytes, {m1}, smoke);
   Register("FailedOpen", BM_FailedOpen, {m10}, smoke);
+  RegisterPlotBenchmarks(smoke);
   StartProgram(count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
