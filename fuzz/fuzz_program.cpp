@@ -10,6 +10,7 @@
 #include "model/drawing.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "resources/resources.h"
 
 namespace fuzz_program {
 
@@ -35,7 +36,7 @@ void RemoveFolder() {
 
 void Start(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  PlatformStart(*argc, *argv);
+  PlatformStart(*argc, *argv, ProgramResources);
   testing_hook::SetDialogCallback(Answer);
   char pattern[] = "/tmp/draftwright_fuzz_XXXXXX";
   if (!mkdtemp(pattern) || !StartApplication(PlatformInstance(), 0, "", SW_SHOWNORMAL)) {
