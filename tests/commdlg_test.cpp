@@ -329,6 +329,8 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferIsRefusedAndTheDialogStaysOpen) {
     bool stayedOpen = false;
     WhenShown<QFileDialog>([&](QFileDialog* dialog) {
       AnswerMessageBox(QMessageBox::Ok, &warning);
+      // The open dialog takes only a file its folder view lists.
+      WaitFor([&] { return Listed(dialog).contains("LONGER.DWG"); });
       Enter(dialog, "LONGER.DWG");
       Accept(dialog);
       stayedOpen = dialog->isVisible();
