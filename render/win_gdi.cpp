@@ -27,18 +27,26 @@ struct WorldBox {
   double xmin, ymin, xmax, ymax;
 };
 
-// A walk of a figure drawing into hDrawDC. The pen of the last element
-// stays selected, and the next element with the same style, width and
-// colour draws with it: most elements of a drawing share a few pens. The
-// DC gets its own pen back when the figure is done. The world box that the
-// surface shows is found once for the walk.
-struct FigureWalk {
-  int figures = 0;  // walks of figures in progress (an insert nests one)
-  HDC dc = 0;
+// A pen made for a walk of a figure.
+struct WalkPen {
   HPEN pen = 0;
-  HGDIOBJ original = 0;
   int style = 0, width = 0;
   COLORREF color = 0;
+};
+
+// A walk of a figure drawing into hDrawDC. Pens are made once for the walk,
+// up to a few dozen of them, and an element selects the one of its style,
+// width and colour: most elements of a drawing share a few pens. The pen of
+// the last element stays selected, and the DC gets its own pen back when
+// the figure is done. The world box that the surface shows is found once.
+struct FigureWalk {
+  static constexpr int kPens = 32;
+  int figures = 0;  // walks of figures in progress (an insert nests one)
+  HDC dc = 0;
+  WalkPen pens[kPens];
+  int made = 0;       // pens made so far; past kPens the oldest is replaced
+  int selected = -1;  // the entry selected into dc, -1 for the DC's own pen
+  HGDIOBJ original = 0;
   bool culling = false;  // whether view holds the surface's world box
   WorldBox view{};
 } Walk;
@@ -523,10 +531,12 @@ void DrawFigureOn(Drawing* dwg, const char* name) {
     Walk.culling = SurfaceWorldBox(&Walk.view);
   }
   dwg->DrawFigure(name);
-  if (--Walk.figures > 0 || !Walk.pen) return;
-  SelectObject(Walk.dc, Walk.original);
-  DeleteObject(Walk.pen);
-  Walk.pen = 0;
+  if (--Walk.figures > 0) return;
+  if (Walk.selected >= 0) SelectObject(Walk.dc, Walk.original);
+  for (int i = 0; i < std::min(Walk.made, FigureWalk::kPens); ++i) DeleteObject(Walk.pens[i].pen);
+  Walk.made = 0;
+  Walk.selected = -1;
+  for (WalkPen& p : Walk.pens) p = WalkPen{};
 }
 
 void ReDraw(HWND window, Drawing* dwg) {
@@ -642,18 +652,25 @@ class ScopedPen {
 
  private:
   static void Share(int style, int width, COLORREF color) {
-    if (Walk.pen && Walk.style == style && Walk.width == width && Walk.color == color) return;
-    HPEN pen = CreatePen(style, width, color);
-    HGDIOBJ previous = SelectObject(hDrawDC, pen);
-    if (Walk.pen) {
-      DeleteObject(Walk.pen);
-    } else {
-      Walk.original = previous;
+    auto same = [&](const WalkPen& p) { return p.style == style && p.width == width && p.color == color; };
+    if (Walk.selected >= 0 && same(Walk.pens[Walk.selected])) return;
+    const int kept = std::min(Walk.made, FigureWalk::kPens);
+    int found = 0;
+    while (found < kept && !same(Walk.pens[found])) ++found;
+    if (found == kept) {
+      found = Walk.made++ % FigureWalk::kPens;
+      WalkPen& slot = Walk.pens[found];
+      if (slot.pen) {
+        // The oldest goes; when it is the one selected, the DC's own pen
+        // stands in while it is deleted.
+        if (found == Walk.selected) SelectObject(hDrawDC, Walk.original);
+        DeleteObject(slot.pen);
+      }
+      slot = {CreatePen(style, width, color), style, width, color};
     }
-    Walk.pen = pen;
-    Walk.style = style;
-    Walk.width = width;
-    Walk.color = color;
+    HGDIOBJ previous = SelectObject(hDrawDC, Walk.pens[found].pen);
+    if (Walk.selected < 0) Walk.original = previous;
+    Walk.selected = found;
   }
 
   HPEN pen_ = 0;

@@ -130,6 +130,21 @@ TEST_F(Screen, CulledRedrawsPaintAndMeasureAsFullOnes) {
   }
 }
 
+// A redraw makes each pen once and selects it for each element that uses
+// it (the mix needs more pens than the walk keeps, so some are made again):
+// the pixels are those of elements drawn one at a time, each with a pen of
+// its own.
+TEST_F(Screen, SharedPensPaintAsPensOfTheirOwn) {
+  SetWorldWindow(4000.0, 4000.0, 6000.0, 5500.0);  // wide pens show
+  const std::vector<COLORREF> shared = Redrawn();
+  ReDraw(hMainWnd, nullptr);
+  Group* figure = drawing->GetCurrFigure();
+  for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
+    DrawElement(drawing, static_cast<DwgElement*>(e));
+  EXPECT_TRUE(Pixels() == shared);
+  EXPECT_TRUE(Redrawn() == shared) << "the DC has its own pen again for the white background";
+}
+
 // Zoom Extents from a close-up measures without drawing and ends on the
 // view and the pixels that it reaches when every element is rasterised.
 TEST_F(Screen, ZoomExtentsFromADetailEndsAsWithoutCulling) {
