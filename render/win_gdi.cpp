@@ -34,11 +34,24 @@ struct WalkPen {
   COLORREF color = 0;
 };
 
+// A font made for a walk of a figure: a font of the table at a height and
+// turn.
+struct WalkFont {
+  HFONT font = 0;
+  int index = 0;
+  int16_t height = 0, escapement = 0, orientation = 0;
+  bool SameAs(const WalkFont& other) const {
+    return index == other.index && height == other.height && escapement == other.escapement &&
+           orientation == other.orientation;
+  }
+};
+
 // A walk of a figure drawing into hDrawDC. Pens are made once for the walk,
 // up to a few dozen of them, and an element selects the one of its style,
 // width and colour: most elements of a drawing share a few pens. The pen of
 // the last element stays selected, and the DC gets its own pen back when
-// the figure is done. The world box that the surface shows is found once.
+// the figure is done. Texts' fonts are kept in the same way. The world box
+// that the surface shows is found once.
 struct FigureWalk {
   static constexpr int kPens = 32;
   int figures = 0;  // walks of figures in progress (an insert nests one)
@@ -47,6 +60,12 @@ struct FigureWalk {
   int made = 0;       // pens made so far; past kPens the oldest is replaced
   int selected = -1;  // the entry selected into dc, -1 for the DC's own pen
   HGDIOBJ original = 0;
+  // Texts' fonts alike, a few of them.
+  static constexpr int kFonts = 8;
+  WalkFont fonts[kFonts];
+  int fontsMade = 0;
+  bool fontSelected = false;  // whether one of them (or the stock font) took the DC's own
+  HGDIOBJ originalFont = 0;
   bool culling = false;  // whether view holds the surface's world box
   WorldBox view{};
 } Walk;
@@ -537,6 +556,11 @@ void DrawFigureOn(Drawing* dwg, const char* name) {
   Walk.made = 0;
   Walk.selected = -1;
   for (WalkPen& p : Walk.pens) p = WalkPen{};
+  if (Walk.fontSelected) SelectObject(Walk.dc, Walk.originalFont);
+  for (int i = 0; i < std::min(Walk.fontsMade, FigureWalk::kFonts); ++i) DeleteObject(Walk.fonts[i].font);
+  Walk.fontsMade = 0;
+  Walk.fontSelected = false;
+  for (WalkFont& f : Walk.fonts) f = WalkFont{};
 }
 
 void ReDraw(HWND window, Drawing* dwg) {
@@ -764,23 +788,45 @@ int16_t Field16(double value) {
 // names no entry of the table, gives the system font.
 class TextFont {
  public:
-  TextFont(HDC dc, Drawing* dwg, const TextElem& text, bool reverseEscapement) : dc_(dc) {
-    LOGFONT logfont;
-    if (text.GetFontIndex() < 0 || !dwg || !dwg->GetFont(text.GetFontIndex(), &logfont)) {
-      old_ = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  TextFont(HDC dc, Drawing* dwg, const TextElem& text, bool reverseEscapement)
+      : dc_(dc), shared_(Walk.figures > 0 && Walk.dc == dc) {
+    const int index = text.GetFontIndex();
+    if (index < 0 || !dwg) {
+      Select(GetStockObject(SYSTEM_FONT));
       return;
     }
     double height = text.GetTextHgt() * PlotScale;
     WDtoLD(&height);
     if (!(height >= 1)) height = 1;
-    logfont.lfHeight = Field16(height);
-    double escapement = rtd(text.GetTextAngle()) * 10.0;
-    logfont.lfEscapement = Field16(reverseEscapement ? escapement : -escapement);
-    logfont.lfOrientation = Field16(rtd(text.GetTextOrient()) * 10.0);
-    font_ = CreateFontIndirect(&logfont);
-    old_ = SelectObject(dc, font_);
+    const double escapement = rtd(text.GetTextAngle()) * 10.0;
+    const WalkFont wanted{0, index, Field16(height), Field16(reverseEscapement ? escapement : -escapement),
+                          Field16(rtd(text.GetTextOrient()) * 10.0)};
+    if (shared_) {
+      for (int i = 0; i < std::min(Walk.fontsMade, FigureWalk::kFonts); ++i) {
+        if (Walk.fonts[i].SameAs(wanted)) {
+          Select(Walk.fonts[i].font);
+          return;
+        }
+      }
+    }
+    LOGFONT logfont;
+    if (!dwg->GetFont(index, &logfont)) {
+      Select(GetStockObject(SYSTEM_FONT));
+      return;
+    }
+    logfont.lfHeight = wanted.height;
+    logfont.lfEscapement = wanted.escapement;
+    logfont.lfOrientation = wanted.orientation;
+    HFONT font = CreateFontIndirect(&logfont);
+    if (shared_) {
+      Keep(wanted, font);
+    } else {
+      font_ = font;
+    }
+    Select(font);
   }
   ~TextFont() {
+    if (shared_) return;  // the walk's fonts stay selected until it ends
     SelectObject(dc_, old_);
     if (font_) DeleteObject(font_);
   }
@@ -788,7 +834,29 @@ class TextFont {
   TextFont& operator=(const TextFont&) = delete;
 
  private:
+  void Select(HGDIOBJ font) {
+    HGDIOBJ previous = SelectObject(dc_, font);
+    if (!shared_) {
+      old_ = previous;
+    } else if (!Walk.fontSelected) {
+      Walk.originalFont = previous;
+      Walk.fontSelected = true;
+    }
+  }
+  // The oldest of the walk's fonts makes room; it may be selected, so the
+  // DC's own font stands in while it is deleted.
+  void Keep(WalkFont wanted, HFONT font) {
+    WalkFont& slot = Walk.fonts[Walk.fontsMade++ % FigureWalk::kFonts];
+    if (slot.font) {
+      if (Walk.fontSelected) SelectObject(dc_, Walk.originalFont);
+      DeleteObject(slot.font);
+    }
+    wanted.font = font;
+    slot = wanted;
+  }
+
   HDC dc_;
+  bool shared_;
   HFONT font_ = 0;
   HGDIOBJ old_ = 0;
 };
