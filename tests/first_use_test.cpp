@@ -25,6 +25,7 @@
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 #include "tests/dialog_fixture.h"
+#include "tests/fixtures.h"
 
 namespace {
 
@@ -67,14 +68,9 @@ class FirstUse : public ProgramWindow {
  protected:
   void SetUp() override {
     ProgramWindow::SetUp();
-    dir_ = std::filesystem::temp_directory_path() / ("first_use_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
+    ASSERT_FALSE(folder_.Path().empty());
   }
-  void TearDown() override {
-    ProgramWindow::TearDown();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string File(const char* name) const { return (dir_ / name).string(); }
+  std::string File(const char* name) const { return folder_.File(name); }
 
   void Command(UINT id) {
     SendMessage(Main(), WM_COMMAND, id, 0);
@@ -85,7 +81,7 @@ class FirstUse : public ProgramWindow {
   void PlaceText(int x, int y, const char* text) {
     Command(IDM_TEXT);
     Answer([text](HWND dialog) {
-      testing_hook::TypeIntoField(dialog, 102, text);
+      testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, text);
       testing_hook::ClickButton(dialog, IDOK);
     });
     testing_hook::ClickPointer(Main(), x, y);
@@ -109,7 +105,7 @@ class FirstUse : public ProgramWindow {
   }
 
  private:
-  std::filesystem::path dir_;
+  fixtures::TempFolder folder_{"first_use"};
 };
 
 // ---- The chosen font ----
@@ -123,7 +119,7 @@ TEST_F(FirstUse, TheChosenFontOutlivesSaveNewAndOpen) {
 
   const std::string plan = File("PLAN.DWG");
   std::strcpy(szFileName, plan.c_str());
-  testing_hook::PressKey(Main(), Qt::Key_S, testing_hook::Control, "\x13");  // Ctrl+S
+  testing_hook::PressKey(Main(), 'S', testing_hook::Control, "\x13");  // Ctrl+S
   Pump();
   ASSERT_TRUE(std::filesystem::exists(plan));
   PlaceText(100, 150, "after save");
@@ -284,7 +280,7 @@ TEST_F(ErasedRepaint, ACrossingElementKeepsNoGapWhenTheOtherGoes) {
     const char* how;
     std::function<void()> remove;  // takes away the vertical line
   } cases[] = {
-      {"undo", [] { testing_hook::PressKey(hMainWnd, Qt::Key_Z, testing_hook::Control, "\x1a"); }},
+      {"undo", [] { testing_hook::PressKey(hMainWnd, 'Z', testing_hook::Control, "\x1a"); }},
       {"delete",
        [] {
          // World units are pixels here, y up from the drawing area's foot:

@@ -23,7 +23,6 @@
 #include "platform/kernel.h"
 #include "platform/qt/dialog_template.h"
 #include "platform/qt/user_internal.h"
-#include "resources/resources.h"
 
 namespace qtplat {
 
