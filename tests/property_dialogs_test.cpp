@@ -290,6 +290,8 @@ LRESULT CountingHandler(HWND, UINT message, WPARAM, LPARAM) {
 
 TEST_F(PropertyDialogs, NumberOptionsKeepOnlyAcceptedValues) {
   int savedInc = CursorInc;
+  // A refused entry is named in a message, the dialog stays open with the
+  // focus in its field, and Cancel then keeps the old value.
   const struct {
     UINT command;
     const char* prompt;
@@ -298,34 +300,51 @@ TEST_F(PropertyDialogs, NumberOptionsKeepOnlyAcceptedValues) {
     double start;
     const char* typed;
     double stored;
+    const char* refusal;
   } cases[] = {
-      {IDM_LINEWIDTH, "Enter Line Width:", &LineWidth, nullptr, 1.5, "-1", 1.5},
-      {IDM_LINEWIDTH, "Enter Line Width:", &LineWidth, nullptr, 1.5, "0", 0.0},
-      {IDM_POINTSIZE, "Enter Point Size:", &PointSize, nullptr, 2.0, "0", 2.0},
-      {IDM_POINTSIZE, "Enter Point Size:", &PointSize, nullptr, 2.0, "3.5", 3.5},
-      {IDM_TEXTANGLE, "Enter Text Angle:", &TextAngle, nullptr, 0.0, "370", 370.0},
-      {IDM_TEXTANGLE, "Enter Text Angle:", &TextAngle, nullptr, 10.0, "x", 10.0},
-      {IDM_TEXTORIENT, "Enter Text Orientation:", &TextOrient, nullptr, 0.0, "-45", -45.0},
-      {IDM_CURSORINC, "Enter cursor increment:", nullptr, &CursorInc, 5, "0", 5},
-      {IDM_CURSORINC, "Enter cursor increment:", nullptr, &CursorInc, 5, "8", 8},
+      {IDM_LINEWIDTH, "Enter Line Width:", &LineWidth, nullptr, 1.5, "-1", 1.5, "Please enter a number of 0 or more."},
+      {IDM_LINEWIDTH, "Enter Line Width:", &LineWidth, nullptr, 1.5, "0", 0.0, nullptr},
+      {IDM_POINTSIZE, "Enter Point Size:", &PointSize, nullptr, 2.0, "0", 2.0, "Please enter a number greater than 0."},
+      {IDM_POINTSIZE, "Enter Point Size:", &PointSize, nullptr, 2.0, "3.5", 3.5, nullptr},
+      {IDM_TEXTANGLE, "Enter Text Angle:", &TextAngle, nullptr, 0.0, "370", 370.0, nullptr},
+      {IDM_TEXTANGLE, "Enter Text Angle:", &TextAngle, nullptr, 10.0, "x", 10.0, "Please enter a number."},
+      {IDM_TEXTORIENT, "Enter Text Orientation:", &TextOrient, nullptr, 0.0, "-45", -45.0, nullptr},
+      {IDM_CURSORINC, "Enter cursor increment:", nullptr, &CursorInc, 5, "0", 5,
+       "Please enter a number from 1 to 32767."},
+      {IDM_CURSORINC, "Enter cursor increment:", nullptr, &CursorInc, 5, "40000", 5,
+       "Please enter a number from 1 to 32767."},
+      {IDM_CURSORINC, "Enter cursor increment:", nullptr, &CursorInc, 5, "8", 8, nullptr},
   };
   UseNumbers('.', 3);
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.prompt) + " " + c.typed);
     if (c.real)
       *c.real = c.start;
     else
       *c.integer = static_cast<int>(c.start);
     cancels = 0;
     SpcMouse = CountingHandler;
-    std::string prompt;
+    std::string prompt, refusal;
+    bool focused = false;
     Answer([&](HWND dialog) {
+      if (testing_hook::WindowText(dialog) == szCaption) {  // the refusal
+        refusal = testing_hook::DialogStaticTexts(dialog).back();
+        ClickButton(dialog, IDOK);
+        return;
+      }
       prompt = testing_hook::DialogItemText(dialog, IDC_INPUT_PROMPT);
       testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, c.typed);
       ClickButton(dialog, IDOK);
+      Pump();                       // a refusal comes and goes
+      if (refusal.empty()) return;  // OK ended the dialog
+      focused = IsWindow(dialog) && testing_hook::IsControlFocused(dialog, IDC_INPUT_VALUE);
+      ClickButton(dialog, IDCANCEL);
     });
     SendMessage(Main(), WM_COMMAND, c.command, 0);
     EXPECT_EQ(prompt, c.prompt);
-    EXPECT_DOUBLE_EQ(c.real ? *c.real : *c.integer, c.stored) << c.prompt << ' ' << c.typed;
+    EXPECT_EQ(refusal, c.refusal ? c.refusal : "");
+    EXPECT_EQ(focused, c.refusal != nullptr) << "a refused entry keeps the dialog, its focus in the field";
+    EXPECT_DOUBLE_EQ(c.real ? *c.real : *c.integer, c.stored);
     EXPECT_EQ(cancels, 0) << "an option command ended the point input";
     EXPECT_EQ(SpcMouse, CountingHandler);
   }
@@ -333,6 +352,45 @@ TEST_F(PropertyDialogs, NumberOptionsKeepOnlyAcceptedValues) {
   PointSize = 2.0;
   TextAngle = TextOrient = 0.0;
   CursorInc = savedInc;
+}
+
+// Every value dialog that needs a number says so for "abc", keeps its
+// dialog open with the focus in the field, and Cancel still cancels.
+TEST_F(PropertyDialogs, EveryValueDialogAsksForANumberInsteadOfLetters) {
+  const struct {
+    UINT command;
+    int field;
+    double* real;
+    int* integer;
+  } cases[] = {
+      {IDM_LINEWIDTH, IDC_INPUT_VALUE, &LineWidth, nullptr},   {IDM_TEXTANGLE, IDC_INPUT_VALUE, &TextAngle, nullptr},
+      {IDM_TEXTORIENT, IDC_INPUT_VALUE, &TextOrient, nullptr}, {IDM_POINTSIZE, IDC_INPUT_VALUE, &PointSize, nullptr},
+      {IDM_CURSORINC, IDC_INPUT_VALUE, nullptr, &CursorInc},   {IDM_PLOTSCALE, IDC_SCALE_VALUE, &PlotScale, nullptr},
+  };
+  UseNumbers('.', 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const double before = c.real ? *c.real : *c.integer;
+    std::vector<std::string> refusals;
+    bool focused = false;
+    Answer([&](HWND dialog) {
+      if (testing_hook::WindowText(dialog) == szCaption) {
+        refusals.push_back(testing_hook::DialogStaticTexts(dialog).back());
+        if (c.command == IDM_POINTSIZE) Screenshot(dialog, "value_dialog_not_a_number");
+        ClickButton(dialog, IDOK);
+        return;
+      }
+      testing_hook::TypeIntoField(dialog, c.field, "abc");
+      ClickButton(dialog, IDOK);
+      Pump();
+      focused = IsWindow(dialog) && testing_hook::IsControlFocused(dialog, c.field);
+      ClickButton(dialog, IDCANCEL);
+    });
+    SendMessage(Main(), WM_COMMAND, c.command, 0);
+    EXPECT_EQ(refusals, std::vector<std::string>{"Please enter a number."});
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(c.real ? *c.real : *c.integer, before) << "Cancel keeps the value";
+  }
 }
 
 TEST_F(PropertyDialogs, DialogOptionsStoreTheChoice) {
