@@ -4,6 +4,8 @@
 #include "app/drwt.h"
 #include "platform/user.h"
 
+static BOOL ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 LRESULT DoMenuAbout(HWND window, UINT, WPARAM, LPARAM) {
   FARPROC procedure = MakeProcInstance(ABOUTDLGPROC, hInst);
   DialogBox(hInst, "AboutBox", window, procedure);

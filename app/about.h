@@ -4,4 +4,3 @@
 #include "platform/types.h"
 
 LRESULT DoMenuAbout(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

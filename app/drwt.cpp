@@ -10,17 +10,21 @@
 
 #include "app/about.h"
 #include "app/getpath.h"
+#include "app/navigate.h"
 #include "app/num_fmt.h"
 #include "app/prompt.h"
 #include "app/status.h"
+#include "clipboard/clip_brd.h"
 #include "files/commdlg.h"
 #include "files/dwg_file.h"
 #include "geometry/cad_math.h"
 #include "input/win_gui.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
+#include "platform/fileio.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "render/print.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 
@@ -60,6 +64,45 @@ unsigned int numb = 100;
 InputHandler SpcMouse = nullptr;
 HACCEL hAccel = 0;
 
+// The start-up steps, the window's message handlers, the commands of the
+// dispatch tables and the point taking that only this file uses.
+static int RunMessageLoop();
+static int InitApplication(HINSTANCE instance);
+static int InitInstance(HINSTANCE instance);
+static LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoInit(HWND window, int showCommand);
+
+static LRESULT DoSetFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoKillFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoInitMenu(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoSize(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoPaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+static LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuUndo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuRedo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuHelp(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuArc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuCircle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuPoint(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuElemSnap(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuEnterCoords(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Taking one point for a command: TakePoint's results. POINT_ENDED and
+// POINT_WAITING are what the command's handler returns.
+constexpr int POINT_ENDED = 0;    // cancelled, or End in the coordinate dialog
+constexpr int POINT_WAITING = 1;  // no point from this message
+constexpr int POINT_TAKEN = 2;    // (x, y) holds the point in world coordinates
+// A click (snapped when snapping is on) or a typed point (kept exactly).
+static int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y);
+
 namespace {
 
 constexpr unsigned int DefaultBlockSize = 51200;
@@ -97,6 +140,18 @@ const DispatchRow messages[] = {
     {WM_DESTROY, DoDestroy},
 };
 
+// Ways to reach what the tables above give that the tables themselves do
+// not list: the wheel and the middle button move the view, and Redo takes
+// back an Undo. They are looked up after the tables.
+const DispatchRow moreMessages[] = {
+    {WM_MOUSEWHEEL, DoMouseWheel},
+    {WM_MBUTTONDOWN, DoMiddleButton},
+    {WM_MBUTTONUP, DoMiddleButton},
+};
+const DispatchRow moreMenuItems[] = {
+    {IDM_REDO, DoMenuRedo},
+};
+
 const DispatchRow menuitems[] = {
     {IDM_NEW, DoMenuNew},
     {IDM_OPEN, DoMenuOpen},
@@ -105,16 +160,16 @@ const DispatchRow menuitems[] = {
     {IDM_PLOT, DoMenuPlot},
     {IDM_EXIT, DoMenuExit},
     {IDM_UNDO, DoMenuUndo},
-    {IDM_SELECT, DoNothing},  // DoMenuSelect
-    {IDM_CUT, DoNothing},  // DoMenuCut
-    {IDM_COPY, DoNothing},  // DoMenuCopy
-    {IDM_PASTE, DoNothing},  // DoMenuPaste
-    {IDM_DELETE, DoNothing},  // DoMenuDelete
-    {IDM_ROTATE, DoNothing},  // DoMenuRotate
-    {IDM_SCALE, DoNothing},  // DoMenuScale
-    {IDM_CHANGE, DoNothing},  // DoMenuChange
-    {IDM_LIST, DoNothing},  // DoMenuList
-    {IDM_CLEARSEL, DoNothing},  // DoMenuClearSelection
+    {IDM_SELECT, DoMenuSelect},
+    {IDM_CUT, DoMenuCut},
+    {IDM_COPY, DoMenuCopy},
+    {IDM_PASTE, DoMenuPaste},
+    {IDM_DELETE, DoMenuDelete},
+    {IDM_ROTATE, DoMenuRotate},
+    {IDM_SCALE, DoMenuScale},
+    {IDM_CHANGE, DoMenuChange},
+    {IDM_LIST, DoMenuList},
+    {IDM_CLEARSEL, DoMenuClearSelection},
     {IDM_LINE, DoMenuLine},
     {IDM_ARC, DoMenuArc},
     {IDM_CIRCLE, DoMenuCircle},
@@ -149,9 +204,11 @@ const DispatchRow menuitems[] = {
 static_assert(sizeof(messages) / sizeof(messages[0]) == 13);
 static_assert(sizeof(menuitems) / sizeof(menuitems[0]) == 46);
 
-template <size_t N>
-const DispatchRow* FindRow(const DispatchRow (&table)[N], UINT key) {
+template <size_t N, size_t M>
+const DispatchRow* FindRow(const DispatchRow (&table)[N], const DispatchRow (&more)[M], UINT key) {
   for (const DispatchRow& row : table)
+    if (row.key == key) return &row;
+  for (const DispatchRow& row : more)
     if (row.key == key) return &row;
   return nullptr;
 }
@@ -168,11 +225,31 @@ void UseWindowDC(HWND window) {
   ReleaseDC(window, dc);
 }
 
-// The help file sits beside the program; a directory too long to take its
-// name gets a name that names no file.
+// The help file sits beside the program (the built copy) or in the data
+// folder of the prefix the program was installed to. A directory too long
+// to take the name gets a name that names no file.
+constexpr const char* HelpBesideProgram = "drwt.hlp";
+constexpr const char* HelpInPrefix = "../share/draftwright/drwt.hlp";
+
+bool FileExists(const char* path) {
+  HFILE file = FileOpen(path);
+  if (file == HFILE_ERROR) return false;
+  FileClose(file);
+  return true;
+}
+
 void BuildHelpFileName() {
   GetPath(szHelpFileName);
-  std::strcat(szHelpFileName, std::strlen(szHelpFileName) + 13 < 256 ? "drwt.hlp" : "?");
+  size_t directory = std::strlen(szHelpFileName);
+  if (directory + 13 >= 256) {
+    std::strcat(szHelpFileName, "?");
+    return;
+  }
+  std::strcat(szHelpFileName, HelpBesideProgram);
+  if (FileExists(szHelpFileName) || directory + std::strlen(HelpInPrefix) >= sizeof szHelpFileName) return;
+  char installed[sizeof szHelpFileName];
+  std::snprintf(installed, sizeof installed, "%.*s%s", static_cast<int>(directory), szHelpFileName, HelpInPrefix);
+  if (FileExists(installed)) std::strcpy(szHelpFileName, installed);
 }
 
 // One "%u" conversion: optional white space and sign, then decimal digits.
@@ -374,7 +451,7 @@ int InitInstance(HINSTANCE instance) {
 }
 
 LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const DispatchRow* row = FindRow(messages, message)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(messages, moreMessages, message)) return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -417,7 +494,8 @@ LRESULT DoInitMenu(HWND, UINT, WPARAM wParam, LPARAM) {
   gray(IDM_COPY, selection);
   for (UINT id = IDM_DELETE; id <= IDM_CLEARSEL; ++id) gray(id, selection);
   gray(IDM_UNDO, drawing && drawing->UndoAvail() == 1);
-  gray(IDM_PASTE, false);  // nothing can be pasted until the clipboard commands exist
+  gray(IDM_REDO, drawing && drawing->RedoAvail() == 1);
+  gray(IDM_PASTE, ClipBAvail() != 0);
   gray(IDM_SAVE, std::strcmp(szFileName, szDefName) != 0);
   gray(IDM_ZOOMPREV, ZoomPrevAvail() == 1);
   gray(IDM_TEXTORIENT, !TTOnly);
@@ -457,17 +535,38 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT id = wParam;
   if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
   if (IsModifyingCommand(id)) SaveFlag = 1;
-  if (const DispatchRow* row = FindRow(menuitems, id)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id)) return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MOUSEMOVE) ShowPointerPosition(window, lParam);
+  if (message == WM_MOUSEMOVE) {
+    ShowPointerPosition(window, lParam);
+    if (DragView(window, lParam)) return 0;
+  }
   if (SpcMouse && SpcMouse(window, message, wParam, lParam) == 0) SpcMouse = nullptr;
   return 0;
 }
 
+namespace {
+
+// Escape ends the running command as choosing another one would; with none
+// running it clears the selection.
+LRESULT EscapeKey(HWND window) {
+  if (SpcMouse) {
+    DoCursor(window, WM_CANCELINPUT, 0, 0);
+    SpcMouse = nullptr;
+    ClearPrompt();
+  } else if (drawing) {
+    drawing->ClearSelection();
+  }
+  return 0;
+}
+
+}  // namespace
+
 LRESULT DoKeys(HWND window, UINT, WPARAM key, LPARAM) {
+  if (key == VK_ESCAPE) return EscapeKey(window);
   POINT p;
   GetCursorPos(&p);
   const RECT client = ClientRectOnScreen(window);
@@ -621,7 +720,20 @@ LRESULT DoMenuUndo(HWND, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT DoMenuPlot(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT DoMenuRedo(HWND, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  if (drawing) drawing->Redo();
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT DoMenuPlot(HWND window, UINT, WPARAM, LPARAM) {
+  const int answer = GetPlotScale(window, 1, &PlotScale);
+  if (answer == IDCANCEL) return 0;
+  if (DwgPlot(window, drawing, answer == IDFITTOPAGE))
+    MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
 
 LRESULT DoMenuHelp(HWND window, UINT, WPARAM, LPARAM) {
   WinHelp(window, szHelpFileName, HELP_INDEX, 0);
@@ -748,4 +860,222 @@ LRESULT DoMenuElemSnap(HWND window, UINT, WPARAM, LPARAM) {
 LRESULT DoMenuEnterCoords(HWND window, UINT, WPARAM, LPARAM) {
   SendMessage(window, WM_RBUTTONDOWN, 0, 0);
   return 0;
+}
+
+// ===========================================================================
+// Edit commands
+
+double RotationAngle = 0.0;
+double ScaleFactor = 1.0;
+
+namespace {
+
+// The property last changed, proposed again by the next Change.
+int LastChangeProperty = PropLineColor;
+
+// Runs one change of the selection under the hourglass.
+template <typename ChangeOp>
+void ChangeSelected(ChangeOp change) {
+  WaitCursor();
+  change();
+  RestoreCursor();
+}
+
+// Line and point colours: the colour command puts its choice in the current
+// colour, which is given back afterwards; a cancelled dialog changes nothing.
+void ChangeColorProperty(HWND window, int property, UINT command, COLORREF* current) {
+  const COLORREF saved = *current;
+  DoMenuColor(window, WM_COMMAND, command, 0);
+  if (!BreakFlag) ChangeSelected([&] { drawing->ChangeColor(property, *current); });
+  *current = saved;
+}
+
+// Text font: colour, font and height together, as three undo steps; the
+// current text attributes are given back afterwards.
+void ChangeFontProperty(HWND window) {
+  const COLORREF savedColor = TextColor;
+  const int savedFont = CurrentFontIndex;
+  const double savedHeight = TextHgt;
+  DoMenuFont(window, WM_COMMAND, IDM_FONT, 0);
+  if (!BreakFlag) {
+    ChangeSelected([] {
+      drawing->ChangeColor(PropTextFont, TextColor);
+      drawing->ChangeType(PropTextFont, CurrentFontIndex);
+      drawing->ChangeSize(PropTextFont, TextHgt);
+    });
+  }
+  TextColor = savedColor;
+  CurrentFontIndex = savedFont;
+  TextHgt = savedHeight;
+}
+
+// A number asked on a copy of the current value; true when one was entered.
+bool AskValue(HWND window, const char* prompt, double current, double* value) {
+  *value = current;
+  return GetReal(window, prompt, value) == 1;
+}
+
+void ChangeSelectedProperty(HWND window, int property) {
+  double value;
+  int type;
+  UINT just;
+  switch (property) {
+    case PropLineColor: ChangeColorProperty(window, property, IDM_LINECOLOR, &LineColor); break;
+    case PropLineType:
+      type = LineType;
+      if (GetLineType(window, &type)) ChangeSelected([&] { drawing->ChangeType(property, type); });
+      break;
+    case PropLineWidth:
+      if (AskValue(window, "Enter Line Width:", LineWidth, &value) && value >= 0.0)
+        ChangeSelected([&] { drawing->ChangeSize(property, value); });
+      break;
+    case PropTextFont: ChangeFontProperty(window); break;
+    case PropTextAngle:
+      if (AskValue(window, "Enter Text Angle:", TextAngle, &value))
+        ChangeSelected([&] { drawing->ChangeTextAngle(dtr(value)); });
+      break;
+    case PropTextOrient:
+      if (AskValue(window, "Enter Text Orientation:", TextOrient, &value))
+        ChangeSelected([&] { drawing->ChangeTextOrient(dtr(value)); });
+      break;
+    case PropTextJust:
+      just = TextJust;
+      if (GetTextJust(window, &just)) ChangeSelected([&] { drawing->ChangeTextJust(just); });
+      break;
+    case PropPointColor: ChangeColorProperty(window, property, IDM_POINTCOLOR, &PointColor); break;
+    case PropPointType:
+      type = PointType;
+      if (GetPointType(window, &type)) ChangeSelected([&] { drawing->ChangeType(property, type); });
+      break;
+    case PropPointSize:
+      if (AskValue(window, "Enter Point Size:", PointSize, &value) && value > 0.0)
+        ChangeSelected([&] { drawing->ChangeSize(property, value); });
+      break;
+  }
+}
+
+void Complain(const char* message) { MessageBox(hMainWnd, message, szCaption, MB_OK | MB_ICONEXCLAMATION); }
+
+// The selection's rotation or scaling about (x, y), shown in the selection
+// colour afterwards.
+template <typename Transform>
+void TransformSelected(HWND window, Transform transform) {
+  WaitCursor();
+  EraseSelection(window, drawing);
+  transform();
+  ShowSelection(window, drawing);
+  RestoreCursor();
+}
+
+}  // namespace
+
+LRESULT DoMenuSelect(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select first corner of selection area.", SelectInput);
+}
+LRESULT DoMenuCut(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select cut reference point", CutInput); }
+LRESULT DoMenuCopy(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select copy reference point", CopyInput); }
+LRESULT DoMenuPaste(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select paste alignment point", PasteInput); }
+LRESULT DoMenuRotate(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select rotation center point", RotateInput);
+}
+LRESULT DoMenuScale(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select scale reference point", ScaleInput); }
+
+LRESULT DoMenuDelete(HWND window, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  DeleteSelection(window, drawing);
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT DoMenuChange(HWND window, UINT, WPARAM, LPARAM) {
+  if (GetEditType(window, &LastChangeProperty)) ChangeSelectedProperty(window, LastChangeProperty);
+  return 0;
+}
+
+LRESULT DoMenuList(HWND, UINT, WPARAM, LPARAM) {
+  drawing->List();
+  return 0;
+}
+
+LRESULT DoMenuClearSelection(HWND, UINT, WPARAM, LPARAM) {
+  WaitCursor();
+  drawing->ClearSelection();
+  RestoreCursor();
+  return 0;
+}
+
+// One box per Select; it replaces the selection.
+LRESULT SelectInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x1, y1, x2, y2;
+  const int result = LineInput(1, window, message, lParam, &x1, &y1, &x2, &y2);
+  if (result == LINE_INPUT_ENDED) return 0;
+  if (result != LINE_INPUT_PAIR) return 1;
+  WaitCursor();
+  Location c1(x1, y1), c2(x2, y2);
+  if (drawing->SelectElement(&c1, &c2)) ShowSelection(window, drawing);
+  LineInput(1, window, WM_CANCELINPUT, 0, &x1, &y1, &x2, &y2);
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT CutInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  WaitCursor();
+  if (SelectionToClipB(window, drawing, x, y)) {
+    DeleteSelection(window, drawing);
+  } else {
+    Complain("Could not perform cut operation");
+  }
+  ClearPrompt();
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT CopyInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  WaitCursor();
+  if (!SelectionToClipB(window, drawing, x, y)) Complain("Could not perform copy operation");
+  ClearPrompt();
+  RestoreCursor();
+  return 0;
+}
+
+// Each further point pastes another copy; a failed paste ends the command.
+LRESULT PasteInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  WaitCursor();
+  const int pasted = ClipBToDrawing(window, drawing, x, y);
+  RestoreCursor();
+  if (pasted) return 1;
+  Complain("Could not perform paste operation");
+  ClearPrompt();
+  return 0;
+}
+
+LRESULT RotateInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  if (GetReal(window, "Enter Rotation Angle:", &RotationAngle) == 1)
+    TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
+  return 1;
+}
+
+// Only a factor above 0 is used, and only then kept as the last one.
+LRESULT ScaleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN) return taken;
+  double factor;
+  if (AskValue(window, "Enter Scale Factor:", ScaleFactor, &factor) && factor > 0.0) {
+    ScaleFactor = factor;
+    TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
+  }
+  return 1;
 }

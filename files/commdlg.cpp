@@ -5,13 +5,20 @@
 
 #include "app/drwt.h"
 #include "platform/commdlg.h"
-#include "platform/kernel.h"
+#include "platform/gdi.h"
 #include "platform/user.h"
+#include "render/print.h"
 #include "resources/resources.h"
 
 int BreakFlag = 0;
+
+namespace {
+
+// The file dialogs' filter pairs and the extension a typed name gets.
 const char szFilter[] = "Drawing File (*.DWG)\0*.DWG\0All Files (*.*)\0*.*\0";
 const char szDefExt[] = "DWG";
+
+}  // namespace
 
 namespace {
 
@@ -54,20 +61,6 @@ bool UseColor(HWND window, COLORREF color) {
   return MessageBox(window, WhiteQuestion, szCaption, MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
-// The default printer ("device,driver,port" in the profile), whose fonts the
-// font dialog lists too; beeps when there is none. The layer's font list is
-// the same for every device and it makes no printer DCs yet, so the dialog
-// gets none either way.
-HDC GetPrinterDC() {
-  char entry[80];
-  GetProfileString("windows", "device", ",,,", entry, sizeof entry);
-  const char* device = std::strtok(entry, ",");
-  const char* driver = std::strtok(nullptr, ", ");
-  const char* port = std::strtok(nullptr, ", ");
-  if (!device || !driver || !port) MessageBeep(0xFFFFFFFF);
-  return 0;
-}
-
 }  // namespace
 
 LRESULT DoMenuOpen(HWND window, UINT, WPARAM, LPARAM) {
@@ -107,8 +100,10 @@ LRESULT DoMenuColor(HWND window, UINT, WPARAM command, LPARAM) {
   return 0;
 }
 
+// The font dialog lists the default printer's fonts too; the system beeps
+// when there is no default printer.
 LRESULT DoMenuFont(HWND window, UINT, WPARAM, LPARAM) {
-  HDC printer = GetPrinterDC();
+  const HDC printer = GetPrinterDC(TRUE);
   LOGFONT font;
   CHOOSEFONT cf = {};
   cf.lStructSize = sizeof cf;
@@ -127,5 +122,6 @@ LRESULT DoMenuFont(HWND window, UINT, WPARAM, LPARAM) {
   } else {
     BreakFlag = 1;
   }
+  if (printer) DeleteDC(printer);
   return 0;
 }

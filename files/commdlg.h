@@ -9,13 +9,9 @@
 // user chose a value, 1 when the dialog was cancelled or the choice declined.
 extern int BreakFlag;
 
-// The file dialogs' filter pairs and the extension a typed name gets.
-extern const char szFilter[];
-extern const char szDefExt[];
-
 LRESULT DoMenuOpen(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuSaveAs(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Line Color (500), Point Color (508) and Selection Set Color (511); any
-// other command does nothing.
+// Line Color (IDM_LINECOLOR), Point Color (IDM_POINTCOLOR) and Selection
+// Set Color (IDM_SELECTCOLOR); any other command does nothing.
 LRESULT DoMenuColor(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuFont(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,11 +7,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/drwt.h"
+#include "app/attributes.h"
 #include "geometry/cad_math.h"
 #include "model/drawing.h"
 #include "platform/fileio.h"
 #include "platform/user.h"
+
+// Record helpers on the file being written or read.
+static int WriteGroupHdr(int code, const char* name);
+static int ReadGroupHdr(char* name);  // buffer of 7 chars, returned terminated
+static int ReadType(int* type);       // 0 when fewer than 2 bytes remain
 
 namespace {
 
@@ -150,7 +155,7 @@ Kind* ReadInto(Group* group, Args... args) {
 
 int WriteGroupHdr(int code, const char* name) {
   char padded[GroupNameSize] = {};
-  std::strncpy(padded, name, GroupNameSize - 1);
+  std::memcpy(padded, name, strnlen(name, GroupNameSize - 1));
   return WriteInt(static_cast<int16_t>(code)) && WriteBytes(padded, GroupNameSize);
 }
 
@@ -180,13 +185,13 @@ void OkMessageBox(HWND window, const char* format, const char* string) {
   MessageBox(window, full, szCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
-int DwgWrite(HWND window, const char* path, Drawing* drawing) {
+int DwgWrite(HWND window, const char* path, Drawing* dwg) {
   DwgFile = FileCreate(path);
   if (DwgFile == HFILE_ERROR) {
     OkMessageBox(window, "Cannot create file %s", path);
     return 0;
   }
-  int written = drawing->Write();
+  int written = dwg->Write();
   if (written) {
     written = FileCommit(DwgFile);
   } else {
@@ -197,13 +202,13 @@ int DwgWrite(HWND window, const char* path, Drawing* drawing) {
   return written;
 }
 
-int DwgRead(HWND window, const char* path, Drawing* drawing) {
+int DwgRead(HWND window, const char* path, Drawing* dwg) {
   DwgFile = FileOpen(path);
   if (DwgFile == HFILE_ERROR) {
     OkMessageBox(window, "Cannot open file %s", path);
     return 0;
   }
-  int read = drawing->Read();
+  int read = dwg->Read();
   FileClose(DwgFile);
   DwgFile = HFILE_ERROR;
   if (!read) OkMessageBox(window, "Cannot read file %s from disk", path);

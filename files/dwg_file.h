@@ -18,11 +18,6 @@ int DwgWrite(HWND window, const char* path, Drawing* drawing);
 // Reads the file at path into a new, empty drawing; 1 when it was read.
 int DwgRead(HWND window, const char* path, Drawing* drawing);
 
-// Record helpers on the file being written or read.
-int WriteGroupHdr(int code, const char* name);
-int ReadGroupHdr(char* name);  // buffer of 7 chars, returned terminated
-int ReadType(int* type);       // 0 when fewer than 2 bytes remain
-
 // Shows format, with string in place of its %s, in a message box owned by
 // window, with the exclamation icon and an OK button.
 void OkMessageBox(HWND window, const char* format, const char* string);

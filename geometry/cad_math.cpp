@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "model/drawing.h"
-
 const double pi = std::acos(-1.0);
 
 namespace {

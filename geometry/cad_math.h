@@ -7,7 +7,19 @@
 // roots) depend on it, so keep it when changing the code.
 #pragma once
 
-class Location;
+// A point of the plane.
+class Location {
+ public:
+  Location(double x = 0.0, double y = 0.0) : x_(x), y_(y) {}
+  double GetX() const { return x_; }
+  double GetY() const { return y_; }
+  void SetX(double x) { x_ = x; }
+  void SetY(double y) { y_ = y; }
+
+ private:
+  double x_;
+  double y_;
+};
 
 // π, computed once at start-up as acos(-1).
 extern const double pi;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/drwt.h"
+#include "app/attributes.h"
 #include "app/num_fmt.h"
 #include "app/prompt.h"
 #include "geometry/cad_math.h"
@@ -21,17 +21,36 @@
 
 char InputBuffer[129];
 double TypedX = 0.0, TypedY = 0.0;
-double ScaleValue = 0.0;
-int ScaleOptions = 0;
-int FitToPage = 0;
-int MetricScale = 0;
+HWND LinePreview = 0, PointPreview = 0;
 const NumberRange AnyNumber = {-HUGE_VAL, HUGE_VAL, false};
 const NumberRange PositiveNumber = {0.0, HUGE_VAL, true};
 const NumberRange NonNegativeNumber = {0.0, HUGE_VAL, false};
 
+namespace {
+
+// The plot-scale dialog's value and options while it runs.
+double ScaleValue = 0.0;
+int ScaleOptions = 0;
+int FitToPage = 0;
+int MetricScale = 0;
+
+// The button each property dialog shows marked.
 int JustHorzChoice = IDC_JUST_LEFT, JustVertChoice = IDC_JUST_TOP;
 int LineTypeChoice = IDC_LT_SOLID, PointTypeChoice = IDC_PT_PLUS, EditTypeChoice = PropLineColor, SnapChoice = SnapNone;
-HWND LinePreview = 0, PointPreview = 0;
+
+// The dialog procedures and the previews they paint.
+BOOL INPUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL LOCATIONDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL SCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL TEXTJUSTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL LINETYPEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL POINTTYPEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL EDITTYPEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL ELEMSNAPDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+void ShowLine(UINT preview);
+void ShowPoint(UINT preview);
+
+}  // namespace
 
 // --- The prompt dialog's template ----------------------------------------
 
@@ -268,6 +287,8 @@ void RangeMessage(const NumberRange& range, char* text) {
     std::snprintf(text, 96, "Please enter a number.");
 }
 
+namespace {
+
 BOOL INPUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
     SetFocus(GetDlgItem(dialog, IDC_INPUT_VALUE));
@@ -286,6 +307,8 @@ BOOL INPUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   }
   return 0;
 }
+
+}  // namespace
 
 int GetReal(UINT window, const char* prompt, double* value, const NumberRange* range) {
   NumToStr(*value, InputBuffer);
@@ -314,8 +337,6 @@ bool ReadCoordinate(HWND dialog, int field, double* value) {
   return NumberInRange(dialog, field, *value, read, AnyNumber);
 }
 
-}  // namespace
-
 BOOL LOCATIONDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
     char zero[NUMSTR_SIZE];
@@ -342,6 +363,8 @@ BOOL LOCATIONDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return 0;
 }
 
+}  // namespace
+
 int GetLocation(UINT window, Location* location) {
   int result = RunDialog(window, "LOC_DLG", LOCATIONDLGPROC);
   if (result == 1) {
@@ -358,8 +381,6 @@ namespace {
 constexpr double CM_PER_INCH = 2.54;
 
 void ShowCheck(HWND dialog, int box, int on) { CheckDlgButton(dialog, box, on ? 1 : 0); }
-
-}  // namespace
 
 BOOL SCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
@@ -417,6 +438,8 @@ BOOL SCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   }
   return 0;
 }
+
+}  // namespace
 
 int GetPlotScale(UINT window, int optionsEnabled, double* scale) {
   ScaleValue = *scale;
@@ -519,8 +542,6 @@ struct PreviewDC {
   ~PreviewDC() { ReleaseDC(window, dc); }
 };
 
-}  // namespace
-
 BOOL TEXTJUSTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return RadioDlgProc(textJustDialog, dialog, message, wParam);
 }
@@ -569,6 +590,8 @@ void ShowPoint(UINT preview) {
   }
   SelectObject(p.dc, old);
 }
+
+}  // namespace
 
 int GetTextJust(UINT window, UINT* alignment) {
   JustToTextIndex(*alignment, &JustVertChoice, &JustHorzChoice);
@@ -695,8 +718,8 @@ enum class InputEvent { Going, Completed, Ended };
 // every point but the last is placed).
 struct PointInput {
   using Figure = void (*)(const PointInput& input, HDC dc);
-  PointInput(int points, Figure figure, const char* prompt1, const char* prompt2)
-      : count(points), drawFigure(figure), prompts{prompt1, prompt2} {}
+  PointInput(int pointCount, Figure figure, const char* prompt1, const char* prompt2)
+      : count(pointCount), drawFigure(figure), prompts{prompt1, prompt2} {}
 
   int count;  // points that make the figure
   // Draws the figure between points[0 .. count - 1].
@@ -991,10 +1014,10 @@ int LineInput(int mode, UINT window, UINT message, LPARAM lParam, double* x1, do
   return LINE_INPUT_PAIR;
 }
 
-int ArcElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing) {
-  return RunElementInput(ArcInput, window, message, lParam, drawing, AddArcFrom, "Select first end point of arc");
+int ArcElemInput(UINT window, UINT message, LPARAM lParam, Drawing* dwg) {
+  return RunElementInput(ArcInput, window, message, lParam, dwg, AddArcFrom, "Select first end point of arc");
 }
 
-int CircleElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing) {
-  return RunElementInput(CircleInput, window, message, lParam, drawing, AddCircleFrom, "Select center point of circle");
+int CircleElemInput(UINT window, UINT message, LPARAM lParam, Drawing* dwg) {
+  return RunElementInput(CircleInput, window, message, lParam, dwg, AddCircleFrom, "Select center point of circle");
 }

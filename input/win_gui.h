@@ -20,10 +20,6 @@ constexpr int INPUT_TEXT_MAX = 128;
 
 extern char InputBuffer[129];
 extern double TypedX, TypedY;
-extern double ScaleValue;
-extern int ScaleOptions;
-extern int FitToPage;
-extern int MetricScale;
 
 // Writes the prompt dialog's template for prompt and value into block
 // (INPUT_TEMPLATE_SIZE bytes). Returns 0 without writing when either text
@@ -54,14 +50,9 @@ void RangeMessage(const NumberRange& range, char* text);
 int GetLocation(UINT window, Location* location);
 int GetPlotScale(UINT window, int optionsEnabled, double* scale);
 
-BOOL INPUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL LOCATIONDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL SCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
 // --- Property dialogs ----------------------------------------------------
 
-extern int JustHorzChoice, JustVertChoice;
-extern int LineTypeChoice, PointTypeChoice, EditTypeChoice, SnapChoice;
+// The preview controls of the line-type and point-type dialogs while open.
 extern HWND LinePreview, PointPreview;
 
 int GetTextJust(UINT window, UINT* alignment);
@@ -76,15 +67,6 @@ int DlgIndexToLineType(int button);
 int LineTypeToDlgIndex(int type);
 int DlgIndexToPointType(int button);
 int PointTypeToDlgIndex(int type);
-
-void ShowLine(UINT preview);
-void ShowPoint(UINT preview);
-
-BOOL TEXTJUSTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL LINETYPEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL POINTTYPEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL EDITTYPEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL ELEMSNAPDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- Options commands (they leave a running point input alone) -----------
 

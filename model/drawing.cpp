@@ -1,9 +1,12 @@
 #include "model/drawing.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "app/num_fmt.h"
 #include "geometry/cad_math.h"
 #include "model/mem_mgr.h"
 #include "platform/user.h"
@@ -161,14 +164,38 @@ void Group::GetName(char* buffer) const { std::memcpy(buffer, Name, sizeof Name)
 
 namespace {
 
+// The drawing being listed: a text names its font from that drawing's table.
+Drawing* Listed = nullptr;
+
+}  // namespace
+
+namespace {
+
 // Appends a new group to a chain given by its tail, current and head.
+void LinkGroup(Group* group, Group*& last, Group*& current, Group*& first) {
+  if (last) last->SetNextGroup(group);
+  group->SetPrevGroup(last);
+  group->SetNextGroup(nullptr);
+  last = current = group;
+  if (!first) first = group;
+}
+
+// Takes the last group off its chain without destroying it.
+void UnlinkLastGroup(Group*& last, Group*& current, Group*& first) {
+  Group* previous = last->GetPrevGroup();
+  last->SetPrevGroup(nullptr);
+  current = last = previous;
+  if (previous) {
+    previous->SetNextGroup(nullptr);
+  } else {
+    first = nullptr;
+  }
+}
+
 int AppendGroup(const char* name, Group*& last, Group*& current, Group*& first) {
   Group* group = new Group(name);
   if (!group) return 0;
-  if (last) last->SetNextGroup(group);
-  group->SetPrevGroup(last);
-  last = current = group;
-  if (!first) first = group;
+  LinkGroup(group, last, current, first);
   return 1;
 }
 
@@ -200,6 +227,9 @@ Drawing::Drawing()
       LastEdit(nullptr),
       CurrEdit(nullptr),
       FirstEdit(nullptr),
+      LastRedo(nullptr),
+      CurrRedo(nullptr),
+      FirstRedo(nullptr),
       Window{0.0, 0.0, 100.0, 100.0},
       HeaderSpare{0.0, 0.0, 0.0, 0.0},
       PickAperture(10) {}
@@ -210,6 +240,7 @@ Drawing::~Drawing() {
     Selection->Reset();
     delete Selection;
   }
+  DestroyChain(FirstRedo);
   DestroyChain(FirstEdit);
   DestroyChain(FirstTable);
   DestroyChain(FirstFigure);
@@ -226,7 +257,12 @@ Drawing* NewDrawing() {
 
 int Drawing::AddFigure(const char* name) { return AppendGroup(name, LastFigure, CurrFigure, FirstFigure); }
 int Drawing::AddTable(const char* name) { return AppendGroup(name, LastTable, CurrTable, FirstTable); }
-int Drawing::AddEdit(const char* name) { return AppendGroup(name, LastEdit, CurrEdit, FirstEdit); }
+// A new step makes the undone ones unreachable: they are redone only onto
+// the state they were undone from.
+int Drawing::AddEdit(const char* name) {
+  ClearRedo();
+  return AppendGroup(name, LastEdit, CurrEdit, FirstEdit);
+}
 
 int Drawing::SetCurrFigure(const char* name) {
   Group* figure = FindGroup(FirstFigure, name);
@@ -410,14 +446,9 @@ void DwgElement::CreateAddUndo(Drawing* drawing) {
 
 int Drawing::DelEdit() {
   if (!LastEdit) return 0;
-  Group* previous = LastEdit->GetPrevGroup();
-  delete LastEdit;
-  CurrEdit = LastEdit = previous;
-  if (previous) {
-    previous->SetNextGroup(nullptr);
-  } else {
-    FirstEdit = nullptr;
-  }
+  Group* last = LastEdit;
+  UnlinkLastGroup(LastEdit, CurrEdit, FirstEdit);
+  delete last;
   return 1;
 }
 
@@ -473,11 +504,21 @@ bool ArcMeetsEdges(Location* centre, double start, double end, double radius, Lo
 
 double Scaled(double c, double base, double f) { return c + (c - base) * f; }
 
-void ReadDouble(const EditElem* record, double* field) { record->OldValue.GetVal(field); }
-void ReadShort(const EditElem* record, int16_t* field) { record->OldValue.GetVal(field); }
-void ReadColor(const EditElem* record, COLORREF* field) {
-  int32_t color;
-  record->OldValue.GetVal(&color);
+// Restoring a field swaps it with the record: the record then holds the
+// value the field had, which is what a redo of the step puts back.
+template <typename T>
+void SwapField(EditElem* record, T* field) {
+  T old;
+  record->OldValue.GetVal(&old);
+  record->OldValue.SetVal(*field);
+  *field = old;
+}
+
+void ReadDouble(EditElem* record, double* field) { SwapField(record, field); }
+void ReadShort(EditElem* record, int16_t* field) { SwapField(record, field); }
+void ReadColor(EditElem* record, COLORREF* field) {
+  int32_t color = static_cast<int32_t>(*field);
+  SwapField(record, &color);
   *field = static_cast<COLORREF>(color);
 }
 
@@ -529,11 +570,11 @@ void MovePoint(Drawing* drawing, Element* element, int codeX, Location& point, d
   point.SetY(point.GetY() + dy);
 }
 
-void RestorePoint(const EditElem* record, int codeX, Location& point) {
+void RestorePoint(EditElem* record, int codeX, Location& point) {
   int code = record->GetType();
   if (code != codeX && code != codeX + 1) return;
-  double value;
-  record->OldValue.GetVal(&value);
+  double value = code == codeX ? point.GetX() : point.GetY();
+  SwapField(record, &value);
   if (code == codeX) {
     point.SetX(value);
   } else {
@@ -542,8 +583,8 @@ void RestorePoint(const EditElem* record, int codeX, Location& point) {
 }
 
 // The codes every drawable element shares: the flags and the position.
-int RestoreCommon(const EditElem* record, char& flags, Location& position) {
-  if (record->GetType() == DwgElement::FieldFlags) record->OldValue.GetVal(&flags);
+int RestoreCommon(EditElem* record, char& flags, Location& position) {
+  if (record->GetType() == DwgElement::FieldFlags) SwapField(record, &flags);
   RestorePoint(record, DwgElement::FieldX, position);
   return 1;
 }
@@ -955,9 +996,11 @@ void Drawing::ChangeTextJust(unsigned int just) {
 
 void Drawing::List() {
   if (!Selection) return;
+  Listed = this;
   for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
-    if (static_cast<DwgElement*>(e)->List() == 0) return;
+    if (static_cast<DwgElement*>(e)->List() == 0) break;
   }
+  Listed = nullptr;
 }
 
 // ---- Snapping and undo ----
@@ -995,21 +1038,174 @@ int Drawing::ElemSnap(int mode, double* x, double* y) {
   return result;
 }
 
-int Drawing::Undo() {
-  if (!CurrEdit) return 0;
+namespace {
+
+// Puts back the fields a step's records hold, each element erased before
+// its first record and drawn after its last. Each record is left holding
+// the value it replaced, so that applying the records again in the
+// opposite order returns to where the step started. A redo keeps each
+// element's selection as it is: the selection group does not change.
+void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
+  std::vector<EditElem*> records;
+  for (Element* r = step->GetFirstElement(); r; r = step->GetNextElement())
+    records.push_back(static_cast<EditElem*>(r));
+  if (reverse) std::reverse(records.begin(), records.end());
   DwgElement* previous = nullptr;
-  for (Element* r = CurrEdit->GetFirstElement(); r; r = CurrEdit->GetNextElement()) {
-    auto* record = static_cast<EditElem*>(r);
+  for (EditElem* record : records) {
     auto* element = static_cast<DwgElement*>(record->GetElementChanged());
-    if (element != previous) element->Erase(this);
+    if (element != previous) element->Erase(drawing);
+    const bool selected = element->GetSelect() != 0;
     element->SetParm(record);
-    if (previous && previous != element) DrawElement(this, previous);
+    if (reverse) {
+      if (selected)
+        element->SetSelect();
+      else
+        element->ClearSelect();
+    }
+    if (previous && previous != element) DrawElement(drawing, previous);
     previous = element;
   }
-  if (previous) DrawElement(this, previous);
-  DelEdit();
+  if (previous) DrawElement(drawing, previous);
+}
+
+}  // namespace
+
+int Drawing::Undo() {
+  if (!CurrEdit) return 0;
+  Group* step = LastEdit;
+  ApplyStep(this, step, false);
+  UnlinkLastGroup(LastEdit, CurrEdit, FirstEdit);
+  LinkGroup(step, LastRedo, CurrRedo, FirstRedo);
   // Undoing an addition deletes the element again; when it was selected by
   // then, the selection must not keep a deleted element.
   if (HoldsDeleted(Selection)) ClearSelection();
   return 1;
+}
+
+int Drawing::Redo() {
+  if (!LastRedo) return 0;
+  Group* step = LastRedo;
+  ApplyStep(this, step, true);
+  UnlinkLastGroup(LastRedo, CurrRedo, FirstRedo);
+  LinkGroup(step, LastEdit, CurrEdit, FirstEdit);
+  if (HoldsDeleted(Selection)) ClearSelection();
+  return 1;
+}
+
+int Drawing::RedoAvail() const { return LastRedo ? 1 : 0; }
+
+void Drawing::ClearRedo() {
+  DestroyChain(FirstRedo);
+  LastRedo = CurrRedo = FirstRedo = nullptr;
+}
+
+// ---- Listing ----
+//
+// Each drawable element shows its report in a message box with OK and
+// Cancel; the tab in each line lines the values up. 0 when the user chose
+// Cancel.
+
+namespace {
+
+std::string Number(double value) {
+  char text[NUMSTR_SIZE];
+  NumToStr(value, text);
+  return text;
+}
+
+// Degrees in [0, 360).
+std::string Degrees(double radians) { return Number(rtd(mod2pi(radians))); }
+
+std::string ColorLine(const char* label, COLORREF color) {
+  char line[80];
+  std::snprintf(line, sizeof line, "%s\tRed(%3d) Green(%3d) Blue(%3d)\n", label, static_cast<int>(color & 0xFF),
+                static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF));
+  return line;
+}
+
+std::string XYLine(const char* label, const Location& point) {
+  return std::string(label) + "\tX(" + Number(point.GetX()) + ") Y(" + Number(point.GetY()) + ")\n";
+}
+
+const char* LineTypeName(int type) {
+  switch (type) {
+    case 1: return "DASH";
+    case 2: return "DOT";
+    case 3: return "DASH-DOT";
+    case 4: return "DASH-DOT-DOT";
+    default: return "SOLID";
+  }
+}
+
+std::string LineTypeLine(const char* label, int type) { return std::string(label) + "\t" + LineTypeName(type) + "\n"; }
+
+const char* PointTypeName(int type) {
+  switch (type) {
+    case 2: return "X";
+    case 3: return "CIRCLE";
+    case 4: return "BOX";
+    default: return "PLUS";
+  }
+}
+
+const char* HorizontalName(unsigned int just) {
+  if ((just & 6) == 6) return "CENTER";
+  return (just & 2) ? "RIGHT" : "LEFT";
+}
+
+const char* VerticalName(unsigned int just) {
+  if ((just & 24) == 24) return "BASELINE";
+  return (just & 8) ? "BOTTOM" : "TOP";
+}
+
+// A font number the drawing's table does not hold names no face.
+std::string FontName(int index) {
+  if (index < 0) return "System Font";
+  LOGFONT font;
+  if (!Listed || !Listed->GetFont(index, &font)) return "Unknown Font";
+  return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
+}
+
+int ShowReport(const std::string& report, const char* title) {
+  return MessageBox(GetActiveWindow(), report.c_str(), title, MB_OKCANCEL) == IDCANCEL ? 0 : 1;
+}
+
+}  // namespace
+
+int LineElem::List() {
+  return ShowReport(ColorLine("Color:      ", Color) + XYLine("First End:  ", Position) +
+                        XYLine("Second End: ", EndPoint) + LineTypeLine("Line Type:   ", LineType) + "Line Width: \t" +
+                        Number(LineWidth),
+                    "Line Element");
+}
+
+int ArcElem::List() {
+  return ShowReport(ColorLine("Color:       ", Color) + XYLine("Arc Center:   ", Position) +
+                        LineTypeLine("Line Type:   ", LineType) + "Line Width: \t" + Number(LineWidth) + "\n" +
+                        "Start Angle: \t" + Degrees(StartAngle) + "\n" + "End Angle:   \t" + Degrees(EndAngle) + "\n" +
+                        "Radius:      \t" + Number(Radius),
+                    "Arc Element");
+}
+
+int CircleElem::List() {
+  return ShowReport(ColorLine("Color:         ", Color) + XYLine("Circle Center: ", Position) +
+                        LineTypeLine("Line Type:     ", LineType) + "Line Width: \t" + Number(LineWidth) + "\n" +
+                        "Radius:        \t" + Number(Radius),
+                    "Circle Element");
+}
+
+int PointElem::List() {
+  return ShowReport(ColorLine("Color:      ", Color) + XYLine("Position:   ", Position) + "Type:       \t" +
+                        PointTypeName(PointType) + "\n" + "Size:       \t" + Number(PointSize),
+                    "Point Element");
+}
+
+// The text's characters are not part of its report.
+int TextElem::List() {
+  return ShowReport(ColorLine("Color:       ", Color) + XYLine("Position:   ", Position) + "Height:     \t" +
+                        Number(TextHgt) + "\n" + "Angle:       \t" + Degrees(TextAngle) + "\n" + "Orientation: \t" +
+                        Degrees(TextOrient) + "\n" + "Horizontal Justification: \t" + HorizontalName(TextJust) + "\n" +
+                        "Vertical Justification:   \t" + VerticalName(TextJust) + "\n" + "Font Name: \t" +
+                        FontName(FontIndex) + "\n",
+                    "Text Element");
 }

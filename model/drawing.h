@@ -9,12 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "geometry/cad_math.h"
 #include "model/stringcl.h"
 #include "model/value.h"
 #include "platform/types.h"
 
 class Drawing;
 class EditElem;
+class MemReader;
+class MemWriter;
 
 // Type codes of elements and file records.
 enum ElementType : int16_t {
@@ -52,19 +55,6 @@ enum ChangeProperty : int {
   PropPointColor = 108,
   PropPointType = 109,
   PropPointSize = 110,
-};
-
-class Location {
- public:
-  Location(double x = 0.0, double y = 0.0) : x_(x), y_(y) {}
-  double GetX() const { return x_; }
-  double GetY() const { return y_; }
-  void SetX(double x) { x_ = x; }
-  void SetY(double y) { y_ = y; }
-
- private:
-  double x_;
-  double y_;
 };
 
 class Element {
@@ -109,32 +99,32 @@ class DwgElement : public Element {
   DwgElement(int type, int reserved, COLORREF color, double x, double y)
       : Element(type), Reserved(static_cast<int16_t>(reserved)), Color(color), Position(x, y) {}
 
-  int Write() override;                                               // 0
-  int Read() override;                                                // 1
-  virtual int ToMem(unsigned char** cursor);                          // 2
-  virtual int FromMem(unsigned char** cursor, double dx, double dy);  // 3
-  virtual void Draw(Drawing*) {}                                      // 4
-  virtual void Erase(Drawing*) {}                                     // 5
-  virtual void Rotate(Drawing*, double, double, double) {}            // 6
-  virtual void Scale(Drawing*, double, double, double) {}             // 7
-  virtual void Move(Drawing*, double, double) {}                      // 8
-  virtual int ChangeLineColor(Drawing*, COLORREF) { return 0; }       // 9
-  virtual int ChangePointColor(Drawing*, COLORREF) { return 0; }      // 10
-  virtual int ChangeTextColor(Drawing*, COLORREF) { return 0; }       // 11
-  virtual int ChangeLineType(Drawing*, int) { return 0; }             // 12
-  virtual int ChangePointType(Drawing*, int) { return 0; }            // 13
-  virtual int ChangeFontIndex(Drawing*, int) { return 0; }            // 14
-  virtual int ChangeLineWidth(Drawing*, double) { return 0; }         // 15
-  virtual int ChangePointSize(Drawing*, double) { return 0; }         // 16
-  virtual int ChangeTextHgt(Drawing*, double) { return 0; }           // 17
-  virtual int ChangeTextAngle(Drawing*, double) { return 0; }         // 18
-  virtual int ChangeTextOrient(Drawing*, double) { return 0; }        // 19
-  virtual int ChangeTextJust(Drawing*, unsigned int) { return 0; }    // 20
-  virtual int List() { return 1; }                                    // 21
-  virtual int Select(Drawing*, Location*, Location*) { return 0; }    // 22
-  virtual int SetParm(EditElem*) { return 0; }                        // 23
-  virtual int32_t Size() { return 25; }                               // 24
-  virtual int Snap(int, double*, double*) { return 0; }               // 25
+  int Write() override;                                             // 0
+  int Read() override;                                              // 1
+  virtual int ToMem(MemWriter* cursor);                             // 2
+  virtual int FromMem(MemReader* cursor, double dx, double dy);     // 3
+  virtual void Draw(Drawing*) {}                                    // 4
+  virtual void Erase(Drawing*) {}                                   // 5
+  virtual void Rotate(Drawing*, double, double, double) {}          // 6
+  virtual void Scale(Drawing*, double, double, double) {}           // 7
+  virtual void Move(Drawing*, double, double) {}                    // 8
+  virtual int ChangeLineColor(Drawing*, COLORREF) { return 0; }     // 9
+  virtual int ChangePointColor(Drawing*, COLORREF) { return 0; }    // 10
+  virtual int ChangeTextColor(Drawing*, COLORREF) { return 0; }     // 11
+  virtual int ChangeLineType(Drawing*, int) { return 0; }           // 12
+  virtual int ChangePointType(Drawing*, int) { return 0; }          // 13
+  virtual int ChangeFontIndex(Drawing*, int) { return 0; }          // 14
+  virtual int ChangeLineWidth(Drawing*, double) { return 0; }       // 15
+  virtual int ChangePointSize(Drawing*, double) { return 0; }       // 16
+  virtual int ChangeTextHgt(Drawing*, double) { return 0; }         // 17
+  virtual int ChangeTextAngle(Drawing*, double) { return 0; }       // 18
+  virtual int ChangeTextOrient(Drawing*, double) { return 0; }      // 19
+  virtual int ChangeTextJust(Drawing*, unsigned int) { return 0; }  // 20
+  virtual int List() { return 1; }                                  // 21
+  virtual int Select(Drawing*, Location*, Location*) { return 0; }  // 22
+  virtual int SetParm(EditElem*) { return 0; }                      // 23
+  virtual int32_t Size() { return 25; }                             // 24
+  virtual int Snap(int, double*, double*) { return 0; }             // 25
 
   EditElem* Delete();
   void CreateAddUndo(Drawing* drawing);
@@ -162,6 +152,8 @@ class LineElem : public DwgElement {
 
   int Write() override;
   int Read() override;
+  int ToMem(MemWriter* cursor) override;
+  int FromMem(MemReader* cursor, double dx, double dy) override;
   void Draw(Drawing*) override;
   void Erase(Drawing*) override;
   void Rotate(Drawing*, double x, double y, double angle) override;
@@ -170,6 +162,7 @@ class LineElem : public DwgElement {
   int ChangeLineColor(Drawing*, COLORREF) override;
   int ChangeLineType(Drawing*, int) override;
   int ChangeLineWidth(Drawing*, double) override;
+  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override { return 51; }
@@ -199,6 +192,8 @@ class ArcElem : public DwgElement {
 
   int Write() override;
   int Read() override;
+  int ToMem(MemWriter* cursor) override;
+  int FromMem(MemReader* cursor, double dx, double dy) override;
   void Draw(Drawing*) override;
   void Erase(Drawing*) override;
   void Rotate(Drawing*, double x, double y, double angle) override;
@@ -207,6 +202,7 @@ class ArcElem : public DwgElement {
   int ChangeLineColor(Drawing*, COLORREF) override;
   int ChangeLineType(Drawing*, int) override;
   int ChangeLineWidth(Drawing*, double) override;
+  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override { return 59; }
@@ -238,6 +234,8 @@ class CircleElem : public DwgElement {
 
   int Write() override;
   int Read() override;
+  int ToMem(MemWriter* cursor) override;
+  int FromMem(MemReader* cursor, double dx, double dy) override;
   void Draw(Drawing*) override;
   void Erase(Drawing*) override;
   void Rotate(Drawing*, double x, double y, double angle) override;
@@ -246,6 +244,7 @@ class CircleElem : public DwgElement {
   int ChangeLineColor(Drawing*, COLORREF) override;
   int ChangeLineType(Drawing*, int) override;
   int ChangeLineWidth(Drawing*, double) override;
+  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override { return 43; }
@@ -277,6 +276,8 @@ class TextElem : public DwgElement {
 
   int Write() override;
   int Read() override;
+  int ToMem(MemWriter* cursor) override;
+  int FromMem(MemReader* cursor, double dx, double dy) override;
   void Draw(Drawing*) override;
   void Erase(Drawing*) override;
   void Rotate(Drawing*, double x, double y, double angle) override;
@@ -288,6 +289,7 @@ class TextElem : public DwgElement {
   int ChangeTextAngle(Drawing*, double) override;
   int ChangeTextOrient(Drawing*, double) override;
   int ChangeTextJust(Drawing*, unsigned int) override;
+  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override;
@@ -327,6 +329,8 @@ class PointElem : public DwgElement {
 
   int Write() override;
   int Read() override;
+  int ToMem(MemWriter* cursor) override;
+  int FromMem(MemReader* cursor, double dx, double dy) override;
   void Draw(Drawing*) override;
   void Erase(Drawing*) override;
   void Rotate(Drawing*, double x, double y, double angle) override;
@@ -335,6 +339,7 @@ class PointElem : public DwgElement {
   int ChangePointColor(Drawing*, COLORREF) override;
   int ChangePointType(Drawing*, int) override;
   int ChangePointSize(Drawing*, double) override;
+  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override { return 35; }
@@ -380,6 +385,7 @@ class FontTable : public Element {
   FontTable(int type = TypeFontTable, int fontIndex = 0, const LOGFONT* font = nullptr);
   int Write() override;
   int Read() override;
+  int ToMem(MemWriter* cursor);
   int GetFont(LOGFONT* destination) const;
   int GetFontIndex() const { return FontIndex; }
 
@@ -521,6 +527,17 @@ class Drawing {
   int ElemSnap(int mode, double* x, double* y);
   int Undo();
   int UndoAvail() const;
+  // Steps undone can be redone, newest first, until a new step is made.
+  int Redo();
+  int RedoAvail() const;
+  void ClearRedo();
+
+  // The clipboard's transfer block (size bytes at block): the fonts and the
+  // selection relative to the reference point (x, y), and back into the
+  // current figure with the reference point at (x, y). FromMem reads only
+  // within the block, whatever it holds.
+  int SelectionToMem(unsigned char* block, size_t size, double x, double y);
+  int FromMem(const unsigned char* block, size_t size, double x, double y);
 
   // Drawing files.
   int Write();
@@ -543,6 +560,9 @@ class Drawing {
   Group* LastEdit;
   Group* CurrEdit;
   Group* FirstEdit;
+  Group* LastRedo;
+  Group* CurrRedo;
+  Group* FirstRedo;
   double Window[4];
   double HeaderSpare[4];
   int16_t PickAperture;

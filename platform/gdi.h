@@ -157,3 +157,34 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int count);
 // The width (low word) and height (high word) of the text in logical units.
 DWORD GetTextExtent(HDC dc, const char* text, int count);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+
+// ---------------------------------------------------------------------------
+// Printers
+//
+// A printer DC draws onto the pages of a print job, as vectors: lines, arcs
+// and outlines keep their exact geometry and text stays text. Its mapping,
+// objects and state work as on any DC; GetDeviceCaps gives the printable
+// area in dots (HORZRES, VERTRES) and the dots per inch. The drivers:
+//   "cups": the CUPS queue named by device (the port is not used);
+//   "pdf":  a PDF file named by port, written when the job ends.
+
+// Escapes.
+constexpr int NEWFRAME = 1;      // ends the page
+constexpr int SETABORTPROC = 9;  // inData: the abort procedure
+constexpr int STARTDOC = 10;     // inData: the job's name, count bytes
+constexpr int ENDDOC = 11;       // ends the job: it is printed or written
+// Escape failures.
+constexpr int SP_ERROR = -1;
+constexpr int SP_APPABORT = -2;  // the abort procedure stopped the job
+
+// Called often while a page is drawn and sent; returns 0 to stop the job,
+// which then prints nothing.
+using AbortProcedure = BOOL (*)(HDC dc, int code);
+
+// A printer DC, or 0 for an unknown driver or a device or port it cannot
+// use. initData is not used.
+HDC CreateDC(const char* driver, const char* device, const char* port, const void* initData);
+// Deletes a printer DC; a job not ended goes with it, printing nothing.
+BOOL DeleteDC(HDC dc);
+// A positive result on success; 0 for an escape the DC does not know.
+int Escape(HDC dc, int escape, int count, const void* inData, void* outData);

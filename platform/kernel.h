@@ -43,8 +43,8 @@ DWORD GetFreeSpace(UINT flags);
 // The system profile: an INI file with sections such as [intl] and
 // [windows]. Section and key names ignore case. A key missing from the file
 // is taken from the desktop where the desktop has one ([intl] sDecimal and
-// iMeasure from the locale, [windows] device from the default print queue
-// as "queue,qtprint,queue"); otherwise the caller's default stands.
+// iMeasure from the locale, [windows] device from the default CUPS queue
+// as "queue,cups,queue"); otherwise the caller's default stands.
 //
 // Copies the value (or the default) into buffer, cut to size - 1 bytes
 // without splitting a character; returns the number of bytes copied.

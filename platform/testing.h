@@ -3,6 +3,7 @@
 // controls, press keys, read surfaces, and shut everything down again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,12 +55,22 @@ void PressKey(HWND window, int qtKey, int modifiers = NoModifier, const std::str
 // The pointer: moves over or clicks in a window's client area as Qt events.
 void MovePointer(HWND window, int x, int y);
 void ClickPointer(HWND window, int x, int y, bool right = false);
+// Turns the wheel over (x, y) by whole notches, forward when positive.
+void TurnWheel(HWND window, int x, int y, int notches, int modifiers = NoModifier);
+// Drags with the middle button held from (x1, y1) to (x2, y2) in steps moves.
+void DragPointer(HWND window, int x1, int y1, int x2, int y2, int steps = 4);
 
 // Surfaces: one pixel (0x00bbggrr) of a window's client image; PNG files.
 COLORREF SurfacePixel(HWND window, int x, int y);
 bool SaveSurface(HWND window, const std::string& path);
 // The window as the screen shows it, widgets included.
 bool SaveScreenshot(HWND window, const std::string& path);
+
+// The window's icon: the sizes it holds in pixels, smallest first, and one
+// pixel of the picture at a size as 0xAARRGGBB (0 outside it or with no
+// such size).
+std::vector<int> WindowIconSizes(HWND window);
+uint32_t WindowIconPixel(HWND window, int size, int x, int y);
 
 // Menus: opens the pop-up at a position of the window's menu bar as a user
 // would (it sends WM_INITMENU), and closes every open pop-up.
@@ -74,5 +85,18 @@ std::string HelpWindowText();
 // The cursor shown for the window: its class cursor unless SetCursor set
 // another; "hidden" while the show count is below 0.
 std::string CursorShapeName(HWND window);
+
+}  // namespace testing_hook
+
+namespace testing_hook {
+
+// The desktop's clipboard as another program leaves it: bytes under one
+// MIME type, plain text, or nothing at all.
+void SetClipboardBytes(const std::string& mimeType, const std::string& bytes);
+void SetClipboardText(const std::string& text);
+void ClearClipboard();
+// The MIME types the clipboard offers, and the bytes under one of them.
+std::vector<std::string> ClipboardMimeTypes();
+std::string ClipboardBytes(const std::string& mimeType);
 
 }  // namespace testing_hook

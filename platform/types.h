@@ -121,6 +121,19 @@ constexpr UINT WM_LBUTTONDOWN = 513;
 constexpr UINT WM_LBUTTONUP = 514;
 constexpr UINT WM_RBUTTONDOWN = 516;
 constexpr UINT WM_RBUTTONUP = 517;
+constexpr UINT WM_MBUTTONDOWN = 519;
+constexpr UINT WM_MBUTTONUP = 520;
+// wParam: the key flags in the low word, the turn in the high word (signed,
+// WHEEL_DELTA a notch, forward positive); lParam: the pointer on the screen.
+constexpr UINT WM_MOUSEWHEEL = 522;
+constexpr int WHEEL_DELTA = 120;
+
+// The key flags of the pointer messages' wParam.
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
 constexpr UINT WM_USER = 1024;
 
 // Virtual keys.

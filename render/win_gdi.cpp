@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/drwt.h"
+#include "app/attributes.h"
 #include "geometry/cad_math.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
@@ -103,20 +103,20 @@ void ShowExtents(const double extents[4]) {
 
 }  // namespace
 
-void ZoomExtents(HWND window, Drawing* drawing) {
+void ZoomExtents(HWND window, Drawing* dwg) {
   const double old[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
   ExtXMin = ExtYMin = 1e99;
   ExtXMax = ExtYMax = -1e99;
   // With nothing drawn so far the current view stays.
   if (ExtentsDrawn(old)) ShowExtents(old);
-  ReDraw(window, drawing);
+  ReDraw(window, dwg);
   const double now[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
   if (!ExtentsDrawn(now)) return;
   bool same = ExtentsDrawn(old);
   for (int i = 0; i < 4 && same; ++i) same = Equal(old[i], now[i]);
   if (same) return;
   ShowExtents(now);
-  ReDraw(window, drawing);
+  ReDraw(window, dwg);
 }
 
 void UpdateExtents(double x, double y) {
@@ -471,7 +471,7 @@ class WindowDrawDC {
 
 }  // namespace
 
-void ReDraw(HWND window, Drawing* drawing) {
+void ReDraw(HWND window, Drawing* dwg) {
   ErasedBoxes.clear();  // everything is drawn again
   PAINTSTRUCT paint;
   BeginPaint(window, &paint);
@@ -484,37 +484,37 @@ void ReDraw(HWND window, Drawing* drawing) {
   HGDIOBJ oldBrush = SelectObject(hDrawDC, GetStockObject(WHITE_BRUSH));
   Rectangle(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   SelectObject(hDrawDC, oldBrush);
-  if (drawing) drawing->DrawFigure("MAIN");
+  if (dwg) dwg->DrawFigure("MAIN");
 }
 
-void ShowSelection(HWND window, Drawing* drawing) {
+void ShowSelection(HWND window, Drawing* dwg) {
   WindowDrawDC dc(window);
-  drawing->DrawFigure("SELECT");
+  dwg->DrawFigure("SELECT");
 }
 
-void EraseSelection(HWND window, Drawing* drawing) {
+void EraseSelection(HWND window, Drawing* dwg) {
   WindowDrawDC dc(window);
-  drawing->EraseSelection();
+  dwg->EraseSelection();
 }
 
-void DeleteSelection(HWND window, Drawing* drawing) {
+void DeleteSelection(HWND window, Drawing* dwg) {
   WindowDrawDC dc(window);
-  drawing->DeleteSelection();
+  dwg->DeleteSelection();
 }
 
-void DrawElement(Drawing* drawing, DwgElement* element) {
+void DrawElement(Drawing* dwg, DwgElement* element) {
   WindowDrawDC dc(hMainWnd);
-  element->Draw(drawing);
+  element->Draw(dwg);
 }
 
-int RepaintErased(HWND window, Drawing* drawing) {
+int RepaintErased(HWND window, Drawing* dwg) {
   if (ErasedBoxes.empty()) return 0;
-  if (drawing && IsWindow(window)) {
+  if (dwg && IsWindow(window)) {
     const HDC drawingOn = hDrawDC;  // a plot's printer DC stays in place
     {
       WindowDrawDC dc(window);
       RepaintingErased = true;
-      drawing->DrawFigure("MAIN");
+      dwg->DrawFigure("MAIN");
       RepaintingErased = false;
     }
     if (drawingOn) hDrawDC = drawingOn;
@@ -634,9 +634,9 @@ int16_t Field16(double value) {
 // names no entry of the table, gives the system font.
 class TextFont {
  public:
-  TextFont(HDC dc, Drawing* drawing, const TextElem& text, bool reverseEscapement) : dc_(dc) {
+  TextFont(HDC dc, Drawing* dwg, const TextElem& text, bool reverseEscapement) : dc_(dc) {
     LOGFONT logfont;
-    if (text.GetFontIndex() < 0 || !drawing || !drawing->GetFont(text.GetFontIndex(), &logfont)) {
+    if (text.GetFontIndex() < 0 || !dwg || !dwg->GetFont(text.GetFontIndex(), &logfont)) {
       old_ = SelectObject(dc, GetStockObject(SYSTEM_FONT));
       return;
     }
@@ -668,10 +668,10 @@ bool TextOf(const TextElem& text, char (&buffer)[String::MaxLength + 2]) {
   return text.GetText() && text.GetText()->GetString(buffer);
 }
 
-void PaintText(TextElem& text, Drawing* drawing, COLORREF color, bool erasing, bool reverseEscapement) {
+void PaintText(TextElem& text, Drawing* dwg, COLORREF color, bool erasing, bool reverseEscapement) {
   char buffer[String::MaxLength + 2];
   if (!TextOf(text, buffer)) return;
-  TextFont font(hDrawDC, drawing, text, reverseEscapement);
+  TextFont font(hDrawDC, dwg, text, reverseEscapement);
   const Location& p = text.GetPosition();
   WorldBox box{p.GetX(), p.GetY(), p.GetX(), p.GetY()};
   Location corners[4];
@@ -688,11 +688,11 @@ void PaintText(TextElem& text, Drawing* drawing, COLORREF color, bool erasing, b
 
 }  // namespace
 
-void TextElem::Draw(Drawing* drawing) {
-  if (!GetDelete()) PaintText(*this, drawing, DrawColor(*this), false, ReverseTextAngle == 2);
+void TextElem::Draw(Drawing* dwg) {
+  if (!GetDelete()) PaintText(*this, dwg, DrawColor(*this), false, ReverseTextAngle == 2);
 }
 
-void TextElem::Erase(Drawing* drawing) { PaintText(*this, drawing, BkColor, true, false); }
+void TextElem::Erase(Drawing* dwg) { PaintText(*this, dwg, BkColor, true, false); }
 
 int TextElem::Extents(HDC dc, Location* p1, Location* p2, Location* p3, Location* p4) {
   char buffer[String::MaxLength + 2];
@@ -739,14 +739,14 @@ int TextElem::Extents(HDC dc, Location* p1, Location* p2, Location* p3, Location
   return 1;
 }
 
-int TextElem::Select(Drawing* drawing, Location* c1, Location* c2) {
+int TextElem::Select(Drawing* dwg, Location* c1, Location* c2) {
   if (GetDelete()) return 0;
   Location box[4];
   int found;
   {
     HDC dc = GetDC(hMainWnd);
     {
-      TextFont font(dc, drawing, *this, false);
+      TextFont font(dc, dwg, *this, false);
       found = Extents(dc, &box[0], &box[1], &box[2], &box[3]);
     }
     ReleaseDC(hMainWnd, dc);

@@ -14,9 +14,6 @@ class DwgElement;
 // The device context every element's Draw and Erase paints into.
 extern HDC hDrawDC;
 
-// Erasing is drawing in the background colour.
-extern const COLORREF BkColor;
-
 // The view: the world box shown, world units per logical unit, and the size
 // of the drawing surface in logical units.
 extern double WinXMin, WinYMin, WinXMax, WinYMax;

@@ -37,6 +37,7 @@ const std::vector<MenuResource> MenuResources = {
          End(),
          Popup("&Edit"),
          Item("&Undo\tCtrl+Z", IDM_UNDO),
+         Item("Red&o\tCtrl+Y", IDM_REDO, MF_GRAYED),
          Separator(),
          Item("&Select\tCtrl+E", IDM_SELECT),
          Item("Cu&t\tCtrl+X", IDM_CUT),
@@ -100,6 +101,7 @@ const std::vector<AccelResource> AccelResources = {
      {
          {19, IDM_SAVE},
          {26, IDM_UNDO},
+         {25, IDM_REDO},
          {24, IDM_CUT},
          {3, IDM_COPY},
          {22, IDM_PASTE},
@@ -141,28 +143,13 @@ const std::vector<ImageResource> CursorResources = {
      }},
 };
 
-// The program icon: a drafting sheet with a line, an arc and a point.
-const std::vector<ImageResource> IconResources = {
-    {"DRWT",
-     0,
-     0,
-     {
-         "################################", "#oooooooooooooooooooooooooooooo#", "#oooooooooooooooooooooooooooooo#",
-         "#oooooooooooooooooooooooo#ooooo#", "#ooooooooooooooooooooooo###oooo#", "#oooooooooooooooooooooooo#ooooo#",
-         "#oooooooooooooooooooooooooooooo#", "#ooooooooooo######ooooooooooooo#", "#ooooooooo##oooooo##ooooooooooo#",
-         "#oooooooo#oooooooooo#oooooooooo#", "#ooooooo#oooooooooooo#ooooooooo#", "#oooooo#oooooooooooooo#oooooooo#",
-         "#oooooo#oooooooooooooo#oooooooo#", "#ooooo#oooooooooooooooo#ooooooo#", "#ooooo#oooooooooooooooo#ooooooo#",
-         "#oooooooooooooooooooooooooooooo#", "#oooooooooooooooooooooooooooooo#", "#oooooooooooooooooooooooooo##oo#",
-         "#oooooooooooooooooooooooo##oooo#", "#oooooooooooooooooooooo##oooooo#", "#oooooooooooooooooooo##oooooooo#",
-         "#oooooooooooooooooo##oooooooooo#", "#oooooooooooooooo##oooooooooooo#", "#oooooooooooooo##oooooooooooooo#",
-         "#oooooooooooo##oooooooooooooooo#", "#oooooooooo##oooooooooooooooooo#", "#oooooooo##oooooooooooooooooooo#",
-         "#oooooo##oooooooooooooooooooooo#", "#oooo##oooooooooooooooooooooooo#", "#oooooooooooooooooooooooooooooo#",
-         "#oooooooooooooooooooooooooooooo#", "################################",
-     }},
+// The program icon: a drafting set square on a sheet.
+const std::vector<IconResource> IconResources = {
+    {"DRWT", DrwtIconImages, DrwtIconImageCount},
 };
 
 const MenuResource* FindMenuResource(const char* name) { return FindByName(MenuResources, name); }
 const AccelResource* FindAccelResource(const char* name) { return FindByName(AccelResources, name); }
 const DialogResource* FindDialogResource(const char* name) { return FindByName(DialogResources, name); }
 const ImageResource* FindCursorResource(const char* name) { return FindByName(CursorResources, name); }
-const ImageResource* FindIconResource(const char* name) { return FindByName(IconResources, name); }
+const IconResource* FindIconResource(const char* name) { return FindByName(IconResources, name); }

@@ -2,6 +2,7 @@
 // templates, cursors and icons, each found by name (case-insensitively).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/types.h"
@@ -26,6 +27,7 @@ enum MenuCommand : UINT {
   IDM_CHANGE = 208,
   IDM_LIST = 209,
   IDM_CLEARSEL = 210,
+  IDM_REDO = 211,
   IDM_LINE = 300,
   IDM_ARC = 301,
   IDM_CIRCLE = 302,
@@ -162,23 +164,38 @@ struct DialogResource {
   std::vector<DialogResourceItem> items;
 };
 
-// A cursor or icon image: one text row per pixel row, '#' black, 'o' white,
-// any other character transparent. The hot spot only matters for cursors.
+// A cursor image: one text row per pixel row, '#' black, 'o' white,
+// any other character transparent.
 struct ImageResource {
   const char* name;
   int hotX, hotY;
   std::vector<const char*> rows;
 };
 
+// An icon: one picture as PNG files of several sizes in pixels.
+struct IconImage {
+  int size;
+  const unsigned char* png;
+  size_t length;
+};
+struct IconResource {
+  const char* name;
+  const IconImage* images;
+  size_t count;
+};
+// The icon "DRWT", made at build time from resources/drwt.svg.
+extern const IconImage DrwtIconImages[];
+extern const size_t DrwtIconImageCount;
+
 const MenuResource* FindMenuResource(const char* name);
 const AccelResource* FindAccelResource(const char* name);
 const DialogResource* FindDialogResource(const char* name);
 const ImageResource* FindCursorResource(const char* name);
-const ImageResource* FindIconResource(const char* name);
+const IconResource* FindIconResource(const char* name);
 
 // The tables the finders search.
 extern const std::vector<MenuResource> MenuResources;
 extern const std::vector<AccelResource> AccelResources;
 extern const std::vector<DialogResource> DialogResources;
 extern const std::vector<ImageResource> CursorResources;
-extern const std::vector<ImageResource> IconResources;
+extern const std::vector<IconResource> IconResources;

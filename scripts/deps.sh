@@ -6,10 +6,13 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6printsupport6 qt6-qpa-plugins
+  qt6-base-dev libqt6printsupport6 qt6-qpa-plugins libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xdotool x11-utils imagemagick
+  poppler-utils cups printer-driver-cups-pdf
+  librsvg2-bin desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
+  stress-ng
 )
 
 missing=()

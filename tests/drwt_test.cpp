@@ -277,10 +277,10 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
   } cases[] = {
       {"Ctrl+S", Qt::Key_S, testing_hook::Control, "\x13", 0, None, 0, 1},  // Save As, untitled
       {"Ctrl+Z", Qt::Key_Z, testing_hook::Control, "\x1a", 0, None, 0, 0},
-      {"Ctrl+X", Qt::Key_X, testing_hook::Control, "\x18", 1, None, 0, 0},
-      {"Ctrl+C", Qt::Key_C, testing_hook::Control, "\x03", 1, None, 0, 0},
-      {"Ctrl+V", Qt::Key_V, testing_hook::Control, "\x16", 1, None, 0, 0},
-      {"Ctrl+E", Qt::Key_E, testing_hook::Control, "\x05", 0, None, 0, 0},
+      {"Ctrl+X", Qt::Key_X, testing_hook::Control, "\x18", 1, CutInput, 0, 0},
+      {"Ctrl+C", Qt::Key_C, testing_hook::Control, "\x03", 1, CopyInput, 0, 0},
+      {"Ctrl+V", Qt::Key_V, testing_hook::Control, "\x16", 1, PasteInput, 0, 0},
+      {"Ctrl+E", Qt::Key_E, testing_hook::Control, "\x05", 0, SelectInput, 0, 0},
       {"Ctrl+L", Qt::Key_L, testing_hook::Control, "\x0c", 1, LineElemInput, 0, 0},
       {"Ctrl+A", Qt::Key_A, testing_hook::Control, "\x01", 1, Arc, 0, 0},
       {"Ctrl+I", Qt::Key_I, testing_hook::Control, "\x09", 1, Circle, 0, 0},
@@ -339,14 +339,26 @@ TEST_F(Shell, F1ShowsTheHelpFile) {
   EXPECT_TRUE(test_support::UnansweredDialogs().empty());
 }
 
+TEST_F(Shell, WindowShowsTheDrwtIconAtEverySize) {
+  EXPECT_EQ(testing_hook::WindowIconSizes(hMainWnd), (std::vector<int>{16, 32, 48, 256}));
+  // The set square on the sheet, as drawn in resources/drwt.svg: outside the
+  // sheet, the triangle's body, its opening and a line on the sheet.
+  struct Case {
+    int x, y;
+    uint32_t argb;
+  } cases[] = {{2, 2, 0}, {72, 208, 0xFFF0A030}, {100, 185, 0xFFFFFFFF}, {100, 48, 0xFF2F6FB0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(testing_hook::WindowIconPixel(hMainWnd, 256, c.x, c.y), c.argb) << c.x << "," << c.y;
+}
+
 // ---- Menus -----------------------------------------------------------------
 
 TEST_F(Shell, SixMenusWithTheirItems) {
   // Each pop-up's title, then its items; "-" is a separator.
   const std::vector<std::vector<std::string>> expected = {
       {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "-", "&Plot...", "-", "E&xit"},
-      {"&Edit", "&Undo\tCtrl+Z", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete",
-       "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
+      {"&Edit", "&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+       "&Paste\tCtrl+V", "&Delete", "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
       {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T"},
       {"&View", "Zoom &Window\tCtrl+W", "Zoom &Extents", "Zoom &Previous\tCtrl+R", "Zoom &Factor...", "P&an", "-",
        "&Redraw"},
@@ -374,8 +386,8 @@ TEST_F(Shell, SixMenusWithTheirItems) {
   };
   const std::vector<std::vector<UINT>> ids = {
       {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS, 0, IDM_PLOT, 0, IDM_EXIT},
-      {IDM_UNDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE, IDM_LIST,
-       IDM_CLEARSEL},
+      {IDM_UNDO, IDM_REDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE,
+       IDM_LIST, IDM_CLEARSEL},
       {IDM_LINE, IDM_ARC, IDM_CIRCLE, IDM_POINT, IDM_TEXT},
       {IDM_ZOOMWINDOW, IDM_ZOOMEXTENTS, IDM_ZOOMPREV, IDM_ZOOMFACT, IDM_PAN, 0, IDM_REDRAW},
       {IDM_LINECOLOR, IDM_LINETYPE, IDM_LINEWIDTH, 0, IDM_TTONLY, IDM_FONT, IDM_TEXTANGLE, IDM_TEXTORIENT, IDM_TEXTJUST,
@@ -409,9 +421,9 @@ TEST_F(Shell, MenuStatesOfANewDrawing) {
   EXPECT_TRUE(Grayed(edit, 205));
   EXPECT_FALSE(Grayed(edit, 202));
 
-  const std::vector<UINT> grayed = {IDM_SAVE,     IDM_UNDO,     IDM_CUT,       IDM_COPY,   IDM_PASTE,
-                                    IDM_DELETE,   IDM_ROTATE,   IDM_SCALE,     IDM_CHANGE, IDM_LIST,
-                                    IDM_CLEARSEL, IDM_ZOOMPREV, IDM_TEXTORIENT};
+  const std::vector<UINT> grayed = {IDM_SAVE,  IDM_UNDO,     IDM_REDO,     IDM_CUT,       IDM_COPY,
+                                    IDM_PASTE, IDM_DELETE,   IDM_ROTATE,   IDM_SCALE,     IDM_CHANGE,
+                                    IDM_LIST,  IDM_CLEARSEL, IDM_ZOOMPREV, IDM_TEXTORIENT};
   for (int m = 0; m < 6; ++m) {
     HMENU popup = OpenedMenu(m);
     for (int i = 0; i < GetMenuItemCount(popup); ++i) {

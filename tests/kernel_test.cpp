@@ -136,7 +136,7 @@ class Profile : public ::testing::Test {
             "sQuoted=\"  spaced  \"\n"
             "sUtf8=\xC3\xA9\xC3\xA9\n"
             "[windows]\n"
-            "device=Office Laser,qtprint,office\n"
+            "device=Office Laser,cups,office\n"
             "[other]\n"
             "iDigits=9\n";
   }
@@ -169,7 +169,7 @@ TEST_F(Profile, StringsFromTheFile) {
       {"intl", "sQuoted", "", 80, "  spaced  "},
       {"intl", "missing", "dflt", 80, "dflt"},
       {"nosection", "iDigits", "x", 80, "x"},
-      {"windows", "device", ",,,", 80, "Office Laser,qtprint,office"},
+      {"windows", "device", ",,,", 80, "Office Laser,cups,office"},
       {"windows", "device", ",,,", 7, "Office"},
       {"intl", "sUtf8", "", 4, "\xC3\xA9"},  // a cut keeps whole characters
       {"intl", "sUtf8", "", 5, "\xC3\xA9\xC3\xA9"},

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kCommonDialogGraceMs = 1500;
 int commonDialogGraceMs = kCommonDialogGraceMs;
+bool acceptCommonDialogs = false;
 
 void AnswerWithOk(HWND dialog) {
   std::string joined;
@@ -45,7 +46,10 @@ void WatchCommonDialogs() {
       shownFor.start();
     } else if (shownFor.elapsed() >= commonDialogGraceMs) {
       test_support::UnansweredDialogs().push_back(dialog->windowTitle().toStdString());
-      dialog->reject();
+      if (acceptCommonDialogs)
+        dialog->accept();
+      else
+        dialog->reject();
     }
   });
   poll->start(50);
@@ -56,6 +60,11 @@ void WatchCommonDialogs() {
 namespace test_support {
 
 void CancelCommonDialogsAtOnce() { commonDialogGraceMs = 0; }
+
+void AcceptCommonDialogsAtOnce() {
+  commonDialogGraceMs = 0;
+  acceptCommonDialogs = true;
+}
 
 std::vector<std::string>& UnansweredDialogs() {
   static std::vector<std::string> texts;
@@ -93,6 +102,7 @@ class DefaultAnswer : public ::testing::EmptyTestEventListener {
     test_support::UnansweredDialogs().clear();
     testing_hook::SetDialogCallback(AnswerWithOk);
     commonDialogGraceMs = kCommonDialogGraceMs;
+    acceptCommonDialogs = false;
   }
   // A drawing left behind lives in the memory store, which the next start
   // of the program sets up afresh: it is discarded while its store is

@@ -25,6 +25,8 @@ void StopProgram();
 // and only needs them cancelled has them cancelled as soon as they show,
 // rather than after the grace that protects the others; until it ends.
 void CancelCommonDialogsAtOnce();
+// Likewise, but each is answered with OK, taking what it proposes.
+void AcceptCommonDialogsAtOnce();
 
 // The static texts of every dialog the default answer closed since the test
 // started, one entry per dialog, joined by newlines.

@@ -126,14 +126,7 @@ void EndPainting(DeviceContext& dc) {
   if (dc.painter->painter.isActive()) dc.painter->painter.end();
 }
 
-HDC CreateSurfaceDC(Surface* surface, bool ownDC) {
-  if (!surface) return 0;
-  auto& slot = Painters()[surface];
-  if (!slot) slot = std::make_unique<SurfacePainter>();
-  auto dc = std::make_unique<DeviceContext>();
-  dc->surface = surface;
-  dc->painter = slot.get();
-  dc->ownDC = ownDC;
+HDC AddDC(std::unique_ptr<DeviceContext> dc) {
   const auto& stock = tables.stock;
   dc->pen = stock[BLACK_PEN];
   dc->penData = ObjectOf(dc->pen, ObjectKind::Pen)->pen;
@@ -151,6 +144,17 @@ HDC CreateSurfaceDC(Surface* surface, bool ownDC) {
   }
   dcs.push_back(std::move(dc));
   return static_cast<HDC>(kFirstDc + dcs.size() - 1);
+}
+
+HDC CreateSurfaceDC(Surface* surface, bool ownDC) {
+  if (!surface) return 0;
+  auto& slot = Painters()[surface];
+  if (!slot) slot = std::make_unique<SurfacePainter>();
+  auto dc = std::make_unique<DeviceContext>();
+  dc->surface = surface;
+  dc->painter = slot.get();
+  dc->ownDC = ownDC;
+  return AddDC(std::move(dc));
 }
 
 void DeleteSurfaceDC(HDC handle) {
@@ -173,6 +177,7 @@ using namespace qtplat;
 int GetDeviceCaps(HDC handle, int index) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return 0;
+  if (dc->print) return PrintDeviceCaps(*dc, index);
   const QImage& image = dc->surface->image;
   auto perInch = [](int dotsPerMeter) { return dotsPerMeter > 0 ? RoundToInt(dotsPerMeter * 0.0254) : 96; };
   switch (index) {

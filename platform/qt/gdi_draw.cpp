@@ -499,6 +499,7 @@ DWORD MoveTo(HDC handle, int x, int y) {
 BOOL LineTo(HDC handle, int x, int y) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return FALSE;
+  if (dc->print) return PrintLineTo(*dc, x, y);
   QPoint from = DevicePoint(*dc, dc->currentX, dc->currentY);
   QPoint to = DevicePoint(*dc, x, y);
   dc->currentX = x;
@@ -515,6 +516,7 @@ BOOL LineTo(HDC handle, int x, int y) {
 BOOL Arc(HDC handle, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return FALSE;
+  if (dc->print) return PrintArc(*dc, left, top, right, bottom, x1, y1, x2, y2);
   QRect box = DeviceBox(*dc, left, top, right, bottom);
   if (box.isEmpty() || dc->penData.style == PS_NULL) return TRUE;
   if (DevicePenWidth(*dc) == 0) {
@@ -556,6 +558,7 @@ BOOL BoxFigure(HDC handle, int left, int top, int right, int bottom, Direct dire
 }  // namespace
 
 BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
+  if (DeviceContext* dc = DcOf(handle); dc && dc->print) return PrintEllipse(*dc, left, top, right, bottom);
   auto direct = [](DeviceContext& dc, const QRect& box) {
     if (!dc.brushData.hollow || (dc.penData.style != PS_NULL && DevicePenWidth(dc) != 0)) return false;
     if (dc.penData.style != PS_NULL) ThinEllipse(dc, box, Sweep{});
@@ -566,6 +569,7 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
 }
 
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
+  if (DeviceContext* dc = DcOf(handle); dc && dc->print) return PrintRectangle(*dc, left, top, right, bottom);
   auto direct = [](DeviceContext& dc, const QRect& box) {
     if (dc.penData.style != PS_NULL && DevicePenWidth(dc) != 0) return false;
     ThinRectangle(dc, box);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -62,9 +63,11 @@ struct SurfacePainter {
   COLORREF appliedTextColor = 0;
 };
 
+struct PrintJob;
 struct DeviceContext {
   Surface* surface = nullptr;
   SurfacePainter* painter = nullptr;
+  PrintJob* print = nullptr;  // a printer DC's job, instead of a surface
   bool ownDC = false;
 
   int mapMode = MM_TEXT;
@@ -96,6 +99,8 @@ inline DeviceContext* DcOf(HDC handle) {
   if (handle < kFirstDc || handle - kFirstDc >= dcTable.size()) return nullptr;
   return dcTable[handle - kFirstDc].get();
 }
+// Puts a new DC into the table with the default pen, brush and font.
+HDC AddDC(std::unique_ptr<DeviceContext> dc);
 
 // Logical to device, unrounded.
 inline double DeviceX(const DeviceContext& dc, double x) { return (x - dc.windowOrgX) * dc.scaleX + dc.viewportOrgX; }
@@ -163,6 +168,22 @@ QColor ColorOf(COLORREF color);
 inline QRgb PixelOf(COLORREF color) {
   return 0xFF000000u | GetRValue(color) << 16 | GetGValue(color) << 8 | GetBValue(color);
 }
+
+// A printer DC's side of the drawing calls (gdi_print.cpp), in logical
+// coordinates like the calls themselves.
+int PrintDeviceCaps(const DeviceContext& dc, int index);
+BOOL PrintLineTo(DeviceContext& dc, int x, int y);
+BOOL PrintArc(DeviceContext& dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2);
+BOOL PrintEllipse(DeviceContext& dc, int left, int top, int right, int bottom);
+BOOL PrintRectangle(DeviceContext& dc, int left, int top, int right, int bottom);
+// Text placed by TextOut: the cell (in device units, relative to place) and
+// the pen position on the baseline.
+void PrintText(DeviceContext& dc, const QTransform& place, const QRect& cell, QPoint origin, const QFont& font,
+               const QString& text);
+// Dots of the DC's device per pixel of a screen, for what is sized in
+// pixels (the stock raster fonts, the dashes of thin pens): 1 for a surface.
+double PrinterDotsPerScreenPixel(const DeviceContext& dc);
+inline double DotsPerScreenPixel(const DeviceContext& dc) { return dc.print ? PrinterDotsPerScreenPixel(dc) : 1.0; }
 
 // The program's 8-bit text as Qt text: UTF-8, with each byte that does not
 // begin a valid sequence read as Windows-1252.

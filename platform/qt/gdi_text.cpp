@@ -67,7 +67,8 @@ QString TextFromBytes(const char* text, int count) {
 
 namespace {
 
-// Stock raster fonts keep their pixel size on every mapping.
+// Stock raster fonts keep their pixel size on every mapping (on a printer,
+// the size those pixels have on a screen).
 constexpr int kRasterCellHeight = 16;
 
 // A Latin-1 character's glyph in a face and its advance in whole pixels;
@@ -201,11 +202,12 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
   static const ResolvedFont* last = nullptr;
   const LOGFONT& logfont = dc.fontData.logfont;
   int height, width = 0;
+  const int defaultHeight = ToPixel(kRasterCellHeight * DotsPerScreenPixel(dc));
   if (dc.fontData.raster) {
-    height = kRasterCellHeight;
+    height = defaultHeight;
   } else {
     double scaled = logfont.lfHeight * std::fabs(dc.scaleY);
-    height = logfont.lfHeight == 0 ? kRasterCellHeight : std::clamp(ToPixel(scaled), -0x7FFF, 0x7FFF);
+    height = logfont.lfHeight == 0 ? defaultHeight : std::clamp(ToPixel(scaled), -0x7FFF, 0x7FFF);
     if (height == 0) height = logfont.lfHeight < 0 ? -1 : 1;
     width = std::clamp(ToPixel(logfont.lfWidth * std::fabs(dc.scaleX)), 0, 0x7FFF);
   }
@@ -468,6 +470,10 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
     cell.translate(reference);
     left += reference.x();
     baseline += reference.y();
+  }
+  if (dc->print) {
+    PrintText(*dc, place, cell, QPoint(left, baseline), font.font, TextFromBytes(text, count));
+    return TRUE;
   }
   QRect bounds = place.mapRect(cell).adjusted(-2, -2, 2, 2);
   if (!bounds.intersects(dc->surface->image.rect())) return TRUE;

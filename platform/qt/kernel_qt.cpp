@@ -197,7 +197,7 @@ std::optional<std::string> ReadDesktop(const char* section, const char* key) {
     // Printer support needs the application object of the layer.
     if (!QCoreApplication::instance()) return std::nullopt;
     std::string queue = QPrinterInfo::defaultPrinterName().toStdString();
-    if (!queue.empty() && queue.find(',') == std::string::npos) return queue + ",qtprint," + queue;
+    if (!queue.empty() && queue.find(',') == std::string::npos) return queue + ",cups," + queue;
   }
   return std::nullopt;
 }

@@ -1,13 +1,17 @@
 // The test hook over the real windowing layer.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBrowser>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "platform/qt/user_internal.h"
 #include "platform/testing.h"
@@ -152,11 +156,20 @@ RECT DialogClientRect(HWND dialog) {
   return r;
 }
 
-void PressKey(HWND window, int qtKey, int modifiers, const std::string& text) {
+namespace {
+
+Qt::KeyboardModifiers QtModifiers(int modifiers) {
   Qt::KeyboardModifiers mods;
   if (modifiers & Shift) mods |= Qt::ShiftModifier;
   if (modifiers & Control) mods |= Qt::ControlModifier;
   if (modifiers & Alt) mods |= Qt::AltModifier;
+  return mods;
+}
+
+}  // namespace
+
+void PressKey(HWND window, int qtKey, int modifiers, const std::string& text) {
+  const Qt::KeyboardModifiers mods = QtModifiers(modifiers);
   QWidget* target = FocusTarget(window);
   if (!target) return;
   QKeyEvent press(QEvent::KeyPress, qtKey, mods, ToQt(text));
@@ -187,6 +200,31 @@ void ClickPointer(HWND window, int x, int y, bool right) {
   QApplication::sendEvent(w->client, &release);
 }
 
+void TurnWheel(HWND window, int x, int y, int notches, int modifiers) {
+  Window* w = FindWindow(window);
+  if (!w || !w->client) return;
+  QPointF local(x, y);
+  QPointF global = w->client->mapToGlobal(local);
+  QWheelEvent wheel(local, global, QPoint(), QPoint(0, notches * 120), Qt::NoButton, QtModifiers(modifiers),
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w->client, &wheel);
+}
+
+void DragPointer(HWND window, int x1, int y1, int x2, int y2, int steps) {
+  Window* w = FindWindow(window);
+  if (!w || !w->client) return;
+  auto send = [w](QEvent::Type type, QPointF local, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, local, w->client->mapToGlobal(local), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w->client, &event);
+  };
+  send(QEvent::MouseButtonPress, QPointF(x1, y1), Qt::MiddleButton, Qt::MiddleButton);
+  for (int i = 1; i <= steps; ++i) {
+    QPointF at(x1 + (x2 - x1) * i / double(steps), y1 + (y2 - y1) * i / double(steps));
+    send(QEvent::MouseMove, at, Qt::NoButton, Qt::MiddleButton);
+  }
+  send(QEvent::MouseButtonRelease, QPointF(x2, y2), Qt::MiddleButton, Qt::NoButton);
+}
+
 COLORREF SurfacePixel(HWND window, int x, int y) {
   Window* w = FindWindow(window);
   if (!w || !w->surface) return 0xFFFFFFFFu;
@@ -209,6 +247,25 @@ bool SaveScreenshot(HWND window, const std::string& path) {
   if (!w || !w->top) return false;
   PresentSurfaces();
   return w->top->grab().save(QString::fromStdString(path), "PNG");
+}
+
+std::vector<int> WindowIconSizes(HWND window) {
+  Window* w = FindWindow(window);
+  std::vector<int> sizes;
+  if (!w || !w->top) return sizes;
+  for (QSize size : w->top->windowIcon().availableSizes())
+    if (size.width() == size.height()) sizes.push_back(size.width());
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
+}
+
+uint32_t WindowIconPixel(HWND window, int size, int x, int y) {
+  Window* w = FindWindow(window);
+  if (!w || !w->top) return 0;
+  QIcon icon = w->top->windowIcon();
+  if (!icon.availableSizes().contains(QSize(size, size))) return 0;
+  QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+  return image.rect().contains(x, y) ? image.pixel(x, y) : 0;
 }
 
 void OpenMenu(HWND window, int position) {
@@ -251,6 +308,37 @@ std::string CursorShapeName(HWND window) {
     case Qt::BitmapCursor: return "bitmap";
     default: return "other";
   }
+}
+
+}  // namespace testing_hook
+
+// ---------------------------------------------------------------------------
+// The clipboard
+
+namespace testing_hook {
+
+void SetClipboardBytes(const std::string& mimeType, const std::string& bytes) {
+  auto* data = new QMimeData();
+  data->setData(QString::fromStdString(mimeType), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
+
+void ClearClipboard() { QGuiApplication::clipboard()->clear(); }
+
+std::vector<std::string> ClipboardMimeTypes() {
+  std::vector<std::string> types;
+  if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
+    for (const QString& type : data->formats()) types.push_back(type.toStdString());
+  return types;
+}
+
+std::string ClipboardBytes(const std::string& mimeType) {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return {};
+  const QByteArray bytes = data->data(QString::fromStdString(mimeType));
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 }  // namespace testing_hook

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextOption>
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -35,6 +36,23 @@ constexpr const char* IconInformation = "#information";
 
 DWORD ButtonType(DWORD style) { return style & 0x0F; }
 DWORD StaticType(DWORD style) { return style & 0x1F; }
+
+// A text with tabs is a table, such as an element's report: it is shown in
+// the fixed-pitch font with a tab stop every eight characters, so that its
+// columns line up.
+constexpr int CharactersPerTab = 8;
+
+bool IsTable(const std::string& text) { return text.find('\t') != std::string::npos; }
+
+QFont TableFont() {
+  QFont font(QStringLiteral("Liberation Mono"));
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPixelSize(13);
+  return font;
+}
+
+int TableTabStop() { return CharactersPerTab * QFontMetrics(TableFont()).horizontalAdvance(QLatin1Char(' ')); }
 
 bool IsFrame(DWORD style) {
   DWORD type = StaticType(style);
@@ -103,8 +121,16 @@ class StaticWidget : public SurfaceWidget {
       default: flags |= Qt::AlignLeft | Qt::TextWordWrap; break;
     }
     flags |= (w.style & SS_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
-    painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    if (IsTable(w.text)) {
+      painter.setFont(TableFont());
+      QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+      option.setTabStopDistance(TableTabStop());
+      option.setWrapMode(QTextOption::NoWrap);
+      painter.drawText(QRectF(r), ToQt(w.text), option);
+      return;
+    }
+    painter.setFont(font());
     painter.drawText(r, flags, ToQt(w.text));
   }
 };
@@ -281,21 +307,21 @@ QWidget* MakeEdit(HWND handle, Window* w, QWidget* parent) {
                                              : Qt::AlignLeft);
   // What the user types becomes the field's bytes, cut to the limit.
   QObject::connect(edit, &QLineEdit::textEdited, [handle](const QString& text) {
-    Window* w = FindWindow(handle);
-    if (!w) return;
+    Window* target = FindWindow(handle);
+    if (!target) return;
     std::string bytes = FromQt(text);
-    if (static_cast<int>(bytes.size()) > w->textLimit) {
-      std::vector<char> cut(static_cast<size_t>(w->textLimit) + 1);
-      CopyText(bytes, cut.data(), w->textLimit + 1);
+    if (static_cast<int>(bytes.size()) > target->textLimit) {
+      std::vector<char> cut(static_cast<size_t>(target->textLimit) + 1);
+      CopyText(bytes, cut.data(), target->textLimit + 1);
       bytes = cut.data();
-      auto* field = static_cast<QLineEdit*>(w->top);
+      auto* field = static_cast<QLineEdit*>(target->top);
       QSignalBlocker block(field);
       field->setText(ToQt(bytes));
     }
-    w->text = bytes;
+    target->text = bytes;
   });
   QObject::connect(edit, &QLineEdit::textChanged, [handle] {
-    if (Window* w = FindWindow(handle)) Notify(w, EN_CHANGE);
+    if (Window* target = FindWindow(handle)) Notify(target, EN_CHANGE);
   });
   return edit;
 }
@@ -620,6 +646,9 @@ HWND CreateDialog(HINSTANCE instance, const char* templateName, HWND owner, FARP
   if (!resource) return 0;
   HWND dialog = CreateDialogWindow(DescriptionOf(*resource), owner, reinterpret_cast<DLGPROC>(dialogProc), instance);
   if (!dialog) return 0;
+  // Qt would disable a window made while its owner is disabled; the dialog
+  // has a state of its own, as the one that disabled the owner has.
+  if (Window* w = FindWindow(dialog); w->top && !(w->style & WS_DISABLED)) w->top->setEnabled(true);
   InitDialog(dialog, 0);
   if (IsWindow(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
   return dialog;
@@ -753,9 +782,13 @@ BOOL MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 DialogDescription MessageBoxDescription(const char* text, const char* caption, UINT style) {
   constexpr int Margin = 14, IconSize = 32, ButtonHeight = 26, ButtonGap = 8, MaxTextWidth = 460;
   QFontMetrics metrics(DialogFont());
+  const bool table = text && IsTable(text);
   QRect textBox =
-      metrics.boundingRect(QRect(0, 0, MaxTextWidth, 4000),
-                           Qt::TextExpandTabs | Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, ToQt(text));
+      table ? QFontMetrics(TableFont())
+                  .boundingRect(QRect(0, 0, 4000, 4000), Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop, ToQt(text),
+                                TableTabStop())
+            : metrics.boundingRect(QRect(0, 0, MaxTextWidth, 4000),
+                                   Qt::TextExpandTabs | Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, ToQt(text));
   const char* icon = IconOf(style);
   int textX = Margin + (icon ? IconSize + Margin : 0);
   int contentHeight = std::max(textBox.height(), icon ? IconSize : 0);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -115,7 +116,7 @@ bool IsSystemCloseEnabled(HWND window);
 void ApplyClassCursor(Window* window);
 void ResetCursors();
 void PointerMoved();
-QPixmap IconPixmap(HICON icon);
+QIcon IconOf(HICON icon);
 // Controls of the classes "STATIC", "BUTTON" and "EDIT"; the rectangle is
 // in the parent's client pixels.
 HWND CreateControl(const std::string& classKey, const char* text, DWORD style, QRect placement, Window* parent, int id,
@@ -142,6 +143,7 @@ class SurfaceWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QBitmap>
 #include <QCursor>
 #include <QFile>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -30,7 +31,7 @@ struct CursorTable {
   HCURSOR next = 1;
   HCURSOR current = 0;  // set by SetCursor until the pointer moves
   int showCount = 0;
-  std::map<HICON, QPixmap> icons;
+  std::map<HICON, QIcon> icons;
   HICON nextIcon = 1;
 };
 
@@ -179,17 +180,26 @@ HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
   return handle;
 }
 
+// An icon resource holds its picture at several sizes; the window system
+// picks the one it needs.
 HICON LoadIcon(HINSTANCE instance, const char* name) {
-  const ImageResource* image = instance && name ? FindIconResource(name) : nullptr;
-  if (!image) return 0;
+  const IconResource* resource = instance && name ? FindIconResource(name) : nullptr;
+  if (!resource) return 0;
+  QIcon icon;
+  for (size_t i = 0; i < resource->count; ++i) {
+    const IconImage& image = resource->images[i];
+    QPixmap pixmap;
+    if (pixmap.loadFromData(image.png, static_cast<uint>(image.length), "PNG")) icon.addPixmap(pixmap);
+  }
+  if (icon.isNull()) return 0;
   HICON handle = Cursors().nextIcon++;
-  Cursors().icons[handle] = PixmapOf(*image);
+  Cursors().icons[handle] = icon;
   return handle;
 }
 
-QPixmap qtplat::IconPixmap(HICON icon) {
+QIcon qtplat::IconOf(HICON icon) {
   auto it = Cursors().icons.find(icon);
-  return it == Cursors().icons.end() ? QPixmap() : it->second;
+  return it == Cursors().icons.end() ? QIcon() : it->second;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
 #include <map>
 
 #include "platform/gdi.h"
@@ -133,11 +135,11 @@ UINT CharacterOf(const QKeyEvent* event, UINT vk) {
 
 WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   WPARAM keys = 0;
-  if (buttons & Qt::LeftButton) keys |= 0x0001;
-  if (buttons & Qt::RightButton) keys |= 0x0002;
-  if (modifiers & Qt::ShiftModifier) keys |= 0x0004;
-  if (modifiers & Qt::ControlModifier) keys |= 0x0008;
-  if (buttons & Qt::MiddleButton) keys |= 0x0010;
+  if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
+  if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
+  if (buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
   return keys;
 }
 
@@ -284,9 +286,10 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
-  UINT message = event->button() == Qt::LeftButton    ? WM_LBUTTONDOWN
-                 : event->button() == Qt::RightButton ? WM_RBUTTONDOWN
-                                                      : 0;
+  UINT message = event->button() == Qt::LeftButton     ? WM_LBUTTONDOWN
+                 : event->button() == Qt::RightButton  ? WM_RBUTTONDOWN
+                 : event->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                                       : 0;
   if (focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
   if (message)
     PostInputMessage(handle_, message, MouseKeys(event->buttons(), event->modifiers()),
@@ -294,12 +297,27 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
-  UINT message = event->button() == Qt::LeftButton    ? WM_LBUTTONUP
-                 : event->button() == Qt::RightButton ? WM_RBUTTONUP
-                                                      : 0;
+  UINT message = event->button() == Qt::LeftButton     ? WM_LBUTTONUP
+                 : event->button() == Qt::RightButton  ? WM_RBUTTONUP
+                 : event->button() == Qt::MiddleButton ? WM_MBUTTONUP
+                                                       : 0;
   if (message)
     PostInputMessage(handle_, message, MouseKeys(event->buttons(), event->modifiers()),
                      PointParam(event->position().toPoint()));
+}
+
+// One message a notch or part of one. Qt turns a Shift+wheel into a
+// sideways turn on some desktops; the program reads Shift itself, so the
+// turn is whichever axis moved.
+void SurfaceWidget::wheelEvent(QWheelEvent* event) {
+  const QPoint angle = event->angleDelta();
+  const int turn = angle.y() != 0 ? angle.y() : angle.x();
+  if (turn == 0) return;
+  const WPARAM keys = MouseKeys(event->buttons(), event->modifiers());
+  const WORD delta = static_cast<WORD>(static_cast<int16_t>(std::clamp(turn, -32768, 32767)));
+  PostInputMessage(handle_, WM_MOUSEWHEEL, static_cast<WPARAM>(MAKELONG(static_cast<WORD>(keys), delta)),
+                   PointParam(mapToGlobal(event->position().toPoint())));
+  event->accept();
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
@@ -400,7 +418,7 @@ HWND CreateFrame(const std::shared_ptr<WindowClassRecord>& cls, const char* name
   frame->setWindowTitle(ToQt(w->text));
   frame->move(placement.topLeft());
   frame->resize(placement.size());
-  if (cls->icon) frame->setWindowIcon(QIcon(IconPixmap(cls->icon)));
+  if (cls->icon) frame->setWindowIcon(IconOf(cls->icon));
   ApplyClassCursor(w);
   return handle;
 }

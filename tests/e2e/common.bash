@@ -17,7 +17,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-screenshot() { import -window root "$out/${name}_$1.png" 2>/dev/null; }
+# Every screenshot goes to one folder of the test output.
+mkdir -p "$out/screenshots"
+screenshot() { import -window root "$out/screenshots/${name}_$1.png" 2>/dev/null; }
 
 fail() {
   echo "FAIL: $*"

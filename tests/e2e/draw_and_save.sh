@@ -28,7 +28,7 @@ xdotool type --delay 5 "$drawing_file"
 xdotool key Return
 wait_until caption_is "Draftwright - $drawing_file" || fail "the caption does not name the saved file"
 [ "$(head -c 17 "$drawing_file" 2>/dev/null)" = "Draftwright 1.00c" ] || fail "no drawing file was written"
-dark_near "$cx" "$cy" || fail "the saved line is not shown"
+wait_until dark_near "$cx" "$cy" || fail "the saved line is not shown"
 
 # File > New shows an empty drawing; nothing is asked, all is saved.
 wait_until focus_on_main || fail "the main window did not get the focus back from Save As"

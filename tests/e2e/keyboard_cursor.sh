@@ -39,7 +39,6 @@ wait_until pointer_near $((mx + mw / 2)) $((my + mh / 2)) $((my + mh / 2 + 20)) 
 # Options > Plot Scale... opens the dialog; Escape closes it.
 choose o l
 wait_dialog "^Enter Plot Scale$" >/dev/null || fail "the plot-scale dialog did not open"
-sleep 0.3
 screenshot plotscale
 xdotool key Escape
 wait_until no_window "Enter Plot Scale" || fail "Escape left the dialog open"
@@ -49,7 +48,6 @@ wait_until focus_on_main || fail "the main window did not get the focus back"
 # keys then step by the new increment.
 choose o u
 wait_until focus_away_from_main || fail "the cursor increment prompt did not open"
-sleep 0.3
 screenshot increment
 xdotool type 12
 xdotool key Return

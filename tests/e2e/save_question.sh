@@ -26,16 +26,18 @@ xdotool key Escape
 wait_until box_closed || fail "Cancel left the question open"
 program_running
 caption_is "Draftwright - UNTITLED" || fail "Cancel changed the caption"
-dark_near "$cx" "$cy" || fail "Cancel lost the line"
+wait_until dark_near "$cx" "$cy" || fail "Cancel lost the line"
 
 ask_to_close
 xdotool key alt+y
 wait_dialog "^Save As$" >/dev/null || fail "Yes on an untitled drawing did not open Save As"
 xdotool key Escape
-wait_until popup_closed || fail "the Save As did not close"
+# The checks below are only about the drawing once the dialog has gone.
+save_as_closed() { no_window "^Save As$" && popup_closed; }
+wait_until save_as_closed || fail "the Save As did not close"
 program_running
 caption_is "Draftwright - UNTITLED" || fail "a cancelled Save As changed the caption"
-dark_near "$cx" "$cy" || fail "a cancelled Save As lost the line"
+wait_until dark_near "$cx" "$cy" || fail "a cancelled Save As lost the line"
 
 ask_to_close
 xdotool key alt+n

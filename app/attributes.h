@@ -1,0 +1,40 @@
+// The current drawing attributes, which new elements get, and the document
+// and the little of the main window that the modules below the application
+// also read. They are defined with the start-up in app/drwt.cpp.
+#pragma once
+
+#include "platform/types.h"
+
+// Current drawing attributes: what new elements get. Angles in degrees.
+extern COLORREF LineColor;
+extern int LineType;
+extern double LineWidth;
+extern int NumFonts;
+extern int CurrentFontIndex;
+extern double TextHgt;
+extern COLORREF TextColor;
+extern double TextAngle;
+extern double TextOrient;
+extern unsigned int TextJust;
+extern COLORREF PointColor;
+extern int PointType;
+extern double PointSize;
+extern int ESnapMode;
+extern int SaveFlag;
+extern double PlotScale;
+extern int TTOnly;
+extern int CursorInc;
+extern int ReverseTextAngle;
+extern COLORREF SelectColor;
+
+// The document, the main window and the caption of the program's message
+// boxes.
+class Drawing;
+extern Drawing* drawing;
+extern HWND hMainWnd;
+extern const char szCaption[];
+
+// The two private messages that end or refresh the active point input. They
+// reach an input handler only through DoCursor, never through the queue.
+constexpr UINT WM_CANCELINPUT = WM_USER + 1;
+constexpr UINT WM_INPUTREDRAWN = WM_USER + 2;

@@ -1,0 +1,18 @@
+// Zooming and panning from the pointer: the wheel zooms about the point
+// under the pointer (Shift+wheel pans sideways, Ctrl+wheel up and down),
+// and the middle button drags the view. Each gesture stores one previous
+// view, so Zoom Previous takes back the whole of it.
+#pragma once
+
+#include "platform/types.h"
+
+// The view grows this much closer for each notch turned forward.
+constexpr double WheelZoomStep = 1.25;
+// Notches closer together than this in time are one gesture.
+constexpr int WheelGestureMillis = 500;
+
+LRESULT DoMouseWheel(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMiddleButton(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Follows the pointer while the middle button drags the view; false when no
+// drag is going on, so the move is the running command's.
+bool DragView(HWND window, LPARAM lParam);

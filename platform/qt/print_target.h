@@ -1,0 +1,34 @@
+// Where a printer DC's pages go: one target per driver of CreateDC.
+#pragma once
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QString>
+#include <memory>
+
+namespace qtplat {
+
+// A print job's output. The layout and resolution answer GetDeviceCaps
+// before the job starts; the painter draws in dots of the resolution, from
+// the top-left corner of the printable area.
+class PrintTarget {
+ public:
+  virtual ~PrintTarget() = default;
+  virtual QPageLayout Layout() const = 0;
+  virtual int Resolution() const = 0;
+  // Starts the job called name with the painter on its first page.
+  virtual bool Begin(QPainter& painter, const QString& name) = 0;
+  virtual bool NewPage() = 0;
+  // Prints or writes the job once the painter has ended; false when that
+  // failed.
+  virtual bool Finish() = 0;
+  // Drops a job that has begun (its painter has ended): nothing is printed
+  // or written.
+  virtual void Abort() = 0;
+};
+
+// The target of a driver for a device and port; nullptr for an unknown
+// driver or a device or port it cannot use.
+std::unique_ptr<PrintTarget> OpenPrintTarget(const char* driver, const char* device, const char* port);
+
+}  // namespace qtplat

@@ -1,0 +1,161 @@
+// Plotting: the printer DC, the page's transform, the cancel dialog and the
+// abort procedure.
+#include "render/print.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/drwt.h"
+#include "model/drawing.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "render/win_gdi.h"
+
+int bUserAbort = 0;
+HWND hDlgPrint = 0;
+const char szPrintJobName[] = "Draftwright: Printing";
+
+namespace {
+
+// Set when the main window asked to be repainted during a plot: it is
+// repainted afterwards, with the screen's view rather than the page's.
+bool RepaintAfterPlot = false;
+
+// What a plot borrows of the screen's view: the view itself (pushed onto the
+// previous views), the size of the drawing surface and the DC elements draw
+// into. All of it is back as it was when the plot ends, the previous views
+// too: the push and the pop cancel out even when all ten were in use.
+class BorrowedView {
+ public:
+  explicit BorrowedView(HDC printer) : drawDC_(hDrawDC), logWidth_(LogWidth), logHeight_(LogHeight) {
+    std::copy(PrevViews[NumPrevViews - 1], PrevViews[NumPrevViews - 1] + 4, oldest_);
+    hDrawDC = printer;
+    SavePrev();
+  }
+  ~BorrowedView() {
+    LogWidth = logWidth_;
+    LogHeight = logHeight_;
+    ZoomPrev();
+    std::copy(oldest_, oldest_ + 4, PrevViews[NumPrevViews - 1]);
+    hDrawDC = drawDC_;
+  }
+  BorrowedView(const BorrowedView&) = delete;
+  BorrowedView& operator=(const BorrowedView&) = delete;
+
+ private:
+  HDC drawDC_;
+  double logWidth_, logHeight_;
+  double oldest_[4];
+};
+
+// The printable area mapped like the drawing area of the screen: the screen's
+// view re-fitted onto it from its bottom-left corner, or for a scaled plot
+// the page's size in drawing units from that corner.
+void MapPage(HDC printer, int fit) {
+  const int width = GetDeviceCaps(printer, HORZRES), height = GetDeviceCaps(printer, VERTRES);
+  const double pageW = static_cast<double>(width) / GetDeviceCaps(printer, LOGPIXELSX) * PlotScale;
+  const double pageH = static_cast<double>(height) / GetDeviceCaps(printer, LOGPIXELSY) * PlotScale;
+  SetCoordTrans(printer, width, height);
+  if (!fit) SetWorldWindow(WinXMin, WinYMin, WinXMin + pageW, WinYMin + pageH);
+}
+
+// Draws the main figure on the page and ends the job; false when the job
+// failed or was stopped. A job that could not be printed or written after
+// its page was drawn counts as failed.
+bool PrintPage(HDC printer, Drawing* dwg) {
+  if (Escape(printer, STARTDOC, static_cast<int>(std::strlen(szPrintJobName)), szPrintJobName, nullptr) <= 0)
+    return false;
+  if (ReverseTextAngle) ReverseTextAngle = 2;
+  if (dwg) dwg->DrawFigure("MAIN");
+  if (ReverseTextAngle == 2) ReverseTextAngle = 1;
+  if (Escape(printer, NEWFRAME, 0, nullptr, nullptr) <= 0) return false;
+  return Escape(printer, ENDDOC, 0, nullptr, nullptr) > 0;
+}
+
+// Prints with the main window disabled and the cancel dialog up; 1 when the
+// plot failed or was cancelled.
+int PrintWithCancelDialog(HWND window, HDC printer, Drawing* dwg) {
+  EnableWindow(window, FALSE);
+  bUserAbort = 0;
+  RepaintAfterPlot = false;
+  FARPROC dialogProc = MakeProcInstance(PRINTDLGPROC, hInst);
+  FARPROC abortProc = MakeProcInstance(reinterpret_cast<FARPROC>(ABORTPROC), hInst);
+  hDlgPrint = dialogProc && abortProc ? CreateDialog(hInst, "PrintDlgBox", window, dialogProc) : 0;
+  bool printed = false;
+  if (hDlgPrint) {
+    Escape(printer, SETABORTPROC, 0, abortProc, nullptr);
+    printed = PrintPage(printer, dwg);
+  }
+  // A cancel has enabled the window and destroyed the dialog already.
+  if (!bUserAbort) {
+    EnableWindow(window, TRUE);
+    if (hDlgPrint) DestroyWindow(hDlgPrint);
+    hDlgPrint = 0;
+  }
+  if (dialogProc) FreeProcInstance(dialogProc);
+  if (abortProc) FreeProcInstance(abortProc);
+  return printed && !bUserAbort ? 0 : 1;
+}
+
+}  // namespace
+
+HDC GetPrinterDC(BOOL beepWhenNone) {
+  char entry[80];
+  GetProfileString("windows", "device", ",,,", entry, sizeof entry);
+  const char* device = std::strtok(entry, ",");
+  const char* driver = std::strtok(nullptr, ", ");
+  const char* port = std::strtok(nullptr, ", ");
+  const HDC printer = device && driver && port ? CreateDC(driver, device, port, nullptr) : 0;
+  if (!printer && beepWhenNone) MessageBeep(0xFFFFFFFF);
+  return printer;
+}
+
+int DwgPlot(HWND window, Drawing* dwg, int fit) {
+  const HDC printer = GetPrinterDC();
+  if (!printer) return 1;
+  SetBkMode(printer, TRANSPARENT);
+  int result;
+  {
+    BorrowedView view(printer);
+    MapPage(printer, fit);
+    result = PrintWithCancelDialog(window, printer, dwg);
+  }
+  DeleteDC(printer);
+  if (RepaintAfterPlot) InvalidateRect(hMainWnd, nullptr, TRUE);
+  return result;
+}
+
+BOOL PRINTDLGPROC(HWND dialog, UINT message, WPARAM, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowText(dialog, szCaption);
+      EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_GRAYED);
+      return TRUE;
+    case WM_COMMAND:
+      bUserAbort = TRUE;
+      EnableWindow(GetParent(dialog), TRUE);
+      DestroyWindow(dialog);
+      hDlgPrint = 0;
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+BOOL ABORTPROC(HDC, int) {
+  MSG msg;
+  while (!bUserAbort && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    // Painting the main window now would draw with the page's view, and
+    // leave the elements drawing into the window's DC.
+    if (msg.message == WM_PAINT && msg.hwnd == hMainWnd) {
+      ValidateRect(hMainWnd, nullptr);
+      RepaintAfterPlot = true;
+      continue;
+    }
+    if (!hDlgPrint || !IsDialogMessage(hDlgPrint, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+  return !bUserAbort;
+}

@@ -1,0 +1,30 @@
+// Plotting the drawing's main figure onto the default printer: one page, at
+// PlotScale drawing units per inch or fitted to the page, with a cancel
+// dialog and an abort procedure that keep the program responsive.
+#pragma once
+
+#include "platform/types.h"
+
+class Drawing;
+
+// Set when the user cancels the plot.
+extern int bUserAbort;
+// The cancel dialog "PrintDlgBox" while it exists, else 0.
+extern HWND hDlgPrint;
+
+// The job's name, as the print system shows it.
+extern const char szPrintJobName[];
+
+// 0 when the page was printed; 1 when there is no default printer, the job
+// failed or the user cancelled it. The screen's view is as before either way.
+int DwgPlot(HWND window, Drawing* drawing, int fit);
+// A DC for the default printer, the profile's "windows" "device" entry
+// "device,driver,port"; 0 when the entry is incomplete or names no printer
+// that can be used. With beepWhenNone the system beeps for 0, as the font
+// dialog's printer lookup does.
+HDC GetPrinterDC(BOOL beepWhenNone = FALSE);
+
+BOOL PRINTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Called by the printer while the page is drawn: pumps the messages of the
+// cancel dialog and the rest of the program. Non-zero to go on printing.
+BOOL ABORTPROC(HDC dc, int code);

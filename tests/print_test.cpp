@@ -1,0 +1,333 @@
+// Plotting through the real printer layer: the "pdf" driver writes the page
+// as a PDF file, which poppler's tools turn into an image and text to be
+// measured as a person would measure the paper.
+#include "render/print.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/drwt.h"
+#include "model/drawing.h"
+#include "platform/gdi.h"
+#include "platform/testing.h"
+#include "platform/user.h"
+#include "render/win_gdi.h"
+#include "resources/resources.h"
+#include "tests/dialog_fixture.h"
+#include "tests/scoped_profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The "pdf" driver's page: Letter with a quarter inch all round that is not
+// printed.
+constexpr double PageWidthIn = 8.5, PageHeightIn = 11.0, MarginIn = 0.25;
+
+// A gray image as pdftoppm writes it (binary PGM).
+struct Gray {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  bool Dark(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && pixels[y * width + x] < 128; }
+};
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The page of the PDF at the given dots per inch, not antialiased, so that
+// every line is a run of dark pixels.
+Gray Rasterize(const fs::path& pdf, int dpi) {
+  const fs::path prefix = pdf.parent_path() / (pdf.stem().string() + "-page");
+  const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -gray -aa no -aaVector no -singlefile " +
+                              Quoted(pdf) + " " + Quoted(prefix);
+  Gray image;
+  if (std::system(command.c_str()) != 0) return image;
+  std::ifstream in(prefix.string() + ".pgm", std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  in >> magic >> image.width >> image.height >> maxValue;
+  in.get();
+  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+  in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
+  if (magic != "P5" || !in) image = Gray{};
+  return image;
+}
+
+// The text of a command's output.
+std::string Output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+// The longest run of dark pixels in a row, as first and last column.
+struct DarkRun {
+  int first = -1, last = -2;
+  int Length() const { return last - first + 1; }
+};
+DarkRun LongestRunInRow(const Gray& image, int y) {
+  DarkRun best, run;
+  for (int x = 0; x < image.width; ++x) {
+    if (!image.Dark(x, y)) continue;
+    if (run.last != x - 1) run.first = x;
+    run.last = x;
+    if (run.Length() > best.Length()) best = run;
+  }
+  return best;
+}
+// The row, near the one given, with the longest dark run.
+int RowWithLongestRun(const Gray& image, int near, int reach = 4) {
+  int best = near;
+  for (int y = near - reach; y <= near + reach; ++y)
+    if (LongestRunInRow(image, y).Length() > LongestRunInRow(image, best).Length()) best = y;
+  return best;
+}
+
+class Plot : public ProgramWindow {
+ protected:
+  void SetUp() override {
+    ProgramWindow::SetUp();
+    // The profile's entry takes 79 bytes: the page goes to a short path.
+    char dir[] = "/tmp/dwplot-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    pdf_ = dir_ / "page.pdf";
+    profile_ = std::make_unique<ScopedProfile>("[windows]\ndevice=PDF,pdf," + pdf_.string() + "\n");
+    savedScale_ = PlotScale;
+    PlotScale = 100.0;
+  }
+  void TearDown() override {
+    PlotScale = savedScale_;
+    ReverseTextAngle = 0;
+    profile_.reset();
+    ProgramWindow::TearDown();
+    fs::remove_all(dir_);
+  }
+
+  // Where a world point lands on the rasterized page, in pixels: the view's
+  // bottom-left corner is the printable area's, at PlotScale units an inch.
+  static int PageX(double x, int dpi) { return static_cast<int>((MarginIn + (x - WinXMin) / PlotScale) * dpi); }
+  static int PageY(double y, double viewYMin, int dpi) {
+    return static_cast<int>((PageHeightIn - MarginIn - (y - viewYMin) / PlotScale) * dpi);
+  }
+
+  fs::path dir_, pdf_;
+  std::unique_ptr<ScopedProfile> profile_;
+  double savedScale_ = 100.0;
+};
+
+TEST_F(Plot, AHundredUnitLineIsOneInchLongFromTheViewsLowerLeftCorner) {
+  SetWorldWindow(1000.0, 2000.0, 1400.0, 2300.0);
+  const double viewX = WinXMin, viewY = WinYMin;
+  ASSERT_EQ(drawing->AddLine(0, 0, 1050.0, 2050.0, 0, 0.0, 1150.0, 2050.0), 1);
+  ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  ASSERT_TRUE(fs::exists(pdf_));
+  EXPECT_DOUBLE_EQ(WinXMin, viewX);
+  EXPECT_DOUBLE_EQ(WinYMin, viewY);
+
+  constexpr int Dpi = 300;
+  const Gray page = Rasterize(pdf_, Dpi);
+  ASSERT_EQ(page.width, static_cast<int>(PageWidthIn * Dpi));
+  ASSERT_EQ(page.height, static_cast<int>(PageHeightIn * Dpi));
+  // Half an inch in and half an inch up from the printable area's corner.
+  const int row = RowWithLongestRun(page, PageY(2050.0, viewY, Dpi));
+  EXPECT_NEAR(row, PageY(2050.0, viewY, Dpi), 2);
+  const DarkRun line = LongestRunInRow(page, row);
+  EXPECT_NEAR(line.first, PageX(1050.0, Dpi), 2);
+  EXPECT_NEAR(line.Length(), Dpi, 2) << "a 100-unit line at 100 units an inch is one inch long";
+}
+
+TEST_F(Plot, AFittedPlotOfAWideViewFillsThePagesWidthAndShowsWhatLiesAboveTheView) {
+  SetWorldWindow(0.0, 0.0, 1000.0, 1.0);  // as wide as the screen allows
+  const double top = WinYMax;
+  ASSERT_GT(1000.0 / 8.0, top / 10.5) << "the view must be wider than the page";
+  ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 10.0, 0, 0.0, 1000.0, 10.0), 1);
+  // Beyond the screen's view, but on the page's extra height.
+  ASSERT_EQ(drawing->AddLine(0, 0, 0.0, top * 1.2, 0, 0.0, 500.0, top * 1.2), 1);
+  ASSERT_EQ(DwgPlot(Main(), drawing, 1), 0);
+
+  constexpr int Dpi = 100;
+  const Gray page = Rasterize(pdf_, Dpi);
+  ASSERT_GT(page.width, 0);
+  const double inchesPerUnit = (PageWidthIn - 2 * MarginIn) / 1000.0;
+  const int across = static_cast<int>((PageHeightIn - MarginIn - 10.0 * inchesPerUnit) * Dpi);
+  const DarkRun width = LongestRunInRow(page, RowWithLongestRun(page, across));
+  EXPECT_NEAR(width.first, MarginIn * Dpi, 2);
+  EXPECT_NEAR(width.Length(), (PageWidthIn - 2 * MarginIn) * Dpi, 2) << "the view's width is the page's";
+  const int above = static_cast<int>((PageHeightIn - MarginIn - top * 1.2 * inchesPerUnit) * Dpi);
+  EXPECT_NEAR(LongestRunInRow(page, RowWithLongestRun(page, above)).Length(), 4.0 * Dpi, 2);
+}
+
+// A font of the drawing's table, chosen as the font dialog chooses it.
+int ChooseFace(const char* face, int tenthsOfPoint) {
+  LOGFONT font{};
+  std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", face);
+  font.lfWeight = 400;
+  DwgAddFont(0, tenthsOfPoint, &font);
+  return CurrentFontIndex;
+}
+
+// A word's box in points as pdftotext finds it.
+struct WordBox {
+  bool found = false;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+WordBox FindWord(const fs::path& pdf, const std::string& word) {
+  const std::string html = Output("pdftotext -bbox " + Quoted(pdf) + " - 2>/dev/null");
+  const std::string end = ">" + word + "</word>";
+  const size_t at = html.find(end);
+  WordBox box;
+  if (at == std::string::npos) return box;
+  const size_t start = html.rfind("<word", at);
+  std::istringstream fields(html.substr(start, at - start));
+  std::string skip;
+  char quote;
+  auto field = [&](double* value) {
+    std::getline(fields, skip, '"');
+    fields >> *value >> quote;
+  };
+  field(&box.xMin);
+  field(&box.yMin);
+  field(&box.xMax);
+  field(&box.yMax);
+  box.found = static_cast<bool>(fields);
+  return box;
+}
+
+TEST_F(Plot, TextOfAQuarterInchIsAQuarterInchHighAndStaysText) {
+  SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+  const int font = ChooseFace("Liberation Sans", 180);
+  ASSERT_DOUBLE_EQ(TextHgt, 0.25);
+  ASSERT_EQ(drawing->AddText(0, 0, 100.0, 100.0, font, TextHgt, 0.0, 0.0, TA_LEFT | TA_BASELINE, "Quarter"), 1);
+  ASSERT_EQ(drawing->AddText(0, 0, 100.0, 200.0, -1, TextHgt, 0.0, 0.0, TA_LEFT | TA_BASELINE, "System"), 1);
+  ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+
+  const std::string text = Output("pdftotext " + Quoted(pdf_) + " - 2>/dev/null");
+  EXPECT_NE(text.find("Quarter"), std::string::npos) << text;
+  EXPECT_NE(text.find("System"), std::string::npos) << text;
+  const WordBox quarter = FindWord(pdf_, "Quarter");
+  ASSERT_TRUE(quarter.found);
+  EXPECT_NEAR(quarter.yMax - quarter.yMin, 0.25 * 72.0, 0.5) << "the cell is a quarter inch high";
+  // Its baseline is one inch up, its start one inch in.
+  EXPECT_NEAR(quarter.xMin, (MarginIn + 1.0) * 72.0, 1.0);
+  EXPECT_NEAR(quarter.yMax, (PageHeightIn - MarginIn - 1.0) * 72.0, 0.25 * 72.0 * 0.3);
+}
+
+TEST_F(Plot, ThePlotsPushAndPopLeaveEveryPreviousViewAsItWas) {
+  for (int i = 0; i < NumPrevViews; ++i) {
+    SetWorldWindow(i, 2.0 * i, i + 100.0, 2.0 * i + 100.0);
+    SavePrev();
+  }
+  SetWorldWindow(-50.0, -60.0, 50.0, 40.0);
+  double views[NumPrevViews][4];
+  std::copy(&PrevViews[0][0], &PrevViews[0][0] + 4 * NumPrevViews, &views[0][0]);
+  const double view[4] = {WinXMin, WinYMin, WinXMax, WinYMax};
+  const double logWidth = LogWidth, logHeight = LogHeight;
+
+  ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 0.0, 0, 0.0, 10.0, 10.0), 1);
+  for (int fit : {0, 1}) {
+    ASSERT_EQ(DwgPlot(Main(), drawing, fit), 0);
+    EXPECT_EQ(LogWidth, logWidth);
+    EXPECT_EQ(LogHeight, logHeight);
+    EXPECT_DOUBLE_EQ(WinXMin, view[0]);
+    EXPECT_DOUBLE_EQ(WinYMin, view[1]);
+    EXPECT_DOUBLE_EQ(WinXMax, view[2]);
+    EXPECT_DOUBLE_EQ(WinYMax, view[3]);
+    for (int i = 0; i < NumPrevViews; ++i)
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(PrevViews[i][k], views[i][k]) << "view " << i << " fit " << fit;
+  }
+}
+
+TEST_F(Plot, WithoutAUsablePrinterNothingIsPlottedAndTheViewStays) {
+  const double view[4] = {WinXMin, WinYMin, WinXMax, WinYMax};
+  const int previous = ZoomPrevAvail();
+  for (const char* entry : {"device=PDF\n", "device=PDF,nodriver,/tmp/x.pdf\n", "device=,,\n",
+                            "device=PDF,pdf,/nonexistent-dir/page.pdf\n"}) {
+    profile_->Rewrite(std::string("[windows]\n") + entry);
+    EXPECT_EQ(DwgPlot(Main(), drawing, 0), 1) << entry;
+    EXPECT_EQ(ZoomPrevAvail(), previous) << entry;
+    EXPECT_DOUBLE_EQ(WinXMin, view[0]);
+    EXPECT_DOUBLE_EQ(WinYMax, view[3]);
+    EXPECT_TRUE(IsWindowEnabled(Main()));
+    EXPECT_EQ(hDlgPrint, 0u);
+  }
+}
+
+TEST_F(Plot, FilePlotAsksForTheScaleThenPlotsOrSaysItCouldNot) {
+  ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 0.0, 0, 0.0, 10.0, 10.0), 1);
+  Answer([](HWND dialog) {
+    testing_hook::TypeIntoField(dialog, IDC_SCALE_VALUE, "50");
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  SendMessage(Main(), WM_COMMAND, IDM_PLOT, 0);
+  Pump();
+  EXPECT_EQ(Opened(), 1);
+  EXPECT_DOUBLE_EQ(PlotScale, 50.0);
+  EXPECT_TRUE(fs::exists(pdf_));
+  EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+
+  // Cancel plots nothing and says nothing.
+  fs::remove(pdf_);
+  Answer([](HWND dialog) { testing_hook::ClickButton(dialog, IDCANCEL); });
+  SendMessage(Main(), WM_COMMAND, IDM_PLOT, 0);
+  Pump();
+  EXPECT_FALSE(fs::exists(pdf_));
+  EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+
+  profile_->Rewrite("[windows]\ndevice=PDF\n");
+  std::vector<std::string> said;
+  Answer([&said](HWND dialog) {
+    if (testing_hook::WindowText(dialog) != "Enter Plot Scale") said = testing_hook::DialogStaticTexts(dialog);
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  SendMessage(Main(), WM_COMMAND, IDM_PLOT, 0);
+  Pump();
+  EXPECT_EQ(said, std::vector<std::string>{"Could not plot drawing"});
+}
+
+// A window of the test's own that clicks Cancel in the cancel dialog when
+// its message comes: posted before the plot, it comes with the first turn
+// of the abort procedure, once the page is well under way.
+constexpr UINT WM_CLICKCANCEL = WM_USER + 50;
+int cancelClicks = 0;
+LRESULT CancellerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_CLICKCANCEL) return DefWindowProc(window, message, wParam, lParam);
+  if (hDlgPrint && testing_hook::ClickButton(hDlgPrint, IDCANCEL)) ++cancelClicks;
+  return 0;
+}
+
+TEST_F(Plot, CancelDuringALongPlotStopsItAndLeavesTheWindowUsable) {
+  for (int i = 0; i < 20000; ++i) ASSERT_EQ(drawing->AddLine(0, 0, i % 100, 0.0, 0, 0.0, i % 100, 50.0), 1);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = CancellerProc;
+  wc.lpszClassName = "PlotCanceller";
+  RegisterClass(&wc);
+  HWND canceller = CreateWindow("PlotCanceller", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_NE(canceller, 0u);
+  cancelClicks = 0;
+  PostMessage(canceller, WM_CLICKCANCEL, 0, 0);
+
+  EXPECT_EQ(DwgPlot(Main(), drawing, 0), 1) << "a cancelled plot has not been plotted";
+  EXPECT_EQ(cancelClicks, 1) << "the cancel dialog takes clicks while the main window is disabled";
+  EXPECT_EQ(bUserAbort, 1);
+  EXPECT_FALSE(fs::exists(pdf_)) << "a cancelled job writes nothing";
+  EXPECT_EQ(hDlgPrint, 0u);
+  EXPECT_TRUE(IsWindowEnabled(Main()));
+
+  // And the program goes on: the next plot prints.
+  DestroyWindow(canceller);
+  EXPECT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  EXPECT_TRUE(fs::exists(pdf_));
+}
+
+}  // namespace
