@@ -451,7 +451,8 @@ int InitInstance(HINSTANCE instance) {
 }
 
 LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const DispatchRow* row = FindRow(messages, moreMessages, message)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(messages, moreMessages, message))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -535,7 +536,8 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT id = wParam;
   if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
   if (IsModifyingCommand(id)) SaveFlag = 1;
-  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id)) return row->handler(window, message, wParam, lParam);
+  if (const DispatchRow* row = FindRow(menuitems, moreMenuItems, id))
+    return row->handler(window, message, wParam, lParam);
   return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -909,10 +911,11 @@ void ChangeFontProperty(HWND window) {
   TextHgt = savedHeight;
 }
 
-// A number asked on a copy of the current value; true when one was entered.
-bool AskValue(HWND window, const char* prompt, double current, double* value) {
+// A number in the range asked on a copy of the current value; true when
+// one was entered.
+bool AskValue(HWND window, const char* prompt, double current, const NumberRange& range, double* value) {
   *value = current;
-  return GetReal(window, prompt, value) == 1;
+  return GetReal(window, prompt, value, &range) == 1;
 }
 
 void ChangeSelectedProperty(HWND window, int property) {
@@ -926,16 +929,16 @@ void ChangeSelectedProperty(HWND window, int property) {
       if (GetLineType(window, &type)) ChangeSelected([&] { drawing->ChangeType(property, type); });
       break;
     case PropLineWidth:
-      if (AskValue(window, "Enter Line Width:", LineWidth, &value) && value >= 0.0)
+      if (AskValue(window, "Enter Line Width:", LineWidth, NonNegativeNumber, &value))
         ChangeSelected([&] { drawing->ChangeSize(property, value); });
       break;
     case PropTextFont: ChangeFontProperty(window); break;
     case PropTextAngle:
-      if (AskValue(window, "Enter Text Angle:", TextAngle, &value))
+      if (AskValue(window, "Enter Text Angle:", TextAngle, AnyNumber, &value))
         ChangeSelected([&] { drawing->ChangeTextAngle(dtr(value)); });
       break;
     case PropTextOrient:
-      if (AskValue(window, "Enter Text Orientation:", TextOrient, &value))
+      if (AskValue(window, "Enter Text Orientation:", TextOrient, AnyNumber, &value))
         ChangeSelected([&] { drawing->ChangeTextOrient(dtr(value)); });
       break;
     case PropTextJust:
@@ -948,7 +951,7 @@ void ChangeSelectedProperty(HWND window, int property) {
       if (GetPointType(window, &type)) ChangeSelected([&] { drawing->ChangeType(property, type); });
       break;
     case PropPointSize:
-      if (AskValue(window, "Enter Point Size:", PointSize, &value) && value > 0.0)
+      if (AskValue(window, "Enter Point Size:", PointSize, PositiveNumber, &value))
         ChangeSelected([&] { drawing->ChangeSize(property, value); });
       break;
   }
@@ -1062,7 +1065,7 @@ LRESULT RotateInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   double x, y;
   const int taken = TakePoint(window, message, lParam, &x, &y);
   if (taken != POINT_TAKEN) return taken;
-  if (GetReal(window, "Enter Rotation Angle:", &RotationAngle) == 1)
+  if (GetReal(window, "Enter Rotation Angle:", &RotationAngle, &AnyNumber) == 1)
     TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
   return 1;
 }
@@ -1073,7 +1076,7 @@ LRESULT ScaleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   const int taken = TakePoint(window, message, lParam, &x, &y);
   if (taken != POINT_TAKEN) return taken;
   double factor;
-  if (AskValue(window, "Enter Scale Factor:", ScaleFactor, &factor) && factor > 0.0) {
+  if (AskValue(window, "Enter Scale Factor:", ScaleFactor, PositiveNumber, &factor)) {
     ScaleFactor = factor;
     TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
   }
