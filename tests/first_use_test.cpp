@@ -20,6 +20,7 @@
 #include "app/drwt.h"
 #include "app/status.h"
 #include "model/drawing.h"
+#include "model/stringcl.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
@@ -312,4 +313,33 @@ TEST_F(ErasedRepaint, ACrossingElementKeepsNoGapWhenTheOtherGoes) {
     for (int x = 130; x <= 150; ++x) EXPECT_TRUE(Black(x, 100)) << "no gap at x = " << x;
     SaveFlag = 0;
   }
+}
+
+// ---- Windows-1252 texts ----
+
+TEST_F(FirstUse, TextsAreWindows1252FromTheKeyboardToTheDrawingAndBack) {
+  PlaceText(100, 100, "\xC3\x98\xC2\xBD \xE2\x82\xAC");  // typed: "Ø½ €"
+  char stored[String::MaxLength + 2] = {};
+  ASSERT_NE(LastText(), nullptr);
+  ASSERT_TRUE(LastText()->GetText()->GetString(stored));
+  EXPECT_STREQ(stored, "\xD8\xBD \x80") << "one byte a character";
+
+  // The next Text command proposes the text as the screen shows it; a
+  // character Windows-1252 cannot hold is refused at the field.
+  std::string proposed, tip, kept;
+  Command(IDM_TEXT);
+  Answer([&](HWND dialog) {
+    proposed = testing_hook::FieldShownText(dialog, 102);
+    testing_hook::TypeIntoField(dialog, 102, "\xCE\xA9");  // Ω
+    tip = testing_hook::ToolTipShown();
+    kept = testing_hook::FieldShownText(dialog, 102);
+    Screenshot(dialog, "text_dialog_refuses_a_character");
+    testing_hook::ClickButton(dialog, IDCANCEL);
+  });
+  testing_hook::ClickPointer(Main(), 100, 150);
+  Pump();
+  DoCursor(Main(), WM_CANCELINPUT, 0, 0);
+  EXPECT_EQ(proposed, "\xC3\x98\xC2\xBD \xE2\x82\xAC");
+  EXPECT_EQ(kept, proposed) << "the field is as it was";
+  EXPECT_EQ(tip, "\xE2\x80\x9C\xCE\xA9\xE2\x80\x9D cannot be kept: texts hold Windows-1252 characters only.");
 }

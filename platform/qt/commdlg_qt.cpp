@@ -31,6 +31,7 @@
 #include <cstring>
 
 #include "platform/commdlg.h"
+#include "platform/qt/cp1252.h"
 
 namespace {
 
@@ -254,7 +255,8 @@ class FontDialog : public QDialog {
     font.lfUnderline = underline_->isChecked() ? 1 : 0;
     font.lfStrikeOut = strikeOut_->isChecked() ? 1 : 0;
     font.lfPitchAndFamily = QFontDatabase::isFixedPitch(family, style) ? 1 : 2;
-    CopyCut(family.toUtf8(), font.lfFaceName, LF_FACESIZE);
+    const std::string face = qtplat::QtToCp1252(family);  // as texts name their faces
+    CopyCut(QByteArray(face.data(), static_cast<qsizetype>(face.size())), font.lfFaceName, LF_FACESIZE);
     *cf->lpLogFont = font;
     cf->iPointSize = tenths;
     if (cf->Flags & CF_EFFECTS) cf->rgbColors = color_->currentData().toUInt();
@@ -274,7 +276,8 @@ class FontDialog : public QDialog {
       startItalic_ = initial->lfItalic != 0;
       underline_->setChecked(initial->lfUnderline);
       strikeOut_->setChecked(initial->lfStrikeOut);
-      const auto found = families_->findItems(QString::fromUtf8(face), Qt::MatchFixedString);
+      const auto found =
+          families_->findItems(qtplat::Cp1252ToQt(face, strnlen(face, LF_FACESIZE)), Qt::MatchFixedString);
       if (!found.isEmpty()) families_->setCurrentItem(found.first());
     }
     if (!families_->currentItem() && families_->count() > 0) {

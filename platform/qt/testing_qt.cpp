@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -116,8 +117,16 @@ void TypeIntoField(HWND dialog, int id, const std::string& text) {
   if (!edit) return;
   edit->setFocus(Qt::MouseFocusReason);
   edit->selectAll();
-  edit->insert(ToQt(text));
+  edit->insert(QString::fromUtf8(text));
 }
+
+std::string FieldShownText(HWND dialog, int id) {
+  Window* w = FindWindow(GetDlgItem(dialog, id));
+  auto* edit = w ? qobject_cast<QLineEdit*>(w->top) : nullptr;
+  return edit ? edit->text().toStdString() : std::string();
+}
+
+std::string ToolTipShown() { return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(); }
 
 bool ClickButton(HWND dialog, int id) {
   Window* w = FindWindow(GetDlgItem(dialog, id));
@@ -172,9 +181,9 @@ void PressKey(HWND window, int qtKey, int modifiers, const std::string& text) {
   const Qt::KeyboardModifiers mods = QtModifiers(modifiers);
   QWidget* target = FocusTarget(window);
   if (!target) return;
-  QKeyEvent press(QEvent::KeyPress, qtKey, mods, ToQt(text));
+  QKeyEvent press(QEvent::KeyPress, qtKey, mods, QString::fromUtf8(text));
   QApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, qtKey, mods, ToQt(text));
+  QKeyEvent release(QEvent::KeyRelease, qtKey, mods, QString::fromUtf8(text));
   QApplication::sendEvent(target, &release);
 }
 
@@ -285,9 +294,9 @@ void CloseMenus() {
 
 bool HelpWindowShown() { return Help() != nullptr; }
 
-std::string HelpWindowTitle() { return Help() ? FromQt(Help()->windowTitle()) : std::string(); }
+std::string HelpWindowTitle() { return Help() ? Help()->windowTitle().toStdString() : std::string(); }
 
-std::string HelpWindowText() { return Help() ? FromQt(Help()->toPlainText()) : std::string(); }
+std::string HelpWindowText() { return Help() ? Help()->toPlainText().toStdString() : std::string(); }
 
 std::string CursorShapeName(HWND window) {
   Window* w = FindWindow(window);

@@ -16,11 +16,14 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextOption>
+#include <QToolTip>
+#include <QValidator>
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
 #include "platform/kernel.h"
+#include "platform/qt/cp1252.h"
 #include "platform/qt/dialog_template.h"
 #include "platform/qt/user_internal.h"
 #include "resources/resources.h"
@@ -296,8 +299,28 @@ QWidget* MakeButton(HWND handle, Window* w, QWidget* parent) {
   return button;
 }
 
+// Refuses what the field could not keep: a typed or pasted character that
+// Windows-1252 cannot hold leaves the field as it was, and a tip at the
+// field says why.
+class HeldCharacters : public QValidator {
+ public:
+  explicit HeldCharacters(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
+  State validate(QString& input, int&) const override {
+    const QString unheld = FirstUnheldCharacter(input);
+    if (unheld.isEmpty()) return Acceptable;
+    QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())),
+                       QString("\u201C%1\u201D cannot be kept: texts hold Windows-1252 characters only.").arg(unheld),
+                       edit_);
+    return Invalid;
+  }
+
+ private:
+  QLineEdit* edit_;
+};
+
 QWidget* MakeEdit(HWND handle, Window* w, QWidget* parent) {
   auto* edit = new QLineEdit(ToQt(w->text), parent);
+  edit->setValidator(new HeldCharacters(edit));
   edit->setFrame((w->style & WS_BORDER) != 0);
   edit->setMaxLength(32767);
   if (w->style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);

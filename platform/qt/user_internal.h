@@ -20,14 +20,11 @@ class QMenuBar;
 
 namespace qtplat {
 
-// Text at the layer's edge: UTF-8 bytes, or Windows-1252 when they are not
-// valid UTF-8.
-bool IsValidUtf8(const char* text, size_t length);
+// Text at the layer's edge: the program's bytes are Windows-1252.
 QString ToQt(const char* text);
 QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
-// Copies at most size - 1 bytes and a 0 without splitting a UTF-8 character;
-// returns the bytes copied.
+// Copies at most size - 1 bytes and a 0; returns the bytes copied.
 int CopyText(const std::string& text, char* buffer, int size);
 
 enum class WindowKind { Frame, Child, Dialog, Static, Button, Edit };
