@@ -2,8 +2,10 @@
 // input handler, the keyboard cursor and the document's life.
 #include "app/drwt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +15,10 @@
 #include "app/navigate.h"
 #include "app/num_fmt.h"
 #include "app/prompt.h"
+#include "app/recent.h"
 #include "app/status.h"
 #include "clipboard/clip_brd.h"
+#include "exchange/dxf_file.h"
 #include "files/commdlg.h"
 #include "files/dwg_file.h"
 #include "geometry/cad_math.h"
@@ -23,6 +27,7 @@
 #include "model/mem_mgr.h"
 #include "platform/fileio.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
 #include "render/print.h"
 #include "render/win_gdi.h"
@@ -66,7 +71,6 @@ HACCEL hAccel = 0;
 
 // The start-up steps, the window's message handlers, the commands of the
 // dispatch tables and the point taking that only this file uses.
-static int RunMessageLoop();
 static int InitApplication(HINSTANCE instance);
 static int InitInstance(HINSTANCE instance);
 static LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -94,6 +98,12 @@ static LRESULT DoMenuPoint(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 static LRESULT DoMenuText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuElemSnap(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuEnterCoords(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuZoomWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuZoomExtents(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuZoomPrev(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuZoomFact(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuPan(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuRedraw(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Taking one point for a command: TakePoint's results. POINT_ENDED and
 // POINT_WAITING are what the command's handler returns.
@@ -117,12 +127,7 @@ struct DispatchRow {
   Handler handler;
 };
 
-// The row of a message or command whose handler is not part of the program
-// yet.
-LRESULT DoNothing(HWND, UINT, WPARAM, LPARAM) { return 0; }
-
-// One row per line; a row whose handler is not built yet names it in a
-// comment and routes to DoNothing.
+// One row per line.
 // clang-format off
 const DispatchRow messages[] = {
     {WM_SETFOCUS, DoSetFocus},
@@ -141,15 +146,18 @@ const DispatchRow messages[] = {
 };
 
 // Ways to reach what the tables above give that the tables themselves do
-// not list: the wheel and the middle button move the view, and Redo takes
-// back an Undo. They are looked up after the tables.
+// not list: the wheel and the middle button move the view, Redo takes back
+// an Undo, the recent drawings reopen, and Import and Export exchange with
+// other programs. They are looked up after the tables.
 const DispatchRow moreMessages[] = {
     {WM_MOUSEWHEEL, DoMouseWheel},
     {WM_MBUTTONDOWN, DoMiddleButton},
     {WM_MBUTTONUP, DoMiddleButton},
 };
 const DispatchRow moreMenuItems[] = {
-    {IDM_REDO, DoMenuRedo},
+    {IDM_REDO, DoMenuRedo},   {IDM_RECENT1, DoMenuRecent}, {IDM_RECENT2, DoMenuRecent},
+    {IDM_RECENT3, DoMenuRecent}, {IDM_RECENT4, DoMenuRecent}, {IDM_IMPORT, DoMenuImport},
+    {IDM_EXPORT, DoMenuExport},
 };
 
 const DispatchRow menuitems[] = {
@@ -175,12 +183,12 @@ const DispatchRow menuitems[] = {
     {IDM_CIRCLE, DoMenuCircle},
     {IDM_POINT, DoMenuPoint},
     {IDM_TEXT, DoMenuText},
-    {IDM_ZOOMWINDOW, DoNothing},  // DoMenuZoomWindow
-    {IDM_ZOOMEXTENTS, DoNothing},  // DoMenuZoomExtents
-    {IDM_ZOOMPREV, DoNothing},  // DoMenuZoomPrev
-    {IDM_ZOOMFACT, DoNothing},  // DoMenuZoomFact
-    {IDM_PAN, DoNothing},  // DoMenuPan
-    {IDM_REDRAW, DoNothing},  // DoMenuRedraw
+    {IDM_ZOOMWINDOW, DoMenuZoomWindow},
+    {IDM_ZOOMEXTENTS, DoMenuZoomExtents},
+    {IDM_ZOOMPREV, DoMenuZoomPrev},
+    {IDM_ZOOMFACT, DoMenuZoomFact},
+    {IDM_PAN, DoMenuPan},
+    {IDM_REDRAW, DoMenuRedraw},
     {IDM_LINECOLOR, DoMenuColor},
     {IDM_LINETYPE, DoMenuLineType},
     {IDM_LINEWIDTH, DoMenuLineWidth},
@@ -468,6 +476,7 @@ LRESULT DoInit(HWND window, int showCommand) {
   DoMenuNew(window, 0, 0, 0);
   if (!IsWindow(window)) return 0;  // no store for the first drawing: closed
   UseWindowDC(window);
+  LoadRecentFiles(window);
   ShowWindow(window, showCommand);
   UpdateWindow(window);
   BuildHelpFileName();
@@ -671,27 +680,61 @@ void DwgSaveFile(HWND window) {
   if (written) DwgOpenFile(window, 0);
 }
 
-void DwgOpenFile(HWND window, int refit) {
+int DwgOpenFile(HWND window, int refit) {
   WaitCursor();
   const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   if (!ResetStore(window)) {  // the program has closed
     RestoreCursor();
-    return;
+    return 0;
   }
   NumFonts = 0;
   CurrentFontIndex = -1;
-  if (DwgRead(window, szTemp, drawing)) {
+  int read = DwgRead(window, szTemp, drawing);
+  if (read) {
     std::strcpy(szFileName, szTemp);
     SetWindowCaption(szFileName);
+    RememberRecentFile(window, szFileName);
   } else {
     ReplaceDrawing();
     NewFile(window);
+    // The store the failed read filled is gone; its memory goes back to
+    // the system rather than staying with the process.
+    GlobalCompact(0);
   }
   if (drawing) KeepChosenFont(font);
   if (refit) FitViewToDrawing(window);
   SaveFlag = 0;
   RestoreCursor();
+  return read;
+}
+
+void DxfImportFile(HWND window, const char* path) {
+  WaitCursor();
+  DxfImport import;
+  const int read = DxfRead(window, path, DxfCurrentSettings(), &import);
+  if (read && DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb)
+    OkMessageBox(window, "The drawing in %s needs more memory than the program was started with.", path);
+  if (!read || DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb) {
+    RestoreCursor();
+    return;
+  }
+  const ChosenFont font = TakeChosenFont();
+  ReplaceDrawing();
+  if (!NewFile(window)) {  // the program has closed
+    RestoreCursor();
+    return;
+  }
+  if (DxfBuild(import, drawing, &NumFonts)) {
+    SaveFlag = 1;  // nothing but Save As keeps it, so the DXF is never overwritten
+  } else {
+    ReplaceDrawing();
+    NewFile(window);
+  }
+  if (drawing) KeepChosenFont(font);
+  FitViewToDrawing(window);
+  RestoreCursor();
+  MessageBox(window, DxfImportSummary(import).c_str(), szCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
@@ -732,8 +775,13 @@ LRESULT DoMenuRedo(HWND, UINT, WPARAM, LPARAM) {
 LRESULT DoMenuPlot(HWND window, UINT, WPARAM, LPARAM) {
   const int answer = GetPlotScale(window, 1, &PlotScale);
   if (answer == IDCANCEL) return 0;
-  if (DwgPlot(window, drawing, answer == IDFITTOPAGE))
-    MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  PlotDrawing(window, answer == IDFITTOPAGE);
+  return 0;
+}
+
+int PlotDrawing(HWND window, int fit) {
+  if (!DwgPlot(window, drawing, fit)) return 1;
+  MessageBox(window, "Could not plot drawing", szCaption, MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
 
@@ -970,6 +1018,28 @@ void TransformSelected(HWND window, Transform transform) {
   RestoreCursor();
 }
 
+// Runs act on the point that the message gives; a message that gives none
+// gets the handler's result for it.
+template <typename Act>
+LRESULT OnPoint(HWND window, UINT message, LPARAM lParam, Act act) {
+  double x, y;
+  const int taken = TakePoint(window, message, lParam, &x, &y);
+  return taken == POINT_TAKEN ? act(x, y) : taken;
+}
+
+// Cut and Copy: the selection goes to the clipboard with (x, y) as its
+// reference point; Cut then deletes it. Both end after the one point.
+LRESULT PutOnClipboard(HWND window, bool cut, double x, double y) {
+  WaitCursor();
+  if (!SelectionToClipB(window, drawing, x, y))
+    Complain(cut ? "Could not perform cut operation" : "Could not perform copy operation");
+  else if (cut)
+    DeleteSelection(window, drawing);
+  ClearPrompt();
+  RestoreCursor();
+  return 0;
+}
+
 }  // namespace
 
 LRESULT DoMenuSelect(HWND, UINT, WPARAM, LPARAM) {
@@ -1022,63 +1092,118 @@ LRESULT SelectInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 }
 
 LRESULT CutInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  WaitCursor();
-  if (SelectionToClipB(window, drawing, x, y)) {
-    DeleteSelection(window, drawing);
-  } else {
-    Complain("Could not perform cut operation");
-  }
-  ClearPrompt();
-  RestoreCursor();
-  return 0;
+  return OnPoint(window, message, lParam, [window](double x, double y) { return PutOnClipboard(window, true, x, y); });
 }
 
 LRESULT CopyInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  WaitCursor();
-  if (!SelectionToClipB(window, drawing, x, y)) Complain("Could not perform copy operation");
-  ClearPrompt();
-  RestoreCursor();
-  return 0;
+  return OnPoint(window, message, lParam, [window](double x, double y) { return PutOnClipboard(window, false, x, y); });
 }
 
 // Each further point pastes another copy; a failed paste ends the command.
 LRESULT PasteInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  WaitCursor();
-  const int pasted = ClipBToDrawing(window, drawing, x, y);
-  RestoreCursor();
-  if (pasted) return 1;
-  Complain("Could not perform paste operation");
-  ClearPrompt();
-  return 0;
+  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+    WaitCursor();
+    const int pasted = ClipBToDrawing(window, drawing, x, y);
+    RestoreCursor();
+    if (pasted) return 1;
+    Complain("Could not perform paste operation");
+    ClearPrompt();
+    return 0;
+  });
 }
 
 LRESULT RotateInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  if (GetReal(window, "Enter Rotation Angle:", &RotationAngle, &AnyNumber) == 1)
-    TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
-  return 1;
+  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+    if (GetReal(window, "Enter Rotation Angle:", &RotationAngle, &AnyNumber) == 1)
+      TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
+    return 1;
+  });
 }
 
 // Only a factor above 0 is used, and only then kept as the last one.
 LRESULT ScaleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  if (taken != POINT_TAKEN) return taken;
-  double factor;
-  if (AskValue(window, "Enter Scale Factor:", ScaleFactor, PositiveNumber, &factor)) {
-    ScaleFactor = factor;
-    TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
+  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+    double factor;
+    if (AskValue(window, "Enter Scale Factor:", ScaleFactor, PositiveNumber, &factor)) {
+      ScaleFactor = factor;
+      TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
+    }
+    return 1;
+  });
+}
+
+// ===========================================================================
+// View commands
+
+LRESULT DoMenuZoomWindow(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select first corner of window", ZoomWindowInput);
+}
+
+LRESULT DoMenuZoomExtents(HWND window, UINT, WPARAM, LPARAM) {
+  SavePrev();
+  WaitCursor();
+  ZoomExtents(window, drawing);
+  RestoreCursor();
+  return 0;
+}
+
+LRESULT DoMenuZoomPrev(HWND window, UINT, WPARAM, LPARAM) {
+  if (ZoomPrev() == 1) InvalidateRect(window, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT DoMenuZoomFact(HWND window, UINT, WPARAM, LPARAM) {
+  // The factor last used is proposed again.
+  static double lastFactor = 1.0;
+  double factor = lastFactor;
+  if (GetReal(window, "Enter Zoom Factor:", &factor, &PositiveNumber) != 1) return 0;
+  lastFactor = factor;
+  SavePrev();
+  ZoomFactor(factor);
+  InvalidateRect(window, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT DoMenuPan(HWND, UINT, WPARAM, LPARAM) {
+  return StartDrawCommand("Select first point to define the displacement", PanInput);
+}
+
+LRESULT DoMenuRedraw(HWND window, UINT, WPARAM, LPARAM) {
+  InvalidateRect(window, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT ZoomWindowInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x1, y1, x2, y2;
+  switch (LineInput(1, window, message, lParam, &x1, &y1, &x2, &y2)) {
+    case LINE_INPUT_ENDED: return 0;
+    case LINE_INPUT_PAIR: break;
+    default: return 1;
   }
-  return 1;
+  // A box with no width still has a height to show, and the other way round;
+  // only a single point shows nothing.
+  if (x1 != x2 || y1 != y2) {
+    SavePrev();
+    SetWorldWindow(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+    InvalidateRect(window, nullptr, TRUE);
+  } else {
+    MessageBox(hMainWnd, "Invalid window!", szCaption, MB_OK | MB_ICONEXCLAMATION);
+  }
+  LineInput(1, window, WM_CANCELINPUT, lParam, &x1, &y1, &x2, &y2);
+  return 0;
+}
+
+LRESULT PanInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  double x1, y1, x2, y2;
+  switch (LineInput(0, window, message, lParam, &x1, &y1, &x2, &y2)) {
+    case LINE_INPUT_ENDED: return 0;
+    case LINE_INPUT_PAIR: break;
+    default: return 1;
+  }
+  // The drawing follows the pointer from the first point to the second.
+  SavePrev();
+  PanWorldWindow(x2 - x1, y2 - y1);
+  InvalidateRect(window, nullptr, TRUE);
+  LineInput(1, window, WM_CANCELINPUT, lParam, &x1, &y1, &x2, &y2);
+  return 0;
 }

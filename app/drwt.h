@@ -30,6 +30,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
 // Everything of WinMain up to the message loop; 0 when the program cannot
 // start.
 int StartApplication(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand);
+// The message loop; returns the quit code.
+int RunMessageLoop();
 // "%u %u": block size and block count, both or neither.
 void ReadCommandLine(const char* commandLine);
 
@@ -52,10 +54,21 @@ int QuerySaveDrawing(HWND window);
 // The document.
 int NewFile(HWND window);
 void SetWindowCaption(const char* fileName);
-void DwgOpenFile(HWND window, int refit);
+// Reads the file named in szTemp; 1 when it was read, 0 when an empty
+// "UNTITLED" drawing (or a closed program) took its place.
+int DwgOpenFile(HWND window, int refit);
 void DwgSaveFile(HWND window);
+// Reads the DXF file at path into a new drawing "UNTITLED", marked changed
+// and fitted to its extents, and tells what was imported; a file that cannot
+// be imported leaves the current drawing as it was.
+void DxfImportFile(HWND window, const char* path);
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font);
 int GetCurrentFont(LOGFONT* font);
+
+// Plots the drawing as File > Plot does once the scale is chosen, fitted
+// to the page or not; 1 when it was plotted, 0 after telling the user it
+// could not be.
+int PlotDrawing(HWND window, int fit);
 
 // The hourglass around long operations, in pairs.
 void WaitCursor();
@@ -67,6 +80,10 @@ LRESULT ArcElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CircleElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT PointElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TextElemInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The input handlers of Zoom Window (a box) and Pan (a line from a point to
+// where it moves).
+LRESULT ZoomWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT PanInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ===========================================================================
 // Edit commands

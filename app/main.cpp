@@ -1,15 +1,4 @@
-// The process entry: hands the command line to WinMain.
-#include <string>
+// The process entry: the command line decides how the program runs.
+#include "app/command_line.h"
 
-#include "app/drwt.h"
-#include "platform/user.h"
-
-int main(int argc, char** argv) {
-  PlatformStart(argc, argv);
-  std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandLine += ' ';
-    commandLine += argv[i];
-  }
-  return WinMain(PlatformInstance(), 0, commandLine.c_str(), SW_SHOWNORMAL);
-}
+int main(int argc, char** argv) { return DraftwrightMain(argc, argv); }

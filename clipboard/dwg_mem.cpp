@@ -2,6 +2,7 @@
 // records every element writes and reads with its ToMem and FromMem.
 #include "clipboard/dwg_mem.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "app/attributes.h"
@@ -209,12 +210,18 @@ int TextElem::FromMem(MemReader* cursor, double dx, double dy) {
   return 1;
 }
 
+// The LOGFONT's eight one-byte fields and its face name lie together in
+// the record, as they do in the block.
+constexpr size_t FontByteFields = offsetof(LOGFONT, lfFaceName) - offsetof(LOGFONT, lfItalic);
+static_assert(FontByteFields == 8 && offsetof(LOGFONT, lfFaceName) + LF_FACESIZE == sizeof(LOGFONT));
+constexpr size_t FontBytesSize = FontByteFields + LF_FACESIZE;
+
+unsigned char* FontBytes(LOGFONT* font) { return reinterpret_cast<unsigned char*>(font) + offsetof(LOGFONT, lfItalic); }
+
 int FontTable::ToMem(MemWriter* cursor) {
-  const BYTE bytes[8] = {Font.lfItalic,       Font.lfUnderline,     Font.lfStrikeOut, Font.lfCharSet,
-                         Font.lfOutPrecision, Font.lfClipPrecision, Font.lfQuality,   Font.lfPitchAndFamily};
   return cursor->Int(Type) && cursor->Int(FontIndex) && cursor->Int(Font.lfHeight) && cursor->Int(Font.lfWidth) &&
          cursor->Int(Font.lfEscapement) && cursor->Int(Font.lfOrientation) && cursor->Int(Font.lfWeight) &&
-         cursor->Bytes(bytes, sizeof bytes) && cursor->Bytes(Font.lfFaceName, LF_FACESIZE);
+         cursor->Bytes(FontBytes(&Font), FontBytesSize);
 }
 
 namespace {
@@ -223,19 +230,10 @@ namespace {
 // name is always terminated.
 int ReadFontEntry(MemReader* cursor, int16_t* number, LOGFONT* font) {
   int16_t type;
-  BYTE bytes[8];
   if (!cursor->Int(&type) || !cursor->Int(number) || !cursor->Int(&font->lfHeight) || !cursor->Int(&font->lfWidth) ||
       !cursor->Int(&font->lfEscapement) || !cursor->Int(&font->lfOrientation) || !cursor->Int(&font->lfWeight) ||
-      !cursor->Bytes(bytes, sizeof bytes) || !cursor->Bytes(font->lfFaceName, LF_FACESIZE))
+      !cursor->Bytes(FontBytes(font), FontBytesSize))
     return 0;
-  font->lfItalic = bytes[0];
-  font->lfUnderline = bytes[1];
-  font->lfStrikeOut = bytes[2];
-  font->lfCharSet = bytes[3];
-  font->lfOutPrecision = bytes[4];
-  font->lfClipPrecision = bytes[5];
-  font->lfQuality = bytes[6];
-  font->lfPitchAndFamily = bytes[7];
   font->lfFaceName[LF_FACESIZE - 1] = '\0';
   return 1;
 }

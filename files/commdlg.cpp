@@ -1,9 +1,13 @@
 // The commands behind the common dialogs.
 #include "files/commdlg.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "app/drwt.h"
+#include "exchange/dxf_file.h"
+#include "exchange/svg_file.h"
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -77,6 +81,67 @@ LRESULT DoMenuSaveAs(HWND window, UINT, WPARAM, LPARAM) {
       FileRecord(window, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOTESTFILECREATE, szDefExt);
   if (GetSaveFileName(&ofn)) DwgSaveFile(window);
   return 0;
+}
+
+namespace {
+
+const char szImportFilter[] = "DXF Drawing (*.DXF)\0*.DXF\0All Files (*.*)\0*.*\0";
+// The export's file types, in the order of ExportTypes.
+const char szExportFilter[] = "DXF Drawing (*.DXF)\0*.DXF\0SVG Image (*.SVG)\0*.SVG\0";
+const char* const ExportTypes[] = {".DXF", ".SVG"};
+
+bool HasExtension(const char* path, const char* extension) {
+  const size_t n = std::strlen(path), e = std::strlen(extension);
+  return n > e && strcasecmp(path + n - e, extension) == 0;
+}
+
+// The drawing's own name with the extension of the first export type, or
+// nothing for a drawing without a name.
+void ProposeExportName(char* path, size_t size) {
+  path[0] = '\0';
+  if (std::strcmp(szFileName, szDefName) == 0) return;
+  std::snprintf(path, size, "%s", szFileName);
+  char* dot = std::strrchr(path, '.');
+  char* slash = std::strrchr(path, '/');
+  if (dot && (!slash || dot > slash)) *dot = '\0';
+  if (std::strlen(path) + 4 < size) std::strcat(path, ExportTypes[0]);
+}
+
+}  // namespace
+
+LRESULT DoMenuImport(HWND window, UINT, WPARAM, LPARAM) {
+  if (!QuerySaveDrawing(window)) return 0;
+  char path[FileBufferSize + 1] = "";
+  OPENFILENAME ofn = FileRecord(window, OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, nullptr);
+  ofn.lpstrFilter = szImportFilter;
+  ofn.lpstrFile = path;
+  if (GetOpenFileName(&ofn)) DxfImportFile(window, path);
+  return 0;
+}
+
+LRESULT DoMenuExport(HWND window, UINT, WPARAM, LPARAM) {
+  char path[FileBufferSize + 1];
+  ProposeExportName(path, sizeof path);
+  OPENFILENAME ofn = FileRecord(window, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, nullptr);
+  ofn.lpstrFilter = szExportFilter;
+  ofn.lpstrFile = path;
+  if (!GetSaveFileName(&ofn)) return 0;
+  // A name typed without a known extension gets the chosen type's.
+  if (!HasExtension(path, ExportTypes[0]) && !HasExtension(path, ExportTypes[1])) {
+    const char* extension = ExportTypes[ofn.nFilterIndex == 2 ? 1 : 0];
+    if (std::strlen(path) + std::strlen(extension) >= sizeof path) return 0;
+    std::strcat(path, extension);
+  }
+  ExportFile(window, path);
+  return 0;
+}
+
+int ExportFile(HWND window, const char* path) {
+  WaitCursor();
+  const int written = HasExtension(path, ExportTypes[1]) ? SvgWrite(window, path, drawing, PlotScale)
+                                                         : DxfWrite(window, path, drawing, DxfCurrentSettings());
+  RestoreCursor();
+  return written;
 }
 
 LRESULT DoMenuColor(HWND window, UINT, WPARAM command, LPARAM) {

@@ -11,6 +11,14 @@ extern int BreakFlag;
 
 LRESULT DoMenuOpen(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuSaveAs(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Import... asks the save question as Open does and reads a DXF file into a
+// new drawing; Export... writes the drawing as DXF or SVG, chosen by the
+// file type or the typed extension, leaving its name and changed state.
+LRESULT DoMenuImport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuExport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Writes the current drawing to path as SVG when its extension is .SVG (in
+// any case), else as DXF; 1 when written, 0 after telling the user.
+int ExportFile(HWND window, const char* path);
 // Line Color (IDM_LINECOLOR), Point Color (IDM_POINTCOLOR) and Selection
 // Set Color (IDM_SELECTCOLOR); any other command does nothing.
 LRESULT DoMenuColor(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

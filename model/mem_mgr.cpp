@@ -102,6 +102,13 @@ void FreeMem() {
   CurrBlock = nullptr;
 }
 
+unsigned long long MemBytesUsed() {
+  if (!BlockTable || BlockCount == 0) return 0;
+  unsigned long long bytes = CurrBlockUsed;
+  for (unsigned int i = 0; i + 1 < BlockCount; ++i) bytes += GlobalSize(BlockTable[i]);
+  return bytes;
+}
+
 unsigned long FreeStoreBytes() {
   if (!BlockTable) return 0;
   const unsigned long unopened = static_cast<unsigned long>(MaxBlocks - BlockCount) * BlockSize;

@@ -13,6 +13,10 @@ int InitMem(unsigned int blockSize, unsigned int numBlocks);
 void* GetMem(unsigned int size);
 // Releases every block and the block table.
 void FreeMem();
+// Bytes of the store taken so far: the blocks before the current one in
+// full (the ends they could not use are lost) and the used part of the
+// current one.
+unsigned long long MemBytesUsed();
 // The bytes the store can still hand out: what is left of the current block
 // and the blocks it may still open. 0 when it is not set up.
 unsigned long FreeStoreBytes();

@@ -107,6 +107,10 @@ DWORD SetViewportExt(HDC dc, int x, int y);
 // to the nearest integer.
 BOOL LPtoDP(HDC dc, POINT* points, int count);
 BOOL DPtoLP(HDC dc, POINT* points, int count);
+// The logical coordinates that the DC's surface covers, unrounded: x from
+// *left to *right and y from *low to *high (whichever way the axes run).
+// FALSE for a DC without a surface of its own size.
+BOOL GetSurfaceBox(HDC dc, double* left, double* low, double* right, double* high);
 
 // Objects.
 HGDIOBJ GetStockObject(int index);
@@ -166,7 +170,9 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 // objects and state work as on any DC; GetDeviceCaps gives the printable
 // area in dots (HORZRES, VERTRES) and the dots per inch. The drivers:
 //   "cups": the CUPS queue named by device (the port is not used);
-//   "pdf":  a PDF file named by port, written when the job ends.
+//   "pdf":  a PDF file named by port, written when the job ends;
+//   "svg":  an SVG image named by port, written when the job ends, on one
+//           page of the size device gives in inches, "WIDTHxHEIGHT".
 
 // Escapes.
 constexpr int NEWFRAME = 1;      // ends the page

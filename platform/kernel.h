@@ -27,6 +27,10 @@ DWORD GlobalSize(HGLOBAL block);
 // Frees the block (locked or not); 0 on success, the handle itself when it
 // was not a live block.
 HGLOBAL GlobalFree(HGLOBAL block);
+// Gives the memory of freed blocks back to the system, so that a process
+// that once held many blocks does not keep their pages. Returns the bytes
+// that may still be allocated (under the test limit), at most 0xFFFFFFFF.
+DWORD GlobalCompact(DWORD minFree);
 
 // Test support: make every allocation fail that would take the bytes held in
 // global memory above limit. kNoGlobalMemoryLimit lifts the limit.
@@ -49,9 +53,15 @@ DWORD GetFreeSpace(UINT flags);
 // Copies the value (or the default) into buffer, cut to size - 1 bytes
 // without splitting a character; returns the number of bytes copied.
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size);
+// From now on the profile reads value for the key, whatever the file or
+// the desktop say; the file is not written (a batch job's own printer).
+void OverrideProfileString(const char* section, const char* key, const char* value);
 // The value read as a decimal integer; the default when the key is missing
 // or its value does not begin with a number.
 UINT GetProfileInt(const char* section, const char* key, int defaultValue);
+// Sets the key in the profile file (a null value removes it); FALSE when the
+// file could not be written.
+BOOL WriteProfileString(const char* section, const char* key, const char* value);
 // The profile file's path: $DRAFTWRIGHT_PROFILE, else
 // $XDG_CONFIG_HOME/draftwright/profile.ini (~/.config when unset). The text
 // lives until the next call.

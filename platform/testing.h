@@ -71,6 +71,10 @@ COLORREF SurfacePixel(HWND window, int x, int y);
 bool SaveSurface(HWND window, const std::string& path);
 // The window as the screen shows it, widgets included.
 bool SaveScreenshot(HWND window, const std::string& path);
+// Whether the screen shows the window's client area exactly as its surface
+// holds it, once the repaints asked for so far have been made: what the
+// platform's screen keeps, not a fresh paint of the widget.
+bool ScreenShowsSurface(HWND window);
 
 // The window's icon: the sizes it holds in pixels, smallest first, and one
 // pixel of the picture at a size as 0xAARRGGBB (0 outside it or with no

@@ -9,8 +9,13 @@
 #include "platform/types.h"
 
 // Sets up the layer for this process (the Qt application); called once by
-// main() before WinMain, and by tests.
-void PlatformStart(int argc, char** argv);
+// main() before WinMain, and by tests. False when there is no display to
+// show windows on (the layer is then set up, but shows nothing).
+bool PlatformStart(int argc, char** argv);
+// Sets the layer up for work without a display, whatever DISPLAY says:
+// windows are never shown, and message boxes print their text to standard
+// error instead (see PlatformMessagesToStderr).
+void PlatformStartWithoutDisplay(int argc, char** argv);
 HINSTANCE PlatformInstance();
 
 // ---------------------------------------------------------------------------
@@ -202,6 +207,12 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 // or -1 when there is no such item.
 int EnableMenuItem(HMENU menu, UINT item, UINT flags);
 int CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// Puts an item (or, with MF_SEPARATOR, a separator) before the one at
+// position (MF_BYPOSITION); past the end it goes last. Pop-ups cannot be
+// inserted.
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, const char* text);
+// Removes an item by command or by position.
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 // The dialog's or window's system menu; it holds SC_CLOSE.
 HMENU GetSystemMenu(HWND window, BOOL revert);
 
@@ -331,6 +342,10 @@ constexpr UINT MB_TASKMODAL = 0x2000;
 // IDOK, IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY or IDIGNORE; 0 when it could
 // not be shown. The text may hold newlines and tabs.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
+// While on, a message box shows nothing: it prints "caption: text" as one
+// line to standard error and answers with its most cautious button
+// (Cancel, else No, else its first button).
+void PlatformMessagesToStderr(bool on);
 // type: an MB_ICON value, MB_OK, or 0xFFFFFFFF for the plain beep.
 void MessageBeep(UINT type);
 

@@ -51,13 +51,15 @@ class BorrowedView {
 
 // The printable area mapped like the drawing area of the screen: the screen's
 // view re-fitted onto it from its bottom-left corner, or for a scaled plot
-// the page's size in drawing units from that corner.
-void MapPage(HDC printer, int fit) {
+// the page's size in drawing units from that corner, or from corner when
+// one is given.
+void MapPage(HDC printer, int fit, const double* corner = nullptr) {
   const int width = GetDeviceCaps(printer, HORZRES), height = GetDeviceCaps(printer, VERTRES);
   const double pageW = static_cast<double>(width) / GetDeviceCaps(printer, LOGPIXELSX) * PlotScale;
   const double pageH = static_cast<double>(height) / GetDeviceCaps(printer, LOGPIXELSY) * PlotScale;
   SetCoordTrans(printer, width, height);
-  if (!fit) SetWorldWindow(WinXMin, WinYMin, WinXMin + pageW, WinYMin + pageH);
+  const double x = corner ? corner[0] : WinXMin, y = corner ? corner[1] : WinYMin;
+  if (!fit) SetWorldWindow(x, y, x + pageW, y + pageH);
 }
 
 // Draws the main figure on the page and ends the job; false when the job
@@ -98,6 +100,20 @@ int PrintWithCancelDialog(HWND window, HDC printer, Drawing* dwg) {
   return printed && !bUserAbort ? 0 : 1;
 }
 
+// Plots onto printer and deletes it.
+int PlotOnto(HWND window, Drawing* dwg, HDC printer, int fit, const double* corner) {
+  SetBkMode(printer, TRANSPARENT);
+  int result;
+  {
+    BorrowedView view(printer);
+    MapPage(printer, fit, corner);
+    result = PrintWithCancelDialog(window, printer, dwg);
+  }
+  DeleteDC(printer);
+  if (RepaintAfterPlot) InvalidateRect(hMainWnd, nullptr, TRUE);
+  return result;
+}
+
 }  // namespace
 
 HDC GetPrinterDC(BOOL beepWhenNone) {
@@ -114,16 +130,12 @@ HDC GetPrinterDC(BOOL beepWhenNone) {
 int DwgPlot(HWND window, Drawing* dwg, int fit) {
   const HDC printer = GetPrinterDC();
   if (!printer) return 1;
-  SetBkMode(printer, TRANSPARENT);
-  int result;
-  {
-    BorrowedView view(printer);
-    MapPage(printer, fit);
-    result = PrintWithCancelDialog(window, printer, dwg);
-  }
-  DeleteDC(printer);
-  if (RepaintAfterPlot) InvalidateRect(hMainWnd, nullptr, TRUE);
-  return result;
+  return PlotOnto(window, dwg, printer, fit, nullptr);
+}
+
+int DwgPlotAt(HWND window, Drawing* dwg, HDC printer, double x, double y) {
+  const double corner[2] = {x, y};
+  return PlotOnto(window, dwg, printer, 0, corner);
 }
 
 BOOL PRINTDLGPROC(HWND dialog, UINT message, WPARAM, LPARAM) {

@@ -18,6 +18,9 @@ extern const char szPrintJobName[];
 // 0 when the page was printed; 1 when there is no default printer, the job
 // failed or the user cancelled it. The screen's view is as before either way.
 int DwgPlot(HWND window, Drawing* drawing, int fit);
+// The same plot at PlotScale onto a printer DC the caller made (and this
+// deletes), with the page's bottom-left corner at (x, y) in the drawing.
+int DwgPlotAt(HWND window, Drawing* drawing, HDC printer, double x, double y);
 // A DC for the default printer, the profile's "windows" "device" entry
 // "device,driver,port"; 0 when the entry is incomplete or names no printer
 // that can be used. With beepWhenNone the system beeps for 0, as the font

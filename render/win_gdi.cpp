@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "app/attributes.h"
@@ -15,6 +16,12 @@
 
 HDC hDrawDC = 0;
 const COLORREF BkColor = 0x00FFFFFF;
+bool CullOutsideSurface = true;
+
+namespace {
+// A pass of Zoom Extents that only measures what a redraw would draw.
+bool MeasureOnly = false;
+}  // namespace
 
 double WinXMin = 0.0, WinYMin = 0.0, WinXMax = 0.0, WinYMax = 0.0;
 double WinScale = 0.0;
@@ -102,22 +109,6 @@ void ShowExtents(const double extents[4]) {
 }
 
 }  // namespace
-
-void ZoomExtents(HWND window, Drawing* dwg) {
-  const double old[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
-  ExtXMin = ExtYMin = 1e99;
-  ExtXMax = ExtYMax = -1e99;
-  // With nothing drawn so far the current view stays.
-  if (ExtentsDrawn(old)) ShowExtents(old);
-  ReDraw(window, dwg);
-  const double now[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
-  if (!ExtentsDrawn(now)) return;
-  bool same = ExtentsDrawn(old);
-  for (int i = 0; i < 4 && same; ++i) same = Equal(old[i], now[i]);
-  if (same) return;
-  ShowExtents(now);
-  ReDraw(window, dwg);
-}
 
 void UpdateExtents(double x, double y) {
   if (x < ExtXMin) ExtXMin = x;
@@ -422,10 +413,29 @@ void NoteErased(const WorldBox& box) {
   ErasedBoxes.push_back(box);
 }
 
+// Margin around an element's reach, in logical units, for rounding to
+// pixels and the marker dot.
+constexpr double kCullMargin = 4.0;
+
+// Whether a world box, widened by reach (world units), may reach the
+// surface of hDrawDC; only then is an element rasterised. A box that is not
+// a number is left to the primitives.
+bool MayShow(const WorldBox& box, double reach) {
+  if (MeasureOnly) return false;
+  double left, low, right, high;
+  if (!CullOutsideSurface || !GetSurfaceBox(hDrawDC, &left, &low, &right, &high)) return true;
+  double xmin = box.xmin, ymin = box.ymin, xmax = box.xmax, ymax = box.ymax, margin = std::fabs(reach);
+  WPtoLP(&xmin, &ymin);
+  WPtoLP(&xmax, &ymax);
+  WDtoLD(&margin);
+  margin += kCullMargin;
+  return !(xmax + margin < left || xmin - margin > right || ymax + margin < low || ymin - margin > high);
+}
+
 // Whether the paint of an element with that box and pen reach goes ahead.
 // An erase notes the box for the repaint; a draw while erased areas are
 // repainted goes ahead only for an element that touches one; a draw widens
-// the extents.
+// the extents, and rasterises only what may show.
 bool Paints(bool erasing, const WorldBox& box, double reach) {
   if (erasing) {
     NoteErased(Widened(box, reach));
@@ -438,7 +448,7 @@ bool Paints(bool erasing, const WorldBox& box, double reach) {
   }
   UpdateExtents(box.xmin, box.ymin);
   UpdateExtents(box.xmax, box.ymax);
-  return true;
+  return MayShow(box, reach);
 }
 
 }  // namespace
@@ -485,6 +495,37 @@ void ReDraw(HWND window, Drawing* dwg) {
   Rectangle(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   SelectObject(hDrawDC, oldBrush);
   if (dwg) dwg->DrawFigure("MAIN");
+}
+
+namespace {
+
+// The extents a redraw in the current view would leave, without drawing.
+void MeasureExtents(HWND window, Drawing* dwg) {
+  if (!dwg) return;
+  WindowDrawDC dc(window);
+  MeasureOnly = true;
+  dwg->DrawFigure("MAIN");
+  MeasureOnly = false;
+}
+
+}  // namespace
+
+// The first pass only measures: the view it ends on gets the one real
+// redraw, with the extents that redraw leaves.
+void ZoomExtents(HWND window, Drawing* dwg) {
+  const double old[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  ExtXMin = ExtYMin = 1e99;
+  ExtXMax = ExtYMax = -1e99;
+  // With nothing drawn so far the current view stays.
+  if (ExtentsDrawn(old)) ShowExtents(old);
+  MeasureExtents(window, dwg);
+  const double now[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  if (ExtentsDrawn(now)) {
+    bool same = ExtentsDrawn(old);
+    for (int i = 0; i < 4 && same; ++i) same = Equal(old[i], now[i]);
+    if (!same) ShowExtents(now);
+  }
+  ReDraw(window, dwg);
 }
 
 void ShowSelection(HWND window, Drawing* dwg) {
@@ -680,7 +721,12 @@ void PaintText(TextElem& text, Drawing* dwg, COLORREF color, bool erasing, bool 
       box = {std::min(box.xmin, c.GetX()), std::min(box.ymin, c.GetY()), std::max(box.xmax, c.GetX()),
              std::max(box.ymax, c.GetY())};
   }
-  if (!Paints(erasing, box, 0.0)) return;
+  // Glyphs may overhang the box: the text's own size is its reach. A
+  // vector font's box is its insertion point alone, which says nothing of
+  // where its strokes go.
+  const double size = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+  const double reach = size > 0.0 ? size : std::numeric_limits<double>::infinity();
+  if (!Paints(erasing, box, reach)) return;
   SetTextColor(hDrawDC, color);
   SetTextAlign(hDrawDC, text.GetTextJust());
   DrawText(hDrawDC, p.GetX(), p.GetY(), buffer);

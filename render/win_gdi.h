@@ -14,6 +14,11 @@ class DwgElement;
 // The device context every element's Draw and Erase paints into.
 extern HDC hDrawDC;
 
+// A drawn element whose box lies wholly outside the surface of hDrawDC
+// skips its rasterising; it widens the extents all the same. Tests turn
+// this off to compare.
+extern bool CullOutsideSurface;
+
 // The view: the world box shown, world units per logical unit, and the size
 // of the drawing surface in logical units.
 extern double WinXMin, WinYMin, WinXMax, WinYMax;

@@ -30,6 +30,8 @@ const std::vector<MenuResource> MenuResources = {
          Item("&Open...", IDM_OPEN),
          Item("&Save\tCtrl+S", IDM_SAVE),
          Item("Save &As...", IDM_SAVEAS),
+         Item("&Import...", IDM_IMPORT),
+         Item("&Export...", IDM_EXPORT),
          Separator(),
          Item("&Plot...", IDM_PLOT),
          Separator(),

@@ -8,8 +8,9 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libdxflib-dev python3-ezdxf qt6-svg-dev
   fonts-liberation2 fontconfig
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick xclip
   poppler-utils cups printer-driver-cups-pdf
   librsvg2-bin desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
   stress-ng

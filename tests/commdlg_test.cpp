@@ -895,4 +895,108 @@ TEST_F(CommandTest, OpenAsksAboutUnsavedChangesFirst) {
   }
 }
 
+// ---- Import and Export ----
+
+int CountElements(Drawing* dwg) {
+  int n = 0;
+  Group* main = dwg->GetCurrFigure();
+  for (Element* e = main->GetFirstElement(); e; e = main->GetNextElement()) ++n;
+  return n;
+}
+
+TEST_F(CommandTest, ImportReadsADxfIntoANewUntitledDrawingMarkedChanged) {
+  const std::string dxf = dir_ + "/SITE.DXF";
+  std::ofstream(dxf) << FileBytes(std::string(DRAFTWRIGHT_SOURCE_DIR) + "/tests/dxf/entities.dxf");
+  const std::string named = dir_ + "/PLAN.DWG";
+  std::strcpy(szFileName, named.c_str());
+  AnswerBoxes("OK");
+  QStringList filters;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    filters = dialog->nameFilters();
+    dialog->setDirectory(QString::fromStdString(dir_));
+    EnterFileName(dialog, "SITE.DXF");
+  });
+  DoMenuImport(0, WM_COMMAND, IDM_IMPORT, 0);
+  EXPECT_EQ(filters.value(0), "DXF Drawing (*.DXF)");
+  EXPECT_STREQ(szFileName, "UNTITLED");
+  EXPECT_EQ(SaveFlag, 1);
+  EXPECT_EQ(CountElements(drawing), 15);
+  EXPECT_EQ(boxes_, std::vector<std::string>{"Imported 15 elements. Skipped: 2 HATCH, 1 SPLINE."});
+}
+
+TEST_F(CommandTest, ImportThatFailsLeavesTheDrawingAsItWas) {
+  const std::string bad = dir_ + "/BAD.DXF";
+  std::ofstream(bad) << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n";  // cut short
+  const std::string named = dir_ + "/PLAN.DWG";
+  std::strcpy(szFileName, named.c_str());
+  ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 1, 0), 1);
+  Drawing* before = drawing;
+  AnswerBoxes("OK");
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->setDirectory(QString::fromStdString(dir_));
+    EnterFileName(dialog, "BAD.DXF");
+  });
+  DoMenuImport(0, WM_COMMAND, IDM_IMPORT, 0);
+  EXPECT_EQ(drawing, before);
+  EXPECT_EQ(CountElements(drawing), 1);
+  EXPECT_EQ(std::string(szFileName), named);
+  EXPECT_EQ(SaveFlag, 0);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("is incomplete"), std::string::npos) << boxes_[0];
+}
+
+TEST_F(CommandTest, ImportAsksAboutUnsavedChangesFirst) {
+  SaveFlag = 1;
+  AnswerBoxes("Cancel");
+  bool shown = false;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    shown = true;
+    CancelFileDialog(dialog);
+  });
+  DoMenuImport(0, WM_COMMAND, IDM_IMPORT, 0);
+  DropPolls();
+  EXPECT_EQ(boxes_, std::vector<std::string>{"Save current drawing?"});
+  EXPECT_FALSE(shown);
+}
+
+TEST_F(CommandTest, ExportWritesDxfOrSvgByTheTypedExtensionOrTheChosenType) {
+  struct Case {
+    const char* typed;
+    const char* filter;
+    const char* written;
+    const char* begins;
+  };
+  const Case cases[] = {
+      {"OUT", "DXF Drawing (*.DXF)", "OUT.DXF", "999\ndxflib"},
+      {"OUT", "SVG Image (*.SVG)", "OUT.SVG", "<?xml"},
+      {"PIC.svg", "DXF Drawing (*.DXF)", "PIC.svg", "<?xml"},
+      {"PLAN.dxf", "SVG Image (*.SVG)", "PLAN.dxf", "999\ndxflib"},
+  };
+  ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 10, 5), 1);
+  const std::string named = dir_ + "/PLAN.DWG";
+  // The dialog lists the folder, by the chosen type, before it takes a name.
+  std::ofstream(dir_ + "/OLD.DXF") << "old";
+  std::ofstream(dir_ + "/OLD.SVG") << "old";
+  std::strcpy(szFileName, named.c_str());
+  SaveFlag = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    QStringList filters;
+    QString proposed;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+      filters = dialog->nameFilters();
+      proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+      dialog->setDirectory(QString::fromStdString(dir_));
+      dialog->selectNameFilter(c.filter);
+      EnterFileName(dialog, c.typed);
+    });
+    DoMenuExport(0, WM_COMMAND, IDM_EXPORT, 0);
+    EXPECT_EQ(filters, QStringList({"DXF Drawing (*.DXF)", "SVG Image (*.SVG)"}));
+    EXPECT_EQ(proposed, "PLAN.DXF");
+    EXPECT_EQ(FileBytes(dir_ + "/" + c.written).rfind(c.begins, 0), 0u);
+    EXPECT_EQ(std::string(szFileName), named);
+    EXPECT_EQ(SaveFlag, 1);
+  }
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/user.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
+#include "tests/command_driver.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -45,7 +46,7 @@ LRESULT BoxInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   return LineInput(1, window, message, lParam, &x1, &y1, &x2, &y2) == LINE_INPUT_ENDED ? 0 : 1;
 }
 
-class DrawCommands : public ::testing::Test {
+class DrawCommands : public ::testing::Test, protected CommandDriver {
  protected:
   void SetUp() override {
     ESnapMode = SnapNone;
@@ -72,54 +73,6 @@ class DrawCommands : public ::testing::Test {
     ESnapMode = SnapNone;
   }
 
-  bool Pump() { return testing_hook::PumpUntilIdle(hMainWnd, hAccel); }
-
-  void Command(UINT id) {
-    SendMessage(hMainWnd, WM_COMMAND, id, 0);
-    Pump();
-  }
-
-  // The client pixel of a world point.
-  POINT Pixel(double x, double y) {
-    WPtoLP(&x, &y);
-    POINT p{static_cast<int>(x), static_cast<int>(y)};
-    HDC dc = GetDC(hMainWnd);
-    LPtoDP(dc, &p, 1);
-    ReleaseDC(hMainWnd, dc);
-    return p;
-  }
-  void Move(double x, double y) {
-    POINT p = Pixel(x, y);
-    testing_hook::MovePointer(hMainWnd, p.x, p.y);
-    Pump();
-  }
-  void Click(double x, double y) {
-    POINT p = Pixel(x, y);
-    testing_hook::ClickPointer(hMainWnd, p.x, p.y);
-    Pump();
-  }
-  void MoveAndClick(double x, double y) {
-    Move(x, y);
-    Click(x, y);
-  }
-
-  // Dialogs are answered in the order they open; message boxes are recorded
-  // and closed.
-  void Answer(HWND dialog) {
-    if (testing_hook::WindowText(dialog) == szCaption) {
-      for (const std::string& text : testing_hook::DialogStaticTexts(dialog)) messages_.push_back(text);
-      testing_hook::ClickButton(dialog, IDOK);
-      return;
-    }
-    if (answers_.empty()) {
-      ADD_FAILURE() << "unexpected dialog \"" << testing_hook::WindowText(dialog) << "\"";
-      testing_hook::ClickButton(dialog, IDCANCEL);
-      return;
-    }
-    auto answer = answers_.front();
-    answers_.pop_front();
-    answer(dialog);
-  }
   static std::string Number(double v) {
     std::string text = std::to_string(v);
     for (char& c : text)
@@ -197,8 +150,6 @@ class DrawCommands : public ::testing::Test {
     UpdateWindow(hMainWnd);
   }
 
-  std::deque<std::function<void(HWND)>> answers_;
-  std::vector<std::string> messages_;
   int width_ = 0, height_ = 0;
 };
 

@@ -289,7 +289,7 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
       {"Ctrl+T", Qt::Key_T, testing_hook::Control, "\x14", 1, TextElemInput, 0, 0},
       {"Ctrl+H", Qt::Key_H, testing_hook::Control, "\x08", 1, None, 0, 0},
       {"Backspace", Qt::Key_Backspace, testing_hook::NoModifier, "\x08", 1, None, 0, 0},
-      {"Ctrl+W", Qt::Key_W, testing_hook::Control, "\x17", 0, None, 0, 0},
+      {"Ctrl+W", Qt::Key_W, testing_hook::Control, "\x17", 0, ZoomWindowInput, 0, 0},
       {"Ctrl+R", Qt::Key_R, testing_hook::Control, "\x12", 0, None, 0, 0},
       {"F2", Qt::Key_F2, testing_hook::NoModifier, "", 0, Kept, 1, 0},
       {"plain L", Qt::Key_L, testing_hook::NoModifier, "l", 0, Kept, 0, 0},
@@ -356,7 +356,8 @@ TEST_F(Shell, WindowShowsTheDrwtIconAtEverySize) {
 TEST_F(Shell, SixMenusWithTheirItems) {
   // Each pop-up's title, then its items; "-" is a separator.
   const std::vector<std::vector<std::string>> expected = {
-      {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "-", "&Plot...", "-", "E&xit"},
+      {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "&Import...", "&Export...", "-", "&Plot...", "-",
+       "E&xit"},
       {"&Edit", "&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
        "&Paste\tCtrl+V", "&Delete", "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
       {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T"},
@@ -385,7 +386,7 @@ TEST_F(Shell, SixMenusWithTheirItems) {
       {"&Help", "&Help...\tF1", "&About Draftwright..."},
   };
   const std::vector<std::vector<UINT>> ids = {
-      {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS, 0, IDM_PLOT, 0, IDM_EXIT},
+      {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_IMPORT, IDM_EXPORT, 0, IDM_PLOT, 0, IDM_EXIT},
       {IDM_UNDO, IDM_REDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE,
        IDM_LIST, IDM_CLEARSEL},
       {IDM_LINE, IDM_ARC, IDM_CIRCLE, IDM_POINT, IDM_TEXT},

@@ -23,6 +23,7 @@
 #include "platform/user.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
+#include "tests/command_driver.h"
 #include "tests/dialog_fixture.h"
 #include "tests/test_support.h"
 
@@ -30,13 +31,16 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-class EditCommands : public ::testing::Test {
+class EditCommands : public ::testing::Test, protected CommandDriver {
  protected:
   void SetUp() override {
     ESnapMode = SnapNone;
     RotationAngle = 0.0;
     ScaleFactor = 1.0;
     LineColor = PointColor = TextColor = 0;
+    LineType = PointType = 0;
+    LineWidth = 0.0;
+    PointSize = 2.0;
     sDecChar = '.';
     iDecDigits = 3;
     ASSERT_TRUE(test_support::StartProgram());
@@ -50,26 +54,6 @@ class EditCommands : public ::testing::Test {
     test_support::StopProgram();
   }
 
-  void Pump() { testing_hook::PumpUntilIdle(hMainWnd, hAccel); }
-  void Command(UINT id) {
-    SendMessage(hMainWnd, WM_COMMAND, id, 0);
-    Pump();
-  }
-  POINT Pixel(double x, double y) {
-    WPtoLP(&x, &y);
-    POINT p{static_cast<int>(x), static_cast<int>(y)};
-    HDC dc = GetDC(hMainWnd);
-    LPtoDP(dc, &p, 1);
-    ReleaseDC(hMainWnd, dc);
-    return p;
-  }
-  void MoveAndClick(double x, double y) {
-    const POINT p = Pixel(x, y);
-    testing_hook::MovePointer(hMainWnd, p.x, p.y);
-    Pump();
-    testing_hook::ClickPointer(hMainWnd, p.x, p.y);
-    Pump();
-  }
   // A box drawn with the pointer by the Select command.
   void SelectBox(double x1, double y1, double x2, double y2) {
     Command(IDM_SELECT);
@@ -125,23 +109,6 @@ class EditCommands : public ::testing::Test {
     });
   }
 
-  // Message boxes titled with the program name are recorded and closed.
-  void Answer(HWND dialog) {
-    if (testing_hook::WindowText(dialog) == szCaption) {
-      for (const std::string& text : testing_hook::DialogStaticTexts(dialog)) messages_.push_back(text);
-      testing_hook::ClickButton(dialog, IDOK);
-      return;
-    }
-    if (answers_.empty()) {
-      ADD_FAILURE() << "unexpected dialog \"" << testing_hook::WindowText(dialog) << "\"";
-      testing_hook::ClickButton(dialog, IDCANCEL);
-      return;
-    }
-    auto answer = answers_.front();
-    answers_.pop_front();
-    answer(dialog);
-  }
-
   std::vector<DwgElement*> Elements() {
     std::vector<DwgElement*> found;
     Group* figure = drawing->GetCurrFigure();
@@ -163,9 +130,6 @@ class EditCommands : public ::testing::Test {
   void AddText(double x, double y, COLORREF color) {
     ASSERT_EQ(drawing->AddText(0, color, x, y, -1, 0.2, 0.0, 0.0, 0, "abc"), 1);
   }
-
-  std::deque<std::function<void(HWND)>> answers_;
-  std::vector<std::string> messages_;
 };
 
 struct Seg {

@@ -218,4 +218,38 @@ TEST_F(FileIoTest, ReadsWholeCountsAndShortAtTheEnd) {
   EXPECT_EQ(FileOpen(dir_.c_str()), HFILE_ERROR);
 }
 
+// Fields of every size, and runs longer than the buffer, crossing its ends
+// at every offset: the file holds them in order, and reads of other sizes
+// take them back whole.
+TEST_F(FileIoTest, BufferedWritesAndReadsKeepEveryByteInOrder) {
+  const UINT sizes[] = {2, 8, 4, 1, 7, 30, 65535, 2, 65536, 8, 70000, 3, 200000, 5};
+  std::string bytes;
+  HFILE f = FileCreate(Path("mixed").c_str());
+  ASSERT_NE(f, HFILE_ERROR);
+  for (int round = 0; round < 3; ++round) {
+    for (UINT size : sizes) {
+      std::string field(size, '\0');
+      for (UINT i = 0; i < size; ++i) field[i] = static_cast<char>(bytes.size() + i * 13);
+      ASSERT_TRUE(WriteString(f, field)) << size;
+      bytes += field;
+    }
+  }
+  ASSERT_EQ(FileCommit(f), 1);
+  EXPECT_TRUE(Get(Path("mixed")) == bytes);
+
+  f = FileOpen(Path("mixed").c_str());
+  ASSERT_NE(f, HFILE_ERROR);
+  std::string back;
+  const UINT reads[] = {8, 2, 100000, 4, 1, 65536, 3};
+  std::vector<char> chunk(100000);
+  for (size_t i = 0; back.size() < bytes.size(); ++i) {
+    const UINT want = reads[i % std::size(reads)];
+    const UINT n = FileRead(f, chunk.data(), want);
+    back.append(chunk.data(), n);
+    if (n < want) break;
+  }
+  FileClose(f);
+  EXPECT_TRUE(back == bytes);
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 #include "render/print.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "app/drwt.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
@@ -45,7 +48,7 @@ std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 Gray Rasterize(const fs::path& pdf, int dpi) {
   const fs::path prefix = pdf.parent_path() / (pdf.stem().string() + "-page");
   const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -gray -aa no -aaVector no -singlefile " +
-                              Quoted(pdf) + " " + Quoted(prefix);
+                              Quoted(pdf) + " " + Quoted(prefix) + " 2>/dev/null";
   Gray image;
   if (std::system(command.c_str()) != 0) return image;
   std::ifstream in(prefix.string() + ".pgm", std::ios::binary);
@@ -223,6 +226,93 @@ TEST_F(Plot, TextOfAQuarterInchIsAQuarterInchHighAndStaysText) {
   EXPECT_NEAR(quarter.yMax, (PageHeightIn - MarginIn - 1.0) * 72.0, 0.25 * 72.0 * 0.3);
 }
 
+// Where the dark pixels of a box of the page lie: their count and extent.
+struct Ink {
+  int count = 0, left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Ink InkIn(const Gray& image, int x0, int y0, int x1, int y1) {
+  Ink ink;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (image.Dark(x, y)) {
+        ++ink.count;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+  return ink;
+}
+
+TEST_F(Plot, CirclesArcsAndWideLinesKeepTheirSizeAndPlace) {
+  SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+  constexpr double Pi = 3.14159265358979323846;
+  ASSERT_EQ(drawing->AddCircle(0, 0, 100.0, 100.0, 0, 0.0, 50.0), 1);
+  ASSERT_EQ(drawing->AddArc(0, 0, 300.0, 100.0, 0, 0.0, 0.0, Pi / 2.0, 50.0), 1);  // the upper right quarter
+  ASSERT_EQ(drawing->AddLine(0, 0, 100.0, 250.0, 0, 10.0, 300.0, 250.0), 1);       // a tenth of an inch wide
+  ASSERT_EQ(drawing->AddLine(0, 0, 100.0, 200.0, 1, 0.0, 300.0, 200.0), 1);        // dashed
+  ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  fs::create_directories(fs::path(DRAFTWRIGHT_TEST_OUTPUT) / "plots");
+  fs::copy_file(pdf_, fs::path(DRAFTWRIGHT_TEST_OUTPUT) / "plots" / "kinds.pdf", fs::copy_options::overwrite_existing);
+
+  constexpr int Dpi = 100;
+  const Gray page = Rasterize(pdf_, Dpi);
+  auto x = [](double world) { return PageX(world, Dpi); };
+  auto y = [](double world) { return PageY(world, 0.0, Dpi); };
+  // The circle: an inch across, about its centre.
+  const Ink circle = InkIn(page, x(40.0), y(160.0), x(160.0), y(40.0));
+  EXPECT_NEAR(circle.left, x(50.0), 1);
+  EXPECT_NEAR(circle.right, x(150.0), 1);
+  EXPECT_NEAR(circle.top, y(150.0), 1);
+  EXPECT_NEAR(circle.bottom, y(50.0), 1);
+  // The arc runs counter-clockwise from 0 to 90 degrees: all its ink is up
+  // and to the right of its centre.
+  const Ink arc = InkIn(page, x(240.0), y(160.0), x(360.0), y(40.0));
+  EXPECT_GT(arc.count, 0);
+  EXPECT_GE(arc.left, x(300.0) - 1);
+  EXPECT_LE(arc.bottom, y(100.0) + 1);
+  EXPECT_NEAR(arc.right, x(350.0), 1);
+  EXPECT_NEAR(arc.top, y(150.0), 1);
+  // The wide line is its width high; the dashed one has gaps.
+  const Ink wide = InkIn(page, x(150.0), y(270.0), x(250.0), y(230.0));
+  EXPECT_NEAR(wide.bottom - wide.top + 1, 0.1 * Dpi, 1);
+  const int dashedRow = RowWithLongestRun(page, y(200.0), 1);
+  const DarkRun dash = LongestRunInRow(page, dashedRow);
+  EXPECT_GT(dash.Length(), 5);
+  EXPECT_LT(dash.Length(), Dpi);
+}
+
+// The mean row of the page's ink.
+double InkRow(const Gray& image) {
+  double sum = 0.0, count = 0.0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.Dark(x, y)) {
+        sum += y;
+        ++count;
+      }
+  return count > 0.0 ? sum / count : -1.0;
+}
+
+TEST_F(Plot, ReverseTextAnglesTurnsTextTheOtherWayOnPaper) {
+  SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+  const int font = ChooseFace("Liberation Sans", 180);
+  const double thirtyDegrees = 30.0 * 3.14159265358979323846 / 180.0;
+  ASSERT_EQ(
+      drawing->AddText(0, 0, 100.0, 100.0, font, TextHgt, thirtyDegrees, 0.0, TA_LEFT | TA_BASELINE, "MMMMMMMMMM"), 1);
+  constexpr int Dpi = 100;
+  const int baseline = PageY(100.0, 0.0, Dpi);
+  // Text at 30 degrees rises to the right from its point...
+  ReverseTextAngle = 0;
+  ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  EXPECT_LT(InkRow(Rasterize(pdf_, Dpi)), baseline - 20);
+  // ...and with the option falls, for printers that turn text the other way.
+  ReverseTextAngle = 1;
+  ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  EXPECT_GT(InkRow(Rasterize(pdf_, Dpi)), baseline + 20);
+  EXPECT_EQ(ReverseTextAngle, 1) << "the option stays on after the plot";
+}
+
 TEST_F(Plot, ThePlotsPushAndPopLeaveEveryPreviousViewAsItWas) {
   for (int i = 0; i < NumPrevViews; ++i) {
     SetWorldWindow(i, 2.0 * i, i + 100.0, 2.0 * i + 100.0);
@@ -328,6 +418,68 @@ TEST_F(Plot, CancelDuringALongPlotStopsItAndLeavesTheWindowUsable) {
   DestroyWindow(canceller);
   EXPECT_EQ(DwgPlot(Main(), drawing, 0), 0);
   EXPECT_TRUE(fs::exists(pdf_));
+}
+
+// The PDFs that a cups-pdf queue has written so far, by name.
+std::vector<std::string> JobFiles(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir, error)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// On a real print system: a CUPS queue set up for the purpose as the
+// desktop's default printer (scripts/cups_queue.sh, which .ci/run calls),
+// reached through the profile's missing printer entry. It writes each job
+// as a PDF file named after the job.
+class PlotOnCups : public ProgramWindow {};
+
+TEST_F(PlotOnCups, FilePlotPrintsOnTheDefaultQueueUnderTheJobsName) {
+  const char* queue = std::getenv("DRAFTWRIGHT_CUPS_QUEUE");
+  const char* folder = std::getenv("DRAFTWRIGHT_CUPS_PDF_DIR");
+  if (!queue || !folder)
+    GTEST_SKIP() << "CUPS is not set up here: scripts/cups_queue.sh starts it with a PDF queue and says where its "
+                    "PDFs go (DRAFTWRIGHT_CUPS_QUEUE, DRAFTWRIGHT_CUPS_PDF_DIR)";
+  ScopedProfile profile("[intl]\niDigits=2\n");
+  char entry[80];
+  GetProfileString("windows", "device", "", entry, sizeof entry);
+  ASSERT_EQ(std::string(entry), std::string(queue) + ",cups," + queue) << "the test queue is the default printer";
+
+  const std::vector<std::string> before = JobFiles(folder);
+  SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+  ASSERT_EQ(drawing->AddLine(0, 0, 50.0, 50.0, 0, 0.0, 150.0, 50.0), 1);
+  ASSERT_EQ(drawing->AddText(0, 0, 50.0, 100.0, ChooseFace("Liberation Sans", 180), TextHgt, 0.0, 0.0,
+                             TA_LEFT | TA_BASELINE, "Queued"),
+            1);
+  std::vector<std::string> said;
+  Answer([&said](HWND dialog) {
+    if (testing_hook::WindowText(dialog) != "Enter Plot Scale") said = testing_hook::DialogStaticTexts(dialog);
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  SendMessage(Main(), WM_COMMAND, IDM_PLOT, 0);
+  Pump();
+  ASSERT_TRUE(said.empty()) << said.front();
+
+  // The queue takes its time: wait for the job's file to appear.
+  fs::path job;
+  for (int tries = 0; tries < 600 && job.empty(); ++tries) {
+    for (const std::string& name : JobFiles(folder))
+      if (name.find("Draftwright__Printing") != std::string::npos &&
+          std::find(before.begin(), before.end(), name) == before.end())
+        job = fs::path(folder) / name;
+    if (job.empty()) usleep(100000);
+  }
+  ASSERT_FALSE(job.empty()) << "no new job named \"" << szPrintJobName << "\" in " << folder;
+  // The queue's own pipeline rewrites the PDF (and its fonts), but the line
+  // keeps its length: one inch. The file may still be being written.
+  constexpr int Dpi = 100;
+  int longest = 0;
+  for (int tries = 0; tries < 100 && longest == 0; ++tries) {
+    const Gray page = Rasterize(job, Dpi);
+    for (int y = 0; y < page.height; ++y) longest = std::max(longest, LongestRunInRow(page, y).Length());
+    if (longest == 0) usleep(100000);
+  }
+  EXPECT_NEAR(longest, Dpi, 2) << job;
 }
 
 }  // namespace

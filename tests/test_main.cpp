@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/drwt.h"
 #include "model/drawing.h"
@@ -97,8 +100,24 @@ namespace {
 
 // A dialog nobody answers would wait for a user forever; each test starts
 // with the default answer in place, and may set its own.
+// The profile the program writes to (its list of recent drawings) is the
+// run's own, never the user's, and each test starts without one.
+std::string TestProfile;
+
+void UseTestProfile() {
+  char dir[] = "/tmp/draftwright-tests-XXXXXX";
+  if (!mkdtemp(dir)) return;
+  TestProfile = std::string(dir) + "/profile.ini";
+  setenv("DRAFTWRIGHT_PROFILE", TestProfile.c_str(), 1);
+  std::atexit([] {
+    std::remove(TestProfile.c_str());
+    rmdir(TestProfile.substr(0, TestProfile.rfind('/')).c_str());
+  });
+}
+
 class DefaultAnswer : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
+    if (!TestProfile.empty()) std::remove(TestProfile.c_str());
     test_support::UnansweredDialogs().clear();
     testing_hook::SetDialogCallback(AnswerWithOk);
     commonDialogGraceMs = kCommonDialogGraceMs;
@@ -120,6 +139,7 @@ int main(int argc, char** argv) {
   // Window tests run off screen unless told otherwise (test discovery runs
   // this program without the test environment).
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  UseTestProfile();
   PlatformStart(argc, argv);
   WatchCommonDialogs();
   ::testing::UnitTest::GetInstance()->listeners().Append(new DefaultAnswer);

@@ -590,7 +590,11 @@ class CountedLine : public LineElem {
   }
 };
 
-TEST_F(Rendering, ZoomExtentsRedrawsASecondTimeOnlyWhenTheExtentsMoved) {
+// Zoom Extents measures the drawing once in the view of the last extents
+// (a pass that rasterises nothing) and redraws it once, in the view of what
+// it measured: each element's Draw runs twice, whether the extents moved or
+// not.
+TEST_F(Rendering, ZoomExtentsMeasuresOnceAndRedrawsOnce) {
   auto add = [&](double x1, double y1, double x2, double y2) {
     auto* line = new CountedLine(x1, y1, x2, y2);
     dwg->GetCurrFigure()->AddElement(line);
@@ -602,18 +606,19 @@ TEST_F(Rendering, ZoomExtentsRedrawsASecondTimeOnlyWhenTheExtentsMoved) {
 
   countedDraws = 0;
   ZoomExtents(hMainWnd, dwg);
-  EXPECT_EQ(countedDraws, 2) << "one redraw for the view of the last extents";
+  EXPECT_EQ(countedDraws, 4);
   EXPECT_DOUBLE_EQ(WinXMin, 10);
   EXPECT_NEAR(WinXMax, 900, 1e-9);
 
   countedDraws = 0;
   ZoomExtents(hMainWnd, dwg);
-  EXPECT_EQ(countedDraws, 2) << "unchanged drawing: one redraw of two lines";
+  EXPECT_EQ(countedDraws, 4) << "unchanged drawing";
+  EXPECT_DOUBLE_EQ(WinXMin, 10);
 
   far->SetDelete();
   countedDraws = 0;
   ZoomExtents(hMainWnd, dwg);
-  EXPECT_EQ(countedDraws, 4) << "the extents shrank: a second redraw";
+  EXPECT_EQ(countedDraws, 4) << "the extents shrank";
   EXPECT_DOUBLE_EQ(WinXMin, 10);
   EXPECT_NEAR(WinXMax, 60, 1e-9);
 }

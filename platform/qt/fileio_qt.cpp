@@ -23,9 +23,23 @@ struct OpenFile {
   bool failed = false;    // a write went wrong: the file can no longer be committed
   std::string target;     // the name a replacement takes on commit
   std::string temporary;  // the replacement's own name until then
-  std::vector<unsigned char> buffer;
-  size_t start = 0;  // reading: first unread byte of the buffer
+  // Reading: bytes start to end of the buffer are read from the file but
+  // not yet taken. Writing: the first end bytes wait to be written.
+  std::unique_ptr<unsigned char[]> buffer = std::make_unique<unsigned char[]>(BufferSize);
+  size_t start = 0;
+  size_t end = 0;
 };
+
+// A field of a record is a few bytes: copies of the common sizes are moves
+// of their own rather than calls.
+void CopyBytes(unsigned char* to, const unsigned char* from, size_t count) {
+  switch (count) {
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
+    default: std::memcpy(to, from, count); break;
+  }
+}
 
 std::vector<std::unique_ptr<OpenFile>> files;
 int writesUntilFailure = 0;
@@ -87,9 +101,20 @@ bool WriteAll(int fd, const unsigned char* data, size_t count) {
 
 bool Flush(OpenFile* file) {
   if (file->failed) return false;
-  if (!WriteAll(file->fd, file->buffer.data(), file->buffer.size())) file->failed = true;
-  file->buffer.clear();
+  if (!WriteAll(file->fd, file->buffer.get(), file->end)) file->failed = true;
+  file->end = 0;
   return !file->failed;
+}
+
+// Refills an emptied read buffer; false at the end of the file or on an
+// error.
+bool Refill(OpenFile* file) {
+  ssize_t n;
+  do n = read(file->fd, file->buffer.get(), BufferSize);
+  while (n < 0 && errno == EINTR);
+  file->start = 0;
+  file->end = n > 0 ? static_cast<size_t>(n) : 0;
+  return n > 0;
 }
 
 void Release(HFILE handle) {
@@ -173,19 +198,16 @@ UINT FileRead(HFILE handle, void* buffer, UINT count) {
   OpenFile* file = Lookup(handle);
   if (!file || file->writing) return 0;
   auto* out = static_cast<unsigned char*>(buffer);
+  if (count <= file->end - file->start) {  // the common case: within the buffer
+    CopyBytes(out, file->buffer.get() + file->start, count);
+    file->start += count;
+    return count;
+  }
   UINT done = 0;
   while (done < count) {
-    if (file->start == file->buffer.size()) {
-      file->buffer.resize(BufferSize);
-      file->start = 0;
-      ssize_t n;
-      do n = read(file->fd, file->buffer.data(), BufferSize);
-      while (n < 0 && errno == EINTR);
-      file->buffer.resize(n > 0 ? static_cast<size_t>(n) : 0);
-      if (n <= 0) break;
-    }
-    size_t take = std::min<size_t>(count - done, file->buffer.size() - file->start);
-    std::memcpy(out + done, file->buffer.data() + file->start, take);
+    if (file->start == file->end && !Refill(file)) break;
+    size_t take = std::min<size_t>(count - done, file->end - file->start);
+    std::memcpy(out + done, file->buffer.get() + file->start, take);
     file->start += take;
     done += static_cast<UINT>(take);
   }
@@ -200,8 +222,21 @@ UINT FileWrite(HFILE handle, const void* buffer, UINT count) {
     return 0;
   }
   const auto* in = static_cast<const unsigned char*>(buffer);
-  file->buffer.insert(file->buffer.end(), in, in + count);
-  if (file->buffer.size() >= BufferSize && !Flush(file)) return 0;
+  if (count <= BufferSize - file->end) {  // the common case: room in the buffer
+    CopyBytes(file->buffer.get() + file->end, in, count);
+    file->end += count;
+    return count;
+  }
+  // What waits goes to the file first; then the new bytes wait in turn, or
+  // go straight on when they would fill the buffer on their own.
+  if (!Flush(file)) return 0;
+  if (count <= BufferSize) {
+    CopyBytes(file->buffer.get(), in, count);
+    file->end = count;
+  } else if (!WriteAll(file->fd, in, count)) {
+    file->failed = true;
+    return 0;
+  }
   return count;
 }
 

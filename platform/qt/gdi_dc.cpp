@@ -233,6 +233,21 @@ BOOL DPtoLP(HDC handle, POINT* points, int count) {
   return TRUE;
 }
 
+BOOL GetSurfaceBox(HDC handle, double* left, double* low, double* right, double* high) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc || !dc->surface) return FALSE;  // a printer's page has no surface
+  const QImage& image = dc->surface->image;
+  auto logicalX = [&](double x) { return (x - dc->viewportOrgX) / dc->scaleX + dc->windowOrgX; };
+  auto logicalY = [&](double y) { return (y - dc->viewportOrgY) / dc->scaleY + dc->windowOrgY; };
+  const double x0 = logicalX(0), x1 = logicalX(image.width());
+  const double y0 = logicalY(0), y1 = logicalY(image.height());
+  *left = std::min(x0, x1);
+  *right = std::max(x0, x1);
+  *low = std::min(y0, y1);
+  *high = std::max(y0, y1);
+  return TRUE;
+}
+
 HGDIOBJ GetStockObject(int index) { return index >= 0 && index < kStockCount ? tables.stock[index] : 0; }
 
 HPEN CreatePen(int style, int width, COLORREF color) {

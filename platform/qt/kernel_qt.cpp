@@ -1,15 +1,19 @@
 // System services over the C library and Qt: global memory blocks in a
 // handle table, the module path, free memory and the INI-file profile.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -96,6 +100,15 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
   return 0;
 }
 
+// The C library keeps freed blocks for later requests, and cannot hand back
+// the top of its heap while anything newer lives above them: trimming
+// returns every free page wherever it lies.
+DWORD GlobalCompact(DWORD) {
+  malloc_trim(0);
+  const uint64_t available = bytesLimit - std::min(bytesHeld, bytesLimit);
+  return static_cast<DWORD>(std::min<uint64_t>(available, 0xFFFFFFFFu));
+}
+
 void SetGlobalMemoryLimit(uint64_t limit) { bytesLimit = limit; }
 
 // ---- Module and memory ----
@@ -146,6 +159,19 @@ bool SameName(const std::string& a, const char* b) {
   return true;
 }
 
+bool IsSectionLine(const std::string& text) { return !text.empty() && text[0] == '['; }
+
+bool OpensSection(const std::string& text, const char* section) {
+  std::size_t close = text.find(']');
+  return IsSectionLine(text) && close != std::string::npos && SameName(Trim(text.substr(1, close - 1)), section);
+}
+
+bool SetsKey(const std::string& text, const char* key) {
+  if (text.empty() || text[0] == ';' || text[0] == '#') return false;
+  std::size_t equals = text.find('=');
+  return equals != std::string::npos && SameName(Trim(text.substr(0, equals)), key);
+}
+
 // The key's value in the profile file, without surrounding blanks or one
 // pair of surrounding double quotes.
 std::optional<std::string> ReadProfileFile(const char* section, const char* key) {
@@ -155,14 +181,12 @@ std::optional<std::string> ReadProfileFile(const char* section, const char* key)
   std::string line;
   while (std::getline(file, line)) {
     std::string text = Trim(line);
-    if (text.empty() || text[0] == ';' || text[0] == '#') continue;
-    if (text[0] == '[') {
-      std::size_t close = text.find(']');
-      inSection = close != std::string::npos && SameName(Trim(text.substr(1, close - 1)), section);
+    if (IsSectionLine(text)) {
+      inSection = OpensSection(text, section);
       continue;
     }
+    if (!inSection || !SetsKey(text, key)) continue;
     std::size_t equals = text.find('=');
-    if (!inSection || equals == std::string::npos || !SameName(Trim(text.substr(0, equals)), key)) continue;
     std::string value = Trim(text.substr(equals + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     return value;
@@ -202,8 +226,18 @@ std::optional<std::string> ReadDesktop(const char* section, const char* key) {
   return std::nullopt;
 }
 
+struct ProfileOverride {
+  std::string section, key, value;
+};
+std::vector<ProfileOverride>& Overrides() {
+  static std::vector<ProfileOverride> overrides;
+  return overrides;
+}
+
 std::optional<std::string> ProfileValue(const char* section, const char* key) {
   if (!section || !key) return std::nullopt;
+  for (const ProfileOverride& o : Overrides())
+    if (SameName(section, o.section.c_str()) && SameName(key, o.key.c_str())) return o.value;
   std::optional<std::string> value = ReadProfileFile(section, key);
   return value ? value : ReadDesktop(section, key);
 }
@@ -220,6 +254,15 @@ std::size_t CutLength(const std::string& text, std::size_t limit) {
 
 }  // namespace
 
+void OverrideProfileString(const char* section, const char* key, const char* value) {
+  for (ProfileOverride& o : Overrides())
+    if (SameName(section, o.section.c_str()) && SameName(key, o.key.c_str())) {
+      o.value = value;
+      return;
+    }
+  Overrides().push_back({section, key, value});
+}
+
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
   std::optional<std::string> value = ProfileValue(section, key);
@@ -228,6 +271,72 @@ int GetProfileString(const char* section, const char* key, const char* defaultVa
   std::memcpy(buffer, text.data(), length);
   buffer[length] = '\0';
   return static_cast<int>(length);
+}
+
+namespace {
+
+std::vector<std::string> ProfileLines() {
+  std::vector<std::string> lines;
+  std::ifstream file(GetProfileFileName());
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+// Sets, or with a null value removes, the key in the profile's lines: in
+// place when the section has it, else after the section's last entry, else
+// in a new section at the end.
+void SetProfileLine(std::vector<std::string>& lines, const char* section, const char* key, const char* value) {
+  const std::string entry = std::string(key) + "=" + (value ? value : "");
+  auto start = std::find_if(lines.begin(), lines.end(),
+                            [section](const std::string& l) { return OpensSection(Trim(l), section); });
+  if (start == lines.end()) {
+    if (!value) return;
+    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back(entry);
+    return;
+  }
+  auto end = std::find_if(start + 1, lines.end(), [](const std::string& l) { return IsSectionLine(Trim(l)); });
+  auto found = std::find_if(start + 1, end, [key](const std::string& l) { return SetsKey(Trim(l), key); });
+  if (found != end) {
+    if (value) {
+      *found = entry;
+    } else {
+      lines.erase(found);
+    }
+    return;
+  }
+  if (!value) return;
+  auto last = end;
+  while (last - 1 != start && Trim(*(last - 1)).empty()) --last;
+  lines.insert(last, entry);
+}
+
+}  // namespace
+
+BOOL WriteProfileString(const char* section, const char* key, const char* value) {
+  if (!section || !key || !*key) return FALSE;
+  std::vector<std::string> lines = ProfileLines();
+  SetProfileLine(lines, section, key, value);
+  // A new file is written beside the old and put in its place, so that a
+  // failure leaves the old profile whole.
+  const std::string path = GetProfileFileName();
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  const std::string temporary = path + ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    for (const std::string& line : lines) out << line << '\n';
+    out.flush();
+    if (!out) {
+      std::remove(temporary.c_str());
+      return FALSE;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return FALSE;
+  }
+  return TRUE;
 }
 
 UINT GetProfileInt(const char* section, const char* key, int defaultValue) {

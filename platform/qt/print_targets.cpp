@@ -1,6 +1,7 @@
-// The print drivers of CreateDC. Each paints the job as PDF: into the file
+// The print drivers of CreateDC. Two paint the job as PDF: into the file
 // named by the port ("pdf"), or into a temporary file that is handed to a
-// CUPS queue when the job ends ("cups").
+// CUPS queue when the job ends ("cups"); one paints it as an SVG image into
+// the file named by the port ("svg").
 #include <cups/cups.h>
 #include <strings.h>
 
@@ -9,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QSvgGenerator>
 #include <QTemporaryFile>
 
 #include "platform/kernel.h"
@@ -98,6 +100,52 @@ std::unique_ptr<PrintTarget> OpenCupsQueue(const char* device, const char*) {
   return std::make_unique<CupsQueue>(info.printerName(), printer.pageLayout());
 }
 
+// "svg": one page of the size the device names in inches, "WIDTHxHEIGHT",
+// as an SVG image in the file named by the port, which takes the place of an
+// older one only when the job has ended well. Lines and arcs are paths and
+// texts are text; the resolution is as fine as keeps the page within the
+// range of logical coordinates.
+class SvgFile final : public PrintTarget {
+ public:
+  SvgFile(const QString& path, const QSizeF& inches, int dotsPerInch)
+      : file_(path), inches_(inches), dotsPerInch_(dotsPerInch) {}
+  QPageLayout Layout() const override {
+    return QPageLayout(QPageSize(inches_, QPageSize::Inch, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+  }
+  int Resolution() const override { return dotsPerInch_; }
+  bool Begin(QPainter& painter, const QString& name) override {
+    if (!file_.open(QIODevice::WriteOnly)) return false;
+    const QSize dots = Layout().paintRectPixels(dotsPerInch_).size();
+    generator_.setOutputDevice(&file_);
+    generator_.setResolution(dotsPerInch_);
+    generator_.setSize(dots);
+    generator_.setViewBox(QRect(QPoint(0, 0), dots));
+    generator_.setTitle(name);
+    generator_.setDescription(QStringLiteral("Draftwright"));
+    return painter.begin(&generator_);
+  }
+  bool NewPage() override { return false; }  // an image has one page
+  bool Finish() override { return file_.commit(); }
+  void Abort() override { file_.cancelWriting(); }
+
+ private:
+  QSaveFile file_;
+  QSvgGenerator generator_;
+  QSizeF inches_;
+  int dotsPerInch_;
+};
+
+std::unique_ptr<PrintTarget> OpenSvgFile(const char* device, const char* port) {
+  constexpr double kMaxDots = 30000;  // within 16-bit logical coordinates
+  double width = 0, height = 0;
+  char end = 0;
+  if (!*port || std::sscanf(device, "%lfx%lf%c", &width, &height, &end) != 2) return nullptr;
+  if (!(width > 0 && height > 0) || std::max(width, height) > kMaxDots) return nullptr;
+  const int dotsPerInch = static_cast<int>(std::clamp(kMaxDots / std::max(width, height), 1.0, double(kDotsPerInch)));
+  return std::make_unique<SvgFile>(QString::fromUtf8(port), QSizeF(width, height), dotsPerInch);
+}
+
 struct PrintDriver {
   const char* name;
   std::unique_ptr<PrintTarget> (*open)(const char* device, const char* port);
@@ -107,6 +155,7 @@ struct PrintDriver {
 constexpr PrintDriver kDrivers[] = {
     {"cups", OpenCupsQueue},
     {"pdf", OpenPdfFile},
+    {"svg", OpenSvgFile},
 };
 
 }  // namespace

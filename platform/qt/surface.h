@@ -17,6 +17,7 @@ struct Surface {
   QImage image;     // the client area, QImage::Format_RGB32, never antialiased
   HWND window = 0;  // the window the surface belongs to
   QRect dirty;      // area changed since the last copy to the screen
+  QRect requested;  // area the widget was asked to repaint since its last paint
 };
 
 // Window half: the surface of a window, or nullptr for a window without one.

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -256,6 +257,30 @@ bool SaveScreenshot(HWND window, const std::string& path) {
   if (!w || !w->top) return false;
   PresentSurfaces();
   return w->top->grab().save(QString::fromStdString(path), "PNG");
+}
+
+bool ScreenShowsSurface(HWND window) {
+  Window* w = FindWindow(window);
+  if (!w || !w->surface || !w->client || !w->top) return false;
+  ProcessQtEvents();  // the repaints asked for reach the screen
+  FlushSurface(w->surface.get());
+  const QImage& surface = w->surface->image;
+  const QPoint at = w->client->mapTo(w->top, QPoint(0, 0));
+  QScreen* screen = w->top->screen();
+  if (!screen) return false;
+  QImage shown = screen->grabWindow(w->top->winId(), at.x(), at.y(), surface.width(), surface.height())
+                     .toImage()
+                     .convertToFormat(surface.format());
+  if (shown.size() != surface.size()) return false;
+  // Child windows (the status panel, the prompt bar) cover parts of it.
+  QRegion visible(surface.rect());
+  for (QWidget* child : w->client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isVisible()) visible -= child->geometry();
+  for (const QRect& part : visible)
+    for (int y = part.top(); y <= part.bottom(); ++y)
+      for (int x = part.left(); x <= part.right(); ++x)
+        if (shown.pixel(x, y) != surface.pixel(x, y)) return false;
+  return true;
 }
 
 std::vector<int> WindowIconSizes(HWND window) {

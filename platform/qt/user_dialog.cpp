@@ -846,9 +846,24 @@ DialogDescription MessageBoxDescription(const char* text, const char* caption, U
   return d;
 }
 
+bool messagesToStderr = false;
+
+int PrintMessageBox(const char* text, const char* caption, UINT style) {
+  std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
+  std::fflush(stderr);
+  std::vector<BoxButton> buttons = ButtonsOf(style);
+  for (int cautious : {IDCANCEL, IDNO})
+    for (const BoxButton& b : buttons)
+      if (b.id == cautious) return cautious;
+  return buttons.front().id;
+}
+
 }  // namespace
 
+void PlatformMessagesToStderr(bool on) { messagesToStderr = on; }
+
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+  if (messagesToStderr) return PrintMessageBox(text, caption, style);
   DialogDescription description = MessageBoxDescription(text, caption, style);
   Window* ownerWindow = TopLevelOf(FindWindow(owner));
   HWND ownerHandle = ownerWindow ? ownerWindow->handle : 0;

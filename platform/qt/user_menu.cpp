@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <map>
 
 #include "platform/qt/user_internal.h"
@@ -23,6 +24,10 @@ struct MenuItem {
 
 struct Menu {
   std::vector<MenuItem> items;
+  // Where the pop-up is shown, so that a change of its items shows at once.
+  QMenu* shown = nullptr;
+  HWND window = 0;
+  HMENU bar = 0;
 };
 
 struct MenuTable {
@@ -88,7 +93,11 @@ void ShowItemState(const MenuItem& item) {
 }
 
 void FillQtMenu(QMenu* qmenu, HMENU handle, HWND window, HMENU bar) {
-  for (MenuItem& item : FindMenu(handle)->items) {
+  Menu* menu = FindMenu(handle);
+  menu->shown = qmenu;
+  menu->window = window;
+  menu->bar = bar;
+  for (MenuItem& item : menu->items) {
     if (item.flags & MF_SEPARATOR) {
       item.action = qmenu->addSeparator();
     } else if (item.flags & MF_POPUP) {
@@ -102,6 +111,14 @@ void FillQtMenu(QMenu* qmenu, HMENU handle, HWND window, HMENU bar) {
     }
     ShowItemState(item);
   }
+}
+
+// Shows the pop-up's items again after one was added or removed.
+void RefillQtMenu(HMENU handle) {
+  Menu* menu = FindMenu(handle);
+  if (!menu->shown) return;
+  menu->shown->clear();
+  FillQtMenu(menu->shown, handle, menu->window, menu->bar);
 }
 
 }  // namespace
@@ -216,6 +233,33 @@ int CheckMenuItem(HMENU menu, UINT item, UINT flags) {
   entry->flags = (entry->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
   ShowItemState(*entry);
   return previous;
+}
+
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, const char* text) {
+  Menu* m = FindMenu(menu);
+  if (!m || !(flags & MF_BYPOSITION) || (flags & MF_POPUP)) return FALSE;
+  MenuItem item{(flags & MF_SEPARATOR) ? "" : (text ? text : ""), (flags & MF_SEPARATOR) ? 0 : id,
+                flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR)};
+  const size_t at = std::min<size_t>(position, m->items.size());
+  m->items.insert(m->items.begin() + static_cast<std::ptrdiff_t>(at), item);
+  RefillQtMenu(menu);
+  return TRUE;
+}
+
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
+  Menu* m = FindMenu(menu);
+  if (!m) return FALSE;
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    const MenuItem& entry = m->items[i];
+    const bool match =
+        (flags & MF_BYPOSITION) ? i == item : !(entry.flags & (MF_POPUP | MF_SEPARATOR)) && entry.id == item;
+    if (!match) continue;
+    if (entry.flags & MF_POPUP) DestroyMenu(entry.popup);
+    m->items.erase(m->items.begin() + static_cast<std::ptrdiff_t>(i));
+    RefillQtMenu(menu);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 HMENU GetSystemMenu(HWND window, BOOL revert) {

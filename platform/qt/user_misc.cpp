@@ -146,14 +146,41 @@ void WatchProfile(QApplication* app) {
 
 using namespace qtplat;
 
-void PlatformStart(int argc, char** argv) {
-  if (QApplication::instance()) return;
+namespace qtplat {
+namespace {
+
+constexpr char Offscreen[] = "offscreen";
+
+// Qt's messages while it looks for a display would only say again what the
+// program says when there is none.
+void DropStartMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+}  // namespace
+}  // namespace qtplat
+
+bool PlatformStart(int argc, char** argv) {
+  if (QApplication::instance()) return true;
+  // Without a display Qt would abort: it falls back to the offscreen
+  // platform instead, which tells the program there is none.
+  QByteArray wanted = qgetenv("QT_QPA_PLATFORM");
+  if (wanted.isEmpty()) wanted = "xcb";
+  bool offscreenWanted = wanted.split(';').contains(Offscreen);
+  if (!offscreenWanted) qputenv("QT_QPA_PLATFORM", wanted + ';' + Offscreen);
   static int count = argc;
   static char** arguments = argv;
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QtMessageHandler previous = qInstallMessageHandler(DropStartMessages);
   auto* app = new QApplication(count, arguments);
+  qInstallMessageHandler(previous);
   app->setQuitOnLastWindowClosed(false);
   WatchProfile(app);
+  return offscreenWanted || QGuiApplication::platformName() != QLatin1String(Offscreen);
+}
+
+void PlatformStartWithoutDisplay(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", Offscreen);
+  PlatformStart(argc, argv);
+  PlatformMessagesToStderr(true);
 }
 
 HINSTANCE PlatformInstance() { return 1; }

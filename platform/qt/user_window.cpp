@@ -224,15 +224,17 @@ void ResizeSurface(Window* window, QSize size) {
 
 namespace {
 
-// Copies what was drawn on the window's surface since the last time to its
-// widget: only that part is repainted.
+// Has the widget repaint what was drawn on the window's surface since the
+// last time. Until it paints, it is asked for one rectangle that holds
+// everything asked so far: a region of many small rectangles (one per
+// element drawn on its own) would cost more to merge with each one added.
+// The painter goes on: the widget's paint ends it before it copies.
 void PresentSurface(Window* w) {
-  if (!w->surface) return;
-  FlushSurface(w->surface.get());
-  if (!w->surface->dirty.isEmpty() && w->client) {
-    w->client->update(w->surface->dirty);
-    w->surface->dirty = QRect();
-  }
+  Surface* surface = w->surface.get();
+  if (!surface || surface->dirty.isEmpty() || !w->client) return;
+  surface->requested |= surface->dirty;
+  surface->dirty = QRect();
+  w->client->update(surface->requested);
 }
 
 }  // namespace
@@ -262,6 +264,7 @@ void SurfaceWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (Window* w = FindWindow(handle_); w && w->surface) {
     FlushSurface(w->surface.get());
+    w->surface->requested = QRect();
     painter.drawImage(0, 0, w->surface->image);
   }
   paintOverlay(painter);

@@ -8,12 +8,20 @@ out=$2
 name=$(basename "$0" .sh)
 mkdir -p "$out"
 export QT_QPA_PLATFORM=xcb
+# The program's own profile, never the user's: it keeps the recent drawings.
+export DRAFTWRIGHT_PROFILE="$out/$name.profile.ini"
+rm -f "$DRAFTWRIGHT_PROFILE"
 pid=
 xvfb_pid=
 
+# Ends a process only while it is still this script's child: once it has
+# ended, its number may soon belong to another program on a busy machine.
+kill_child() {
+  [ -n "$1" ] && [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ] && kill "$1" 2>/dev/null
+}
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  kill_child "$pid"
+  kill_child "$xvfb_pid"
 }
 trap cleanup EXIT
 
@@ -24,6 +32,11 @@ screenshot() { import -window root "$out/screenshots/${name}_$1.png" 2>/dev/null
 fail() {
   echo "FAIL: $*"
   screenshot failure
+  [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null && echo "The virtual display $DISPLAY had ended."
+  if [ -s "$out/$name.log" ]; then
+    echo "The program's output:"
+    tail -n 20 "$out/$name.log"
+  fi
   exit 1
 }
 
@@ -37,15 +50,28 @@ wait_until() {
   return 1
 }
 
-# A display of its own, numbered by the server, so that tests may run side
-# by side.
+# A display of its own, so that tests may run side by side. Its number is
+# picked at random far above the low ones that servers pick for themselves,
+# which other test suites on the machine take, and another is tried when a
+# server has it already. The server writes the number once it is ready.
 start_display() {
-  local number="$out/$name.display"
-  rm -f "$number"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" 2>"$out/$name.xvfb.log" &
-  xvfb_pid=$!
-  wait_until test -s "$number" || fail "the virtual display did not start"
-  export DISPLAY=":$(head -1 "$number")"
+  local number="$out/$name.display" display
+  server_settled() { [ -s "$number" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+  for _ in $(seq 20); do
+    display=$((1000 + (RANDOM * 32768 + RANDOM) % 60000))
+    [ -e "/tmp/.X11-unix/X$display" ] && continue
+    rm -f "$number"
+    Xvfb ":$display" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" 2>"$out/$name.xvfb.log" &
+    xvfb_pid=$!
+    if wait_until server_settled && [ -s "$number" ]; then
+      export DISPLAY=":$display"
+      return 0
+    fi
+    kill_child "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+  done
+  fail "the virtual display did not start"
 }
 
 # The first visible window whose title matches the pattern $1.
@@ -122,4 +148,38 @@ expect_exit() {
   [ "$code" -eq 0 ] || fail "the program ended with $code"
   echo PASS
   exit 0
+}
+
+# F2 opens Coordinate Input for the running command; the point is typed.
+# What the point leads to may open at once.
+type_point() {
+  xdotool key F2
+  wait_dialog "^Coordinate Input$" >/dev/null || fail "F2 did not open Coordinate Input"
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$1"
+  xdotool key Tab ctrl+a
+  xdotool type --delay 5 "$2"
+  xdotool key Return
+  wait_until no_window "^Coordinate Input$" || fail "Coordinate Input did not close"
+}
+# The number prompt that a command opens: the value is typed over the one
+# proposed.
+not_focus_on_main() { ! focus_on_main; }
+type_value() {
+  wait_until popup_open || fail "no prompt for a value"
+  wait_until not_focus_on_main || fail "the prompt did not take the focus"
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  wait_until popup_closed || fail "the prompt did not close"
+  wait_until focus_on_main || fail "the main window did not get the focus back"
+}
+
+# Whether the drawing file $1 holds a black solid line of width 0 from
+# ($2, $3) to ($4, $5), each given as the big-endian hex of its double.
+little_endian() { printf '%s' "$1" | sed 's/../& /g' | awk '{ for (i = NF; i > 0; i--) printf "%s", $i }'; }
+holds_line() {
+  local record zero=0000000000000000
+  record="0100000000000000$(little_endian "$2")$(little_endian "$3")0000${zero}$(little_endian "$4")$(little_endian "$5")"
+  od -An -v -tx1 "$1" | tr -d ' \n' | grep -q "$record"
 }

@@ -1,0 +1,324 @@
+#include "app/command_line.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "app/drwt.h"
+#include "files/dwg_file.h"
+#include "model/drawing.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "render/win_gdi.h"
+
+namespace {
+
+// The formats --export writes, found by the output's extension in any
+// letter case. Each writer takes the drawing that was read and the path.
+struct ExportFormat {
+  const char* extension;
+  int (*write)(HWND window, const char* path, Drawing* drawing);
+};
+const ExportFormat ExportFormats[] = {
+    {".dwg", DwgWrite},
+};
+
+const ExportFormat* FindExportFormat(const std::string& path) {
+  for (const ExportFormat& format : ExportFormats) {
+    size_t length = std::strlen(format.extension);
+    if (path.size() > length && strcasecmp(path.c_str() + path.size() - length, format.extension) == 0) return &format;
+  }
+  return nullptr;
+}
+
+std::string ExportExtensions() {
+  std::string list;
+  for (const ExportFormat& format : ExportFormats) list += (list.empty() ? "" : ", ") + std::string(format.extension);
+  return list;
+}
+
+// A store number as WinMain's "%u" reads it, and nothing else in the word.
+bool IsNumber(const char* word) {
+  char* end = nullptr;
+  std::strtoull(word, &end, 10);
+  return end != word && *end == '\0' && !std::isspace(static_cast<unsigned char>(*word));
+}
+
+bool IsOption(const char* word) { return word[0] == '-' && word[1] != '\0' && !IsNumber(word); }
+
+// A plot scale: a finite number greater than 0, read the same whatever the
+// locale.
+bool ReadScale(const std::string& text, double* scale) {
+  double value = 0.0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0) return false;
+  *scale = value;
+  return true;
+}
+
+CommandLine UsageError(std::string error) {
+  CommandLine line;
+  line.mode = RunMode::UsageError;
+  line.error = std::move(error);
+  return line;
+}
+
+// Options come anywhere before "--"; the words that are not options are
+// the operands, in order: up to two leading numbers, then the file.
+struct Words {
+  bool help = false, version = false, plot = false, exportTo = false, fit = false, scale = false;
+  std::string plotFile, exportFile, scaleText;
+  std::vector<std::string> operands;
+  size_t firstAfterDashes = SIZE_MAX;  // operands from here on are never numbers
+};
+
+// Reads the words into w; an error text when one is wrong.
+std::string ReadWords(int argc, const char* const* argv, Words* w) {
+  struct ValueOption {
+    const char* name;
+    bool* given;
+    std::string* value;
+  } valueOptions[] = {{"--plot", &w->plot, &w->plotFile},
+                      {"--export", &w->exportTo, &w->exportFile},
+                      {"--scale", &w->scale, &w->scaleText}};
+  struct FlagOption {
+    const char* name;
+    bool* given;
+  } flagOptions[] = {{"--help", &w->help}, {"--version", &w->version}, {"--fit", &w->fit}};
+  for (int i = 1; i < argc; ++i) {
+    const char* word = argv[i];
+    if (w->firstAfterDashes != SIZE_MAX || !IsOption(word)) {
+      w->operands.push_back(word);
+      continue;
+    }
+    if (std::strcmp(word, "--") == 0) {
+      w->firstAfterDashes = w->operands.size();
+      continue;
+    }
+    bool known = false;
+    for (const FlagOption& option : flagOptions)
+      if (std::strcmp(word, option.name) == 0) known = *option.given = true;
+    for (const ValueOption& option : valueOptions) {
+      if (std::strcmp(word, option.name) != 0) continue;
+      if (i + 1 >= argc) return std::string(option.name) + " needs a file name or value after it";
+      if (*option.given) return std::string(option.name) + " is given twice";
+      known = *option.given = true;
+      *option.value = argv[++i];
+    }
+    if (!known) return "unknown option " + std::string(word);
+  }
+  return {};
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  Words w;
+  if (std::string error = ReadWords(argc, argv, &w); !error.empty()) return UsageError(error);
+  CommandLine line;
+  if (w.help || w.version) {
+    line.mode = w.help ? RunMode::Help : RunMode::Version;
+    return line;
+  }
+  size_t numbers = 0;
+  while (numbers < 2 && numbers < w.operands.size() && numbers < w.firstAfterDashes &&
+         IsNumber(w.operands[numbers].c_str())) {
+    if (numbers) line.numbers += ' ';
+    line.numbers += w.operands[numbers++];
+  }
+  std::vector<std::string> files(w.operands.begin() + static_cast<std::ptrdiff_t>(numbers), w.operands.end());
+  if (files.size() > 1) return UsageError("one drawing at a time: " + files[1] + " is one too many");
+  if (!files.empty()) line.file = files[0];
+
+  if (w.plot && w.exportTo) return UsageError("--plot and --export cannot be given together");
+  if ((w.fit || w.scale) && !w.plot) return UsageError("--fit and --scale go with --plot");
+  if (w.scale && !ReadScale(w.scaleText, &line.scale))
+    return UsageError("--scale needs a number of drawing units per inch greater than 0, not " + w.scaleText);
+  line.scaleGiven = w.scale;
+  line.fit = w.fit;
+  if (w.exportTo && !FindExportFormat(w.exportFile))
+    return UsageError("--export writes " + ExportExtensions() + " files, not " + w.exportFile);
+  if (w.plot || w.exportTo) {
+    line.mode = w.plot ? RunMode::Plot : RunMode::Export;
+    line.output = w.plot ? w.plotFile : w.exportFile;
+    if (line.file.empty())
+      return UsageError("the drawing to " + std::string(w.plot ? "plot" : "export") + " is missing");
+  }
+  return line;
+}
+
+std::string UsageText() {
+  return "Usage: draftwright [BLOCKSIZE BLOCKS] [FILE.DWG]\n"
+         "       draftwright [BLOCKSIZE BLOCKS] --plot OUT.pdf [--fit] [--scale UNITS_PER_INCH] FILE.DWG\n"
+         "       draftwright [BLOCKSIZE BLOCKS] --export OUT FILE\n"
+         "       draftwright --help | --version\n"
+         "\n"
+         "Without --plot or --export, opens the drawing window, with FILE.DWG in it\n"
+         "when one is named. --plot and --export need no display and show no window.\n"
+         "\n"
+         "  BLOCKSIZE BLOCKS  the drawing store: the size of a block in bytes and the\n"
+         "                    number of blocks; both or neither (51200 100)\n"
+         "  --plot OUT.pdf    plot the drawing as File > Plot does, into the PDF file\n"
+         "                    OUT.pdf, at the drawing's stored view and plot scale\n"
+         "  --fit             fit the view to the page\n"
+         "  --scale U         plot at U drawing units per inch instead\n"
+         "  --export OUT      write the drawing to OUT in the format its extension\n"
+         "                    names (" +
+         ExportExtensions() +
+         ", any letter case)\n"
+         "  --help            print this and exit\n"
+         "  --version         print the version and exit\n"
+         "\n"
+         "Environment:\n"
+         "  DRAFTWRIGHT_PROFILE  the profile file (number format, default printer);\n"
+         "                       $XDG_CONFIG_HOME/draftwright/profile.ini when unset\n"
+         "\n"
+         "Exit status: 0 done, 1 failed (the message says why), 2 wrong usage.\n";
+}
+
+int OpenNamedDrawing(HWND window, const std::string& name) {
+  if (name.size() >= sizeof szTemp) {
+    OkMessageBox(window, "Cannot open file %s", name.c_str());
+    return 0;
+  }
+  std::strcpy(szTemp, name.c_str());
+  return DwgOpenFile(window, 1);
+}
+
+namespace {
+
+// The batch forms work in a main window made as at start-up but never
+// shown. False when it cannot be made or the store is refused.
+bool StartHidden(const CommandLine& line) {
+  return StartApplication(PlatformInstance(), 0, line.numbers.c_str(), SW_HIDE) && IsWindow(hMainWnd);
+}
+
+// Showing the window queues its first sizing, to which the view of the
+// drawing opened next is fitted.
+void DispatchQueued() {
+  MSG msg{};
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+constexpr const char* PdfDriver = "pdf";
+
+// With no screen to show it on, the view is the drawing's stored window
+// itself, not that window widened to the proportions of the hidden one: the
+// hidden window's view takes the stored window's proportions first.
+void ViewStoredWindow() {
+  double x1, y1, x2, y2;
+  drawing->GetWindow(&x1, &y1, &x2, &y2);
+  const double width = x2 - x1, height = y2 - y1;
+  if (!(width > 0 && height > 0 && std::isfinite(width / height))) return;
+  constexpr double Span = 30000;  // view units along the longer side
+  const double across = width >= height ? Span : std::max(1.0, std::round(Span * width / height));
+  const double up = width >= height ? std::max(1.0, std::round(Span * height / width)) : Span;
+  HDC dc = GetDC(hMainWnd);
+  SetCoordTrans(dc, static_cast<int>(across), static_cast<int>(up));
+  ReleaseDC(hMainWnd, dc);
+  SetWorldWindow(x1, y1, x2, y2);
+}
+
+// A folder of its own in the temporary folder for the plot, its name short
+// and plain enough for the printer entry; empty when none can be made.
+std::string TemporaryFolder() {
+  std::string name = "/tmp/draftwright-XXXXXX";
+  return mkdtemp(name.data()) ? name : std::string();
+}
+
+// Moves the finished plot to its place, replacing an older file only when
+// all of it got there; false after telling the user.
+bool MoveFile(const std::string& from, const std::string& to) {
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  if (!error) return true;
+  // Another file system: a copy beside the target, renamed over it.
+  std::string copy = to + ".XXXXXX";
+  int fd = mkstemp(copy.data());
+  if (fd >= 0) {
+    close(fd);
+    std::filesystem::copy_file(from, copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error) std::filesystem::rename(copy, to, error);
+    if (!error) return true;
+    std::remove(copy.c_str());
+  }
+  OkMessageBox(hMainWnd, "Cannot create file %s", to.c_str());
+  return false;
+}
+
+void EndHidden() {
+  if (IsWindow(hMainWnd)) SendMessage(hMainWnd, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+int RunExport(const CommandLine& line) {
+  const ExportFormat* format = FindExportFormat(line.output);
+  bool done = format && StartHidden(line) && OpenNamedDrawing(hMainWnd, line.file) &&
+              format->write(hMainWnd, line.output.c_str(), drawing);
+  EndHidden();
+  return done ? ExitDone : ExitFailed;
+}
+
+int RunPlot(const CommandLine& line) {
+  if (!StartHidden(line) || !OpenNamedDrawing(hMainWnd, line.file)) {
+    EndHidden();
+    return ExitFailed;
+  }
+  ViewStoredWindow();
+  if (line.scaleGiven) PlotScale = line.scale;
+  // The printer entry of the profile holds a short name without spaces or
+  // commas; the plot is made there and then takes OUT's place whole.
+  const std::string folder = TemporaryFolder();
+  bool done = false;
+  if (folder.empty()) {
+    OkMessageBox(hMainWnd, "Cannot create file %s", line.output.c_str());
+  } else {
+    const std::string page = folder + "/plot.pdf";
+    OverrideProfileString("windows", "device", ("Draftwright," + std::string(PdfDriver) + "," + page).c_str());
+    done = PlotDrawing(hMainWnd, line.fit) && MoveFile(page, line.output);
+    std::filesystem::remove_all(folder);
+  }
+  EndHidden();
+  return done ? ExitDone : ExitFailed;
+}
+
+int DraftwrightMain(int argc, char** argv) {
+  CommandLine line = ParseCommandLine(argc, argv);
+  switch (line.mode) {
+    case RunMode::Help: std::fputs(UsageText().c_str(), stdout); return ExitDone;
+    case RunMode::Version: std::printf("%s\n", VersionText); return ExitDone;
+    case RunMode::UsageError:
+      std::fprintf(stderr, "draftwright: %s\n%s", line.error.c_str(), UsageText().c_str());
+      return ExitUsage;
+    case RunMode::Plot:
+    case RunMode::Export:
+      // Qt is given no words of the command line: they are file names.
+      PlatformStartWithoutDisplay(1, argv);
+      return line.mode == RunMode::Plot ? RunPlot(line) : RunExport(line);
+    case RunMode::Window: break;
+  }
+  if (!PlatformStart(1, argv)) {
+    std::fprintf(stderr, "draftwright: no display to show the window on (--plot and --export need none)\n");
+    return ExitFailed;
+  }
+  // A refused store has told the user and ends the program, as WinMain does.
+  if (!StartApplication(PlatformInstance(), 0, line.numbers.c_str(), SW_SHOWNORMAL)) return 0;
+  if (!line.file.empty() && IsWindow(hMainWnd)) {
+    DispatchQueued();
+    OpenNamedDrawing(hMainWnd, line.file);
+  }
+  return RunMessageLoop();
+}

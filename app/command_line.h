@@ -1,0 +1,46 @@
+// The program's command line: the two store numbers WinMain reads, a
+// drawing to open, and the batch forms that plot or convert a drawing
+// without a window.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+// What a command line asks for.
+enum class RunMode { Window, Plot, Export, Help, Version, UsageError };
+
+struct CommandLine {
+  RunMode mode = RunMode::Window;
+  std::string numbers;  // the leading numbers, for WinMain's "%u %u"
+  std::string file;     // the drawing to open, plot or convert; may be empty in a window
+  std::string output;   // --plot's PDF or --export's file
+  bool fit = false;     // --fit
+  bool scaleGiven = false;
+  double scale = 0.0;  // --scale, drawing units per plot inch
+  std::string error;   // for UsageError: what is wrong
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The usage that --help prints.
+std::string UsageText();
+constexpr const char* VersionText = "Draftwright 1.00c";
+
+// Exit codes of the batch forms and of a usage error.
+constexpr int ExitDone = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+// Runs the program as the command line says; returns the exit code.
+int DraftwrightMain(int argc, char** argv);
+
+// The batch forms, once the layer runs without a display: each opens the
+// drawing in a main window that is never shown, and reports failures
+// through the program's message boxes (which print to standard error).
+int RunPlot(const CommandLine& line);
+int RunExport(const CommandLine& line);
+
+// Opens the named drawing as File > Open does; 1 when it was read. A name
+// too long to be kept is refused with the reader's message.
+int OpenNamedDrawing(HWND window, const std::string& name);

@@ -1,0 +1,399 @@
+// DXF exchange against an independent peer: fixtures written by ezdxf
+// (tests/dxf/make_fixtures.py) imported element by element, our exports read
+// back by ezdxf and audited, drawings sent through DXF and back, and damaged
+// files refused without touching anything.
+#include "exchange/dxf_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/drawing.h"
+#include "model/mem_mgr.h"
+#include "tests/file_bytes.h"
+#include "tests/test_support.h"
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+const std::string FixtureDir = std::string(DRAFTWRIGHT_SOURCE_DIR) + "/tests/dxf/";
+
+double Rad(double degrees) { return degrees * Pi / 180.0; }
+// Rounding noise shown as 0.
+double Clean(double v) { return std::fabs(v) < 1e-9 ? 0.0 : v; }
+
+// An element as one line of text, numbers to 6 significant digits.
+std::string Describe(Drawing* drawing, Element* e) {
+  char buffer[400];
+  auto* d = static_cast<DwgElement*>(e);
+  const double x = Clean(d->GetPosition().GetX()), y = Clean(d->GetPosition().GetY());
+  const unsigned long color = d->GetColor();
+  switch (e->GetType()) {
+    case TypeLine: {
+      auto* l = static_cast<LineElem*>(e);
+      std::snprintf(buffer, sizeof buffer, "line %g %g %g %g color %06lx type %d width %g", x, y,
+                    Clean(l->GetEndPoint().GetX()), Clean(l->GetEndPoint().GetY()), color, l->GetLineType(),
+                    l->GetLineWidth());
+      break;
+    }
+    case TypeArc: {
+      auto* a = static_cast<ArcElem*>(e);
+      std::snprintf(buffer, sizeof buffer, "arc %g %g r %g from %g to %g color %06lx type %d width %g", x, y,
+                    a->GetRadius(), a->GetStartAngle(), a->GetEndAngle(), color, a->GetLineType(), a->GetLineWidth());
+      break;
+    }
+    case TypeCircle: {
+      auto* c = static_cast<CircleElem*>(e);
+      std::snprintf(buffer, sizeof buffer, "circle %g %g r %g color %06lx type %d width %g", x, y, c->GetRadius(),
+                    color, c->GetLineType(), c->GetLineWidth());
+      break;
+    }
+    case TypePoint: {
+      auto* p = static_cast<PointElem*>(e);
+      std::snprintf(buffer, sizeof buffer, "point %g %g color %06lx type %d size %g", x, y, color, p->GetPointType(),
+                    p->GetPointSize());
+      break;
+    }
+    case TypeText: {
+      auto* t = static_cast<TextElem*>(e);
+      char text[130] = "";
+      t->GetText()->GetString(text);
+      LOGFONT font{};
+      const bool hasFont = t->GetFontIndex() >= 0 && drawing->GetFont(t->GetFontIndex(), &font);
+      std::snprintf(buffer, sizeof buffer, "text \"%s\" %g %g height %g angle %g orient %g just %u font %s color %06lx",
+                    text, x, y, t->GetTextHgt(), t->GetTextAngle(), t->GetTextOrient(), t->GetTextJust(),
+                    hasFont ? font.lfFaceName : "system", color);
+      break;
+    }
+    default: std::snprintf(buffer, sizeof buffer, "type %d", e->GetType());
+  }
+  return buffer;
+}
+
+std::vector<Element*> Elements(Group* group) {
+  std::vector<Element*> all;
+  for (Element* e = group->GetFirstElement(); e; e = group->GetNextElement()) all.push_back(e);
+  return all;
+}
+
+std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* format, ...) {
+  char buffer[400];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+// Runs a command and returns what it printed.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+class DxfFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(InitMem(51200, 100), 1);
+    char pattern[] = "/tmp/dxf_file_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    drawing_ = NewDrawing();
+    ASSERT_NE(drawing_, nullptr);
+    messagesBefore_ = test_support::UnansweredDialogs().size();
+  }
+  void TearDown() override {
+    delete drawing_;
+    delete other_;
+    FreeMem();
+    std::string command = getenv("KEEP_DXF") ? "true" : "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  // Imports path into a new drawing (other_); 1 when it was imported.
+  int Import(const std::string& path, DxfSettings settings = {}) {
+    DxfImport import;
+    if (!DxfRead(0, path.c_str(), settings, &import)) return 0;
+    summary_ = DxfImportSummary(import);
+    delete other_;
+    other_ = NewDrawing();
+    int numFonts = 0;
+    return DxfBuild(import, other_, &numFonts);
+  }
+  int ImportText(const std::string& text) {
+    const std::string path = dir_ + "/in.dxf";
+    file_bytes::Put(path, text);
+    return Import(path);
+  }
+
+  std::vector<std::string> Described(Drawing* drawing) {
+    std::vector<std::string> lines;
+    for (Element* e : Elements(drawing->GetCurrFigure())) lines.push_back(Describe(drawing, e));
+    return lines;
+  }
+
+  // The messages shown since the test started.
+  std::vector<std::string> Messages() const {
+    const auto& all = test_support::UnansweredDialogs();
+    return std::vector<std::string>(all.begin() + static_cast<long>(messagesBefore_), all.end());
+  }
+
+  std::string dir_;
+  Drawing* drawing_ = nullptr;
+  Drawing* other_ = nullptr;
+  std::string summary_;
+  size_t messagesBefore_ = 0;
+};
+
+// A minimal ASCII DXF around the given ENTITIES pairs.
+std::string DxfWith(const std::string& entities, const std::string& blocks = "") {
+  return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+         "  0\nSECTION\n  2\nBLOCKS\n" +
+         blocks + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+}
+std::string LinePairs(const char* x1, const char* y1, const char* x2, const char* y2) {
+  return Fmt("  0\nLINE\n  8\n0\n 10\n%s\n 20\n%s\n 11\n%s\n 21\n%s\n", x1, y1, x2, y2);
+}
+
+// ---- Import of ezdxf's fixtures ----
+
+TEST_F(DxfFileTest, EveryMappedEntityOfAnEzdxfFileBecomesTheElementsItDraws) {
+  ASSERT_EQ(Import(FixtureDir + "entities.dxf"), 1);
+  const double lw35 = 35 / 2540.0 * 100, lw50 = 50 / 2540.0 * 100;
+  const std::vector<std::string> expected = {
+      Fmt("line 0.1 0.2 333333 -2.5 color 563412 type 0 width %g", lw35),
+      Fmt("arc 10 20 r 5 from %g to %g color 00ff00 type 1 width 0", Rad(30), Rad(120)),
+      Fmt("circle -4 4 r 2.5 color 0000ff type 1 width %g", lw50),
+      "point 7 8 color ff0000 type 2 size 1.5",
+      Fmt("text \"Hello \xB0\" 50 60 height 0.025 angle %g orient %g just 30 font Times New Roman color 000000",
+          Rad(30), Rad(30)),
+      "text \"F\xFCr\" 100 100 height 0.04 angle 0 orient 0 just 0 font Arial color 000000",
+      Fmt("text \"Second\" 100 %g height 0.04 angle 0 orient 0 just 0 font Arial color 000000", 100 - 4 * 5 / 3.0),
+      "line 0 0 10 0 color 000000 type 2 width 0",
+      Fmt("arc 10 5 r 5 from %g to %g color 000000 type 2 width 0", 1.5 * Pi, 0.5 * Pi),
+      "line 10 10 0 10 color 000000 type 2 width 0",
+      "line 0 10 0 0 color 000000 type 2 width 0",
+      "line 20 0 30 0 color 000000 type 3 width 0",
+      Fmt("arc 40 0 r 10 from %g to %g color 000000 type 3 width 0", 0.5 * Pi, Pi),
+      "line 100 0 100 4 color ff00ff type 0 width 0",
+      "circle 100 8 r 2 color 000000 type 4 width 0",
+  };
+  EXPECT_EQ(Described(other_), expected);
+  EXPECT_EQ(summary_, "Imported 15 elements. Skipped: 2 HATCH, 1 SPLINE.");
+  // Coordinates come through exactly.
+  auto* first = static_cast<LineElem*>(Elements(other_->GetCurrFigure())[0]);
+  EXPECT_EQ(first->GetEndPoint().GetX(), 1e6 / 3);
+  // The window is fitted round the extents.
+  double xmin, ymin, xmax, ymax;
+  other_->GetWindow(&xmin, &ymin, &xmax, &ymax);
+  EXPECT_LT(xmin, -4 - 2.5);
+  EXPECT_GT(xmax, 1e6 / 3);
+  EXPECT_LT(ymin, -2.5);
+  EXPECT_GT(ymax, 100);
+}
+
+TEST_F(DxfFileTest, TextHeightsFollowThePlotScale) {
+  DxfSettings settings;
+  settings.plotScale = 50;
+  ASSERT_EQ(Import(FixtureDir + "entities.dxf", settings), 1);
+  auto* text = static_cast<TextElem*>(Elements(other_->GetCurrFigure())[4]);
+  EXPECT_DOUBLE_EQ(text->GetTextHgt(), 2.5 / 50);
+}
+
+TEST_F(DxfFileTest, DimensionIsDrawnFromItsBlock) {
+  ASSERT_EQ(Import(FixtureDir + "dimension.dxf"), 1);
+  std::vector<std::string> lines = Described(other_);
+  // Its lines, arrows and the measured text "10".
+  ASSERT_GE(lines.size(), 3u);
+  bool text = false, line = false;
+  for (const std::string& l : lines) {
+    text = text || l.rfind("text \"1000\"", 0) == 0;  // ezdxf's style measures in centimetres
+    line = line || l.rfind("line ", 0) == 0;
+  }
+  EXPECT_TRUE(text) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(line);
+}
+
+TEST_F(DxfFileTest, BlockInsertingItselfIsExpandedToAFixedDepthAndReported) {
+  ASSERT_EQ(Import(FixtureDir + "self_insert.dxf"), 1);
+  // One line per level: the top insert and sixteen nested ones.
+  const std::vector<std::string> lines = Described(other_);
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines.back(), "line 15 0 16 0 color 000000 type 0 width 0");
+  EXPECT_NE(summary_.find("Block LOOP refers to itself"), std::string::npos) << summary_;
+}
+
+// ---- Bad input ----
+
+TEST_F(DxfFileTest, DamagedFilesAreRefusedWithAMessage) {
+  const std::string whole = file_bytes::Get(FixtureDir + "entities.dxf");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"truncated", whole.substr(0, whole.size() / 2), "is incomplete"},
+      {"binary", file_bytes::Get(FixtureDir + "binary.dxf"), "binary DXF"},
+      {"garbage",
+       std::string("\x7f"
+                   "ELF\x01\x02 not a drawing at all\n\n\xff\xfe",
+                   30),
+       "is not a DXF file"},
+      {"empty", "", "is not a DXF file"},
+      {"text", "hello\nworld\n", "is not a DXF file"},
+      {"huge vertex count", DxfWith("  0\nLWPOLYLINE\n  8\n0\n 90\n2000000000\n 70\n0\n 10\n0\n 20\n0\n"), "too large"},
+      {"count beyond int", DxfWith("  0\nLWPOLYLINE\n 90\n99999999999999\n 10\n0\n 20\n0\n"), "too large"},
+      {"spline knots", DxfWith("  0\nSPLINE\n 72\n1000000000\n"), "too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = test_support::UnansweredDialogs().size();
+    EXPECT_EQ(ImportText(c.bytes), 0);
+    ASSERT_EQ(test_support::UnansweredDialogs().size(), before + 1);
+    EXPECT_NE(test_support::UnansweredDialogs().back().find(c.message), std::string::npos)
+        << test_support::UnansweredDialogs().back();
+  }
+}
+
+TEST_F(DxfFileTest, UnusableNumbersAreLeftOutAndCounted) {
+  const std::string entities = LinePairs("0", "0", "1", "1") + LinePairs("nan", "0", "1", "1") +
+                               LinePairs("1e300", "0", "1", "1") + LinePairs("0", "inf", "1", "1") +
+                               "  0\nCIRCLE\n 10\n0\n 20\n0\n 40\n-5\n";
+  ASSERT_EQ(ImportText(DxfWith(entities)), 1);
+  EXPECT_EQ(Described(other_), std::vector<std::string>{"line 0 0 1 1 color 000000 type 0 width 0"});
+  EXPECT_EQ(summary_, "Imported 1 element. Skipped: 4 with unusable numbers.");
+}
+
+TEST_F(DxfFileTest, BlocksNestedWithoutEndStopAtTheElementLimit) {
+  // Ten blocks, each inserting the next one ten times: 10^10 lines.
+  std::string blocks;
+  for (int i = 0; i < 10; ++i) {
+    blocks += Fmt("  0\nBLOCK\n  2\nB%d\n 10\n0\n 20\n0\n", i);
+    if (i == 9) blocks += LinePairs("0", "0", "1", "0");
+    for (int k = 0; i < 9 && k < 10; ++k) blocks += Fmt("  0\nINSERT\n  2\nB%d\n 10\n%d\n 20\n0\n", i + 1, k);
+    blocks += "  0\nENDBLK\n";
+  }
+  const size_t before = test_support::UnansweredDialogs().size();
+  EXPECT_EQ(ImportText(DxfWith("  0\nINSERT\n  2\nB0\n 10\n0\n 20\n0\n", blocks)), 0);
+  ASSERT_EQ(test_support::UnansweredDialogs().size(), before + 1);
+  EXPECT_NE(test_support::UnansweredDialogs().back().find("more than 4000000 elements"), std::string::npos);
+}
+
+// ---- Export, read back by ezdxf ----
+
+class DxfExportTest : public DxfFileTest {
+ protected:
+  void SetUp() override {
+    DxfFileTest::SetUp();
+    LOGFONT font{};
+    font.lfWeight = 400;
+    std::strcpy(font.lfFaceName, "DejaVu Sans");
+    int index = 0;
+    ASSERT_EQ(drawing_->AddFontTable(&index, &font), 1);
+    Group* main = drawing_->GetCurrFigure();
+    // Values that decimal text cannot hold in few digits, every type and
+    // justification.
+    main->AddElement(new LineElem(TypeLine, 0, RGB(1, 2, 3), 0.1, 1.0 / 3, 2, 0.5, 1e7 / 7, -2.0 / 3));
+    main->AddElement(new ArcElem(TypeArc, 0, RGB(200, 0, 100), 5, 6, 1, 0, 0.3, 4.0, std::sqrt(2.0)));
+    main->AddElement(new CircleElem(TypeCircle, 0, RGB(0, 0, 0), -1, -2, 3, 0.25, 7.5));
+    main->AddElement(new PointElem(TypePoint, 0, RGB(0, 255, 0), 3, 4, 3, 2.5));
+    main->AddElement(new TextElem(TypeText, 0, RGB(9, 8, 7), 10, 20, 0, 0.2, Rad(45), Rad(10), 6 | 24, "Centred"));
+    main->AddElement(new TextElem(TypeText, 0, RGB(0, 0, 255), 30, 40, -1, 1.0 / 3, Pi / 7, 0, 2 | 8, "Right"));
+    main->AddElement(new TextElem(TypeText, 0, 0, 50, 60, 0, 0.1, 0, 0, 0, "Top left \xE9"));
+    main->AddElement(new LineElem(TypeLine, 0, 0, 0, 0, 4, 0, 1, 1));
+    path_ = dir_ + "/out.dxf";
+  }
+
+  int Export() {
+    DxfSettings settings;
+    settings.pointType = 4;
+    settings.pointSize = 1.25;
+    return DxfWrite(0, path_.c_str(), drawing_, settings);
+  }
+
+  // What ezdxf reads from the export: its audit's errors, then one line per
+  // entity.
+  std::string ReadByEzdxf() {
+    return Output("/usr/bin/python3 '" + FixtureDir + "read_export.py' '" + path_ + "' 2>&1");
+  }
+
+  std::string path_;
+};
+
+TEST_F(DxfExportTest, EzdxfReadsEveryElementBackWithAClearAudit) {
+  ASSERT_EQ(Export(), 1);
+  const std::string expected =
+      "audit errors 0\n"
+      "header PDMODE 64 PDSIZE 1.25\n"
+      "LINE 0.1 0.3333333333333333 1428571.4285714286 -0.6666666666666666 rgb 1 2 3 ltype DOT lw 13\n"
+      "ARC 5.0 6.0 r 1.4142135623730951 17.188733853924695 229.1831180523293 rgb 200 0 100 ltype DASHED lw 0\n"
+      "CIRCLE -1.0 -2.0 r 7.5 rgb 0 0 0 ltype DASHDOT lw 5\n"
+      "POINT 3.0 4.0 rgb 0 255 0\n"
+      "TEXT 'Centred' 10.0 20.0 h 20.0 rot 45.0 align 1 0 style DejaVu Sans family DejaVu Sans rgb 9 8 7\n"
+      "TEXT 'Right' 30.0 40.0 h 33.33333333333333 rot 25.71428571428571 align 2 1 style STANDARD family Arial rgb 0 0 "
+      "255\n"
+      "TEXT 'Top left \xC3\xA9' 50.0 60.0 h 10.0 rot 0.0 align 0 3 style DejaVu Sans family DejaVu Sans rgb 0 0 0\n"
+      "LINE 0.0 0.0 1.0 1.0 rgb 0 0 0 ltype DIVIDE lw 0\n";
+  EXPECT_EQ(ReadByEzdxf(), expected);
+}
+
+TEST_F(DxfExportTest, DrawingSentThroughDxfComesBackTheSame) {
+  ASSERT_EQ(Export(), 1);
+  ASSERT_EQ(Import(path_), 1);
+  std::vector<std::string> before = Described(drawing_);
+  // The point keeps its own type and size, not the ones of $PDMODE.
+  EXPECT_EQ(Described(other_), before);
+  // Exactly, not to six digits only.
+  const std::vector<Element*> a = Elements(drawing_->GetCurrFigure()), b = Elements(other_->GetCurrFigure());
+  ASSERT_EQ(a.size(), b.size());
+  auto* arcA = static_cast<ArcElem*>(a[1]);
+  auto* arcB = static_cast<ArcElem*>(b[1]);
+  EXPECT_EQ(arcA->GetStartAngle(), arcB->GetStartAngle());
+  EXPECT_EQ(arcA->GetEndAngle(), arcB->GetEndAngle());
+  EXPECT_EQ(arcA->GetRadius(), arcB->GetRadius());
+  auto* lineA = static_cast<LineElem*>(a[0]);
+  auto* lineB = static_cast<LineElem*>(b[0]);
+  EXPECT_EQ(lineA->GetEndPoint().GetX(), lineB->GetEndPoint().GetX());
+  EXPECT_EQ(lineA->GetLineWidth(), lineB->GetLineWidth());
+  for (int i : {4, 5}) {
+    auto* ta = static_cast<TextElem*>(a[i]);
+    auto* tb = static_cast<TextElem*>(b[i]);
+    EXPECT_EQ(ta->GetTextHgt(), tb->GetTextHgt());
+    EXPECT_EQ(ta->GetTextAngle(), tb->GetTextAngle());
+    EXPECT_EQ(ta->GetTextOrient(), tb->GetTextOrient());
+  }
+}
+
+TEST_F(DxfExportTest, DeletedElementsAreNotExported) {
+  Elements(drawing_->GetCurrFigure())[0]->SetDelete();
+  ASSERT_EQ(Export(), 1);
+  ASSERT_EQ(Import(path_), 1);
+  EXPECT_EQ(Elements(other_->GetCurrFigure()).size(), 7u);
+}
+
+TEST_F(DxfExportTest, ExportIntoAMissingFolderFailsWithAMessage) {
+  path_ = dir_ + "/missing/out.dxf";
+  const size_t before = test_support::UnansweredDialogs().size();
+  EXPECT_EQ(Export(), 0);
+  ASSERT_EQ(test_support::UnansweredDialogs().size(), before + 1);
+  EXPECT_NE(test_support::UnansweredDialogs().back().find("Cannot create file"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The File menu's recent drawings: kept newest first across runs, opened
+// from the menu, and dropped when their file has gone.
+#include "app/recent.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/drwt.h"
+#include "model/drawing.h"
+#include "platform/testing.h"
+#include "platform/user.h"
+#include "resources/resources.h"
+#include "tests/test_support.h"
+
+namespace {
+
+class RecentFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/draftwright-recent-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ASSERT_TRUE(test_support::StartProgram());
+  }
+  void TearDown() override {
+    test_support::StopProgram();
+    system(("rm -rf '" + dir_ + "'").c_str());
+  }
+
+  std::string PathOf(const char* name) const { return dir_ + "/" + name; }
+
+  // Saves the drawing under a new name as Save As does after its dialog.
+  void SaveAs(const char* name) {
+    std::snprintf(szTemp, sizeof szTemp, "%s", PathOf(name).c_str());
+    DwgSaveFile(hMainWnd);
+    ASSERT_STREQ(szFileName, PathOf(name).c_str());
+  }
+
+  // The File menu's items from the last one before Exit's separator run.
+  static std::vector<std::string> FileMenu() {
+    HMENU file = GetSubMenu(GetMenu(hMainWnd), 0);
+    std::vector<std::string> items;
+    char text[400];
+    for (int i = 0; i < GetMenuItemCount(file); ++i) {
+      const bool separator = GetMenuState(file, i, MF_BYPOSITION) & MF_SEPARATOR;
+      GetMenuString(file, i, text, sizeof text, MF_BYPOSITION);
+      items.push_back(separator ? "-" : text);
+    }
+    return items;
+  }
+
+  // The items between Plot's separator and Exit.
+  static std::vector<std::string> RecentItems() {
+    std::vector<std::string> all = FileMenu();
+    std::vector<std::string> recent;
+    for (const std::string& item : all)
+      if (item.size() > 1 && item[0] == '&' && item[1] >= '1' && item[1] <= '4') recent.push_back(item);
+    return recent;
+  }
+
+  void Restart() {
+    test_support::StopProgram();
+    ASSERT_TRUE(test_support::StartProgram());
+  }
+
+  std::string dir_;
+};
+
+TEST_F(RecentFiles, SavedAndOpenedDrawingsAreListedNewestFirstAboveExit) {
+  EXPECT_TRUE(RecentItems().empty());
+  const std::vector<std::string> bare = FileMenu();
+  SaveAs("A.DWG");
+  SaveAs("B&C.DWG");
+  EXPECT_EQ(RecentItems(), (std::vector<std::string>{"&1 " + PathOf("B&&C.DWG"), "&2 " + PathOf("A.DWG")}));
+  std::vector<std::string> menu = FileMenu();
+  ASSERT_GE(menu.size(), 4u);
+  EXPECT_EQ(menu[menu.size() - 1], "E&xit");
+  EXPECT_EQ(menu[menu.size() - 2], "-");
+  EXPECT_EQ(menu.size(), bare.size() + 3);
+
+  // Opening one again moves it to the top without listing it twice.
+  SendMessage(hMainWnd, WM_COMMAND, IDM_RECENT2, 0);
+  test_support::PumpProgram();
+  EXPECT_STREQ(szFileName, PathOf("A.DWG").c_str());
+  EXPECT_EQ(RecentItems(), (std::vector<std::string>{"&1 " + PathOf("A.DWG"), "&2 " + PathOf("B&&C.DWG")}));
+}
+
+TEST_F(RecentFiles, OnlyTheLastFourAreKeptAndTheyOutliveTheProgram) {
+  for (const char* name : {"1.DWG", "2.DWG", "3.DWG", "4.DWG", "5.DWG"}) SaveAs(name);
+  const std::vector<std::string> expected = {"&1 " + PathOf("5.DWG"), "&2 " + PathOf("4.DWG"), "&3 " + PathOf("3.DWG"),
+                                             "&4 " + PathOf("2.DWG")};
+  EXPECT_EQ(RecentItems(), expected);
+  Restart();
+  EXPECT_EQ(RecentItems(), expected);
+  EXPECT_EQ(FileMenu().size(), 8u + 5u);
+}
+
+TEST_F(RecentFiles, AFileThatHasGoneIsReportedAndDropped) {
+  SaveAs("KEEP.DWG");
+  SaveAs("GONE.DWG");
+  SendMessage(hMainWnd, WM_COMMAND, IDM_NEW, 0);
+  test_support::PumpProgram();
+  ASSERT_EQ(std::remove(PathOf("GONE.DWG").c_str()), 0);
+  Restart();
+  SendMessage(hMainWnd, WM_COMMAND, IDM_RECENT1, 0);
+  test_support::PumpProgram();
+  ASSERT_EQ(test_support::UnansweredDialogs().size(), 1u);
+  EXPECT_NE(test_support::UnansweredDialogs()[0].find("Cannot open file " + PathOf("GONE.DWG")), std::string::npos);
+  EXPECT_STREQ(szFileName, "UNTITLED");
+  EXPECT_EQ(RecentItems(), (std::vector<std::string>{"&1 " + PathOf("KEEP.DWG")}));
+  Restart();
+  EXPECT_EQ(RecentItems(), (std::vector<std::string>{"&1 " + PathOf("KEEP.DWG")}));
+}
+
+}  // namespace

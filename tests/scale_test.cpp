@@ -1,0 +1,179 @@
+// Large drawings: what the screen shows after edits of a large selection,
+// after undo and after redraws of a detail (the pixels a full redraw of the
+// same drawing paints, and every one of them on the screen), and the store
+// after an open that did not fit in it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/drwt.h"
+#include "bench/mix.h"
+#include "model/drawing.h"
+#include "model/mem_mgr.h"
+#include "platform/testing.h"
+#include "platform/user.h"
+#include "render/win_gdi.h"
+#include "tests/test_support.h"
+
+namespace {
+
+constexpr int kElements = 3000;
+
+class Screen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test_support::StartProgram("64511 200"));
+    ASSERT_NE(drawing, nullptr);
+    bench_mix::Fill(drawing, kElements);
+    SetWorldWindow(0.0, 0.0, bench_mix::kPlanSize, bench_mix::kPlanSize);
+    ReDraw(hMainWnd, drawing);
+    test_support::PumpProgram();
+  }
+  void TearDown() override { test_support::StopProgram(); }
+
+  static std::vector<COLORREF> Pixels() {
+    RECT client;
+    GetClientRect(hMainWnd, &client);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) pixels.push_back(testing_hook::SurfacePixel(hMainWnd, x, y));
+    return pixels;
+  }
+
+  // The surface as a full redraw of the drawing paints it now.
+  static std::vector<COLORREF> Redrawn() {
+    ReDraw(hMainWnd, drawing);
+    return Pixels();
+  }
+
+  static void SelectAll() {
+    Location c1(-100.0, -100.0), c2(bench_mix::kPlanSize + 100.0, bench_mix::kPlanSize + 100.0);
+    ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+    ShowSelection(hMainWnd, drawing);
+  }
+};
+
+// Each edit redraws thousands of elements one at a time; the screen shows
+// all of them. Where nothing is erased (or everything erased is drawn
+// again in place) the surface is also what a full redraw gives; a rotation,
+// a scale or a colour change erases some of what it has already drawn, as
+// it always has.
+TEST_F(Screen, EditsOfALargeSelectionAllReachTheScreen) {
+  struct Edit {
+    const char* name;
+    std::function<void()> run;
+    bool asRedrawn;
+  };
+  const Edit edits[] = {
+      {"select", [] { SelectAll(); }, true},
+      {"clear", [] { drawing->ClearSelection(); }, true},
+      {"rotate", [] { drawing->RotateSelection(5000.0, 5000.0, 30.0); }, false},
+      {"scale", [] { drawing->ScaleSelection(5000.0, 5000.0, 0.5); }, false},
+      {"line colour", [] { drawing->ChangeColor(PropLineColor, RGB(0, 0, 255)); }, false},
+      {"clear after the edits", [] { drawing->ClearSelection(); }, false},
+  };
+  for (const Edit& edit : edits) {
+    if (std::string(edit.name) != "select" && std::string(edit.name) != "clear" && !drawing->SelectionAvail())
+      SelectAll();
+    edit.run();
+    EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd)) << edit.name;
+    if (!edit.asRedrawn) continue;
+    const std::vector<COLORREF> edited = Pixels();
+    EXPECT_TRUE(edited == Redrawn()) << edit.name;
+  }
+}
+
+TEST_F(Screen, UndoOfADeleteShowsTheDrawingAgain) {
+  const std::vector<COLORREF> before = Pixels();
+  SelectAll();
+  DeleteSelection(hMainWnd, drawing);
+  EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
+  EXPECT_FALSE(Pixels() == before);
+  ASSERT_EQ(drawing->Undo(), 1);
+  EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
+  EXPECT_TRUE(Pixels() == before);
+}
+
+// Views in which most elements lie outside, some cross the edges and wide
+// pens reach in from beyond them: a culled redraw paints the same pixels
+// and leaves the same extents as one that rasterises every element.
+TEST_F(Screen, CulledRedrawsPaintAndMeasureAsFullOnes) {
+  struct View {
+    double x1, y1, x2, y2;
+  };
+  const View views[] = {
+      {4500.0, 4500.0, 5833.0, 5250.0},    // a detail of about 1 %
+      {4900.0, 4900.0, 4960.0, 4940.0},    // close up: wide pens, big texts
+      {-3000.0, 8000.0, 3000.0, 12000.0},  // past a corner of the plan
+      {0.0, 0.0, bench_mix::kPlanSize, bench_mix::kPlanSize},
+  };
+  for (const View& view : views) {
+    auto redraw = [&](bool cull) {
+      CullOutsideSurface = cull;
+      SetWorldWindow(view.x1, view.y1, view.x2, view.y2);
+      ExtXMin = ExtYMin = 1e99;
+      ExtXMax = ExtYMax = -1e99;
+      ReDraw(hMainWnd, drawing);
+      CullOutsideSurface = true;
+      return std::make_pair(Pixels(), std::vector<double>{ExtXMin, ExtYMin, ExtXMax, ExtYMax});
+    };
+    const auto full = redraw(false);
+    const auto culled = redraw(true);
+    EXPECT_TRUE(culled.first == full.first) << view.x1 << " " << view.y1;
+    EXPECT_EQ(culled.second, full.second) << view.x1 << " " << view.y1;
+    EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
+  }
+}
+
+// Zoom Extents from a close-up measures without drawing and ends on the
+// view and the pixels that it reaches when every element is rasterised.
+TEST_F(Screen, ZoomExtentsFromADetailEndsAsWithoutCulling) {
+  auto zoom = [](bool cull) {
+    CullOutsideSurface = cull;
+    SetWorldWindow(4900.0, 4900.0, 4960.0, 4940.0);
+    ExtXMin = ExtYMin = 4900.0;
+    ExtXMax = ExtYMax = 4960.0;
+    ZoomExtents(hMainWnd, drawing);
+    CullOutsideSurface = true;
+    return std::make_pair(Pixels(),
+                          std::vector<double>{WinXMin, WinYMin, WinXMax, WinYMax, ExtXMin, ExtYMin, ExtXMax, ExtYMax});
+  };
+  const auto full = zoom(false);
+  const auto culled = zoom(true);
+  EXPECT_TRUE(culled.first == full.first);
+  EXPECT_EQ(culled.second, full.second);
+  EXPECT_LT(culled.second[0], 100.0) << "the view holds the whole plan";
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing too big for the store: the open fails part way with "Memory
+// table overflow.", and what is left is an empty drawing in a fresh store,
+// the blocks the read filled all given back.
+TEST(StoreAfterAFailedOpen, HoldsOnlyTheNewEmptyDrawing) {
+  char folder[] = "/tmp/store_test_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = bench_mix::File(folder, 20000);
+  ASSERT_FALSE(path.empty());
+  ASSERT_TRUE(test_support::StartProgram("8192 40"));
+  std::snprintf(szTemp, sizeof szTemp, "%s", path.c_str());
+  DwgOpenFile(hMainWnd, 1);
+  EXPECT_EQ(test_support::UnansweredDialogs(), (std::vector<std::string>{"Memory table overflow.\nSave your drawing!",
+                                                                         "Cannot read file " + path + " from disk"}));
+  EXPECT_STREQ(szFileName, "UNTITLED");
+  EXPECT_LT(MemBytesUsed(), 8192u) << "one block, for the new drawing's groups";
+  // The store takes a drawing again.
+  EXPECT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0.0, 10, 10), 1);
+  test_support::StopProgram();
+  std::remove(path.c_str());
+  rmdir(folder);
+}
+
+}  // namespace
