@@ -89,6 +89,10 @@ void CloseMenus();
 
 // The help window.
 bool HelpWindowShown();
+// Its Close button; false when there is no help window.
+bool ClickHelpClose();
+// Escape pressed in the help window, as a user would with it active.
+void PressEscapeInHelp();
 std::string HelpWindowTitle();
 std::string HelpWindowText();
 

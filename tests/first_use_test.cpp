@@ -343,3 +343,32 @@ TEST_F(FirstUse, TextsAreWindows1252FromTheKeyboardToTheDrawingAndBack) {
   EXPECT_EQ(kept, proposed) << "the field is as it was";
   EXPECT_EQ(tip, "\xE2\x80\x9C\xCE\xA9\xE2\x80\x9D cannot be kept: texts hold Windows-1252 characters only.");
 }
+
+// ---- The help window and the keyboard after a file dialog ----
+
+TEST_F(FirstUse, TheHelpWindowClosesWithEscapeOrItsCloseButton) {
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "Close");
+    testing_hook::PressKey(Main(), Qt::Key_F1);
+    Pump();
+    ASSERT_TRUE(testing_hook::HelpWindowShown());
+    if (escape)
+      testing_hook::PressEscapeInHelp();
+    else
+      EXPECT_TRUE(testing_hook::ClickHelpClose());
+    Pump();
+    EXPECT_FALSE(testing_hook::HelpWindowShown());
+  }
+}
+
+TEST_F(FirstUse, TheKeyboardGoesBackToTheMainWindowAfterAFileDialog) {
+  WhenQtDialogShows([](QDialog* dialog) { dialog->reject(); });
+  Command(IDM_OPEN);
+  EXPECT_EQ(GetActiveWindow(), Main());
+  EXPECT_EQ(GetFocus(), Main());
+  // Keys reach the window's commands again: Ctrl+L starts a line.
+  testing_hook::PressKey(Main(), Qt::Key_L, testing_hook::Control, "\x0c");
+  Pump();
+  EXPECT_EQ(SpcMouse, LineElemInput);
+  DoCursor(Main(), WM_CANCELINPUT, 0, 0);
+}

@@ -32,18 +32,28 @@
 
 #include "platform/commdlg.h"
 #include "platform/qt/cp1252.h"
+#include "platform/qt/user_internal.h"
+#include "platform/user.h"
 
 namespace {
 
-// The window that owns a dialog: the application's active window.
-QWidget* Owner(HWND) { return QApplication::activeWindow(); }
+// The window that owns a dialog: the owner's frame, else the application's
+// active window.
+QWidget* Owner(HWND owner) {
+  const qtplat::Window* w = qtplat::FindWindow(owner);
+  return w && w->top ? w->top->window() : QApplication::activeWindow();
+}
 
-// Runs a common dialog; true when it was accepted. The owner gets the focus
-// back afterwards, which a desktop without a window manager would not do.
-bool Accepted(QDialog& dialog) {
+// Runs a common dialog; true when it was accepted. The owner is active with
+// the keyboard afterwards, which a desktop without a window manager would
+// not see to.
+bool Accepted(QDialog& dialog, HWND ownerHandle) {
   QPointer<QWidget> owner = dialog.parentWidget();
   const bool accepted = dialog.exec() == QDialog::Accepted;
-  if (owner && owner->isVisible()) owner->activateWindow();
+  if (owner && owner->isVisible()) {
+    owner->activateWindow();
+    if (IsWindow(ownerHandle)) SetFocus(ownerHandle);
+  }
   return accepted;
 }
 
@@ -126,7 +136,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     dialog.selectFile(info.fileName());
   }
 
-  if (!Accepted(dialog) || dialog.selectedFiles().isEmpty()) return FALSE;
+  if (!Accepted(dialog, ofn->hwndOwner) || dialog.selectedFiles().isEmpty()) return FALSE;
   const QString chosen = dialog.selectedFiles().first();
   const QByteArray path = QFile::encodeName(chosen);
   if (static_cast<DWORD>(path.size()) >= ofn->nMaxFile) return FALSE;
@@ -377,7 +387,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
   if (cc->lpCustColors)
     for (int i = 0; i < CustomColorCount; ++i) QColorDialog::setCustomColor(i, ToQColor(cc->lpCustColors[i]));
   dialog.setCurrentColor((cc->Flags & CC_RGBINIT) ? ToQColor(cc->rgbResult) : QColor(Qt::black));
-  if (!Accepted(dialog)) return FALSE;
+  if (!Accepted(dialog, cc->hwndOwner)) return FALSE;
   cc->rgbResult = FromQColor(dialog.selectedColor());
   if (cc->lpCustColors)
     for (int i = 0; i < CustomColorCount; ++i) cc->lpCustColors[i] = FromQColor(QColorDialog::customColor(i));
@@ -387,7 +397,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
 BOOL ChooseFont(CHOOSEFONT* cf) {
   if (!cf || !cf->lpLogFont) return FALSE;
   FontDialog dialog(Owner(cf->hwndOwner), *cf);
-  if (!Accepted(dialog)) return FALSE;
+  if (!Accepted(dialog, cf->hwndOwner)) return FALSE;
   dialog.Result(cf);
   return TRUE;
 }

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QToolTip>
@@ -40,11 +42,13 @@ QWidget* FocusTarget(HWND window) {
   return w ? (w->client ? w->client : w->top) : nullptr;
 }
 
-QTextBrowser* Help() {
+QWidget* HelpFrame() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible()) return browser;
+    if (w->objectName() == "help" && w->isVisible()) return w;
   return nullptr;
 }
+
+QTextBrowser* Help() { return HelpFrame() ? HelpFrame()->findChild<QTextBrowser*>() : nullptr; }
 
 }  // namespace
 
@@ -319,7 +323,26 @@ void CloseMenus() {
 
 bool HelpWindowShown() { return Help() != nullptr; }
 
-std::string HelpWindowTitle() { return Help() ? Help()->windowTitle().toStdString() : std::string(); }
+bool ClickHelpClose() {
+  QWidget* frame = HelpFrame();
+  auto* buttons = frame ? frame->findChild<QDialogButtonBox*>() : nullptr;
+  if (!buttons || !buttons->button(QDialogButtonBox::Close)) return false;
+  buttons->button(QDialogButtonBox::Close)->click();
+  return true;
+}
+
+void PressEscapeInHelp() {
+  QWidget* frame = HelpFrame();
+  if (!frame) return;
+  frame->activateWindow();
+  QWidget* target = frame->focusWidget() ? frame->focusWidget() : frame;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+std::string HelpWindowTitle() { return HelpFrame() ? HelpFrame()->windowTitle().toStdString() : std::string(); }
 
 std::string HelpWindowText() { return Help() ? Help()->toPlainText().toStdString() : std::string(); }
 
