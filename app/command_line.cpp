@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/attributes.h"
 #include "app/drwt.h"
+#include "exchange/dxf_file.h"
+#include "exchange/svg_file.h"
 #include "files/dwg_file.h"
 #include "model/drawing.h"
 #include "platform/kernel.h"
@@ -30,13 +33,19 @@ struct ExportFormat {
 };
 const ExportFormat ExportFormats[] = {
     {".dwg", DwgWrite},
+    {".dxf",
+     [](HWND window, const char* path, Drawing* dwg) { return DxfWrite(window, path, dwg, DxfCurrentSettings()); }},
+    {".svg", [](HWND window, const char* path, Drawing* dwg) { return SvgWrite(window, path, dwg, PlotScale); }},
 };
 
+bool HasExtension(const std::string& path, const char* extension) {
+  const size_t length = std::strlen(extension);
+  return path.size() > length && strcasecmp(path.c_str() + path.size() - length, extension) == 0;
+}
+
 const ExportFormat* FindExportFormat(const std::string& path) {
-  for (const ExportFormat& format : ExportFormats) {
-    size_t length = std::strlen(format.extension);
-    if (path.size() > length && strcasecmp(path.c_str() + path.size() - length, format.extension) == 0) return &format;
-  }
+  for (const ExportFormat& format : ExportFormats)
+    if (HasExtension(path, format.extension)) return &format;
   return nullptr;
 }
 
@@ -157,13 +166,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText() {
-  return "Usage: draftwright [BLOCKSIZE BLOCKS] [FILE.DWG]\n"
-         "       draftwright [BLOCKSIZE BLOCKS] --plot OUT.pdf [--fit] [--scale UNITS_PER_INCH] FILE.DWG\n"
+  return "Usage: draftwright [BLOCKSIZE BLOCKS] [FILE]\n"
+         "       draftwright [BLOCKSIZE BLOCKS] --plot OUT.pdf [--fit] [--scale UNITS_PER_INCH] FILE\n"
          "       draftwright [BLOCKSIZE BLOCKS] --export OUT FILE\n"
          "       draftwright --help | --version\n"
          "\n"
-         "Without --plot or --export, opens the drawing window, with FILE.DWG in it\n"
+         "Without --plot or --export, opens the drawing window, with FILE in it\n"
          "when one is named. --plot and --export need no display and show no window.\n"
+         "FILE is a drawing (.DWG) or a DXF file (.DXF), which is imported.\n"
          "\n"
          "  BLOCKSIZE BLOCKS  the drawing store: the size of a block in bytes and the\n"
          "                    number of blocks; both or neither (51200 100)\n"
@@ -186,6 +196,7 @@ std::string UsageText() {
 }
 
 int OpenNamedDrawing(HWND window, const std::string& name) {
+  if (HasExtension(name, ".dxf")) return DxfImportFile(window, name.c_str());
   if (name.size() >= sizeof szTemp) {
     OkMessageBox(window, "Cannot open file %s", name.c_str());
     return 0;
@@ -258,7 +269,10 @@ bool MoveFile(const std::string& from, const std::string& to) {
   return false;
 }
 
+// A batch job keeps nothing in the drawing it read (an imported DXF counts
+// as changed), so the close asks nothing.
 void EndHidden() {
+  SaveFlag = 0;
   if (IsWindow(hMainWnd)) SendMessage(hMainWnd, WM_CLOSE, 0, 0);
 }
 

@@ -709,7 +709,7 @@ int DwgOpenFile(HWND window, int refit) {
   return read;
 }
 
-void DxfImportFile(HWND window, const char* path) {
+int DxfImportFile(HWND window, const char* path) {
   WaitCursor();
   DxfImport import;
   const int read = DxfRead(window, path, DxfCurrentSettings(), &import);
@@ -717,15 +717,16 @@ void DxfImportFile(HWND window, const char* path) {
     OkMessageBox(window, "The drawing in %s needs more memory than the program was started with.", path);
   if (!read || DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb) {
     RestoreCursor();
-    return;
+    return 0;
   }
   const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   if (!NewFile(window)) {  // the program has closed
     RestoreCursor();
-    return;
+    return 0;
   }
-  if (DxfBuild(import, drawing, &NumFonts)) {
+  const int built = DxfBuild(import, drawing, &NumFonts);
+  if (built) {
     SaveFlag = 1;  // nothing but Save As keeps it, so the DXF is never overwritten
   } else {
     ReplaceDrawing();
@@ -734,7 +735,8 @@ void DxfImportFile(HWND window, const char* path) {
   if (drawing) KeepChosenFont(font);
   FitViewToDrawing(window);
   RestoreCursor();
-  MessageBox(window, DxfImportSummary(import).c_str(), szCaption, MB_OK | MB_ICONINFORMATION);
+  if (built) MessageBox(window, DxfImportSummary(import).c_str(), szCaption, MB_OK | MB_ICONINFORMATION);
+  return built;
 }
 
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {

@@ -60,8 +60,8 @@ int DwgOpenFile(HWND window, int refit);
 void DwgSaveFile(HWND window);
 // Reads the DXF file at path into a new drawing "UNTITLED", marked changed
 // and fitted to its extents, and tells what was imported; a file that cannot
-// be imported leaves the current drawing as it was.
-void DxfImportFile(HWND window, const char* path);
+// be imported leaves the current drawing as it was. 1 when imported.
+int DxfImportFile(HWND window, const char* path);
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font);
 int GetCurrentFont(LOGFONT* font);
 

@@ -3,11 +3,13 @@
 // subclass markers), read, checked and made into a drawing.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <random>
 #include <string>
 
+#include "app/drwt.h"
 #include "exchange/dxf_file.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
@@ -19,7 +21,7 @@ constexpr int kEntities = 1000000;
 // The file, made once per run in the temporary folder.
 const std::string& MillionEntityFile() {
   static const std::string path = [] {
-    const std::string p = "/tmp/draftwright_bench_million.dxf";
+    const std::string p = "/tmp/draftwright_bench_million_" + std::to_string(getpid()) + ".dxf";
     FILE* f = std::fopen(p.c_str(), "w");
     std::mt19937 random(4711);
     std::uniform_real_distribution<double> where(0.0, 10000.0), step(-5.0, 5.0), size(0.5, 5.0), angle(0.0, 360.0);
@@ -61,6 +63,10 @@ const std::string& MillionEntityFile() {
 void BM_ImportMillionEntityDxf(benchmark::State& state) {
   const std::string& path = MillionEntityFile();
   size_t elements = 0;
+  // The import has the store to itself; the program's document comes back
+  // afterwards for the benchmarks that follow.
+  delete drawing;
+  drawing = nullptr;
   for (auto _ : state) {
     InitMem(64000, 4000);
     Drawing* dwg = NewDrawing();
@@ -72,6 +78,9 @@ void BM_ImportMillionEntityDxf(benchmark::State& state) {
     delete dwg;
     FreeMem();
   }
+  InitMem(bsize, numb);
+  drawing = NewDrawing();
+  std::remove(path.c_str());
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["elements"] = static_cast<double>(elements);

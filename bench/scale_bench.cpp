@@ -25,6 +25,7 @@
 #include "model/mem_mgr.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "render/print.h"
 #include "render/win_gdi.h"
 
 namespace {
@@ -262,6 +263,29 @@ void BM_ChangeLineColor(benchmark::State& state) {
       state, [](int64_t i) { drawing->ChangeColor(PropLineColor, i % 2 ? 0x0000FF : 0x00FF00); }, true, true);
 }
 
+// ---- Plotting ----
+
+// A plot of the whole mix fitted to the page, through the "pdf" driver.
+void BM_Plot(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  OpenAndPaint(MixFile(state, count));
+  const std::string profile = Folder() + "/profile.ini", pdf = Folder() + "/plot.pdf";
+  std::FILE* file = std::fopen(profile.c_str(), "w");
+  if (!file) {
+    state.SkipWithError("no profile");
+    return;
+  }
+  std::fprintf(file, "[windows]\ndevice=PDF,pdf,%s\n", pdf.c_str());
+  std::fclose(file);
+  setenv("DRAFTWRIGHT_PROFILE", profile.c_str(), 1);
+  for (auto _ : state) {
+    if (DwgPlot(hMainWnd, drawing, 1) != 0) state.SkipWithError("the plot failed");
+    Pump();
+  }
+  unsetenv("DRAFTWRIGHT_PROFILE");
+  Report(state, count);
+}
+
 // ---- The store ----
 
 // The store's bytes per element of each kind: the blocks a drawing of only
@@ -380,6 +404,7 @@ int main(int argc, char** argv) {
   Register("RotateSelection", BM_RotateSelection, {k100}, smoke);
   Register("ScaleSelection", BM_ScaleSelection, {k100}, smoke);
   Register("ChangeLineColor", BM_ChangeLineColor, {k100}, smoke);
+  Register("Plot", BM_Plot, {m1}, smoke);
   Register("StoreBytes", BM_StoreBytes, {m1}, smoke);
   Register("FailedOpen", BM_FailedOpen, {m10}, smoke);
   StartProgram(count, args.data());

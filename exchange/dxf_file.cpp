@@ -1062,7 +1062,8 @@ class Expander {
         if (!Insert(s, f, inner)) return false;
         continue;
       }
-      const double width = s.exact && s.kind != Kind::Point ? s.exactValue[0] : Width(weight);
+      // A width below nothing, from damaged extended data, is the thinnest.
+      const double width = s.exact && s.kind != Kind::Point ? std::max(0.0, s.exactValue[0]) : Width(weight);
       if (!Place(s, f.transform, f.depth == 0, color, lineType, width)) return false;
     }
     return true;

@@ -115,6 +115,7 @@ LRESULT DoMenuImport(HWND window, UINT, WPARAM, LPARAM) {
   OPENFILENAME ofn = FileRecord(window, OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, nullptr);
   ofn.lpstrFilter = szImportFilter;
   ofn.lpstrFile = path;
+  ofn.lpstrTitle = "Import";
   if (GetOpenFileName(&ofn)) DxfImportFile(window, path);
   return 0;
 }
@@ -125,6 +126,7 @@ LRESULT DoMenuExport(HWND window, UINT, WPARAM, LPARAM) {
   OPENFILENAME ofn = FileRecord(window, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, nullptr);
   ofn.lpstrFilter = szExportFilter;
   ofn.lpstrFile = path;
+  ofn.lpstrTitle = "Export";
   if (!GetSaveFileName(&ofn)) return 0;
   // A name typed without a known extension gets the chosen type's.
   if (!HasExtension(path, ExportTypes[0]) && !HasExtension(path, ExportTypes[1])) {

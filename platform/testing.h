@@ -17,6 +17,9 @@ namespace testing_hook {
 using DialogCallback = std::function<void(HWND dialog)>;
 void SetDialogCallback(DialogCallback callback);
 void ClearDialogCallback();
+// Calls the callback from a message pump (GetMessage, PeekMessage) once the
+// time has passed, as a user's action at that moment would come.
+void CallLater(int milliseconds, std::function<void()> callback);
 
 // Dispatches everything queued (applying the accelerator table to messages
 // for accelWindow, as the program's loop does) until the queue is idle and

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/attributes.h"
 #include "app/drwt.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
@@ -69,7 +70,7 @@ bool PrintPage(HDC printer, Drawing* dwg) {
   if (Escape(printer, STARTDOC, static_cast<int>(std::strlen(szPrintJobName)), szPrintJobName, nullptr) <= 0)
     return false;
   if (ReverseTextAngle) ReverseTextAngle = 2;
-  if (dwg) dwg->DrawFigure("MAIN");
+  if (dwg) DrawFigureOn(dwg, "MAIN");
   if (ReverseTextAngle == 2) ReverseTextAngle = 1;
   if (Escape(printer, NEWFRAME, 0, nullptr, nullptr) <= 0) return false;
   return Escape(printer, ENDDOC, 0, nullptr, nullptr) > 0;

@@ -21,6 +21,19 @@ bool CullOutsideSurface = true;
 namespace {
 // A pass of Zoom Extents that only measures what a redraw would draw.
 bool MeasureOnly = false;
+
+// While a figure is drawn, the pen of the last element stays selected in
+// hDrawDC, and the next element with the same style, width and colour
+// draws with it: most elements of a drawing share a few pens. The DC gets
+// its own pen back when the figure is done.
+struct SharedPen {
+  int figures = 0;  // walks of figures in progress (an insert nests one)
+  HDC dc = 0;
+  HPEN pen = 0;
+  HGDIOBJ original = 0;
+  int style = 0, width = 0;
+  COLORREF color = 0;
+} Shared;
 }  // namespace
 
 double WinXMin = 0.0, WinYMin = 0.0, WinXMax = 0.0, WinYMax = 0.0;
@@ -298,11 +311,15 @@ int LogicalWidth(double width) {
   return width < kLogMax ? Trunc(width) : static_cast<int>(kLogMax);
 }
 
+// The width of a pen of that style: dashed and dotted pens are always thin.
+int ScaledWidth(int style, double width) {
+  return style == PS_SOLID || style == PS_NULL || style == PS_INSIDEFRAME ? LogicalWidth(width) : 0;
+}
+
 }  // namespace
 
 HPEN CreateScaledPen(int style, double width, COLORREF color) {
-  int w = style == PS_SOLID || style == PS_NULL || style == PS_INSIDEFRAME ? LogicalWidth(width) : 0;
-  return CreatePen(style, w, color);
+  return CreatePen(style, ScaledWidth(style, width), color);
 }
 
 void DrawLine(HDC dc, double x1, double y1, double x2, double y2) {
@@ -481,6 +498,15 @@ class WindowDrawDC {
 
 }  // namespace
 
+void DrawFigureOn(Drawing* dwg, const char* name) {
+  if (Shared.figures++ == 0) Shared.dc = hDrawDC;
+  dwg->DrawFigure(name);
+  if (--Shared.figures > 0 || !Shared.pen) return;
+  SelectObject(Shared.dc, Shared.original);
+  DeleteObject(Shared.pen);
+  Shared.pen = 0;
+}
+
 void ReDraw(HWND window, Drawing* dwg) {
   ErasedBoxes.clear();  // everything is drawn again
   PAINTSTRUCT paint;
@@ -494,7 +520,7 @@ void ReDraw(HWND window, Drawing* dwg) {
   HGDIOBJ oldBrush = SelectObject(hDrawDC, GetStockObject(WHITE_BRUSH));
   Rectangle(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   SelectObject(hDrawDC, oldBrush);
-  if (dwg) dwg->DrawFigure("MAIN");
+  if (dwg) DrawFigureOn(dwg, "MAIN");
 }
 
 namespace {
@@ -504,7 +530,7 @@ void MeasureExtents(HWND window, Drawing* dwg) {
   if (!dwg) return;
   WindowDrawDC dc(window);
   MeasureOnly = true;
-  dwg->DrawFigure("MAIN");
+  DrawFigureOn(dwg, "MAIN");
   MeasureOnly = false;
 }
 
@@ -530,7 +556,7 @@ void ZoomExtents(HWND window, Drawing* dwg) {
 
 void ShowSelection(HWND window, Drawing* dwg) {
   WindowDrawDC dc(window);
-  dwg->DrawFigure("SELECT");
+  DrawFigureOn(dwg, "SELECT");
 }
 
 void EraseSelection(HWND window, Drawing* dwg) {
@@ -555,7 +581,7 @@ int RepaintErased(HWND window, Drawing* dwg) {
     {
       WindowDrawDC dc(window);
       RepaintingErased = true;
-      dwg->DrawFigure("MAIN");
+      DrawFigureOn(dwg, "MAIN");
       RepaintingErased = false;
     }
     if (drawingOn) hDrawDC = drawingOn;
@@ -571,12 +597,21 @@ namespace {
 
 COLORREF DrawColor(const DwgElement& element) { return element.GetSelect() ? SelectColor : element.GetColor(); }
 
-// A pen made for one draw, selected into hDrawDC and deleted afterwards.
+// A pen for one draw, selected into hDrawDC: the shared one when a figure
+// is being drawn into hDrawDC, else one made for the draw and deleted after.
 class ScopedPen {
  public:
-  ScopedPen(int style, double width, COLORREF color)
-      : pen_(CreateScaledPen(style, width, color)), old_(SelectObject(hDrawDC, pen_)) {}
+  ScopedPen(int style, double width, COLORREF color) {
+    const int w = ScaledWidth(style, width);
+    if (Shared.figures > 0 && Shared.dc == hDrawDC) {
+      Share(style, w, color);
+      return;
+    }
+    pen_ = CreatePen(style, w, color);
+    old_ = SelectObject(hDrawDC, pen_);
+  }
   ~ScopedPen() {
+    if (!pen_) return;
     SelectObject(hDrawDC, old_);
     DeleteObject(pen_);
   }
@@ -584,8 +619,23 @@ class ScopedPen {
   ScopedPen& operator=(const ScopedPen&) = delete;
 
  private:
-  HPEN pen_;
-  HGDIOBJ old_;
+  static void Share(int style, int width, COLORREF color) {
+    if (Shared.pen && Shared.style == style && Shared.width == width && Shared.color == color) return;
+    HPEN pen = CreatePen(style, width, color);
+    HGDIOBJ previous = SelectObject(hDrawDC, pen);
+    if (Shared.pen) {
+      DeleteObject(Shared.pen);
+    } else {
+      Shared.original = previous;
+    }
+    Shared.pen = pen;
+    Shared.style = style;
+    Shared.width = width;
+    Shared.color = color;
+  }
+
+  HPEN pen_ = 0;
+  HGDIOBJ old_ = 0;
 };
 
 class ScopedNullBrush {

@@ -53,6 +53,9 @@ void ShowSelection(HWND window, Drawing* drawing);
 void EraseSelection(HWND window, Drawing* drawing);
 void DeleteSelection(HWND window, Drawing* drawing);
 void DrawElement(Drawing* drawing, DwgElement* element);
+// Draws the figure into hDrawDC, as Drawing::DrawFigure does; elements with
+// the same pen share one, which the DC gives back at the end.
+void DrawFigureOn(Drawing* drawing, const char* name);
 // Erasing paints the element's pixels white, and with them the pixels of
 // whatever it crossed. Draws again, from the figure "MAIN", every element
 // that touches what was erased since the window was last repainted; 1 when

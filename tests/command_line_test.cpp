@@ -107,7 +107,7 @@ TEST(CommandLineWords, UsageErrorsSayWhatIsWrong) {
       {{"--plot", "a.pdf", "--scale", "nan", "PLAN.DWG"}, "not nan"},
       {{"--plot", "a.pdf", "--scale", "12mm", "PLAN.DWG"}, "not 12mm"},
       {{"--plot", "a.pdf", "--scale", "1,5", "PLAN.DWG"}, "not 1,5"},
-      {{"--export", "PLAN.TXT", "PLAN.DWG"}, "--export writes .dwg files, not PLAN.TXT"},
+      {{"--export", "PLAN.TXT", "PLAN.DWG"}, "--export writes .dwg, .dxf, .svg files, not PLAN.TXT"},
       {{"--export", ".dwg", "PLAN.DWG"}, "not .dwg"},  // an extension alone names no file
   };
   for (const Case& c : cases) {
@@ -244,7 +244,7 @@ TEST_F(Program, HelpAndVersionGoToStandardOutput) {
   ProgramRun help = Batch("--help");
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* part : {"[BLOCKSIZE BLOCKS] [FILE.DWG]", "--plot OUT.pdf [--fit] [--scale UNITS_PER_INCH] FILE.DWG",
+  for (const char* part : {"[BLOCKSIZE BLOCKS] [FILE]", "--plot OUT.pdf [--fit] [--scale UNITS_PER_INCH] FILE",
                            "--export OUT FILE", "51200 100", "DRAFTWRIGHT_PROFILE", "--version"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   ProgramRun version = Batch("--version");
@@ -278,6 +278,25 @@ TEST_F(Program, ExportRewritesTheDrawingWithoutADisplay) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(TypesIn(In("COPY.dwg")), TypesIn(path_));
   EXPECT_EQ(file_bytes::Get(In("COPY.dwg")), file_bytes::Get(path_));
+}
+
+TEST_F(Program, ExportWritesDxfAndSvgAndExportAndPlotTakeADxfFile) {
+  ProgramRun toDxf = Batch("--export '" + In("PLAN.dxf") + "' '" + path_ + "'");
+  EXPECT_EQ(toDxf.code, 0) << toDxf.err;
+  EXPECT_EQ(file_bytes::Get(In("PLAN.dxf")).rfind("999\ndxflib", 0), 0u);
+  // Back to a drawing file: the main figure's records byte for byte (after
+  // the header, whose window is now the extents).
+  ProgramRun back = Batch("--export '" + In("BACK.DWG") + "' '" + In("PLAN.dxf") + "'");
+  EXPECT_EQ(back.code, 0) << back.err;
+  EXPECT_EQ(back.err, "Draftwright: Imported 2 elements.\n");
+  const size_t header = 102, records = 9 + 50 + 34;
+  EXPECT_EQ(file_bytes::Get(In("BACK.DWG")).substr(header, records), file_bytes::Get(path_).substr(header, records));
+  ProgramRun svg = Batch("--export '" + In("PLAN.SVG") + "' '" + path_ + "'");
+  EXPECT_EQ(svg.code, 0) << svg.err;
+  EXPECT_NE(file_bytes::Get(In("PLAN.SVG")).find("<svg"), std::string::npos);
+  ProgramRun plot = Batch("--plot '" + In("PLAN.pdf") + "' '" + In("PLAN.dxf") + "'");
+  EXPECT_EQ(plot.code, 0) << plot.err;
+  EXPECT_EQ(file_bytes::Get(In("PLAN.pdf")).rfind("%PDF", 0), 0u);
 }
 
 TEST_F(Program, ADrawingThatCannotBeReadFailsWithTheReadersMessage) {

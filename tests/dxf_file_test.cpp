@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -269,6 +271,88 @@ TEST_F(DxfFileTest, DamagedFilesAreRefusedWithAMessage) {
     ASSERT_EQ(test_support::UnansweredDialogs().size(), before + 1);
     EXPECT_NE(test_support::UnansweredDialogs().back().find(c.message), std::string::npos)
         << test_support::UnansweredDialogs().back();
+  }
+}
+
+// Damaged copies of the fixture: bytes changed, numbers replaced by extreme
+// ones, lines dropped (which puts values where codes belong), the file cut.
+// Each is refused with a message or imported; none crashes or hangs (the
+// sanitizer build runs this too). DRAFTWRIGHT_FUZZ_RUNS asks for more.
+TEST_F(DxfFileTest, DamagedCopiesOfAFixtureAreRefusedOrImportedWithoutHarm) {
+  const std::string whole = file_bytes::Get(FixtureDir + "entities.dxf");
+  std::vector<size_t> lineStarts{0};
+  for (size_t i = 0; i + 1 < whole.size(); ++i)
+    if (whole[i] == '\n') lineStarts.push_back(i + 1);
+  const char* extremes[] = {"1e308", "-1e308", "nan", "inf", "99999999999", "-2147483649", "", "1e-320", "x", "9e9"};
+  const char* env = std::getenv("DRAFTWRIGHT_FUZZ_RUNS");
+  const int runs = env ? std::atoi(env) : 200;
+  std::mt19937 random(20261231);
+  int imported = 0, refused = 0;
+  for (int run = 0; run < runs; ++run) {
+    std::string bytes = whole;
+    const int damages = 1 + static_cast<int>(random() % 4);
+    for (int d = 0; d < damages; ++d) {
+      const size_t line = lineStarts[random() % lineStarts.size()];
+      if (line >= bytes.size()) continue;  // cut off by an earlier damage
+      const size_t end = std::min(bytes.find('\n', line), bytes.size());
+      switch (random() % 4) {
+        case 0: bytes[std::min(line + random() % 8, bytes.size() - 1)] = static_cast<char>(random()); break;
+        case 1: bytes.replace(line, end - line, extremes[random() % std::size(extremes)]); break;
+        case 2: bytes.erase(line, std::min(end + 1, bytes.size()) - line); break;
+        default: bytes.resize(std::min(bytes.size(), line + random() % 64));
+      }
+    }
+    SCOPED_TRACE(run);
+    if (ImportText(bytes))
+      ++imported;
+    else
+      ++refused;
+    EXPECT_LE(Elements(other_ ? other_->GetCurrFigure() : drawing_->GetCurrFigure()).size(), 4000000u);
+  }
+  std::printf("%d damaged copies: %d imported, %d refused\n", runs, imported, refused);
+}
+
+TEST_F(DxfFileTest, EllipseBecomesLinesWithinAThousandthOfItsSize) {
+  // Centre (5, 5), major axis 10 along x, minor 5: the whole ellipse.
+  ASSERT_EQ(
+      ImportText(DxfWith("  0\nELLIPSE\n 10\n5\n 20\n5\n 11\n10\n 21\n0\n 40\n0.5\n 41\n0\n 42\n6.283185307179586\n")),
+      1);
+  const std::vector<Element*> lines = Elements(other_->GetCurrFigure());
+  ASSERT_GE(lines.size(), 20u);
+  for (Element* e : lines) {
+    ASSERT_EQ(e->GetType(), TypeLine);
+    auto* l = static_cast<LineElem*>(e);
+    // Each end on the ellipse, and the middle of each chord close to it.
+    for (double t : {0.0, 0.5, 1.0}) {
+      const double x = l->GetPosition().GetX() + t * (l->GetEndPoint().GetX() - l->GetPosition().GetX()) - 5;
+      const double y = l->GetPosition().GetY() + t * (l->GetEndPoint().GetY() - l->GetPosition().GetY()) - 5;
+      const double r = std::hypot(x / 10, y / 5);  // 1 on the ellipse
+      EXPECT_NEAR(r, 1.0, t == 0.5 ? 0.001 : 1e-12);
+    }
+  }
+}
+
+TEST_F(DxfFileTest, MTextFormattingIsDroppedAndItsLinesSplit) {
+  struct Case {
+    const char* mtext;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"{\\fArial|b1|i0;Bold} and \\H2.5x;big", {"Bold and big"}},
+      {"one\\Ptwo\\P\\Pfour", {"one", "two", "four"}},
+      {"1\\S1^2; inch\\~wide", {"11/2 inch wide"}},
+      {"braces \\{kept\\} and back\\\\slash", {"braces {kept} and back\\slash"}},
+      {"\\LUnder\\l and \\U+00B0 degree", {"Under and \xB0 degree"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mtext);
+    ASSERT_EQ(ImportText(DxfWith(Fmt("  0\nMTEXT\n 10\n0\n 20\n0\n 40\n1\n  1\n%s\n", c.mtext))), 1);
+    std::vector<std::string> texts;
+    for (Element* e : Elements(other_->GetCurrFigure())) {
+      char text[130] = "";
+      static_cast<TextElem*>(e)->GetText()->GetString(text);
+      texts.push_back(text);
+    }
+    EXPECT_EQ(texts, c.lines);
   }
 }
 

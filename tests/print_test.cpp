@@ -96,6 +96,138 @@ int RowWithLongestRun(const Gray& image, int near, int reach = 4) {
   return best;
 }
 
+// The printer layer itself: a "pdf" DC, its capabilities and its escapes.
+class PrinterDC : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/dwprint-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    pdf_ = dir_ / "page.pdf";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  HDC Open() { return CreateDC("pdf", "PDF", pdf_.c_str(), nullptr); }
+  static int Start(HDC dc) { return Escape(dc, STARTDOC, 21, szPrintJobName, nullptr); }
+  static int Frame(HDC dc) { return Escape(dc, NEWFRAME, 0, nullptr, nullptr); }
+  static int End(HDC dc) { return Escape(dc, ENDDOC, 0, nullptr, nullptr); }
+
+  fs::path dir_, pdf_;
+};
+
+TEST_F(PrinterDC, ThePdfPageIsLetterOrA4LessAQuarterInchAllRound) {
+  struct Case {
+    const char* profile;
+    int width, height;  // dots at 600 an inch
+  } cases[] = {
+      {"[intl]\niMeasure=1\n", 8 * 600, 10 * 600 + 300},
+      {"[intl]\niMeasure=0\n", static_cast<int>((210.0 / 25.4 - 0.5) * 600),
+       static_cast<int>((297.0 / 25.4 - 0.5) * 600)},
+  };
+  for (const Case& c : cases) {
+    ScopedProfile profile(c.profile);
+    HDC dc = Open();
+    ASSERT_NE(dc, 0u);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 600);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 600);
+    // A4 is held in whole points.
+    EXPECT_NEAR(GetDeviceCaps(dc, HORZRES), c.width, 3) << c.profile;
+    EXPECT_NEAR(GetDeviceCaps(dc, VERTRES), c.height, 3) << c.profile;
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_FALSE(fs::exists(pdf_)) << "a job never started writes nothing";
+  }
+}
+
+TEST_F(PrinterDC, DriversRefuseWhatTheyCannotUse) {
+  EXPECT_EQ(CreateDC("nodriver", "PDF", pdf_.c_str(), nullptr), 0u);
+  EXPECT_EQ(CreateDC("pdf", "PDF", "", nullptr), 0u);
+  EXPECT_EQ(CreateDC("cups", "no-such-queue-here", "x", nullptr), 0u);
+  EXPECT_EQ(CreateDC(nullptr, "PDF", pdf_.c_str(), nullptr), 0u);
+  EXPECT_NE(CreateDC("PDF", "PDF", pdf_.c_str(), nullptr), 0u) << "driver names ignore case";
+  EXPECT_FALSE(DeleteDC(0));
+}
+
+TEST_F(PrinterDC, EscapesComeInTheirOrder) {
+  HDC dc = Open();
+  EXPECT_EQ(Frame(dc), SP_ERROR) << "no page before the job starts";
+  EXPECT_EQ(End(dc), SP_ERROR);
+  EXPECT_EQ(Escape(dc, 12345, 0, nullptr, nullptr), 0) << "an escape the printer does not know";
+  ASSERT_GT(Start(dc), 0);
+  EXPECT_EQ(Start(dc), SP_ERROR) << "one job per DC";
+  MoveTo(dc, 0, 0);
+  LineTo(dc, 600, 600);
+  EXPECT_GT(Frame(dc), 0);
+  EXPECT_GT(End(dc), 0);
+  EXPECT_EQ(End(dc), SP_ERROR);
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_TRUE(fs::exists(pdf_));
+  EXPECT_NE(Output("pdfinfo " + Quoted(pdf_) + " 2>/dev/null").find("Draftwright: Printing"), std::string::npos)
+      << "the job's name is the document's title";
+}
+
+TEST_F(PrinterDC, EachFrameEndsAPage) {
+  HDC dc = Open();
+  ASSERT_GT(Start(dc), 0);
+  for (int page = 0; page < 2; ++page) {
+    MoveTo(dc, 0, 0);
+    LineTo(dc, 600, 600);
+    EXPECT_GT(Frame(dc), 0);
+  }
+  EXPECT_GT(End(dc), 0);
+  DeleteDC(dc);
+  EXPECT_NE(Output("pdfinfo " + Quoted(pdf_) + " 2>/dev/null").find("Pages:           2"), std::string::npos);
+}
+
+TEST_F(PrinterDC, AJobNotEndedOrThatCannotBeWrittenLeavesNoFile) {
+  HDC dc = Open();
+  ASSERT_GT(Start(dc), 0);
+  LineTo(dc, 600, 600);
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_FALSE(fs::exists(pdf_));
+  EXPECT_TRUE(fs::is_empty(dir_)) << "nor any half-written one";
+
+  HDC lost = CreateDC("pdf", "PDF", (dir_ / "missing" / "page.pdf").c_str(), nullptr);
+  ASSERT_NE(lost, 0u);
+  EXPECT_EQ(Start(lost), SP_ERROR);
+  DeleteDC(lost);
+}
+
+// The abort procedure's calls, and what it answers from the call given.
+std::vector<HDC> abortCalls;
+size_t goOnUntil = 0;
+BOOL CountingAbortProc(HDC dc, int) {
+  abortCalls.push_back(dc);
+  return abortCalls.size() < goOnUntil;
+}
+
+TEST_F(PrinterDC, TheAbortProcedureIsAskedWhileThePageIsDrawnAndCanStopTheJob) {
+  HDC dc = Open();
+  abortCalls.clear();
+  goOnUntil = 1000;
+  Escape(dc, SETABORTPROC, 0, reinterpret_cast<FARPROC>(CountingAbortProc), nullptr);
+  ASSERT_GT(Start(dc), 0);
+  for (int i = 0; i < 10000; ++i) LineTo(dc, i % 600, 0);
+  EXPECT_GE(abortCalls.size(), 10u) << "asked every few hundred calls at least";
+  EXPECT_EQ(abortCalls.front(), dc);
+  EXPECT_GT(Frame(dc), 0);
+  EXPECT_GT(End(dc), 0);
+  DeleteDC(dc);
+  EXPECT_TRUE(fs::exists(pdf_));
+  fs::remove(pdf_);
+
+  // Answered 0, the job stops: nothing more is asked and nothing written.
+  dc = Open();
+  abortCalls.clear();
+  goOnUntil = 2;
+  Escape(dc, SETABORTPROC, 0, reinterpret_cast<FARPROC>(CountingAbortProc), nullptr);
+  ASSERT_GT(Start(dc), 0);
+  for (int i = 0; i < 10000; ++i) LineTo(dc, i % 600, 0);
+  EXPECT_EQ(abortCalls.size(), 2u);
+  EXPECT_EQ(Frame(dc), SP_APPABORT);
+  EXPECT_EQ(End(dc), SP_ERROR);
+  DeleteDC(dc);
+  EXPECT_FALSE(fs::exists(pdf_));
+}
+
 class Plot : public ProgramWindow {
  protected:
   void SetUp() override {
@@ -325,8 +457,10 @@ TEST_F(Plot, ThePlotsPushAndPopLeaveEveryPreviousViewAsItWas) {
   const double logWidth = LogWidth, logHeight = LogHeight;
 
   ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 0.0, 0, 0.0, 10.0, 10.0), 1);
+  const HDC drawDC = hDrawDC;
   for (int fit : {0, 1}) {
     ASSERT_EQ(DwgPlot(Main(), drawing, fit), 0);
+    EXPECT_EQ(hDrawDC, drawDC) << "elements draw into the window again";
     EXPECT_EQ(LogWidth, logWidth);
     EXPECT_EQ(LogHeight, logHeight);
     EXPECT_DOUBLE_EQ(WinXMin, view[0]);
@@ -385,13 +519,40 @@ TEST_F(Plot, FilePlotAsksForTheScaleThenPlotsOrSaysItCouldNot) {
   EXPECT_EQ(said, std::vector<std::string>{"Could not plot drawing"});
 }
 
+TEST_F(Plot, ARepaintAskedForDuringThePlotWaitsForItsEnd) {
+  // Enough elements that the abort procedure pumps messages mid-page.
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(drawing->AddLine(0, 0, 10.0, 10.0, 0, 0.0, 20.0, 10.0), 1);
+  ASSERT_EQ(drawing->AddLine(0, 0, 100.0, 200.0, 0, 0.0, 300.0, 200.0), 1);
+  SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+  InvalidateRect(Main(), nullptr, TRUE);
+  ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  // The last line reached the page, drawn after the repaint was asked for.
+  constexpr int Dpi = 100;
+  const Gray page = Rasterize(pdf_, Dpi);
+  EXPECT_NEAR(LongestRunInRow(page, RowWithLongestRun(page, PageY(200.0, 0.0, Dpi))).Length(), 2 * Dpi, 2);
+  // The window is repainted afterwards, with its own view.
+  Pump();
+  double x = 200.0, y = 200.0;
+  WPtoLP(&x, &y);
+  POINT p{static_cast<int>(x), static_cast<int>(y)};
+  HDC dc = GetDC(Main());
+  LPtoDP(dc, &p, 1);
+  ReleaseDC(Main(), dc);
+  EXPECT_EQ(testing_hook::SurfacePixel(Main(), p.x, p.y), RGB(0, 0, 0));
+}
+
 // A window of the test's own that clicks Cancel in the cancel dialog when
 // its message comes: posted before the plot, it comes with the first turn
 // of the abort procedure, once the page is well under way.
 constexpr UINT WM_CLICKCANCEL = WM_USER + 50;
 int cancelClicks = 0;
+std::string cancelCaption;
+std::vector<std::string> cancelTexts;
 LRESULT CancellerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_CLICKCANCEL) return DefWindowProc(window, message, wParam, lParam);
+  cancelCaption = testing_hook::WindowText(hDlgPrint);
+  cancelTexts = testing_hook::DialogStaticTexts(hDlgPrint);
+  EXPECT_FALSE(IsWindowEnabled(hMainWnd)) << "the main window waits for the plot";
   if (hDlgPrint && testing_hook::ClickButton(hDlgPrint, IDCANCEL)) ++cancelClicks;
   return 0;
 }
@@ -409,6 +570,8 @@ TEST_F(Plot, CancelDuringALongPlotStopsItAndLeavesTheWindowUsable) {
 
   EXPECT_EQ(DwgPlot(Main(), drawing, 0), 1) << "a cancelled plot has not been plotted";
   EXPECT_EQ(cancelClicks, 1) << "the cancel dialog takes clicks while the main window is disabled";
+  EXPECT_EQ(cancelCaption, "Draftwright");
+  EXPECT_EQ(cancelTexts, std::vector<std::string>{"Cancel Printing"});
   EXPECT_EQ(bUserAbort, 1);
   EXPECT_FALSE(fs::exists(pdf_)) << "a cancelled job writes nothing";
   EXPECT_EQ(hDlgPrint, 0u);

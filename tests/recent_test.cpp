@@ -91,13 +91,14 @@ TEST_F(RecentFiles, SavedAndOpenedDrawingsAreListedNewestFirstAboveExit) {
 }
 
 TEST_F(RecentFiles, OnlyTheLastFourAreKeptAndTheyOutliveTheProgram) {
+  const size_t bare = FileMenu().size();
   for (const char* name : {"1.DWG", "2.DWG", "3.DWG", "4.DWG", "5.DWG"}) SaveAs(name);
   const std::vector<std::string> expected = {"&1 " + PathOf("5.DWG"), "&2 " + PathOf("4.DWG"), "&3 " + PathOf("3.DWG"),
                                              "&4 " + PathOf("2.DWG")};
   EXPECT_EQ(RecentItems(), expected);
   Restart();
   EXPECT_EQ(RecentItems(), expected);
-  EXPECT_EQ(FileMenu().size(), 8u + 5u);
+  EXPECT_EQ(FileMenu().size(), bare + 5);  // four drawings and a separator
 }
 
 TEST_F(RecentFiles, AFileThatHasGoneIsReportedAndDropped) {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -67,6 +68,10 @@ using namespace qtplat;
 namespace testing_hook {
 
 void SetDialogCallback(DialogCallback callback) { Callback() = std::move(callback); }
+
+void CallLater(int milliseconds, std::function<void()> callback) {
+  QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(callback));
+}
 void ClearDialogCallback() { Callback() = nullptr; }
 
 bool PumpUntilIdle(HWND accelWindow, HACCEL accelerators) {
