@@ -250,7 +250,7 @@ TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
       {IDC_PT_BOX, false, true, true, true},      // box
   };
   for (const auto& c : cases) {
-    RECT r{};
+    RECT r{}, ink{10000, 10000, -1, -1};
     bool centre = false, leftMiddle = false, topLeft = false, topMiddle = false;
     Answer([&](HWND dialog) {
       ClickButton(dialog, c.button);
@@ -258,6 +258,10 @@ TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
       HWND preview = GetDlgItem(dialog, IDC_PT_PREVIEW);
       EXPECT_EQ(PointPreview, preview);
       GetClientRect(preview, &r);
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+          if (testing_hook::SurfacePixel(preview, x, y) == RGB(0, 0, 0))
+            ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
       int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
       centre = BlackNear(preview, cx, cy);
       leftMiddle = BlackNear(preview, r.left, cy);
@@ -269,6 +273,8 @@ TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
     int type = 1;
     GetPointType(Main(), &type);
     EXPECT_GT(r.right, 10) << c.button;
+    EXPECT_EQ(r.right - r.left, r.bottom - r.top) << "the preview is square";
+    EXPECT_EQ(ink.right - ink.left, ink.bottom - ink.top) << c.button << ": the marker is as wide as it is high";
     EXPECT_EQ(centre, c.centre) << c.button;
     EXPECT_EQ(leftMiddle, c.leftMiddle) << c.button;
     EXPECT_EQ(topLeft, c.topLeft) << c.button;

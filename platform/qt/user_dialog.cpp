@@ -396,11 +396,11 @@ struct BaseUnits {
   int y;
 };
 
-BaseUnits BaseUnitsOf(const QFont& font) {
-  QFontMetrics metrics(font);
-  int alphabet = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  return BaseUnits{(alphabet / 26 + 1) / 2, metrics.height()};
-}
+// Dialog units are fixed by the system font's character cell, as the
+// platform defines it for the screen: 8 pixels wide and 16 high, so that a
+// dialog unit is as wide as a vertical one is high, whatever font a dialog
+// writes its texts in.
+constexpr BaseUnits SystemFontCell = {8, 16};
 
 QRect ToPixels(const BaseUnits& units, int x, int y, int width, int height) {
   return QRect(x * units.x / 4, y * units.y / 8, width * units.x / 4, height * units.y / 8);
@@ -409,7 +409,7 @@ QRect ToPixels(const BaseUnits& units, int x, int y, int width, int height) {
 HWND CreateDialogWindow(const DialogDescription& description, HWND owner, DLGPROC procedure, HINSTANCE instance) {
   Window* ownerWindow = TopLevelOf(FindWindow(owner));
   QFont font = DialogFont();
-  BaseUnits units = BaseUnitsOf(font);
+  const BaseUnits units = SystemFontCell;
   auto pixels = [&](int x, int y, int w, int h) {
     return description.inPixels ? QRect(x, y, w, h) : ToPixels(units, x, y, w, h);
   };
