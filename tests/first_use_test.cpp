@@ -372,3 +372,25 @@ TEST_F(FirstUse, TheKeyboardGoesBackToTheMainWindowAfterAFileDialog) {
   EXPECT_EQ(SpcMouse, LineElemInput);
   DoCursor(Main(), WM_CANCELINPUT, 0, 0);
 }
+
+// ---- Smaller things ----
+
+TEST_F(FirstUse, AValueTooLongForTheFieldReopensInExponentForm) {
+  UseNumbers('.', 3);
+  const double saved = PointSize;
+  Answer([](HWND dialog) {
+    testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, "1e28");
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  Command(IDM_POINTSIZE);
+  EXPECT_EQ(PointSize, 1e28);
+  std::string shown;
+  Answer([&shown](HWND dialog) {
+    shown = testing_hook::DialogItemText(dialog, IDC_INPUT_VALUE);
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  Command(IDM_POINTSIZE);
+  EXPECT_EQ(shown, "1.000e+28");
+  EXPECT_EQ(PointSize, 1e28) << "OK on what it shows keeps the value";
+  PointSize = saved;
+}
