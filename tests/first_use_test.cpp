@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -393,4 +394,24 @@ TEST_F(FirstUse, AValueTooLongForTheFieldReopensInExponentForm) {
   EXPECT_EQ(shown, "1.000e+28");
   EXPECT_EQ(PointSize, 1e28) << "OK on what it shows keeps the value";
   PointSize = saved;
+}
+
+TEST_F(FirstUse, TheAboutBoxFrameIsWholeUnderItsTexts) {
+  Answer([](HWND dialog) {
+    Screenshot(dialog, "AboutBox");
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  Command(IDM_ABOUT);
+  ASSERT_EQ(Opened(), 1);
+  // The texts of rows 0, 20, 48 and 60 span the whole width; the frame's
+  // line runs unbroken past them on both sides, as along the top and foot.
+  const QImage shot(
+      QString::fromStdString((std::filesystem::path(DRAFTWRIGHT_TEST_OUTPUT) / "dialogs" / "AboutBox.png").string()));
+  ASSERT_FALSE(shot.isNull());
+  const QRgb line = shot.pixel(0, 0);
+  EXPECT_NE(line, shot.pixel(shot.width() / 2, shot.height() / 2)) << "a frame unlike the face";
+  int broken = 0;
+  for (int y = 0; y < shot.height(); ++y) broken += shot.pixel(0, y) != line || shot.pixel(shot.width() - 1, y) != line;
+  for (int x = 0; x < shot.width(); ++x) broken += shot.pixel(x, 0) != line || shot.pixel(x, shot.height() - 1) != line;
+  EXPECT_EQ(broken, 0);
 }

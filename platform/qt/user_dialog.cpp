@@ -142,7 +142,7 @@ class StaticWidget : public SurfaceWidget {
 // Escape that no control takes reach it.
 class DialogWidget : public SurfaceWidget {
  public:
-  DialogWidget(HWND handle, QWidget* parent, bool framed) : SurfaceWidget(handle, parent), framed_(framed) {
+  DialogWidget(HWND handle, QWidget* parent) : SurfaceWidget(handle, parent) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(false);
   }
@@ -161,11 +161,6 @@ class DialogWidget : public SurfaceWidget {
     event->ignore();
     if (IsSystemCloseEnabled(handle())) PostMessage(handle(), WM_CLOSE, 0, 0);
   }
-  void paintOverlay(QPainter& painter) override {
-    if (!framed_) return;
-    painter.setPen(palette().color(QPalette::Shadow));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  }
 
  private:
   // Enter chooses the push button that has the focus, else the default push
@@ -180,8 +175,26 @@ class DialogWidget : public SurfaceWidget {
         return static_cast<WORD>(c->id);
     return IDOK;
   }
+};
 
-  bool framed_;
+// The frame of a dialog without a caption, which no window manager draws:
+// a line around its edge, above its controls, so that a control as wide as
+// the dialog does not cover it. Clicks go through to what lies under it.
+class DialogFrame : public QWidget {
+ public:
+  explicit DialogFrame(QWidget* dialog) : QWidget(dialog) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(dialog->rect());
+    raise();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
 };
 
 // Shows the stored check state; plain buttons never change it themselves.
@@ -428,7 +441,7 @@ HWND CreateDialogWindow(const DialogDescription& description, HWND owner, DLGPRO
 
   QWidget* parentWidget = ownerWindow ? ownerWindow->top : nullptr;
   bool captioned = (description.style & WS_CAPTION) == WS_CAPTION;
-  auto* widget = new DialogWidget(handle, parentWidget, !captioned);
+  auto* widget = new DialogWidget(handle, parentWidget);
   Qt::WindowFlags flags = Qt::Dialog;
   if (!captioned)
     flags |= Qt::FramelessWindowHint;
@@ -458,6 +471,7 @@ HWND CreateDialogWindow(const DialogDescription& description, HWND owner, DLGPRO
   }
   // Group boxes lie under the buttons they frame.
   for (QGroupBox* group : widget->findChildren<QGroupBox*>()) group->lower();
+  if (!captioned) new DialogFrame(widget);
   return handle;
 }
 
