@@ -415,3 +415,28 @@ TEST_F(FirstUse, TheAboutBoxFrameIsWholeUnderItsTexts) {
   for (int x = 0; x < shot.width(); ++x) broken += shot.pixel(x, 0) != line || shot.pixel(x, shot.height() - 1) != line;
   EXPECT_EQ(broken, 0);
 }
+
+TEST_F(FirstUse, ArrowKeysMoveAmongTheRadioButtonsAsSoonAsADialogOpens) {
+  const struct {
+    UINT command;
+    int* value;
+    int start, afterDown, afterUp;
+  } cases[] = {
+      {IDM_POINTTYPE, &PointType, 3, 4, 2}, {IDM_LINETYPE, &LineType, 0, 1, 4},  // round the group's end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const int saved = *c.value;
+    for (const bool down : {true, false}) {
+      *c.value = c.start;
+      Answer([down](HWND dialog) {
+        testing_hook::PressKey(dialog, down ? Qt::Key_Down : Qt::Key_Up);
+        testing_hook::PumpUntilIdle();
+        testing_hook::ClickButton(dialog, IDOK);
+      });
+      Command(c.command);
+      EXPECT_EQ(*c.value, down ? c.afterDown : c.afterUp);
+    }
+    *c.value = saved;
+  }
+}

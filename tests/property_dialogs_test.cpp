@@ -55,7 +55,7 @@ const RadioDialogCase radioDialogs[] = {
      "Select Line Type",
      {"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot", "OK", "Cancel"},
      GetLineType,
-     IDC_LT_GROUP,
+     IDC_LT_SOLID,  // the focus given to its group goes to its marked button
      7,
      {IDC_LT_SOLID},
      0,
@@ -66,7 +66,7 @@ const RadioDialogCase radioDialogs[] = {
      "Select Point Type",
      {"Plus", "X", "Circle", "Box", "OK", "Cancel"},
      GetPointType,
-     IDC_PT_GROUP,
+     IDC_PT_PLUS,  // the focus given to its group goes to its marked button
      0,
      {IDC_PT_PLUS},
      1,
@@ -78,7 +78,7 @@ const RadioDialogCase radioDialogs[] = {
      {"Line Color", "Line Type", "Line Width", "Text Font", "Text Angle", "Text Orientation", "Text Justification",
       "Point Color", "Point Type", "Point Size", "OK", "Cancel"},
      GetEditType,
-     IDC_EDITTYPE_GROUP,
+     PropTextFont,  // the focus given to its group goes to its marked button
      PropTextFont,
      {PropTextFont},
      PropTextFont,
@@ -89,7 +89,7 @@ const RadioDialogCase radioDialogs[] = {
      "Element Snap Mode",
      {"None", "End", "Center", "Point", "OK", "Cancel"},
      GetElemSnap,
-     IDC_SNAP_GROUP,
+     SnapNone,  // the focus given to its group goes to its marked button
      SnapNone,
      {SnapNone},
      SnapNone,

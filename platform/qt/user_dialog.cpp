@@ -247,6 +247,21 @@ bool TakesFocus(const Window* w) {
          w->top && w->top->isEnabled() && w->top->isVisible();
 }
 
+}  // namespace
+
+Window* FocusableFor(Window* w) {
+  if (!(w->kind == WindowKind::Button && ButtonType(w->style) == BS_GROUPBOX)) return w;
+  Window* first = nullptr;
+  for (Window* c : GroupOf(w)) {
+    if (c == w || c->kind != WindowKind::Button || (c->style & WS_DISABLED)) continue;
+    if (IsRadio(c) && c->checkState == BST_CHECKED) return c;
+    if (!first) first = c;
+  }
+  return first ? first : w;
+}
+
+namespace {
+
 // An arrow key on a dialog's button moves the focus to the next (or the
 // previous) control of its group, round the group's end; a radio button
 // reached so is clicked, and its procedure marks it.

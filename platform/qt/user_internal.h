@@ -103,6 +103,11 @@ void ProcessQtEvents();
 // Runs the program's idle procedure; true when it did something.
 bool RunIdleProc();
 
+// The control that takes the focus given to w: a group box passes it to the
+// marked radio button of its group, else to the group's first button, so
+// that the arrow keys move in the group at once; any other control keeps it.
+Window* FocusableFor(Window* w);
+
 // Menus.
 QMenuBar* BuildMenuBar(Window* window, HMENU menu);
 void ResetMenus();
