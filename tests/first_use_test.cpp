@@ -440,3 +440,24 @@ TEST_F(FirstUse, ArrowKeysMoveAmongTheRadioButtonsAsSoonAsADialogOpens) {
     *c.value = saved;
   }
 }
+
+TEST_F(FirstUse, AMessageBoxAnswersToThePlainLettersOfItsButtons) {
+  const struct {
+    int key;
+    const char* text;
+    int result;
+  } cases[] = {
+      {Qt::Key_Y, "y", IDYES},
+      {Qt::Key_N, "N", IDNO},
+      {Qt::Key_C, "c", IDCANCEL},  // no button underlines C: Escape ends it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Answer([&c](HWND box) {
+      testing_hook::PressKey(box, c.key, testing_hook::NoModifier, c.text);
+      testing_hook::PumpUntilIdle();
+      if (c.result == IDCANCEL) testing_hook::PressKey(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(MessageBox(Main(), "Save current drawing?", szCaption, MB_ICONQUESTION | MB_YESNOCANCEL), c.result);
+  }
+}

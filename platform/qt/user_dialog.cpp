@@ -154,7 +154,8 @@ class DialogWidget : public SurfaceWidget {
       case Qt::Key_Return:
       case Qt::Key_Enter: PostMessage(dialog, WM_COMMAND, EnterCommand(dialog), 0); return;
       case Qt::Key_Escape: PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); return;
-      default: QWidget::keyPressEvent(event);
+      default:
+        if (!ClickMnemonic(dialog, event)) QWidget::keyPressEvent(event);
     }
   }
   void closeEvent(QCloseEvent* event) override {
@@ -163,6 +164,26 @@ class DialogWidget : public SurfaceWidget {
   }
 
  private:
+  // A plain letter that no control takes answers as Alt with it does: it
+  // clicks the button whose text underlines it ("&Yes" for Y).
+  static bool ClickMnemonic(HWND dialog, const QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString typed = event->text();
+    if (typed.size() != 1 || !typed[0].isLetterOrNumber()) return false;
+    for (HWND h : AllWindows()) {
+      Window* c = FindWindow(h);
+      if (!c || c->parent != dialog || c->kind != WindowKind::Button) continue;
+      const QString text = ToQt(c->text);
+      const qsizetype mark = text.indexOf('&');
+      if (mark < 0 || mark + 1 >= text.size() || text[mark + 1].toLower() != typed[0].toLower()) continue;
+      auto* button = qobject_cast<QAbstractButton*>(c->top);
+      if (!button || !button->isEnabled()) return false;
+      button->click();
+      return true;
+    }
+    return false;
+  }
+
   // Enter chooses the push button that has the focus, else the default push
   // button, else IDOK.
   static WPARAM EnterCommand(HWND dialog) {
