@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -460,4 +461,23 @@ TEST_F(FirstUse, AMessageBoxAnswersToThePlainLettersOfItsButtons) {
     });
     EXPECT_EQ(MessageBox(Main(), "Save current drawing?", szCaption, MB_ICONQUESTION | MB_YESNOCANCEL), c.result);
   }
+}
+
+TEST_F(FirstUse, TheFileDialogsOpenInTheDrawingsFolder) {
+  const std::filesystem::path folder = std::filesystem::path(File("plans"));
+  std::filesystem::create_directories(folder);
+  std::strcpy(szFileName, (folder / "HOUSE.DWG").c_str());
+  for (const UINT command : {IDM_OPEN, IDM_SAVEAS}) {
+    SCOPED_TRACE(command);
+    QString shown;
+    WhenQtDialogShows([&shown](QDialog* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      ASSERT_NE(files, nullptr);
+      shown = files->directory().absolutePath();
+      dialog->reject();
+    });
+    Command(command);
+    EXPECT_EQ(shown.toStdString(), folder.string());
+  }
+  std::strcpy(szFileName, szDefName);
 }
