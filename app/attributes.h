@@ -27,10 +27,11 @@ extern int CursorInc;
 extern int ReverseTextAngle;
 extern COLORREF SelectColor;
 
-// The document, the main window and the caption of the program's message
-// boxes.
+// The document, the program's instance and main window, and the caption of
+// its message boxes.
 class Drawing;
 extern Drawing* drawing;
+extern HINSTANCE hInst;
 extern HWND hMainWnd;
 extern const char szCaption[];
 

@@ -22,6 +22,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -320,11 +321,11 @@ int DraftwrightMain(int argc, char** argv) {
     case RunMode::Plot:
     case RunMode::Export:
       // Qt is given no words of the command line: they are file names.
-      PlatformStartWithoutDisplay(1, argv);
+      PlatformStartWithoutDisplay(1, argv, ProgramResources);
       return line.mode == RunMode::Plot ? RunPlot(line) : RunExport(line);
     case RunMode::Window: break;
   }
-  if (!PlatformStart(1, argv)) {
+  if (!PlatformStart(1, argv, ProgramResources)) {
     std::fprintf(stderr, "draftwright: no display to show the window on (--plot and --export need none)\n");
     return ExitFailed;
   }

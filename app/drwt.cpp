@@ -85,6 +85,8 @@ static LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 static LRESULT DoKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The idle procedure of the message loop: TRUE when it repainted something.
+static BOOL DoIdle();
 
 static LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -98,6 +100,16 @@ static LRESULT DoMenuPoint(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 static LRESULT DoMenuText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuElemSnap(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuEnterCoords(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuSelect(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuCut(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuCopy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuPaste(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuDelete(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuRotate(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuScale(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuList(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static LRESULT DoMenuClearSelection(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuZoomWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuZoomExtents(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static LRESULT DoMenuZoomPrev(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -713,9 +725,10 @@ int DxfImportFile(HWND window, const char* path) {
   WaitCursor();
   DxfImport import;
   const int read = DxfRead(window, path, DxfCurrentSettings(), &import);
-  if (read && DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb)
+  const int fits = read && DxfFitsStore(import, bsize, numb);
+  if (read && !fits)
     OkMessageBox(window, "The drawing in %s needs more memory than the program was started with.", path);
-  if (!read || DxfStoreBytes(import) > static_cast<size_t>(bsize) * numb) {
+  if (!fits) {
     RestoreCursor();
     return 0;
   }

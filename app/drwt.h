@@ -13,7 +13,6 @@ extern char szFileName[257];
 extern char szTemp[257];
 extern char szHelpFileName[257];
 extern const char szDefName[];
-extern HINSTANCE hInst;
 extern HCURSOR hCursor;
 extern unsigned int bsize;
 extern unsigned int numb;
@@ -37,8 +36,6 @@ void ReadCommandLine(const char* commandLine);
 
 // Passes a window message to the active input handler.
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The idle procedure of the message loop: TRUE when it repainted something.
-BOOL DoIdle();
 
 LRESULT DoMenuNew(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuSave(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -87,17 +84,6 @@ LRESULT PanInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ===========================================================================
 // Edit commands
-
-LRESULT DoMenuSelect(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuCut(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuCopy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuPaste(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuDelete(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuRotate(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuScale(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuList(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DoMenuClearSelection(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The edit commands' input handlers. Select, Cut and Copy end after one
 // point; Paste, Rotate and Scale stay for further points.

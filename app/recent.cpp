@@ -81,6 +81,9 @@ void LoadRecentFiles(HWND window) {
 }
 
 void RememberRecentFile(HWND window, const char* path) {
+  // A batch plot or conversion works in a window never shown: the drawings
+  // it reads are not the user's recent ones.
+  if (!IsWindowVisible(window)) return;
   Forget(path);
   Files.insert(Files.begin(), path);
   if (Files.size() > NumRecentFiles) Files.resize(NumRecentFiles);

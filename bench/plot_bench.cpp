@@ -1,13 +1,17 @@
 // Plotting a large drawing through the "pdf" printer: the whole page, and how
 // soon a Cancel in the cancel dialog takes effect.
+#include "bench/plot_bench.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/drwt.h"
 #include "model/drawing.h"
@@ -21,9 +25,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The program as it starts, with a profile whose printer is a PDF file and a
-// store large enough for a million lines.
-const std::filesystem::path& StartProgram() {
+// The benchmarks run on the program that the benchmark runner starts; the
+// plots go to a PDF file named in a profile of their own.
+const std::filesystem::path& UsePdfPrinter() {
   static std::filesystem::path pdf;
   if (!pdf.empty()) return pdf;
   char dir[] = "/tmp/dwbench-XXXXXX";
@@ -35,18 +39,17 @@ const std::filesystem::path& StartProgram() {
     std::fclose(file);
   }
   setenv("DRAFTWRIGHT_PROFILE", profile.c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static char name[] = "draftwright_bench";
-  static char* argv[] = {name, nullptr};
-  PlatformStart(1, argv);
-  if (!StartApplication(PlatformInstance(), 0, "64000 4000", SW_SHOWNORMAL)) std::abort();
-  testing_hook::PumpUntilIdle(hMainWnd, hAccel);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(pdf.parent_path(), ignored);
+  });
   return pdf;
 }
 
 // Short lines scattered over the view, in a new drawing: of the first
 // `types` line types at random (pens change from line to line), or solid.
 void FillWithLines(int count, int types = 5) {
+  SaveFlag = 0;  // what the benchmarks before left is not saved
   SendMessage(hMainWnd, WM_COMMAND, IDM_NEW, 0);
   SetWorldWindow(0.0, 0.0, 1000.0, 750.0);
   std::mt19937 random(12345);
@@ -60,7 +63,7 @@ void FillWithLines(int count, int types = 5) {
 }
 
 void BM_PlotLines(benchmark::State& state) {
-  const std::filesystem::path& pdf = StartProgram();
+  const std::filesystem::path& pdf = UsePdfPrinter();
   FillWithLines(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     if (DwgPlot(hMainWnd, drawing, 0) != 0) state.SkipWithError("the plot failed");
@@ -86,7 +89,7 @@ LRESULT CancellerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 // The time from the click to DwgPlot's return, with the main window usable
 // again.
 void BM_CancelPlot(benchmark::State& state) {
-  StartProgram();
+  UsePdfPrinter();
   FillWithLines(static_cast<int>(state.range(0)));
   WNDCLASS wc{};
   wc.lpfnWndProc = CancellerProc;
@@ -101,30 +104,51 @@ void BM_CancelPlot(benchmark::State& state) {
   DestroyWindow(canceller);
 }
 
-// A Cancel late in the plot (after the milliseconds of the second
-// argument), with much of the page drawn and thrown away; the third is the
-// number of line types.
+// Counts the turns of the message pump (each of the abort procedure's turns
+// is one) and clicks Cancel at the turn given.
+int turnsToGo = 0;
+void CancelAtTurn() {
+  if (--turnsToGo > 0) {
+    testing_hook::CallLater(0, CancelAtTurn);
+    return;
+  }
+  clicked = Clock::now();
+  testing_hook::ClickButton(hDlgPrint, IDCANCEL);
+}
+
+// A Cancel late in the plot, when the second argument's percentage of the
+// page has been drawn (the abort procedure is asked every 256 lines), with
+// all that thrown away; the third argument is the number of line types.
 void BM_CancelPlotLate(benchmark::State& state) {
-  StartProgram();
-  FillWithLines(static_cast<int>(state.range(0)), static_cast<int>(state.range(2)));
-  const int after = static_cast<int>(state.range(1));
+  UsePdfPrinter();
+  const int count = static_cast<int>(state.range(0));
+  FillWithLines(count, static_cast<int>(state.range(2)));
   for (auto _ : state) {
-    testing_hook::CallLater(after, [] {
-      clicked = Clock::now();
-      testing_hook::ClickButton(hDlgPrint, IDCANCEL);
-    });
+    turnsToGo = std::max(1, static_cast<int>(count / 256 * state.range(1) / 100));
+    testing_hook::CallLater(0, CancelAtTurn);
     if (DwgPlot(hMainWnd, drawing, 0) != 1 || !bUserAbort) state.SkipWithError("the plot was not cancelled");
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - clicked).count());
   }
 }
 
-BENCHMARK(BM_PlotLines)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CancelPlot)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CancelPlotLate)
-    ->Args({1000000, 1500, 5})
-    ->Args({1000000, 1000, 1})
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-
 }  // namespace
+
+void RegisterPlotBenchmarks(bool smoke) {
+  // The timed cancels run a few times: each sets up a million lines.
+  auto plot = [&](const char* name, void (*function)(benchmark::State&), std::vector<int64_t> args,
+                  int iterations = 0) {
+    if (smoke) {
+      args[0] = 2000;
+      if (args.size() > 1) args[1] = 0;  // cancelled at once
+    }
+    auto* b = benchmark::RegisterBenchmark(name, function)->Args(args)->Unit(benchmark::kMillisecond);
+    if (smoke || iterations) b->Iterations(smoke ? 1 : iterations);
+    return b;
+  };
+  plot("PlotLines", BM_PlotLines, {100000});
+  plot("PlotLines", BM_PlotLines, {1000000});
+  plot("CancelPlot", BM_CancelPlot, {1000000})->UseManualTime();
+  plot("CancelPlotLate", BM_CancelPlotLate, {1000000, 50, 5}, 3)->UseManualTime();
+  plot("CancelPlotLate", BM_CancelPlotLate, {1000000, 90, 5}, 3)->UseManualTime();
+  plot("CancelPlotLate", BM_CancelPlotLate, {1000000, 90, 1}, 3)->UseManualTime();
+}

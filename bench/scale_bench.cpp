@@ -20,6 +20,7 @@
 
 #include "app/drwt.h"
 #include "bench/mix.h"
+#include "bench/plot_bench.h"
 #include "files/dwg_file.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
@@ -27,6 +28,7 @@
 #include "platform/user.h"
 #include "render/print.h"
 #include "render/win_gdi.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ void Pump() { testing_hook::PumpUntilIdle(hMainWnd, hAccel); }
 // kViewWidth x kViewHeight logical units.
 void StartProgram(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  PlatformStart(argc, argv);
+  PlatformStart(argc, argv, ProgramResources);
   testing_hook::SetDialogCallback([](HWND dialog) {
     for (const std::string& text : testing_hook::DialogStaticTexts(dialog))
       std::fprintf(stderr, "box: %s\n", text.c_str());
@@ -407,6 +409,7 @@ int main(int argc, char** argv) {
   Register("Plot", BM_Plot, {m1}, smoke);
   Register("StoreBytes", BM_StoreBytes, {m1}, smoke);
   Register("FailedOpen", BM_FailedOpen, {m10}, smoke);
+  RegisterPlotBenchmarks(smoke);
   StartProgram(count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

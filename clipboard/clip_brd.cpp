@@ -9,9 +9,10 @@
 #include "platform/clipboard.h"
 #include "platform/kernel.h"
 
-UINT ClipFormat = 0;
-
 namespace {
+
+// The format number, 0 until it has been registered.
+UINT ClipFormat = 0;
 
 constexpr const char* FormatName = "DRWT Vector Graphics";
 

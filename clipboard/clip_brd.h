@@ -6,9 +6,6 @@
 
 class Drawing;
 
-// The format number, 0 until it has been registered.
-extern UINT ClipFormat;
-
 // Puts the selection on the clipboard with (x, y) as its reference point;
 // window becomes the clipboard's owner. 1 on success, 0 otherwise (also
 // without a selection, when the clipboard is not touched).

@@ -637,7 +637,10 @@ class Reader : public DL_CreationAdapter {
   }
 
   void addText(const DL_TextData& d) override {
-    const bool atInsertion = (d.hJustification == 0 || d.hJustification >= 3) && d.vJustification == 0;
+    // Left on the base line, aligned and fitted texts start at the insertion
+    // point; every other alignment places the alignment point.
+    const bool atInsertion =
+        (d.hJustification == 0 && d.vJustification == 0) || d.hJustification == 3 || d.hJustification == 5;
     const double x = atInsertion ? d.ipx : d.apx, y = atInsertion ? d.ipy : d.apy;
     unsigned int just = d.hJustification == 1 || d.hJustification == 4 ? TaCenter
                         : d.hJustification == 2                        ? TaRight
@@ -1387,11 +1390,16 @@ int DxfRead(HWND window, const char* path, const DxfSettings& settings, DxfImpor
 
 size_t DxfElementCount(const DxfImport& import) { return import.content->elementCount; }
 
-size_t DxfStoreBytes(const DxfImport& import) {
-  // The largest element with its node, for each element.
-  constexpr size_t PerElement = std::max({sizeof(LineElem), sizeof(ArcElem), sizeof(TextElem)}) + sizeof(Node);
+int DxfFitsStore(const DxfImport& import, unsigned int blockSize, unsigned int blocks) {
+  // Every object as large as the largest element with its node, none split
+  // over two blocks; one block more for the groups.
+  constexpr size_t PerObject =
+      std::max({sizeof(LineElem), sizeof(ArcElem), sizeof(TextElem), sizeof(FontTable)}) + sizeof(Node);
+  const size_t perBlock = blockSize / PerObject;
+  if (perBlock == 0) return 0;
   const Content& c = *import.content;
-  return c.elementCount * PerElement + c.faces.size() * (sizeof(FontTable) + sizeof(Node));
+  const size_t objects = c.elementCount + c.faces.size();
+  return (objects + perBlock - 1) / perBlock + 1 <= blocks;
 }
 
 int DxfBuild(const DxfImport& import, Drawing* dwg, int* numFonts) {

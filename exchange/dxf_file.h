@@ -40,10 +40,10 @@ class DxfImport {
 // telling the user (owner window) why the file cannot be imported.
 int DxfRead(HWND window, const char* path, const DxfSettings& settings, DxfImport* import);
 
-// The number of elements DxfBuild makes, and about how many bytes of the
-// element store they take.
+// The number of elements DxfBuild makes, and whether a store of blocks
+// blocks of blockSize bytes surely holds them (with their nodes and fonts).
 size_t DxfElementCount(const DxfImport& import);
-size_t DxfStoreBytes(const DxfImport& import);
+int DxfFitsStore(const DxfImport& import, unsigned int blockSize, unsigned int blocks);
 
 // Puts the imported elements into the drawing's current figure and the fonts
 // they use into its "FONT" table (proposing numbers from *numFonts on, which

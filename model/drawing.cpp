@@ -20,7 +20,7 @@ constexpr int kNameLength = 6;
 // zero-padded and terminated.
 void CopyName(char* destination, const char* source, std::size_t max) {
   std::memset(destination, 0, max + 1);
-  if (source) std::strncpy(destination, source, max);
+  if (source) std::memcpy(destination, source, strnlen(source, max));
 }
 
 }  // namespace

@@ -35,8 +35,3 @@ int FileCommit(HFILE file);
 
 // Closes a handle. A replacement that was not committed is removed.
 void FileClose(HFILE file);
-
-// For tests: the n-th FileWrite from now (n >= 1) fails as on a full disk,
-// transferring nothing, and every write after it on that file fails too.
-// 0 turns the failure off.
-void FileFailNthWrite(int n);

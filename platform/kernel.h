@@ -32,11 +32,6 @@ HGLOBAL GlobalFree(HGLOBAL block);
 // that may still be allocated (under the test limit), at most 0xFFFFFFFF.
 DWORD GlobalCompact(DWORD minFree);
 
-// Test support: make every allocation fail that would take the bytes held in
-// global memory above limit. kNoGlobalMemoryLimit lifts the limit.
-constexpr uint64_t kNoGlobalMemoryLimit = UINT64_MAX;
-void SetGlobalMemoryLimit(uint64_t limit);
-
 // The program file's full path, cut to size - 1 bytes and terminated;
 // returns the number of bytes copied.
 int GetModuleFileName(HINSTANCE instance, char* buffer, int size);

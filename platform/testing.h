@@ -58,9 +58,11 @@ RECT ControlRect(HWND dialog, int id);
 RECT DialogClientRect(HWND dialog);
 
 // Keys reach the focused widget of the window (or of the active dialog) as
-// Qt key events. key is a Qt key code; text what it types, in UTF-8.
-enum Modifier { NoModifier = 0, Shift = 1, Control = 2, Alt = 4 };
-void PressKey(HWND window, int qtKey, int modifiers = NoModifier, const std::string& text = {});
+// a keyboard gives them. key is a virtual key ('A' to 'Z', '0' to '9',
+// VK_RETURN, ...); Keypad sends the key of the numeric keypad (Enter for
+// VK_RETURN); text is what the key types, in UTF-8.
+enum Modifier { NoModifier = 0, Shift = 1, Control = 2, Alt = 4, Keypad = 8 };
+void PressKey(HWND window, UINT key, int modifiers = NoModifier, const std::string& text = {});
 // The pointer: moves over or clicks in a window's client area as Qt events.
 void MovePointer(HWND window, int x, int y);
 void ClickPointer(HWND window, int x, int y, bool right = false);
@@ -103,10 +105,6 @@ std::string HelpWindowText();
 // another; "hidden" while the show count is below 0.
 std::string CursorShapeName(HWND window);
 
-}  // namespace testing_hook
-
-namespace testing_hook {
-
 // The desktop's clipboard as another program leaves it: bytes under one
 // MIME type, plain text, or nothing at all.
 void SetClipboardBytes(const std::string& mimeType, const std::string& bytes);
@@ -117,3 +115,14 @@ std::vector<std::string> ClipboardMimeTypes();
 std::string ClipboardBytes(const std::string& mimeType);
 
 }  // namespace testing_hook
+
+// Failures on demand, for the kernel's memory and for files.
+//
+// Makes every allocation fail that would take the bytes held in global
+// memory above limit; kNoGlobalMemoryLimit lifts the limit.
+constexpr uint64_t kNoGlobalMemoryLimit = UINT64_MAX;
+void SetGlobalMemoryLimit(uint64_t limit);
+// The n-th FileWrite from now (n >= 1) fails as on a full disk, transferring
+// nothing, and every write after it on that file fails too. 0 turns the
+// failure off.
+void FileFailNthWrite(int n);

@@ -140,13 +140,26 @@ constexpr UINT WM_USER = 1024;
 constexpr UINT VK_BACK = 8;
 constexpr UINT VK_TAB = 9;
 constexpr UINT VK_RETURN = 13;
+constexpr UINT VK_SHIFT = 16;
+constexpr UINT VK_CONTROL = 17;
+constexpr UINT VK_MENU = 18;  // Alt
 constexpr UINT VK_ESCAPE = 27;
+constexpr UINT VK_SPACE = 32;
+constexpr UINT VK_PRIOR = 33;  // Page Up
+constexpr UINT VK_NEXT = 34;   // Page Down
+constexpr UINT VK_END = 35;
+constexpr UINT VK_HOME = 36;
 constexpr UINT VK_LEFT = 37;
 constexpr UINT VK_UP = 38;
 constexpr UINT VK_RIGHT = 39;
 constexpr UINT VK_DOWN = 40;
+constexpr UINT VK_INSERT = 45;
+constexpr UINT VK_DELETE = 46;
 constexpr UINT VK_F1 = 112;
 constexpr UINT VK_F2 = 113;
+constexpr UINT VK_F12 = 123;
+// Letters and digits are their upper-case ASCII codes, 'A' to 'Z' and '0'
+// to '9'.
 
 // Dialog results and standard control identifiers.
 constexpr int IDOK = 1;

@@ -6,16 +6,18 @@
 // string that is not valid UTF-8 is shown as Windows-1252 and kept as it is.
 #pragma once
 
+#include "platform/resources.h"
 #include "platform/types.h"
 
-// Sets up the layer for this process (the Qt application); called once by
-// main() before WinMain, and by tests. False when there is no display to
-// show windows on (the layer is then set up, but shows nothing).
-bool PlatformStart(int argc, char** argv);
+// Sets up the layer for this process (the Qt application) with the program's
+// resources, which it finds menus, dialogs, cursors and icons in; called
+// once by main() before WinMain, and by tests. False when there is no
+// display to show windows on (the layer is then set up, but shows nothing).
+bool PlatformStart(int argc, char** argv, const ResourceTables& resources);
 // Sets the layer up for work without a display, whatever DISPLAY says:
 // windows are never shown, and message boxes print their text to standard
 // error instead (see PlatformMessagesToStderr).
-void PlatformStartWithoutDisplay(int argc, char** argv);
+void PlatformStartWithoutDisplay(int argc, char** argv, const ResourceTables& resources);
 HINSTANCE PlatformInstance();
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "app/attributes.h"
-#include "app/drwt.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -16,6 +15,12 @@
 int bUserAbort = 0;
 HWND hDlgPrint = 0;
 const char szPrintJobName[] = "Draftwright: Printing";
+
+// The cancel dialog's procedure, and the one the printer calls while the
+// page is drawn: it pumps the messages of the cancel dialog and the rest of
+// the program, and is non-zero to go on printing.
+static BOOL PRINTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+static BOOL ABORTPROC(HDC dc, int code);
 
 namespace {
 

@@ -26,8 +26,3 @@ int DwgPlotAt(HWND window, Drawing* drawing, HDC printer, double x, double y);
 // that can be used. With beepWhenNone the system beeps for 0, as the font
 // dialog's printer lookup does.
 HDC GetPrinterDC(BOOL beepWhenNone = FALSE);
-
-BOOL PRINTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// Called by the printer while the page is drawn: pumps the messages of the
-// cancel dialog and the rest of the program. Non-zero to go on printing.
-BOOL ABORTPROC(HDC dc, int code);

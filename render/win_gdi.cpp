@@ -22,18 +22,26 @@ namespace {
 // A pass of Zoom Extents that only measures what a redraw would draw.
 bool MeasureOnly = false;
 
-// While a figure is drawn, the pen of the last element stays selected in
-// hDrawDC, and the next element with the same style, width and colour
-// draws with it: most elements of a drawing share a few pens. The DC gets
-// its own pen back when the figure is done.
-struct SharedPen {
+// A box in world coordinates.
+struct WorldBox {
+  double xmin, ymin, xmax, ymax;
+};
+
+// A walk of a figure drawing into hDrawDC. The pen of the last element
+// stays selected, and the next element with the same style, width and
+// colour draws with it: most elements of a drawing share a few pens. The
+// DC gets its own pen back when the figure is done. The world box that the
+// surface shows is found once for the walk.
+struct FigureWalk {
   int figures = 0;  // walks of figures in progress (an insert nests one)
   HDC dc = 0;
   HPEN pen = 0;
   HGDIOBJ original = 0;
   int style = 0, width = 0;
   COLORREF color = 0;
-} Shared;
+  bool culling = false;  // whether view holds the surface's world box
+  WorldBox view{};
+} Walk;
 }  // namespace
 
 double WinXMin = 0.0, WinYMin = 0.0, WinXMax = 0.0, WinYMax = 0.0;
@@ -392,11 +400,6 @@ void DrawText(HDC dc, double x, double y, const char* text) {
 
 namespace {
 
-// A box in world coordinates.
-struct WorldBox {
-  double xmin, ymin, xmax, ymax;
-};
-
 // What element erases have wiped since the window was last repainted: each
 // erased element's box, widened by its pen's reach. Past a few dozen boxes
 // they are kept as one, so that the repaint stays one walk of the figure.
@@ -434,19 +437,35 @@ void NoteErased(const WorldBox& box) {
 // pixels and the marker dot.
 constexpr double kCullMargin = 4.0;
 
+// The world box that the surface of hDrawDC shows, widened by the margin;
+// false when the DC has no surface (a printer's page), or culling is off.
+bool SurfaceWorldBox(WorldBox* view) {
+  double left, low, right, high;
+  if (!CullOutsideSurface || !GetSurfaceBox(hDrawDC, &left, &low, &right, &high)) return false;
+  LPtoWP(&left, &low);
+  LPtoWP(&right, &high);
+  double margin = kCullMargin;
+  LDtoWD(&margin);
+  *view = {left - margin, low - margin, right + margin, high + margin};
+  return true;
+}
+
 // Whether a world box, widened by reach (world units), may reach the
 // surface of hDrawDC; only then is an element rasterised. A box that is not
-// a number is left to the primitives.
+// a number is left to the primitives. While a figure is drawn, its surface
+// box is found once.
 bool MayShow(const WorldBox& box, double reach) {
   if (MeasureOnly) return false;
-  double left, low, right, high;
-  if (!CullOutsideSurface || !GetSurfaceBox(hDrawDC, &left, &low, &right, &high)) return true;
-  double xmin = box.xmin, ymin = box.ymin, xmax = box.xmax, ymax = box.ymax, margin = std::fabs(reach);
-  WPtoLP(&xmin, &ymin);
-  WPtoLP(&xmax, &ymax);
-  WDtoLD(&margin);
-  margin += kCullMargin;
-  return !(xmax + margin < left || xmin - margin > right || ymax + margin < low || ymin - margin > high);
+  WorldBox view;
+  if (Walk.figures > 0 && Walk.dc == hDrawDC) {
+    if (!Walk.culling) return true;
+    view = Walk.view;
+  } else if (!SurfaceWorldBox(&view)) {
+    return true;
+  }
+  reach = std::fabs(reach);
+  return !(box.xmax + reach < view.xmin || box.xmin - reach > view.xmax || box.ymax + reach < view.ymin ||
+           box.ymin - reach > view.ymax);
 }
 
 // Whether the paint of an element with that box and pen reach goes ahead.
@@ -499,12 +518,15 @@ class WindowDrawDC {
 }  // namespace
 
 void DrawFigureOn(Drawing* dwg, const char* name) {
-  if (Shared.figures++ == 0) Shared.dc = hDrawDC;
+  if (Walk.figures++ == 0) {
+    Walk.dc = hDrawDC;
+    Walk.culling = SurfaceWorldBox(&Walk.view);
+  }
   dwg->DrawFigure(name);
-  if (--Shared.figures > 0 || !Shared.pen) return;
-  SelectObject(Shared.dc, Shared.original);
-  DeleteObject(Shared.pen);
-  Shared.pen = 0;
+  if (--Walk.figures > 0 || !Walk.pen) return;
+  SelectObject(Walk.dc, Walk.original);
+  DeleteObject(Walk.pen);
+  Walk.pen = 0;
 }
 
 void ReDraw(HWND window, Drawing* dwg) {
@@ -603,7 +625,7 @@ class ScopedPen {
  public:
   ScopedPen(int style, double width, COLORREF color) {
     const int w = ScaledWidth(style, width);
-    if (Shared.figures > 0 && Shared.dc == hDrawDC) {
+    if (Walk.figures > 0 && Walk.dc == hDrawDC) {
       Share(style, w, color);
       return;
     }
@@ -620,18 +642,18 @@ class ScopedPen {
 
  private:
   static void Share(int style, int width, COLORREF color) {
-    if (Shared.pen && Shared.style == style && Shared.width == width && Shared.color == color) return;
+    if (Walk.pen && Walk.style == style && Walk.width == width && Walk.color == color) return;
     HPEN pen = CreatePen(style, width, color);
     HGDIOBJ previous = SelectObject(hDrawDC, pen);
-    if (Shared.pen) {
-      DeleteObject(Shared.pen);
+    if (Walk.pen) {
+      DeleteObject(Walk.pen);
     } else {
-      Shared.original = previous;
+      Walk.original = previous;
     }
-    Shared.pen = pen;
-    Shared.style = style;
-    Shared.width = width;
-    Shared.color = color;
+    Walk.pen = pen;
+    Walk.style = style;
+    Walk.width = width;
+    Walk.color = color;
   }
 
   HPEN pen_ = 0;

@@ -1,7 +1,5 @@
 // The menu and accelerator table "DRWT", the icon "DRWT", the cursor
-// "DRWTSEL", and the look-up of every resource by name.
-#include <strings.h>
-
+// "DRWTSEL", and the tables the windowing layer takes at start-up.
 #include "platform/user.h"
 #include "resources/resources.h"
 
@@ -11,14 +9,6 @@ MenuResourceItem Popup(const char* text) { return {MenuKind::Popup, text}; }
 MenuResourceItem Item(const char* text, UINT id, UINT flags = 0) { return {MenuKind::Item, text, id, flags}; }
 MenuResourceItem Separator() { return {MenuKind::Separator}; }
 MenuResourceItem End() { return {MenuKind::End}; }
-
-template <class T>
-const T* FindByName(const std::vector<T>& table, const char* name) {
-  if (!name) return nullptr;
-  for (const T& entry : table)
-    if (strcasecmp(entry.name, name) == 0) return &entry;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -150,8 +140,5 @@ const std::vector<IconResource> IconResources = {
     {"DRWT", DrwtIconImages, DrwtIconImageCount},
 };
 
-const MenuResource* FindMenuResource(const char* name) { return FindByName(MenuResources, name); }
-const AccelResource* FindAccelResource(const char* name) { return FindByName(AccelResources, name); }
-const DialogResource* FindDialogResource(const char* name) { return FindByName(DialogResources, name); }
-const ImageResource* FindCursorResource(const char* name) { return FindByName(CursorResources, name); }
-const IconResource* FindIconResource(const char* name) { return FindByName(IconResources, name); }
+const ResourceTables ProgramResources = {&MenuResources, &AccelResources, &DialogResources, &CursorResources,
+                                         &IconResources};

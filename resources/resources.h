@@ -1,10 +1,11 @@
-// The program's resources as data: menus, accelerator tables, dialog
-// templates, cursors and icons, each found by name (case-insensitively).
+// The program's resources: the menu command and dialog control ids, and the
+// menus, accelerator tables, dialog templates, cursors and icons as data.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
+#include "platform/resources.h"
 #include "platform/types.h"
 
 // Menu command ids: the WM_COMMAND value of each menu item and accelerator.
@@ -130,79 +131,15 @@ enum InputControl : int {
   IDC_INPUT_VALUE = 102,
 };
 
-// A menu is a flat list: a pop-up's items follow it up to its MenuEnd.
-enum class MenuKind { Popup, Item, Separator, End };
-struct MenuResourceItem {
-  MenuKind kind;
-  const char* text = "";  // with & before the mnemonic and \t before the shortcut
-  UINT id = 0;
-  UINT flags = 0;  // MF_GRAYED, MF_CHECKED
-};
-struct MenuResource {
-  const char* name;
-  std::vector<MenuResourceItem> items;
-};
-
-// An accelerator entry: a character code, or a virtual key with AccelVirtKey.
-constexpr UINT AccelVirtKey = 0x01;
-struct AccelResourceEntry {
-  UINT key;
-  UINT command;
-  UINT flags = 0;
-};
-struct AccelResource {
-  const char* name;
-  std::vector<AccelResourceEntry> entries;
-};
-
-// A dialog template. Positions and sizes are dialog units.
-struct DialogResourceItem {
-  const char* className;  // "STATIC", "EDIT", "BUTTON"
-  const char* text;
-  int id;
-  int x, y, width, height;
-  DWORD style;
-};
-struct DialogResource {
-  const char* name;
-  const char* caption;
-  DWORD style;
-  int x, y, width, height;
-  std::vector<DialogResourceItem> items;
-};
-
-// A cursor image: one text row per pixel row, '#' black, 'o' white,
-// any other character transparent.
-struct ImageResource {
-  const char* name;
-  int hotX, hotY;
-  std::vector<const char*> rows;
-};
-
-// An icon: one picture as PNG files of several sizes in pixels.
-struct IconImage {
-  int size;
-  const unsigned char* png;
-  size_t length;
-};
-struct IconResource {
-  const char* name;
-  const IconImage* images;
-  size_t count;
-};
 // The icon "DRWT", made at build time from resources/drwt.svg.
 extern const IconImage DrwtIconImages[];
 extern const size_t DrwtIconImageCount;
 
-const MenuResource* FindMenuResource(const char* name);
-const AccelResource* FindAccelResource(const char* name);
-const DialogResource* FindDialogResource(const char* name);
-const ImageResource* FindCursorResource(const char* name);
-const IconResource* FindIconResource(const char* name);
-
-// The tables the finders search.
+// The tables, and the five of them as the windowing layer takes them at
+// start-up.
 extern const std::vector<MenuResource> MenuResources;
 extern const std::vector<AccelResource> AccelResources;
 extern const std::vector<DialogResource> DialogResources;
 extern const std::vector<ImageResource> CursorResources;
 extern const std::vector<IconResource> IconResources;
+extern const ResourceTables ProgramResources;

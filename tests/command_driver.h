@@ -16,6 +16,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "tests/fixtures.h"
 
 class CommandDriver {
  protected:
@@ -26,14 +27,7 @@ class CommandDriver {
   }
 
   // The client pixel of a world point.
-  POINT Pixel(double x, double y) {
-    WPtoLP(&x, &y);
-    POINT p{static_cast<int>(x), static_cast<int>(y)};
-    HDC dc = GetDC(hMainWnd);
-    LPtoDP(dc, &p, 1);
-    ReleaseDC(hMainWnd, dc);
-    return p;
-  }
+  POINT Pixel(double x, double y) { return fixtures::WorldToClient(x, y); }
   void Move(double x, double y) {
     POINT p = Pixel(x, y);
     testing_hook::MovePointer(hMainWnd, p.x, p.y);

@@ -34,15 +34,10 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "resources/resources.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
-
-void EnsureApplication() {
-  static char name[] = "draftwright_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) PlatformStart(1, argv);
-}
 
 // Waits, running events, until the condition holds; false after 5 seconds.
 bool WaitFor(const std::function<bool()>& condition) {
@@ -108,7 +103,6 @@ void DropPolls() {
 // An answer whose dialog never came must not answer the next test's.
 class DialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { EnsureApplication(); }
   void TearDown() override {
     for (QPointer<QTimer>& poll : Polls()) {
       if (!poll || !poll->isActive()) continue;
@@ -168,17 +162,12 @@ class FileDialogTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    char pattern[] = "/tmp/commdlg_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
     for (const char* name : {"SITE.DWG", "lower.dwg", "Mixed.Dwg", "notes.txt", "OLD.DWG"})
       std::ofstream(dir_ + "/" + name) << "x";
   }
-  void TearDown() override {
-    DialogTest::TearDown();
-    std::string command = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  void TearDown() override { DialogTest::TearDown(); }
 
   OPENFILENAME Record(DWORD flags, const char* defExt) {
     OPENFILENAME ofn = {};
@@ -224,6 +213,7 @@ class FileDialogTest : public DialogTest {
     Button(dialog->findChild<QDialogButtonBox*>("buttonBox"), QDialogButtonBox::Cancel)->click();
   }
 
+  fixtures::TempFolder folder_{"commdlg_test"};
   std::string dir_;
   char file_[257] = "";
 };
@@ -542,9 +532,8 @@ class CommandTest : public DialogTest {
     ASSERT_EQ(InitMem(51200, 100), 1);
     drawing = NewDrawing();
     ASSERT_NE(drawing, nullptr);
-    char pattern[] = "/tmp/commdlg_cmd_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
     NumFonts = 0;
     CurrentFontIndex = -1;
     SaveFlag = 0;
@@ -555,8 +544,6 @@ class CommandTest : public DialogTest {
     drawing = nullptr;
     FreeMem();
     saved_.Restore();
-    std::string command = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
   // Answers every message box with the button of that text, noting what
@@ -605,6 +592,7 @@ class CommandTest : public DialogTest {
   };
 
   Globals saved_;
+  fixtures::TempFolder folder_{"commdlg_cmd"};
   std::string dir_;
   std::vector<std::string> boxes_, captions_;
 };
@@ -943,6 +931,26 @@ TEST_F(CommandTest, ImportThatFailsLeavesTheDrawingAsItWas) {
   EXPECT_EQ(SaveFlag, 0);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_NE(boxes_[0].find("is incomplete"), std::string::npos) << boxes_[0];
+}
+
+TEST_F(CommandTest, ImportTooLargeForTheStoreLeavesTheDrawingAsItWas) {
+  const std::string dxf = dir_ + "/SITE.DXF";
+  std::ofstream(dxf) << FileBytes(std::string(DRAFTWRIGHT_SOURCE_DIR) + "/tests/dxf/entities.dxf");
+  ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 1, 0), 1);
+  Drawing* before = drawing;
+  const unsigned int blocks = numb;
+  numb = 1;  // the program started with a store of one block
+  AnswerBoxes("OK");
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->setDirectory(QString::fromStdString(dir_));
+    EnterFileName(dialog, "SITE.DXF");
+  });
+  DoMenuImport(0, WM_COMMAND, IDM_IMPORT, 0);
+  numb = blocks;
+  EXPECT_EQ(drawing, before);
+  EXPECT_EQ(CountElements(drawing), 1);
+  EXPECT_EQ(boxes_, std::vector<std::string>{"The drawing in " + dxf +
+                                             " needs more memory than the program was started with."});
 }
 
 TEST_F(CommandTest, ImportAsksAboutUnsavedChangesFirst) {

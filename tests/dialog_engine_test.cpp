@@ -1,7 +1,6 @@
 // The dialog manager under the program's dialogs: templates in memory,
 // notifications, the dialog keys, text limits, check states and the
 // system menu's Close.
-#include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -128,7 +127,7 @@ TEST_F(DialogEngine, TheDefaultButtonTakesEnter) {
   // The cancel-printing box's one button is its default push button.
   Answer([&](HWND dialog) {
     Screenshot(dialog, "PrintDlgBox");
-    testing_hook::PressKey(dialog, Qt::Key_Return);
+    testing_hook::PressKey(dialog, VK_RETURN);
   });
   EXPECT_EQ(Run("PrintDlgBox"), IDCANCEL);
   EXPECT_EQ(Opened(), 1);

@@ -1,7 +1,6 @@
 // The Draw menu's commands and the rubber-band input under them, driven as
 // the user drives them: menu commands, pointer clicks and moves, F2, and
 // typed points through the real coordinate dialog.
-#include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,12 +102,12 @@ class DrawCommands : public ::testing::Test, protected CommandDriver {
   }
   void TypeInWithF2(double x, double y) {
     WillType(x, y);
-    testing_hook::PressKey(hMainWnd, Qt::Key_F2);
+    testing_hook::PressKey(hMainWnd, VK_F2);
     Pump();
   }
   void PressInDialog(int button) {
     WillPress(button);
-    testing_hook::PressKey(hMainWnd, Qt::Key_F2);
+    testing_hook::PressKey(hMainWnd, VK_F2);
     Pump();
   }
 
@@ -208,8 +207,7 @@ TEST_F(DrawCommands, TheKeyboardCursorPlacesPointsWithEnter) {
   Command(IDM_LINE);
   Move(100, 100);
   const POINT start = Pixel(100, 100);
-  const int keys[] = {Qt::Key_Return, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
-                      Qt::Key_Right,  Qt::Key_Up,    Qt::Key_Up,    Qt::Key_Return};
+  const int keys[] = {VK_RETURN, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_UP, VK_UP, VK_RETURN};
   for (int key : keys) {
     testing_hook::PressKey(hMainWnd, key);
     Pump();
@@ -332,7 +330,7 @@ TEST_F(DrawCommands, AnotherCommandCancelsTheInputButOptionsDoNot) {
 }
 
 TEST_F(DrawCommands, EnterCoordinatesWithoutACommandOpensNothing) {
-  testing_hook::PressKey(hMainWnd, Qt::Key_F2);
+  testing_hook::PressKey(hMainWnd, VK_F2);
   Pump();
   EXPECT_EQ(Count(), 0);
 }
@@ -717,7 +715,7 @@ TEST_F(InvertedFigures, ARepaintInTheMiddleForgetsTheBand) {
            repainted = Surface();
            EXPECT_TRUE(testing_hook::ClickButton(dialog, IDCANCEL));
          });
-         testing_hook::PressKey(hMainWnd, Qt::Key_F2);
+         testing_hook::PressKey(hMainWnd, VK_F2);
          Pump();
        }},
   };
@@ -749,7 +747,7 @@ TEST_F(InvertedFigures, EndAfterARepaintDuringTheDialogErasesNothing) {
       repainted = Surface();
       EXPECT_TRUE(testing_hook::ClickButton(dialog, IDEND));
     });
-    testing_hook::PressKey(hMainWnd, Qt::Key_F2);
+    testing_hook::PressKey(hMainWnd, VK_F2);
     Pump();
     EXPECT_EQ(Surface(), repainted);
     EXPECT_EQ(SpcMouse, nullptr);

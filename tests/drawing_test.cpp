@@ -9,6 +9,7 @@
 #include "geometry/cad_math.h"
 #include "model/mem_mgr.h"
 #include "platform/kernel.h"
+#include "platform/testing.h"
 
 namespace {
 

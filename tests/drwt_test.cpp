@@ -2,7 +2,6 @@
 // and the save question, driven through the real windowing layer.
 #include "app/drwt.h"
 
-#include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -20,6 +19,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "resources/resources.h"
+#include "tests/fixtures.h"
 #include "tests/scoped_profile.h"
 #include "tests/test_support.h"
 
@@ -275,25 +275,25 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
     UINT askedForPoint;    // the handler was asked for a typed point
     size_t commonDialogs;  // opened (and cancelled)
   } cases[] = {
-      {"Ctrl+S", Qt::Key_S, testing_hook::Control, "\x13", 0, None, 0, 1},  // Save As, untitled
-      {"Ctrl+Z", Qt::Key_Z, testing_hook::Control, "\x1a", 0, None, 0, 0},
-      {"Ctrl+X", Qt::Key_X, testing_hook::Control, "\x18", 1, CutInput, 0, 0},
-      {"Ctrl+C", Qt::Key_C, testing_hook::Control, "\x03", 1, CopyInput, 0, 0},
-      {"Ctrl+V", Qt::Key_V, testing_hook::Control, "\x16", 1, PasteInput, 0, 0},
-      {"Ctrl+E", Qt::Key_E, testing_hook::Control, "\x05", 0, SelectInput, 0, 0},
-      {"Ctrl+L", Qt::Key_L, testing_hook::Control, "\x0c", 1, LineElemInput, 0, 0},
-      {"Ctrl+A", Qt::Key_A, testing_hook::Control, "\x01", 1, Arc, 0, 0},
-      {"Ctrl+I", Qt::Key_I, testing_hook::Control, "\x09", 1, Circle, 0, 0},
-      {"Tab", Qt::Key_Tab, testing_hook::NoModifier, "\t", 1, Circle, 0, 0},
-      {"Ctrl+P", Qt::Key_P, testing_hook::Control, "\x10", 1, PointElemInput, 0, 0},
-      {"Ctrl+T", Qt::Key_T, testing_hook::Control, "\x14", 1, TextElemInput, 0, 0},
-      {"Ctrl+H", Qt::Key_H, testing_hook::Control, "\x08", 1, None, 0, 0},
-      {"Backspace", Qt::Key_Backspace, testing_hook::NoModifier, "\x08", 1, None, 0, 0},
-      {"Ctrl+W", Qt::Key_W, testing_hook::Control, "\x17", 0, ZoomWindowInput, 0, 0},
-      {"Ctrl+R", Qt::Key_R, testing_hook::Control, "\x12", 0, None, 0, 0},
-      {"F2", Qt::Key_F2, testing_hook::NoModifier, "", 0, Kept, 1, 0},
-      {"plain L", Qt::Key_L, testing_hook::NoModifier, "l", 0, Kept, 0, 0},
-      {"Ctrl+B", Qt::Key_B, testing_hook::Control, "\x02", 0, Kept, 0, 0},
+      {"Ctrl+S", 'S', testing_hook::Control, "\x13", 0, None, 0, 1},  // Save As, untitled
+      {"Ctrl+Z", 'Z', testing_hook::Control, "\x1a", 0, None, 0, 0},
+      {"Ctrl+X", 'X', testing_hook::Control, "\x18", 1, CutInput, 0, 0},
+      {"Ctrl+C", 'C', testing_hook::Control, "\x03", 1, CopyInput, 0, 0},
+      {"Ctrl+V", 'V', testing_hook::Control, "\x16", 1, PasteInput, 0, 0},
+      {"Ctrl+E", 'E', testing_hook::Control, "\x05", 0, SelectInput, 0, 0},
+      {"Ctrl+L", 'L', testing_hook::Control, "\x0c", 1, LineElemInput, 0, 0},
+      {"Ctrl+A", 'A', testing_hook::Control, "\x01", 1, Arc, 0, 0},
+      {"Ctrl+I", 'I', testing_hook::Control, "\x09", 1, Circle, 0, 0},
+      {"Tab", VK_TAB, testing_hook::NoModifier, "\t", 1, Circle, 0, 0},
+      {"Ctrl+P", 'P', testing_hook::Control, "\x10", 1, PointElemInput, 0, 0},
+      {"Ctrl+T", 'T', testing_hook::Control, "\x14", 1, TextElemInput, 0, 0},
+      {"Ctrl+H", 'H', testing_hook::Control, "\x08", 1, None, 0, 0},
+      {"Backspace", VK_BACK, testing_hook::NoModifier, "\x08", 1, None, 0, 0},
+      {"Ctrl+W", 'W', testing_hook::Control, "\x17", 0, ZoomWindowInput, 0, 0},
+      {"Ctrl+R", 'R', testing_hook::Control, "\x12", 0, None, 0, 0},
+      {"F2", VK_F2, testing_hook::NoModifier, "", 0, Kept, 1, 0},
+      {"plain L", 'L', testing_hook::NoModifier, "l", 0, Kept, 0, 0},
+      {"Ctrl+B", 'B', testing_hook::Control, "\x02", 0, Kept, 0, 0},
   };
   // What the commands open (Save As for the untitled drawing, the
   // coordinate dialog, ...) is cancelled.
@@ -324,13 +324,13 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
 TEST_F(Shell, CtrlZTakesBackTheLastChange) {
   ASSERT_EQ(drawing->AddLine(0, 0, 10.0, 10.0, 0, 0.0, 40.0, 40.0), 1);
   ASSERT_EQ(drawing->UndoAvail(), 1);
-  testing_hook::PressKey(hMainWnd, Qt::Key_Z, testing_hook::Control, "\x1a");
+  testing_hook::PressKey(hMainWnd, 'Z', testing_hook::Control, "\x1a");
   Pump();
   EXPECT_EQ(drawing->UndoAvail(), 0);
 }
 
 TEST_F(Shell, F1ShowsTheHelpFile) {
-  testing_hook::PressKey(hMainWnd, Qt::Key_F1);
+  testing_hook::PressKey(hMainWnd, VK_F1);
   Pump();
   ASSERT_TRUE(testing_hook::HelpWindowShown());
   EXPECT_EQ(testing_hook::HelpWindowTitle(), "Draftwright Help");
@@ -613,16 +613,13 @@ class ShellWithFiles : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    char pattern[] = "/tmp/drwt_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
   }
   void TearDown() override {
     SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
     Shell::TearDown();
-    std::filesystem::remove_all(dir_);
   }
-  std::string File(const char* name) const { return dir_ + "/" + name; }
+  std::string File(const char* name) const { return folder_.File(name); }
   // Names the drawing as a finished Save As or Open would have.
   static void Name(const std::string& path) {
     std::strcpy(szFileName, path.c_str());
@@ -630,7 +627,7 @@ class ShellWithFiles : public Shell {
   }
 
  private:
-  std::string dir_;
+  fixtures::TempFolder folder_{"drwt_test"};
 };
 
 TEST_F(ShellWithFiles, YesGoesOnOnlyWhenTheDrawingWasSaved) {

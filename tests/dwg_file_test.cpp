@@ -29,6 +29,7 @@
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 #include "tests/file_bytes.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -144,9 +145,8 @@ class DwgFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(InitMem(51200, 100), 1);
-    char pattern[] = "/tmp/dwg_file_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
     path_ = dir_ + "/TEST.DWG";
     plotScaleBefore_ = PlotScale;
     numFontsBefore_ = NumFonts;
@@ -162,8 +162,6 @@ class DwgFileTest : public ::testing::Test {
     FreeMem();
     PlotScale = plotScaleBefore_;
     NumFonts = numFontsBefore_;
-    std::string command = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
   Group* Main() { return drawing_->GetCurrFigure(); }
@@ -190,6 +188,7 @@ class DwgFileTest : public ::testing::Test {
   // The messages shown since the test started.
   static const std::vector<std::string>& Messages() { return test_support::UnansweredDialogs(); }
 
+  fixtures::TempFolder folder_{"dwg_file_test"};
   std::string dir_, path_;
   Drawing* drawing_ = nullptr;
   Drawing* read_ = nullptr;
@@ -564,15 +563,12 @@ TEST_F(DwgFileTest, SaveOnAFullDiskKeepsTheOldFileAndTheDrawing) {
   for (int i = 0; i < 20; ++i) ASSERT_EQ(drawing_->AddLine(0, 0, i, 0, 0, 0, i, 10), 1);
   const std::string old = "the drawing saved before";
   Put(path_, old);
-  struct rlimit before;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = before;
-  small.rlim_cur = 512;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int written = DwgWrite(0, path_.c_str(), drawing_);
-  setrlimit(RLIMIT_FSIZE, &before);
-  signal(SIGXFSZ, oldHandler);
+  int written;
+  {
+    fixtures::FileSizeLimit limit(512);
+    ASSERT_TRUE(limit.Set());
+    written = DwgWrite(0, path_.c_str(), drawing_);
+  }
 
   EXPECT_EQ(written, 0);
   EXPECT_EQ(Get(path_), old);
@@ -620,9 +616,8 @@ TEST_F(DwgFileTest, SaveKeepsTheOldFilesPermissions) {
 class DocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/dwg_document_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
     path_ = dir_ + "/PLAN.DWG";
     plotScaleBefore_ = PlotScale;
     PlotScale = 100.0;
@@ -633,8 +628,6 @@ class DocumentTest : public ::testing::Test {
     test_support::StopProgram();
     ReadCommandLine("");
     PlotScale = plotScaleBefore_;
-    std::string command = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
   static LRESULT Command(UINT id) { return SendMessage(hMainWnd, WM_COMMAND, id, 0); }
@@ -664,6 +657,7 @@ class DocumentTest : public ::testing::Test {
     ASSERT_EQ(drawing->UndoAvail(), 1);
   }
 
+  fixtures::TempFolder folder_{"dwg_document_test"};
   std::string dir_, path_;
   double plotScaleBefore_ = 0;
 };

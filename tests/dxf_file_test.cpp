@@ -332,6 +332,27 @@ TEST_F(DxfFileTest, EllipseBecomesLinesWithinAThousandthOfItsSize) {
   }
 }
 
+TEST_F(DxfFileTest, TextAlignmentsPickTheirPointAndJustification) {
+  // Insertion point (1, 2), alignment point (7, 8).
+  struct Case {
+    int h, v;
+    const char* at;
+    unsigned int just;
+  } cases[] = {
+      {0, 0, "1 2", 0 | 24}, {1, 0, "7 8", 6 | 24}, {2, 0, "7 8", 2 | 24}, {3, 0, "1 2", 0 | 24}, {4, 0, "7 8", 6 | 24},
+      {5, 0, "1 2", 0 | 24}, {0, 1, "7 8", 0 | 8},  {1, 2, "7 8", 6 | 24}, {2, 3, "7 8", 2 | 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Fmt("%d %d", c.h, c.v));
+    ASSERT_EQ(ImportText(DxfWith(
+                  Fmt("  0\nTEXT\n 10\n1\n 20\n2\n 11\n7\n 21\n8\n 40\n1\n  1\nT\n 72\n%d\n 73\n%d\n", c.h, c.v))),
+              1);
+    auto* t = static_cast<TextElem*>(Elements(other_->GetCurrFigure()).at(0));
+    EXPECT_EQ(Fmt("%g %g", t->GetPosition().GetX(), t->GetPosition().GetY()), c.at);
+    EXPECT_EQ(t->GetTextJust(), c.just);
+  }
+}
+
 TEST_F(DxfFileTest, MTextFormattingIsDroppedAndItsLinesSplit) {
   struct Case {
     const char* mtext;

@@ -14,6 +14,7 @@
 #include "platform/user.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -744,11 +745,7 @@ class EditsOnScreen : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(test_support::StartProgram());
     ASSERT_NE(drawing, nullptr);
-    RECT client;
-    GetClientRect(hMainWnd, &client);
-    HDC dc = GetDC(hMainWnd);
-    SetCoordTrans(dc, client.right, client.bottom);
-    ReleaseDC(hMainWnd, dc);
+    fixtures::SetViewToClient(hMainWnd);
     SetWorldWindow(0, 0, 100, 100);
     ReDraw(hMainWnd, drawing);
   }
@@ -756,11 +753,7 @@ class EditsOnScreen : public ::testing::Test {
 
   // How many pixels of a colour lie within two pixels of a world point.
   int ColourNear(double x, double y, COLORREF colour) {
-    WPtoLP(&x, &y);
-    POINT p{static_cast<int>(x), static_cast<int>(y)};
-    HDC dc = GetDC(hMainWnd);
-    LPtoDP(dc, &p, 1);
-    ReleaseDC(hMainWnd, dc);
+    const POINT p = fixtures::WorldToClient(x, y);
     int count = 0;
     for (int dy = -2; dy <= 2; ++dy)
       for (int dx = -2; dx <= 2; ++dx) count += testing_hook::SurfacePixel(hMainWnd, p.x + dx, p.y + dy) == colour;

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing.h"
 #include "tests/file_bytes.h"
+#include "tests/fixtures.h"
 
 namespace {
 
@@ -24,15 +26,10 @@ using file_bytes::Put;
 class FileIoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fileio_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
+    dir_ = folder_.Path();
   }
-  void TearDown() override {
-    FileFailNthWrite(0);
-    std::string command = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  void TearDown() override { FileFailNthWrite(0); }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -41,6 +38,7 @@ class FileIoTest : public ::testing::Test {
     return FileWrite(f, s.data(), static_cast<UINT>(s.size())) == s.size();
   }
 
+  fixtures::TempFolder folder_{"fileio_test"};
   std::string dir_;
 };
 
@@ -137,21 +135,16 @@ TEST_F(FileIoTest, AbandonedOrFailedReplacementLeavesTheOldFileAndNoDebris) {
 TEST_F(FileIoTest, DiskFullDuringTheWriteKeepsTheOldFile) {
   const std::string path = Path("FULL.DWG");
   Put(path, "old drawing");
-  struct rlimit before;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = before;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
-  HFILE f = FileCreate(path.c_str());
-  ASSERT_NE(f, HFILE_ERROR);
-  const std::string block(1000, 'x');
-  for (int i = 0; i < 100; ++i) WriteString(f, block);
-  const int committed = FileCommit(f);
-
-  setrlimit(RLIMIT_FSIZE, &before);
-  signal(SIGXFSZ, oldHandler);
+  int committed;
+  {
+    fixtures::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.Set());
+    HFILE f = FileCreate(path.c_str());
+    ASSERT_NE(f, HFILE_ERROR);
+    const std::string block(1000, 'x');
+    for (int i = 0; i < 100; ++i) WriteString(f, block);
+    committed = FileCommit(f);
+  }
   EXPECT_EQ(committed, 0);
   EXPECT_EQ(Get(path), "old drawing");
   EXPECT_EQ(Entries(), std::vector<std::string>{"FULL.DWG"});

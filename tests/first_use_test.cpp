@@ -28,6 +28,7 @@
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 #include "tests/dialog_fixture.h"
+#include "tests/fixtures.h"
 
 namespace {
 
@@ -70,14 +71,9 @@ class FirstUse : public ProgramWindow {
  protected:
   void SetUp() override {
     ProgramWindow::SetUp();
-    dir_ = std::filesystem::temp_directory_path() / ("first_use_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
+    ASSERT_FALSE(folder_.Path().empty());
   }
-  void TearDown() override {
-    ProgramWindow::TearDown();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string File(const char* name) const { return (dir_ / name).string(); }
+  std::string File(const char* name) const { return folder_.File(name); }
 
   void Command(UINT id) {
     SendMessage(Main(), WM_COMMAND, id, 0);
@@ -88,7 +84,7 @@ class FirstUse : public ProgramWindow {
   void PlaceText(int x, int y, const char* text) {
     Command(IDM_TEXT);
     Answer([text](HWND dialog) {
-      testing_hook::TypeIntoField(dialog, 102, text);
+      testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, text);
       testing_hook::ClickButton(dialog, IDOK);
     });
     testing_hook::ClickPointer(Main(), x, y);
@@ -112,7 +108,7 @@ class FirstUse : public ProgramWindow {
   }
 
  private:
-  std::filesystem::path dir_;
+  fixtures::TempFolder folder_{"first_use"};
 };
 
 // ---- The chosen font ----
@@ -126,7 +122,7 @@ TEST_F(FirstUse, TheChosenFontOutlivesSaveNewAndOpen) {
 
   const std::string plan = File("PLAN.DWG");
   std::strcpy(szFileName, plan.c_str());
-  testing_hook::PressKey(Main(), Qt::Key_S, testing_hook::Control, "\x13");  // Ctrl+S
+  testing_hook::PressKey(Main(), 'S', testing_hook::Control, "\x13");  // Ctrl+S
   Pump();
   ASSERT_TRUE(std::filesystem::exists(plan));
   PlaceText(100, 150, "after save");
@@ -287,7 +283,7 @@ TEST_F(ErasedRepaint, ACrossingElementKeepsNoGapWhenTheOtherGoes) {
     const char* how;
     std::function<void()> remove;  // takes away the vertical line
   } cases[] = {
-      {"undo", [] { testing_hook::PressKey(hMainWnd, Qt::Key_Z, testing_hook::Control, "\x1a"); }},
+      {"undo", [] { testing_hook::PressKey(hMainWnd, 'Z', testing_hook::Control, "\x1a"); }},
       {"delete",
        [] {
          // World units are pixels here, y up from the drawing area's foot:
@@ -351,7 +347,7 @@ TEST_F(FirstUse, TextsAreWindows1252FromTheKeyboardToTheDrawingAndBack) {
 TEST_F(FirstUse, TheHelpWindowClosesWithEscapeOrItsCloseButton) {
   for (const bool escape : {true, false}) {
     SCOPED_TRACE(escape ? "Escape" : "Close");
-    testing_hook::PressKey(Main(), Qt::Key_F1);
+    testing_hook::PressKey(Main(), VK_F1);
     Pump();
     ASSERT_TRUE(testing_hook::HelpWindowShown());
     if (escape)
@@ -369,7 +365,7 @@ TEST_F(FirstUse, TheKeyboardGoesBackToTheMainWindowAfterAFileDialog) {
   EXPECT_EQ(GetActiveWindow(), Main());
   EXPECT_EQ(GetFocus(), Main());
   // Keys reach the window's commands again: Ctrl+L starts a line.
-  testing_hook::PressKey(Main(), Qt::Key_L, testing_hook::Control, "\x0c");
+  testing_hook::PressKey(Main(), 'L', testing_hook::Control, "\x0c");
   Pump();
   EXPECT_EQ(SpcMouse, LineElemInput);
   DoCursor(Main(), WM_CANCELINPUT, 0, 0);
@@ -431,7 +427,7 @@ TEST_F(FirstUse, ArrowKeysMoveAmongTheRadioButtonsAsSoonAsADialogOpens) {
     for (const bool down : {true, false}) {
       *c.value = c.start;
       Answer([down](HWND dialog) {
-        testing_hook::PressKey(dialog, down ? Qt::Key_Down : Qt::Key_Up);
+        testing_hook::PressKey(dialog, down ? VK_DOWN : VK_UP);
         testing_hook::PumpUntilIdle();
         testing_hook::ClickButton(dialog, IDOK);
       });
@@ -444,20 +440,18 @@ TEST_F(FirstUse, ArrowKeysMoveAmongTheRadioButtonsAsSoonAsADialogOpens) {
 
 TEST_F(FirstUse, AMessageBoxAnswersToThePlainLettersOfItsButtons) {
   const struct {
-    int key;
+    UINT key;
     const char* text;
     int result;
   } cases[] = {
-      {Qt::Key_Y, "y", IDYES},
-      {Qt::Key_N, "N", IDNO},
-      {Qt::Key_C, "c", IDCANCEL},  // no button underlines C: Escape ends it
+      {'Y', "y", IDYES}, {'N', "N", IDNO}, {'C', "c", IDCANCEL},  // no button underlines C: Escape ends it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     Answer([&c](HWND box) {
       testing_hook::PressKey(box, c.key, testing_hook::NoModifier, c.text);
       testing_hook::PumpUntilIdle();
-      if (c.result == IDCANCEL) testing_hook::PressKey(box, Qt::Key_Escape);
+      if (c.result == IDCANCEL) testing_hook::PressKey(box, VK_ESCAPE);
     });
     EXPECT_EQ(MessageBox(Main(), "Save current drawing?", szCaption, MB_ICONQUESTION | MB_YESNOCANCEL), c.result);
   }

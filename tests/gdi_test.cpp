@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFontInfo>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "platform/qt/gdi_internal.h"
 #include "platform/qt/surface.h"
 #include "platform/user.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -24,16 +24,9 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-void EnsurePlatform() {
-  static char name[] = "draftwright_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) PlatformStart(1, argv);
-}
-
 class GdiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsurePlatform();
     surface.image = QImage(200, 150, QImage::Format_RGB32);
     surface.image.fill(Qt::white);
     dc = qtplat::CreateSurfaceDC(&surface, false);
@@ -234,6 +227,30 @@ TEST_F(GdiTest, LineToStopsBeforeItsEndPoint) {
   LineTo(dc, 20, 30);
   EXPECT_EQ(Ink(), QRect(QPoint(10, 30), QPoint(19, 30)));
   EXPECT_EQ(MoveTo(dc, 0, 0), static_cast<DWORD>(MAKELONG(20, 30)));
+}
+
+// Whatever its direction, a thin line starts on its start point, draws
+// nothing behind it (all its ink lies in the box of its two points) and
+// leaves its end point alone.
+TEST_F(GdiTest, LinesDrawNothingBehindTheirStartPoint) {
+  const QPoint start(100, 75);
+  const QPoint towards[] = {{40, 0},    {-40, 0},  {0, 30},   {0, -30}, {30, 30},
+                            {-30, -30}, {30, -30}, {-30, 30}, {40, 17}, {-13, -40}};
+  for (const QPoint& d : towards) {
+    SCOPED_TRACE(testing::Message() << d.x() << ", " << d.y());
+    qtplat::FlushSurface(&surface);
+    qtplat::DeleteSurfaceDC(dc);
+    surface.image.fill(Qt::white);
+    dc = qtplat::CreateSurfaceDC(&surface, false);
+    const QPoint end = start + d;
+    MoveTo(dc, start.x(), start.y());
+    LineTo(dc, end.x(), end.y());
+    EXPECT_NE(Pixel(start.x(), start.y()), kWhite);
+    EXPECT_EQ(Pixel(end.x(), end.y()), kWhite);
+    const QRect between(QPoint(std::min(start.x(), end.x()), std::min(start.y(), end.y())),
+                        QPoint(std::max(start.x(), end.x()), std::max(start.y(), end.y())));
+    EXPECT_TRUE(between.contains(Ink())) << "ink outside the line's box";
+  }
 }
 
 TEST_F(GdiTest, PenWidthScalesThroughTheMapping) {

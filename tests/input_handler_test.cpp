@@ -15,6 +15,7 @@
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 #include "tests/dialog_fixture.h"
+#include "tests/fixtures.h"
 #include "tests/scoped_profile.h"
 
 namespace {
@@ -309,11 +310,7 @@ TEST_F(InputPath, PointerMovesShowWorldCoordinatesWithoutAHandler) {
   const int h = FontHeight(hStatusWnd);
   Pump();
   // A view of the test's own, whatever the document's is.
-  RECT client;
-  GetClientRect(Main(), &client);
-  HDC dc = GetDC(Main());
-  SetCoordTrans(dc, client.right, client.bottom);
-  ReleaseDC(Main(), dc);
+  fixtures::SetViewToClient(Main());
   SetWorldWindow(0.0, 0.0, 1000.0, 1000.0);
   const std::string before = CoordinateRows(hStatusWnd, h);
   EXPECT_EQ(before.find('#'), std::string::npos) << "values before any move";
@@ -339,11 +336,7 @@ TEST_F(InputPath, ThePanelShowsOutOfRangeForCoordinatesTooLargeForIt) {
   const std::string inRange = CoordinateRows(hStatusWnd, h);
   ASSERT_NE(outOfRange, inRange);
   // A view a billion units wide puts the pointer beyond 10^7 on both axes.
-  RECT client;
-  GetClientRect(Main(), &client);
-  HDC dc = GetDC(Main());
-  SetCoordTrans(dc, client.right, client.bottom);
-  ReleaseDC(Main(), dc);
+  const RECT client = fixtures::SetViewToClient(Main());
   SetWorldWindow(0.0, 0.0, 1e9, 1e9);
   SendMessage(Main(), WM_MOUSEMOVE, 0, MAKELONG(client.right / 2, client.bottom / 4));
   EXPECT_EQ(CoordinateRows(hStatusWnd, h), outOfRange);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/mem_mgr.h"
+#include "platform/testing.h"
 
 namespace {
 

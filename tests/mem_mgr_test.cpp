@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/kernel.h"
+#include "platform/testing.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // and Redo, driven through real pointer and key events.
 #include "app/navigate.h"
 
-#include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 #include "tests/file_bytes.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -93,7 +93,7 @@ TEST_F(Navigation, EscapeEndsTheRunningCommandWithItsBandErasedExactly) {
   Pump();
   ASSERT_NE(Pixels(60, 60, 260, 220), before) << "no band was drawn";
 
-  testing_hook::PressKey(hMainWnd, Qt::Key_Escape);
+  testing_hook::PressKey(hMainWnd, VK_ESCAPE);
   Pump();
   EXPECT_EQ(Pixels(60, 60, 260, 220), before);
   EXPECT_EQ(SpcMouse, nullptr);
@@ -109,7 +109,7 @@ TEST_F(Navigation, EscapeWithNoCommandRunningClearsTheSelection) {
   ASSERT_EQ(drawing->AddLine(0, 0, 0, 20, 0, 0.0, 30, 20), 1);
   Location c1(-20, 10), c2(40, 30);
   ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
-  testing_hook::PressKey(hMainWnd, Qt::Key_Escape);
+  testing_hook::PressKey(hMainWnd, VK_ESCAPE);
   Pump();
   EXPECT_EQ(drawing->SelectionAvail(), 0);
 }
@@ -197,22 +197,17 @@ class Redo : public Navigation {
  protected:
   void SetUp() override {
     Navigation::SetUp();
-    char pattern[] = "/tmp/draftwright-redo-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
     ASSERT_EQ(drawing->AddLine(0, RGB(10, 20, 30), 1, 2, 1, 0.5, 30, 40), 1);
     ASSERT_EQ(drawing->AddArc(0, RGB(0, 90, 0), 10, 10, 2, 0.0, 0.25, 2.5, 7), 1);
     ASSERT_EQ(drawing->AddCircle(0, 0, -5, 8, 0, 1.0, 3), 1);
     ASSERT_EQ(drawing->AddPoint(0, 0, 4, 4, 3, 2.0), 1);
     ASSERT_EQ(drawing->AddText(0, 0, 12, 3, -1, 0.2, 0.1, 0.3, 0, "abc"), 1);
   }
-  void TearDown() override {
-    system(("rm -rf '" + dir_ + "'").c_str());
-    Navigation::TearDown();
-  }
+  void TearDown() override { Navigation::TearDown(); }
 
   std::string Saved() {
-    const std::string path = dir_ + "/state.dwg";
+    const std::string path = folder_.File("state.dwg");
     EXPECT_EQ(DwgWrite(hMainWnd, path.c_str(), drawing), 1);
     return file_bytes::Get(path);
   }
@@ -227,7 +222,7 @@ class Redo : public Navigation {
     Pump();
   }
 
-  std::string dir_;
+  fixtures::TempFolder folder_{"draftwright-redo"};
 };
 
 TEST_F(Redo, EachEditUndoneAndRedoneGivesBackBothStatesExactly) {
@@ -297,12 +292,7 @@ TEST_F(Redo, RedoOfAnAdditionBringsTheElementBackAndKeepsTheSelectionAsItIs) {
   EXPECT_EQ(drawing->SelectionAvail(), 0);
   // Nothing is drawn in the selection colour that the selection does not hold.
   ReDraw(hMainWnd, drawing);
-  double x = 75, y = 75;
-  WPtoLP(&x, &y);
-  POINT p{static_cast<int>(x), static_cast<int>(y)};
-  HDC dc = GetDC(hMainWnd);
-  LPtoDP(dc, &p, 1);
-  ReleaseDC(hMainWnd, dc);
+  const POINT p = fixtures::WorldToClient(75, 75);
   int grey = 0;
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) grey += testing_hook::SurfacePixel(hMainWnd, p.x + dx, p.y + dy) == SelectColor;
@@ -321,7 +311,7 @@ TEST_F(Redo, TheMenuItemIsGrayedWhenThereIsNothingToRedo) {
   Command(IDM_UNDO);
   EXPECT_FALSE(grayed());
   // Ctrl+Y redoes.
-  testing_hook::PressKey(hMainWnd, Qt::Key_Y, testing_hook::Control, "\x19");
+  testing_hook::PressKey(hMainWnd, 'Y', testing_hook::Control, "\x19");
   Pump();
   EXPECT_TRUE(grayed());
 }

@@ -24,6 +24,7 @@
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 #include "tests/dialog_fixture.h"
+#include "tests/fixtures.h"
 #include "tests/scoped_profile.h"
 
 namespace {
@@ -233,10 +234,8 @@ class Plot : public ProgramWindow {
   void SetUp() override {
     ProgramWindow::SetUp();
     // The profile's entry takes 79 bytes: the page goes to a short path.
-    char dir[] = "/tmp/dwplot-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-    pdf_ = dir_ / "page.pdf";
+    ASSERT_FALSE(folder_.Path().empty());
+    pdf_ = folder_.File("page.pdf");
     profile_ = std::make_unique<ScopedProfile>("[windows]\ndevice=PDF,pdf," + pdf_.string() + "\n");
     savedScale_ = PlotScale;
     PlotScale = 100.0;
@@ -246,7 +245,6 @@ class Plot : public ProgramWindow {
     ReverseTextAngle = 0;
     profile_.reset();
     ProgramWindow::TearDown();
-    fs::remove_all(dir_);
   }
 
   // Where a world point lands on the rasterized page, in pixels: the view's
@@ -256,7 +254,8 @@ class Plot : public ProgramWindow {
     return static_cast<int>((PageHeightIn - MarginIn - (y - viewYMin) / PlotScale) * dpi);
   }
 
-  fs::path dir_, pdf_;
+  fixtures::TempFolder folder_{"dwplot"};
+  fs::path pdf_;
   std::unique_ptr<ScopedProfile> profile_;
   double savedScale_ = 100.0;
 };

@@ -1,6 +1,5 @@
 // The five radio-button dialogs with their previews, and the Options
 // commands, answered through their real controls.
-#include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -143,14 +142,14 @@ TEST_F(PropertyDialogs, OkStoresTheChosenButtonAndCancelNothing) {
 }
 
 TEST_F(PropertyDialogs, EscapeCancelsAndEnterConfirms) {
-  for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+  for (int key : {VK_ESCAPE, VK_RETURN}) {
     Answer([&](HWND dialog) {
       ClickButton(dialog, IDC_LT_DASHDOTDOT);
       testing_hook::PressKey(dialog, key);
     });
     int type = 0;
-    EXPECT_EQ(GetLineType(Main(), &type), key == Qt::Key_Return ? 1 : 0);
-    EXPECT_EQ(type, key == Qt::Key_Return ? 4 : 0);
+    EXPECT_EQ(GetLineType(Main(), &type), key == VK_RETURN ? 1 : 0);
+    EXPECT_EQ(type, key == VK_RETURN ? 4 : 0);
   }
 }
 
@@ -158,13 +157,13 @@ TEST_F(PropertyDialogs, ArrowKeysChooseWithinTheGroup) {
   std::vector<std::vector<int>> steps;
   Answer([&](HWND dialog) {
     SetFocus(GetDlgItem(dialog, IDC_LT_SOLID));
-    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left}) {
+    for (int key : {VK_DOWN, VK_UP, VK_LEFT}) {
       testing_hook::PressKey(dialog, key);
       Pump();
       steps.push_back(MarkedButtons(dialog));
     }
     EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDC_LT_DASHDOTDOT));
-    testing_hook::PressKey(dialog, Qt::Key_Return);
+    testing_hook::PressKey(dialog, VK_RETURN);
   });
   int type = 0;
   EXPECT_EQ(GetLineType(Main(), &type), 1);
@@ -176,15 +175,15 @@ TEST_F(PropertyDialogs, ArrowKeysChooseWithinTheGroup) {
   steps.clear();
   Answer([&](HWND dialog) {
     SetFocus(GetDlgItem(dialog, IDC_JUST_RIGHT));
-    testing_hook::PressKey(dialog, Qt::Key_Down);  // round to Left, Vertical untouched
+    testing_hook::PressKey(dialog, VK_DOWN);  // round to Left, Vertical untouched
     Pump();
     steps.push_back(MarkedButtons(dialog));
     SetFocus(GetDlgItem(dialog, IDOK));
-    testing_hook::PressKey(dialog, Qt::Key_Right);  // among the push buttons: no choice
+    testing_hook::PressKey(dialog, VK_RIGHT);  // among the push buttons: no choice
     Pump();
     steps.push_back(MarkedButtons(dialog));
     EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDCANCEL));
-    testing_hook::PressKey(dialog, Qt::Key_Escape);
+    testing_hook::PressKey(dialog, VK_ESCAPE);
   });
   UINT alignment = 24 + 6;
   EXPECT_EQ(GetTextJust(Main(), &alignment), 0);

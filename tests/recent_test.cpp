@@ -119,3 +119,15 @@ TEST_F(RecentFiles, AFileThatHasGoneIsReportedAndDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecentFiles, DrawingsReadWithTheWindowHiddenAreNotListed) {
+  // As the batch plot and conversion work: in a window never shown.
+  ShowWindow(hMainWnd, SW_HIDE);
+  SaveAs("BATCH.DWG");
+  ShowWindow(hMainWnd, SW_SHOWNORMAL);
+  EXPECT_TRUE(RecentItems().empty());
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "platform/testing.h"
 #include "platform/types.h"
 #include "platform/user.h"
+#include "resources/resources.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
   // this program without the test environment).
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   UseTestProfile();
-  PlatformStart(argc, argv);
+  PlatformStart(argc, argv, ProgramResources);
   WatchCommonDialogs();
   ::testing::UnitTest::GetInstance()->listeners().Append(new DefaultAnswer);
   return RUN_ALL_TESTS();

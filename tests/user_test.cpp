@@ -2,18 +2,19 @@
 // cursors, texts, menus and help, through a plain window of a class of its own.
 #include "platform/user.h"
 
-#include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/qt/user_internal.h"
 #include "platform/testing.h"
 #include "platform/types.h"
+#include "tests/fixtures.h"
 
 namespace {
 
@@ -46,17 +47,9 @@ class User : public ::testing::Test {
  protected:
   void SetUp() override {
     // Every test starts without classes (the windowing is reset after each).
-    WNDCLASS wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-    wc.lpfnWndProc = RecordingProc;
-    wc.hInstance = PlatformInstance();
-    wc.hCursor = LoadCursor(0, IDC_CROSS);
-    wc.lpszClassName = "USERTEST";
-    ASSERT_TRUE(RegisterClass(&wc));
-    window_ = CreateWindow("USERTEST", "Test", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, 0, 0,
-                           PlatformInstance(), nullptr);
+    window_ = fixtures::OpenWindow("USERTEST", 300, 200,
+                                   {RecordingProc, LoadCursor(0, IDC_CROSS), "Test", CW_USEDEFAULT, CW_USEDEFAULT});
     ASSERT_NE(window_, 0u);
-    ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
     Drain();
     seen.clear();
@@ -103,7 +96,7 @@ TEST_F(User, PostedMessagesComeInOrderThenOnePaintThenQuit) {
 
 TEST_F(User, AKeysCharacterComesBeforeLaterInput) {
   // Pressed and clicked before the program looks at its queue.
-  testing_hook::PressKey(window_, Qt::Key_L, testing_hook::Control, "\x0c");
+  testing_hook::PressKey(window_, 'L', testing_hook::Control, "\x0c");
   testing_hook::ClickPointer(window_, 20, 20);
   MSG msg;
   while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
@@ -315,19 +308,16 @@ TEST_F(User, AHelpFileThatCannotBeReadIsReported) {
 }
 
 TEST_F(User, HelpShowsTheFilesTitleAndQuitClosesIt) {
-  char path[] = "/tmp/user_test_help_XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  const std::string html = "<html><head><title>Plan Help</title></head><body><p>Draw a line.</p></body></html>";
-  ASSERT_EQ(write(fd, html.data(), html.size()), static_cast<ssize_t>(html.size()));
-  close(fd);
-  EXPECT_TRUE(WinHelp(window_, path, HELP_INDEX, 0));
+  fixtures::TempFolder folder("user_test_help");
+  ASSERT_FALSE(folder.Path().empty());
+  const std::string path = folder.File("help");
+  std::ofstream(path) << "<html><head><title>Plan Help</title></head><body><p>Draw a line.</p></body></html>";
+  EXPECT_TRUE(WinHelp(window_, path.c_str(), HELP_INDEX, 0));
   EXPECT_TRUE(testing_hook::HelpWindowShown());
   EXPECT_EQ(testing_hook::HelpWindowTitle(), "Plan Help");
   EXPECT_NE(testing_hook::HelpWindowText().find("Draw a line."), std::string::npos);
-  EXPECT_TRUE(WinHelp(window_, path, HELP_QUIT, 0));
+  EXPECT_TRUE(WinHelp(window_, path.c_str(), HELP_QUIT, 0));
   EXPECT_FALSE(testing_hook::HelpWindowShown());
-  unlink(path);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The value-entry dialogs answered through their real controls: the prompt
 // built in memory, the coordinate dialog and the plot-scale dialog.
-#include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -80,14 +79,15 @@ TEST_F(ValueDialogs, GetIntReadsTheLeadingIntegerAndCancelKeepsTheValue) {
 
 TEST_F(ValueDialogs, EnterConfirmsAndEscapeCancelsFromTheField) {
   const struct {
-    int key;
+    UINT key;
+    int modifiers;  // Keypad: the keypad's Enter
     int result;
     int value;
-  } cases[] = {{Qt::Key_Return, 1, 9}, {Qt::Key_Enter, 1, 9}, {Qt::Key_Escape, 0, 3}};
+  } cases[] = {{VK_RETURN, 0, 1, 9}, {VK_RETURN, testing_hook::Keypad, 1, 9}, {VK_ESCAPE, 0, 0, 3}};
   for (const auto& c : cases) {
     Answer([&](HWND dialog) {
       TypeIntoField(dialog, IDC_INPUT_VALUE, "9");
-      testing_hook::PressKey(dialog, c.key);
+      testing_hook::PressKey(dialog, c.key, c.modifiers);
     });
     int value = 3;
     EXPECT_EQ(GetInt(Main(), "Enter cursor increment:", &value), c.result) << c.key;
@@ -97,8 +97,8 @@ TEST_F(ValueDialogs, EnterConfirmsAndEscapeCancelsFromTheField) {
 
 TEST_F(ValueDialogs, TypingReplacesTheValueTheDialogOpensWith) {
   Answer([&](HWND dialog) {
-    testing_hook::PressKey(dialog, Qt::Key_8, testing_hook::NoModifier, "8");
-    testing_hook::PressKey(dialog, Qt::Key_Return);
+    testing_hook::PressKey(dialog, '8', testing_hook::NoModifier, "8");
+    testing_hook::PressKey(dialog, VK_RETURN);
   });
   int value = 5;
   EXPECT_EQ(GetInt(Main(), "Enter cursor increment:", &value), 1);
@@ -106,10 +106,10 @@ TEST_F(ValueDialogs, TypingReplacesTheValueTheDialogOpensWith) {
 
   UseNumbers('.', 3);
   Answer([&](HWND dialog) {
-    testing_hook::PressKey(dialog, Qt::Key_2, testing_hook::NoModifier, "2");
-    testing_hook::PressKey(dialog, Qt::Key_Tab);
-    testing_hook::PressKey(dialog, Qt::Key_3, testing_hook::NoModifier, "3");
-    testing_hook::PressKey(dialog, Qt::Key_Return);
+    testing_hook::PressKey(dialog, '2', testing_hook::NoModifier, "2");
+    testing_hook::PressKey(dialog, VK_TAB);
+    testing_hook::PressKey(dialog, '3', testing_hook::NoModifier, "3");
+    testing_hook::PressKey(dialog, VK_RETURN);
   });
   Location location;
   EXPECT_EQ(GetLocation(Main(), &location), 1);
@@ -120,12 +120,12 @@ TEST_F(ValueDialogs, TypingReplacesTheValueTheDialogOpensWith) {
 TEST_F(ValueDialogs, TabMovesFromTheFieldToTheButtons) {
   Answer([&](HWND dialog) {
     EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDC_INPUT_VALUE));
-    testing_hook::PressKey(dialog, Qt::Key_Tab);
+    testing_hook::PressKey(dialog, VK_TAB);
     EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDOK));
-    testing_hook::PressKey(dialog, Qt::Key_Tab);
+    testing_hook::PressKey(dialog, VK_TAB);
     EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDCANCEL));
     // Enter on the focused Cancel button cancels.
-    testing_hook::PressKey(dialog, Qt::Key_Return);
+    testing_hook::PressKey(dialog, VK_RETURN);
   });
   int value = 3;
   EXPECT_EQ(GetInt(Main(), "Enter cursor increment:", &value), 0);

@@ -8,6 +8,7 @@
 
 #include "model/stringcl.h"
 #include "platform/kernel.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <cmath>
 #include <cstdio>
@@ -21,18 +20,13 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "resources/resources.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-void EnsurePlatform() {
-  static char name[] = "draftwright_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) PlatformStart(1, argv);
-}
 
 // The view state as the program starts.
 void ResetView() {
@@ -68,7 +62,6 @@ COLORREF MainWindowColor(double x, double y) {
 class ViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsurePlatform();
     ResetView();
     Resize(640, 480);
   }
@@ -395,27 +388,13 @@ constexpr double kQuarter = std::numbers::pi / 2;
 class Rendering : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsurePlatform();
     ResetView();
-    WNDCLASS wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hInstance = PlatformInstance();
-    wc.lpszClassName = "RENDERTEST";
-    RegisterClass(&wc);
-    hMainWnd = CreateWindow("RENDERTEST", "", WS_OVERLAPPEDWINDOW, 0, 0, 700, 560, 0, 0, PlatformInstance(), nullptr);
+    const RECT client = fixtures::OpenMainWindow("RENDERTEST", 700, 560);
     ASSERT_NE(hMainWnd, 0u);
-    ShowWindow(hMainWnd, SW_SHOWNORMAL);
-    testing_hook::PumpUntilIdle();
-    RECT client;
-    GetClientRect(hMainWnd, &client);
     width = client.right;
     height = client.bottom;
     ASSERT_GE(width, 400);
     ASSERT_GE(height, 300);
-    HDC dc = GetDC(hMainWnd);
-    SetCoordTrans(dc, width, height);
-    ReleaseDC(hMainWnd, dc);
     SetWorldWindow(0, 0, width, height);
     ASSERT_EQ(InitMem(51200, 100), 1);
     dwg = NewDrawing();
@@ -425,9 +404,7 @@ class Rendering : public ::testing::Test {
   void TearDown() override {
     delete dwg;
     FreeMem();
-    testing_hook::ResetWindowing();
-    hMainWnd = 0;
-    hDrawDC = 0;
+    fixtures::CloseMainWindow();
     PlotScale = 100.0;
     ReverseTextAngle = 0;
   }
@@ -813,7 +790,6 @@ TEST_F(Rendering, ADrawingWithEveryElementKind) {
 class MainWindowView : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsurePlatform();
     ResetView();
     SaveFlag = 0;
     ASSERT_TRUE(test_support::StartProgram());

@@ -1,7 +1,7 @@
 // Dialog descriptions from resources and from templates in memory.
 #include "platform/qt/dialog_template.h"
 
-#include "resources/resources.h"
+#include "platform/resources.h"
 
 namespace qtplat {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fileio.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -52,7 +52,8 @@ struct Tables {
     font(SYSTEM_FIXED_FONT, StockLogFont(16, FW_NORMAL, "Liberation Mono"));
   }
 
-  HGDIOBJ Add(const GdiObject& object) {
+  HGDIOBJ Add(GdiObject object) {
+    if (object.kind == ObjectKind::Font) object.font.serial = ++fontSerial;
     if (!freeObjects.empty()) {
       HGDIOBJ handle = freeObjects.back();
       freeObjects.pop_back();
@@ -62,6 +63,7 @@ struct Tables {
     objects.push_back(object);
     return static_cast<HGDIOBJ>(objects.size() - 1);
   }
+  uint64_t fontSerial = 0;
 };
 Tables tables;
 

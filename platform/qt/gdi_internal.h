@@ -35,6 +35,9 @@ struct BrushData {
 struct FontData {
   LOGFONT logfont{};
   bool raster = false;
+  // Set when the font is made and never reused, unlike its handle: the
+  // text calls on one DC and one font find it resolved once.
+  uint64_t serial = 0;
 };
 
 struct GdiObject {

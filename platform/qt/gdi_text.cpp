@@ -160,9 +160,23 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
   static std::unordered_map<FontKey, ResolvedFont, FontKeyHash> cache;
   static FontKey lastKey{};
   static const ResolvedFont* last = nullptr;
+  // A text is measured, its metrics read and then drawn with one font on
+  // one DC: the font found for the first call serves the others.
+  static const DeviceContext* lastDc = nullptr;
+  static uint64_t lastSerial = 0;
+  static double lastScaleX = 0.0, lastScaleY = 0.0, lastDots = 0.0;
+  const double dots = DotsPerScreenPixel(dc);
+  if (last && lastDc == &dc && lastSerial == dc.fontData.serial && lastScaleX == dc.scaleX && lastScaleY == dc.scaleY &&
+      lastDots == dots)
+    return *last;
+  lastDc = &dc;
+  lastSerial = dc.fontData.serial;
+  lastScaleX = dc.scaleX;
+  lastScaleY = dc.scaleY;
+  lastDots = dots;
   const LOGFONT& logfont = dc.fontData.logfont;
   int height, width = 0;
-  const int defaultHeight = ToPixel(kRasterCellHeight * DotsPerScreenPixel(dc));
+  const int defaultHeight = ToPixel(kRasterCellHeight * dots);
   if (dc.fontData.raster) {
     height = defaultHeight;
   } else {

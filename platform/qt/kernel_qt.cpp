@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -182,12 +182,15 @@ Qt::KeyboardModifiers QtModifiers(int modifiers) {
   if (modifiers & Shift) mods |= Qt::ShiftModifier;
   if (modifiers & Control) mods |= Qt::ControlModifier;
   if (modifiers & Alt) mods |= Qt::AltModifier;
+  if (modifiers & Keypad) mods |= Qt::KeypadModifier;
   return mods;
 }
 
 }  // namespace
 
-void PressKey(HWND window, int qtKey, int modifiers, const std::string& text) {
+void PressKey(HWND window, UINT key, int modifiers, const std::string& text) {
+  int qtKey = QtKeyOfVirtualKey(key);
+  if ((modifiers & Keypad) && qtKey == Qt::Key_Return) qtKey = Qt::Key_Enter;
   const Qt::KeyboardModifiers mods = QtModifiers(modifiers);
   QWidget* target = FocusTarget(window);
   if (!target) return;

@@ -26,7 +26,6 @@
 #include "platform/qt/cp1252.h"
 #include "platform/qt/dialog_template.h"
 #include "platform/qt/user_internal.h"
-#include "resources/resources.h"
 
 namespace qtplat {
 

@@ -27,6 +27,18 @@ std::string FromQt(const QString& text);
 // Copies at most size - 1 bytes and a 0; returns the bytes copied.
 int CopyText(const std::string& text, char* buffer, int size);
 
+// The program's resources by name (case-insensitively), from the tables
+// PlatformStart took; null when there is none of that name.
+const MenuResource* FindMenuResource(const char* name);
+const AccelResource* FindAccelResource(const char* name);
+const DialogResource* FindDialogResource(const char* name);
+const ImageResource* FindCursorResource(const char* name);
+const IconResource* FindIconResource(const char* name);
+
+// Virtual keys and Qt keys, both ways; 0 for a key without a counterpart.
+UINT VirtualKeyOfQtKey(int key);
+int QtKeyOfVirtualKey(UINT vk);
+
 enum class WindowKind { Frame, Child, Dialog, Static, Button, Edit };
 
 struct WindowClassRecord {

@@ -8,7 +8,6 @@
 #include <map>
 
 #include "platform/qt/user_internal.h"
-#include "resources/resources.h"
 
 namespace qtplat {
 

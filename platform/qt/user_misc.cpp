@@ -1,5 +1,7 @@
 // The process set-up, cursors and icons, the help window, beeps and
 // wsprintf.
+#include <strings.h>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>
@@ -22,9 +24,28 @@
 
 #include "platform/kernel.h"
 #include "platform/qt/user_internal.h"
-#include "resources/resources.h"
 
 namespace qtplat {
+
+namespace {
+
+ResourceTables resourceTables = {};
+
+template <class T>
+const T* FindByName(const std::vector<T>* table, const char* name) {
+  if (!table || !name) return nullptr;
+  for (const T& entry : *table)
+    if (strcasecmp(entry.name, name) == 0) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+const MenuResource* FindMenuResource(const char* name) { return FindByName(resourceTables.menus, name); }
+const AccelResource* FindAccelResource(const char* name) { return FindByName(resourceTables.accelerators, name); }
+const DialogResource* FindDialogResource(const char* name) { return FindByName(resourceTables.dialogs, name); }
+const ImageResource* FindCursorResource(const char* name) { return FindByName(resourceTables.cursors, name); }
+const IconResource* FindIconResource(const char* name) { return FindByName(resourceTables.icons, name); }
 
 namespace {
 
@@ -180,7 +201,8 @@ void DropStartMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 }  // namespace
 }  // namespace qtplat
 
-bool PlatformStart(int argc, char** argv) {
+bool PlatformStart(int argc, char** argv, const ResourceTables& resources) {
+  resourceTables = resources;
   if (QApplication::instance()) return true;
   // Without a display Qt would abort: it falls back to the offscreen
   // platform instead, which tells the program there is none.
@@ -199,9 +221,9 @@ bool PlatformStart(int argc, char** argv) {
   return offscreenWanted || QGuiApplication::platformName() != QLatin1String(Offscreen);
 }
 
-void PlatformStartWithoutDisplay(int argc, char** argv) {
+void PlatformStartWithoutDisplay(int argc, char** argv, const ResourceTables& resources) {
   qputenv("QT_QPA_PLATFORM", Offscreen);
-  PlatformStart(argc, argv);
+  PlatformStart(argc, argv, resources);
   PlatformMessagesToStderr(true);
 }
 

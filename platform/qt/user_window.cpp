@@ -22,6 +22,42 @@ namespace qtplat {
 
 namespace {
 
+// The keys other than letters, digits and function keys. Where two Qt keys
+// give one virtual key, the first is the one that virtual key is sent as.
+struct NamedKey {
+  int qt;
+  UINT vk;
+};
+constexpr NamedKey NamedKeys[] = {
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},     {Qt::Key_Backtab, VK_TAB},     {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
+    {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_Space, VK_SPACE}, {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},   {Qt::Key_Left, VK_LEFT},       {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},   {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},
+};
+
+}  // namespace
+
+UINT VirtualKeyOfQtKey(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
+  for (const NamedKey& named : NamedKeys)
+    if (named.qt == key) return named.vk;
+  return 0;
+}
+
+int QtKeyOfVirtualKey(UINT vk) {
+  if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + static_cast<int>(vk - 'A');
+  if (vk >= '0' && vk <= '9') return Qt::Key_0 + static_cast<int>(vk - '0');
+  if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
+  for (const NamedKey& named : NamedKeys)
+    if (named.vk == vk) return named.qt;
+  return 0;
+}
+
+namespace {
+
 constexpr int DefaultWidth = 800;
 constexpr int DefaultHeight = 600;
 constexpr int DefaultX = 40;
@@ -84,35 +120,7 @@ class FrameWidget : public QWidget {
   HWND handle_;
 };
 
-UINT VirtualKeyOf(const QKeyEvent* event) {
-  int key = event->key();
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
-  switch (key) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-  }
-}
+UINT VirtualKeyOf(const QKeyEvent* event) { return VirtualKeyOfQtKey(event->key()); }
 
 // The character a key produces: control codes for Ctrl+letter, 8, 9, 13 and
 // 27 for Backspace, Tab, Enter and Escape, else the key's text.
@@ -232,9 +240,10 @@ namespace {
 void PresentSurface(Window* w) {
   Surface* surface = w->surface.get();
   if (!surface || surface->dirty.isEmpty() || !w->client) return;
+  const bool asked = surface->requested.contains(surface->dirty);  // the widget will repaint it anyway
   surface->requested |= surface->dirty;
   surface->dirty = QRect();
-  w->client->update(surface->requested);
+  if (!asked) w->client->update(surface->requested);
 }
 
 }  // namespace

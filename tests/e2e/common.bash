@@ -53,7 +53,9 @@ wait_until() {
 # A display of its own, so that tests may run side by side. Its number is
 # picked at random far above the low ones that servers pick for themselves,
 # which other test suites on the machine take, and another is tried when a
-# server has it already. The server writes the number once it is ready.
+# server has it already. The server writes the number once it is ready. It
+# does not reset when its last client leaves: a program starting while it
+# resets could not connect.
 start_display() {
   local number="$out/$name.display" display
   server_settled() { [ -s "$number" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
@@ -61,7 +63,7 @@ start_display() {
     display=$((1000 + (RANDOM * 32768 + RANDOM) % 60000))
     [ -e "/tmp/.X11-unix/X$display" ] && continue
     rm -f "$number"
-    Xvfb ":$display" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" 2>"$out/$name.xvfb.log" &
+    Xvfb ":$display" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number" 2>"$out/$name.xvfb.log" &
     xvfb_pid=$!
     if wait_until server_settled && [ -s "$number" ]; then
       export DISPLAY=":$display"
