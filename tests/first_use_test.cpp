@@ -257,6 +257,7 @@ TEST_F(FirstUse, MemoryFigureFallsWithEachLineDownToTheOverflow) {
     shown = now;
   }
   ASSERT_FALSE(boxes.empty()) << "the store never ran out";
+  Screenshot(Main(), "main_window_store_full");
   for (const std::string& box : boxes) EXPECT_EQ(box, "Memory table overflow.\nSave your drawing!");
   EXPECT_LT(shown, 150u) << "the figure was nearly 0 when the store ran out";
   DoCursor(Main(), WM_CANCELINPUT, 0, 0);
