@@ -279,12 +279,19 @@ void BM_Plot(benchmark::State& state) {
   }
   std::fprintf(file, "[windows]\ndevice=PDF,pdf,%s\n", pdf.c_str());
   std::fclose(file);
+  const char* before = std::getenv("DRAFTWRIGHT_PROFILE");
+  const std::string previous = before ? before : "";
   setenv("DRAFTWRIGHT_PROFILE", profile.c_str(), 1);
+  Pump();  // nothing left over from an earlier benchmark reaches the plot
   for (auto _ : state) {
     if (DwgPlot(hMainWnd, drawing, 1) != 0) state.SkipWithError("the plot failed");
     Pump();
   }
-  unsetenv("DRAFTWRIGHT_PROFILE");
+  if (before) {
+    setenv("DRAFTWRIGHT_PROFILE", previous.c_str(), 1);
+  } else {
+    unsetenv("DRAFTWRIGHT_PROFILE");
+  }
   Report(state, count);
 }
 

@@ -27,18 +27,45 @@ struct WorldBox {
   double xmin, ymin, xmax, ymax;
 };
 
-// A walk of a figure drawing into hDrawDC. The pen of the last element
-// stays selected, and the next element with the same style, width and
-// colour draws with it: most elements of a drawing share a few pens. The
-// DC gets its own pen back when the figure is done. The world box that the
-// surface shows is found once for the walk.
-struct FigureWalk {
-  int figures = 0;  // walks of figures in progress (an insert nests one)
-  HDC dc = 0;
+// A pen made for a walk of a figure.
+struct WalkPen {
   HPEN pen = 0;
-  HGDIOBJ original = 0;
   int style = 0, width = 0;
   COLORREF color = 0;
+};
+
+// A font made for a walk of a figure: a font of the table at a height and
+// turn.
+struct WalkFont {
+  HFONT font = 0;
+  int index = 0;
+  int16_t height = 0, escapement = 0, orientation = 0;
+  bool SameAs(const WalkFont& other) const {
+    return index == other.index && height == other.height && escapement == other.escapement &&
+           orientation == other.orientation;
+  }
+};
+
+// A walk of a figure drawing into hDrawDC. Pens are made once for the walk,
+// up to a few dozen of them, and an element selects the one of its style,
+// width and colour: most elements of a drawing share a few pens. The pen of
+// the last element stays selected, and the DC gets its own pen back when
+// the figure is done. Texts' fonts are kept in the same way. The world box
+// that the surface shows is found once.
+struct FigureWalk {
+  static constexpr int kPens = 32;
+  int figures = 0;  // walks of figures in progress (an insert nests one)
+  HDC dc = 0;
+  WalkPen pens[kPens];
+  int made = 0;       // pens made so far; past kPens the oldest is replaced
+  int selected = -1;  // the entry selected into dc, -1 for the DC's own pen
+  HGDIOBJ original = 0;
+  // Texts' fonts alike, a few of them.
+  static constexpr int kFonts = 8;
+  WalkFont fonts[kFonts];
+  int fontsMade = 0;
+  bool fontSelected = false;  // whether one of them (or the stock font) took the DC's own
+  HGDIOBJ originalFont = 0;
   bool culling = false;  // whether view holds the surface's world box
   WorldBox view{};
 } Walk;
@@ -534,10 +561,17 @@ void DrawFigureOn(Drawing* dwg, const char* name) {
     Walk.culling = SurfaceWorldBox(&Walk.view);
   }
   dwg->DrawFigure(name);
-  if (--Walk.figures > 0 || !Walk.pen) return;
-  SelectObject(Walk.dc, Walk.original);
-  DeleteObject(Walk.pen);
-  Walk.pen = 0;
+  if (--Walk.figures > 0) return;
+  if (Walk.selected >= 0) SelectObject(Walk.dc, Walk.original);
+  for (int i = 0; i < std::min(Walk.made, FigureWalk::kPens); ++i) DeleteObject(Walk.pens[i].pen);
+  Walk.made = 0;
+  Walk.selected = -1;
+  for (WalkPen& p : Walk.pens) p = WalkPen{};
+  if (Walk.fontSelected) SelectObject(Walk.dc, Walk.originalFont);
+  for (int i = 0; i < std::min(Walk.fontsMade, FigureWalk::kFonts); ++i) DeleteObject(Walk.fonts[i].font);
+  Walk.fontsMade = 0;
+  Walk.fontSelected = false;
+  for (WalkFont& f : Walk.fonts) f = WalkFont{};
 }
 
 void ReDraw(HWND window, Drawing* dwg) {
@@ -653,18 +687,25 @@ class ScopedPen {
 
  private:
   static void Share(int style, int width, COLORREF color) {
-    if (Walk.pen && Walk.style == style && Walk.width == width && Walk.color == color) return;
-    HPEN pen = CreatePen(style, width, color);
-    HGDIOBJ previous = SelectObject(hDrawDC, pen);
-    if (Walk.pen) {
-      DeleteObject(Walk.pen);
-    } else {
-      Walk.original = previous;
+    auto same = [&](const WalkPen& p) { return p.style == style && p.width == width && p.color == color; };
+    if (Walk.selected >= 0 && same(Walk.pens[Walk.selected])) return;
+    const int kept = std::min(Walk.made, FigureWalk::kPens);
+    int found = 0;
+    while (found < kept && !same(Walk.pens[found])) ++found;
+    if (found == kept) {
+      found = Walk.made++ % FigureWalk::kPens;
+      WalkPen& slot = Walk.pens[found];
+      if (slot.pen) {
+        // The oldest goes; when it is the one selected, the DC's own pen
+        // stands in while it is deleted.
+        if (found == Walk.selected) SelectObject(hDrawDC, Walk.original);
+        DeleteObject(slot.pen);
+      }
+      slot = {CreatePen(style, width, color), style, width, color};
     }
-    Walk.pen = pen;
-    Walk.style = style;
-    Walk.width = width;
-    Walk.color = color;
+    HGDIOBJ previous = SelectObject(hDrawDC, Walk.pens[found].pen);
+    if (Walk.selected < 0) Walk.original = previous;
+    Walk.selected = found;
   }
 
   HPEN pen_ = 0;
@@ -758,23 +799,45 @@ int16_t Field16(double value) {
 // names no entry of the table, gives the system font.
 class TextFont {
  public:
-  TextFont(HDC dc, Drawing* dwg, const TextElem& text, bool reverseEscapement) : dc_(dc) {
-    LOGFONT logfont;
-    if (text.GetFontIndex() < 0 || !dwg || !dwg->GetFont(text.GetFontIndex(), &logfont)) {
-      old_ = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  TextFont(HDC dc, Drawing* dwg, const TextElem& text, bool reverseEscapement)
+      : dc_(dc), shared_(Walk.figures > 0 && Walk.dc == dc) {
+    const int index = text.GetFontIndex();
+    if (index < 0 || !dwg) {
+      Select(GetStockObject(SYSTEM_FONT));
       return;
     }
     double height = text.GetTextHgt() * PlotScale;
     WDtoLD(&height);
     if (!(height >= 1)) height = 1;
-    logfont.lfHeight = Field16(height);
-    double escapement = rtd(text.GetTextAngle()) * 10.0;
-    logfont.lfEscapement = Field16(reverseEscapement ? escapement : -escapement);
-    logfont.lfOrientation = Field16(rtd(text.GetTextOrient()) * 10.0);
-    font_ = CreateFontIndirect(&logfont);
-    old_ = SelectObject(dc, font_);
+    const double escapement = rtd(text.GetTextAngle()) * 10.0;
+    const WalkFont wanted{0, index, Field16(height), Field16(reverseEscapement ? escapement : -escapement),
+                          Field16(rtd(text.GetTextOrient()) * 10.0)};
+    if (shared_) {
+      for (int i = 0; i < std::min(Walk.fontsMade, FigureWalk::kFonts); ++i) {
+        if (Walk.fonts[i].SameAs(wanted)) {
+          Select(Walk.fonts[i].font);
+          return;
+        }
+      }
+    }
+    LOGFONT logfont;
+    if (!dwg->GetFont(index, &logfont)) {
+      Select(GetStockObject(SYSTEM_FONT));
+      return;
+    }
+    logfont.lfHeight = wanted.height;
+    logfont.lfEscapement = wanted.escapement;
+    logfont.lfOrientation = wanted.orientation;
+    HFONT font = CreateFontIndirect(&logfont);
+    if (shared_) {
+      Keep(wanted, font);
+    } else {
+      font_ = font;
+    }
+    Select(font);
   }
   ~TextFont() {
+    if (shared_) return;  // the walk's fonts stay selected until it ends
     SelectObject(dc_, old_);
     if (font_) DeleteObject(font_);
   }
@@ -782,7 +845,29 @@ class TextFont {
   TextFont& operator=(const TextFont&) = delete;
 
  private:
+  void Select(HGDIOBJ font) {
+    HGDIOBJ previous = SelectObject(dc_, font);
+    if (!shared_) {
+      old_ = previous;
+    } else if (!Walk.fontSelected) {
+      Walk.originalFont = previous;
+      Walk.fontSelected = true;
+    }
+  }
+  // The oldest of the walk's fonts makes room; it may be selected, so the
+  // DC's own font stands in while it is deleted.
+  void Keep(WalkFont wanted, HFONT font) {
+    WalkFont& slot = Walk.fonts[Walk.fontsMade++ % FigureWalk::kFonts];
+    if (slot.font) {
+      if (Walk.fontSelected) SelectObject(dc_, Walk.originalFont);
+      DeleteObject(slot.font);
+    }
+    wanted.font = font;
+    slot = wanted;
+  }
+
   HDC dc_;
+  bool shared_;
   HFONT font_ = 0;
   HGDIOBJ old_ = 0;
 };

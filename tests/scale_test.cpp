@@ -130,6 +130,26 @@ TEST_F(Screen, CulledRedrawsPaintAndMeasureAsFullOnes) {
   }
 }
 
+// A redraw makes each pen once and selects it for each element that uses
+// it (the mix needs more pens than the walk keeps, so some are made again):
+// the pixels are those of elements drawn one at a time, each with a pen of
+// its own.
+// Texts alike with their fonts: more turns and heights than the walk keeps.
+TEST_F(Screen, SharedPensAndFontsPaintAsTheirOwn) {
+  for (int i = 0; i < 24; ++i)
+    ASSERT_EQ(drawing->AddText(0, RGB(0, 0, 255), 4800.0 + 20.0 * i, 4700.0, 0, 0.02 + 0.01 * (i % 3), 0.26 * i, 0.0, 0,
+                               "turned"),
+              1);
+  SetWorldWindow(4000.0, 4000.0, 6000.0, 5500.0);  // wide pens show
+  const std::vector<COLORREF> shared = Redrawn();
+  ReDraw(hMainWnd, nullptr);
+  Group* figure = drawing->GetCurrFigure();
+  for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
+    DrawElement(drawing, static_cast<DwgElement*>(e));
+  EXPECT_TRUE(Pixels() == shared);
+  EXPECT_TRUE(Redrawn() == shared) << "the DC has its own pen again for the white background";
+}
+
 // Zoom Extents from a close-up measures without drawing and ends on the
 // view and the pixels that it reaches when every element is rasterised.
 TEST_F(Screen, ZoomExtentsFromADetailEndsAsWithoutCulling) {
