@@ -974,10 +974,11 @@ void ChangeFontProperty(HWND window) {
   TextHgt = savedHeight;
 }
 
-// A number asked on a copy of the current value; true when one was entered.
-bool AskValue(HWND window, const char* prompt, double current, double* value) {
+// A number in the range asked on a copy of the current value; true when
+// one was entered.
+bool AskValue(HWND window, const char* prompt, double current, const NumberRange& range, double* value) {
   *value = current;
-  return GetReal(window, prompt, value) == 1;
+  return GetReal(window, prompt, value, &range) == 1;
 }
 
 void ChangeSelectedProperty(HWND window, int property) {
@@ -991,16 +992,16 @@ void ChangeSelectedProperty(HWND window, int property) {
       if (GetLineType(window, &type)) ChangeSelected([&] { drawing->ChangeType(property, type); });
       break;
     case PropLineWidth:
-      if (AskValue(window, "Enter Line Width:", LineWidth, &value) && value >= 0.0)
+      if (AskValue(window, "Enter Line Width:", LineWidth, NonNegativeNumber, &value))
         ChangeSelected([&] { drawing->ChangeSize(property, value); });
       break;
     case PropTextFont: ChangeFontProperty(window); break;
     case PropTextAngle:
-      if (AskValue(window, "Enter Text Angle:", TextAngle, &value))
+      if (AskValue(window, "Enter Text Angle:", TextAngle, AnyNumber, &value))
         ChangeSelected([&] { drawing->ChangeTextAngle(dtr(value)); });
       break;
     case PropTextOrient:
-      if (AskValue(window, "Enter Text Orientation:", TextOrient, &value))
+      if (AskValue(window, "Enter Text Orientation:", TextOrient, AnyNumber, &value))
         ChangeSelected([&] { drawing->ChangeTextOrient(dtr(value)); });
       break;
     case PropTextJust:
@@ -1013,7 +1014,7 @@ void ChangeSelectedProperty(HWND window, int property) {
       if (GetPointType(window, &type)) ChangeSelected([&] { drawing->ChangeType(property, type); });
       break;
     case PropPointSize:
-      if (AskValue(window, "Enter Point Size:", PointSize, &value) && value > 0.0)
+      if (AskValue(window, "Enter Point Size:", PointSize, PositiveNumber, &value))
         ChangeSelected([&] { drawing->ChangeSize(property, value); });
       break;
   }
@@ -1128,7 +1129,7 @@ LRESULT PasteInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 
 LRESULT RotateInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
-    if (GetReal(window, "Enter Rotation Angle:", &RotationAngle) == 1)
+    if (GetReal(window, "Enter Rotation Angle:", &RotationAngle, &AnyNumber) == 1)
       TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
     return 1;
   });
@@ -1138,7 +1139,7 @@ LRESULT RotateInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 LRESULT ScaleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
     double factor;
-    if (AskValue(window, "Enter Scale Factor:", ScaleFactor, &factor) && factor > 0.0) {
+    if (AskValue(window, "Enter Scale Factor:", ScaleFactor, PositiveNumber, &factor)) {
       ScaleFactor = factor;
       TransformSelected(window, [&] { drawing->ScaleSelection(x, y, factor); });
     }
@@ -1170,7 +1171,7 @@ LRESULT DoMenuZoomFact(HWND window, UINT, WPARAM, LPARAM) {
   // The factor last used is proposed again.
   static double lastFactor = 1.0;
   double factor = lastFactor;
-  if (GetReal(window, "Enter Zoom Factor:", &factor) != 1 || !(factor > 0.0) || !std::isfinite(factor)) return 0;
+  if (GetReal(window, "Enter Zoom Factor:", &factor, &PositiveNumber) != 1) return 0;
   lastFactor = factor;
   SavePrev();
   ZoomFactor(factor);

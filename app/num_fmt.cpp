@@ -26,7 +26,13 @@ LRESULT DoInitNumFmt(HWND, UINT, WPARAM, LPARAM) {
 int NumToStr(double value, char* buffer) {
   buffer[0] = '\0';
   if (!std::isfinite(value)) return 0;
-  auto [end, error] = std::to_chars(buffer, buffer + NUMSTR_SIZE - 1, value, std::chars_format::fixed, iDecDigits);
+  char* const last = buffer + NUMSTR_SIZE - 1;
+  std::to_chars_result written = std::to_chars(buffer, last, value, std::chars_format::fixed, iDecDigits);
+  // A value too long for the field is shown in exponent form, which fits
+  // whatever the magnitude and reads back as well.
+  if (written.ec != std::errc())
+    written = std::to_chars(buffer, last, value, std::chars_format::scientific, iDecDigits);
+  auto [end, error] = written;
   if (error != std::errc()) return 0;
   *end = '\0';
   if (char* point = std::strchr(buffer, '.')) *point = sDecChar;

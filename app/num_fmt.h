@@ -19,8 +19,9 @@ LRESULT DoInitNumFmt(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Formats value in fixed notation with iDecDigits decimals and the regional
 // separator into buffer, which holds at least NUMSTR_SIZE bytes. The C
 // library's printf and scanf are not used because they follow the process
-// locale, which the windowing layer takes from the environment. Returns 0 (and an empty buffer) when the
-// value cannot be shown: not finite, or too long for NUMSTR_SIZE.
+// locale, which the windowing layer takes from the environment. A value too
+// long for NUMSTR_SIZE in fixed notation is written in exponent form
+// (1.000e+28). Returns 0 (and an empty buffer) when the value is not finite.
 int NumToStr(double value, char* buffer);
 
 // Reads a number from text, which may use the regional separator; the first

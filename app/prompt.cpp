@@ -1,5 +1,6 @@
 #include "app/prompt.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/drwt.h"
@@ -18,24 +19,9 @@ int barWidth = 0;
 int barHeight = 0;
 char lines[3][PROMPT_LINE_MAX + 1];
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Bytes of the UTF-8 sequence a lead byte starts, 1 for anything else.
-int SequenceLength(char c) {
-  unsigned char b = static_cast<unsigned char>(c);
-  return b >= 0xF0 && b < 0xF8 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-}
-
-// Copies at most PROMPT_LINE_MAX bytes of text, backing off to the start of
-// a UTF-8 character the limit would split.
+// Copies at most PROMPT_LINE_MAX bytes of text, a character to a byte.
 void StoreLine(int line, const char* text) {
-  size_t length = std::strlen(text);
-  if (length > PROMPT_LINE_MAX) {
-    length = PROMPT_LINE_MAX;
-    size_t lead = length;
-    while (lead > 0 && length - lead < 3 && IsContinuation(text[lead])) --lead;
-    if (lead < length && !IsContinuation(text[lead]) && lead + SequenceLength(text[lead]) > length) length = lead;
-  }
+  const size_t length = std::min(std::strlen(text), static_cast<size_t>(PROMPT_LINE_MAX));
   std::memcpy(lines[line], text, length);
   lines[line][length] = '\0';
 }

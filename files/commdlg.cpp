@@ -32,8 +32,21 @@ constexpr DWORD FileBufferSize = 256;
 constexpr char WhiteQuestion[] =
     "The color you selected maps to WHITE and\n will NOT be visible on the white background.\n\nUse it anyway?";
 
+// The folder of the current drawing's file; null for a drawing without one.
+const char* DrawingFolder() {
+  static char folder[sizeof szFileName];
+  const char* slash = std::strrchr(szFileName, '/');
+  if (std::strcmp(szFileName, szDefName) == 0 || !slash) return nullptr;
+  const size_t length = slash == szFileName ? 1 : static_cast<size_t>(slash - szFileName);
+  std::memcpy(folder, szFileName, length);
+  folder[length] = '\0';
+  return folder;
+}
+
+// Every file dialog opens in the current drawing's folder.
 OPENFILENAME FileRecord(HWND window, DWORD flags, const char* defaultExtension) {
   OPENFILENAME ofn = {};
+  ofn.lpstrInitialDir = DrawingFolder();
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = window;
   ofn.lpstrFilter = szFilter;

@@ -22,6 +22,9 @@
 char InputBuffer[129];
 double TypedX = 0.0, TypedY = 0.0;
 HWND LinePreview = 0, PointPreview = 0;
+const NumberRange AnyNumber = {-HUGE_VAL, HUGE_VAL, false};
+const NumberRange PositiveNumber = {0.0, HUGE_VAL, true};
+const NumberRange NonNegativeNumber = {0.0, HUGE_VAL, false};
 
 namespace {
 
@@ -181,6 +184,111 @@ int GetString(UINT window, const char* prompt, char* value) {
 
 namespace {
 
+// What the prompt dialog checks on OK while GetReal or GetInt runs it with
+// a range; no range while GetString runs it alone.
+struct EntryCheck {
+  const NumberRange* range;
+  bool whole;  // an integer, read as "%d" reads it
+};
+EntryCheck Check = {nullptr, false};
+
+class ScopedCheck {
+ public:
+  ScopedCheck(const NumberRange* range, bool whole) : saved_(Check) { Check = {range, whole}; }
+  ~ScopedCheck() { Check = saved_; }
+  ScopedCheck(const ScopedCheck&) = delete;
+  ScopedCheck& operator=(const ScopedCheck&) = delete;
+
+ private:
+  EntryCheck saved_;
+};
+
+// Reads the text as "%d" does, but a number outside int's range counts as
+// no number.
+bool ReadInt(const char* text, int* value) {
+  char* end = nullptr;
+  errno = 0;
+  long read = std::strtol(text, &end, 10);
+  if (end == text || errno == ERANGE || read < INT_MIN || read > INT_MAX) return false;
+  *value = static_cast<int>(read);
+  return true;
+}
+
+// StrToNum on a copy: it turns the separator of its text into a point.
+bool ReadReal(const char* text, double* value) {
+  char copy[sizeof InputBuffer];
+  std::snprintf(copy, sizeof copy, "%s", text);
+  return StrToNum(copy, value);
+}
+
+bool InRange(const NumberRange& range, double v) {
+  return (range.lowOpen ? v > range.low : v >= range.low) && v <= range.high;
+}
+
+// A bound as the user types numbers: the regional separator, no zeros.
+void BoundText(double bound, char* text, int size) {
+  std::snprintf(text, size, "%g", bound);
+  if (char* point = std::strchr(text, '.')) *point = sDecChar;
+}
+
+// Tells the user what the field needs and gives it the focus again.
+void AskAgain(HWND dialog, int field, const char* message) {
+  MessageBox(dialog, message, szCaption, MB_OK | MB_ICONEXCLAMATION);
+  HWND edit = GetDlgItem(dialog, field);
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, MAKELONG(0, -1));
+}
+
+// The entry is a number in the range; else the user has been told.
+bool NumberInRange(HWND dialog, int field, double v, bool read, const NumberRange& range) {
+  if (!read) {
+    AskAgain(dialog, field, "Please enter a number.");
+    return false;
+  }
+  if (InRange(range, v)) return true;
+  char message[96];
+  RangeMessage(range, message);
+  AskAgain(dialog, field, message);
+  return false;
+}
+
+// Whether OK may end the prompt dialog: always without a check, and for an
+// empty field (no entry).
+bool EntryAccepted(HWND dialog) {
+  if (!Check.range || InputBuffer[0] == '\0') return true;
+  double v = 0.0;
+  bool read;
+  if (Check.whole) {
+    int whole = 0;
+    read = ReadInt(InputBuffer, &whole);
+    v = whole;
+  } else {
+    read = ReadReal(InputBuffer, &v);
+  }
+  return NumberInRange(dialog, IDC_INPUT_VALUE, v, read, *Check.range);
+}
+
+}  // namespace
+
+void RangeMessage(const NumberRange& range, char* text) {
+  char low[32], high[32];
+  BoundText(range.low, low, sizeof low);
+  BoundText(range.high, high, sizeof high);
+  const bool lowBound = std::isfinite(range.low), highBound = std::isfinite(range.high);
+  if (lowBound && highBound)
+    std::snprintf(text, 96, "Please enter a number from %s to %s.", low, high);
+  else if (lowBound)
+    std::snprintf(text, 96,
+                  range.lowOpen ? "Please enter a number greater than %s." : "Please enter a number of %s or more.",
+                  low);
+  else if (highBound)
+    std::snprintf(text, 96, "Please enter a number of %s or less.", high);
+  else
+    std::snprintf(text, 96, "Please enter a number.");
+}
+
+namespace {
+
 BOOL INPUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
     SetFocus(GetDlgItem(dialog, IDC_INPUT_VALUE));
@@ -188,7 +296,9 @@ BOOL INPUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   }
   if (message != WM_COMMAND) return 0;
   switch (WindowCommand(wParam)) {
-    case IDOK: EndDialog(dialog, 1); return 1;
+    case IDOK:
+      if (EntryAccepted(dialog)) EndDialog(dialog, 1);
+      return 1;
     case IDCANCEL: EndDialog(dialog, 0); return 1;
     case IDC_INPUT_VALUE:
       GetDlgItemText(dialog, IDC_INPUT_VALUE, InputBuffer, 128);
@@ -200,22 +310,18 @@ BOOL INPUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-int GetReal(UINT window, const char* prompt, double* value) {
+int GetReal(UINT window, const char* prompt, double* value, const NumberRange* range) {
   NumToStr(*value, InputBuffer);
+  ScopedCheck check(range, false);
   if (!GetString(window, prompt, InputBuffer)) return 0;
-  return StrToNum(InputBuffer, value);
+  return ReadReal(InputBuffer, value);
 }
 
-int GetInt(UINT window, const char* prompt, int* value) {
+int GetInt(UINT window, const char* prompt, int* value, const NumberRange* range) {
   std::snprintf(InputBuffer, sizeof InputBuffer, "%d", *value);
+  ScopedCheck check(range, true);
   if (!GetString(window, prompt, InputBuffer)) return 0;
-  // Read like "%d", but a number outside int's range counts as no number.
-  char* end = nullptr;
-  errno = 0;
-  long read = std::strtol(InputBuffer, &end, 10);
-  if (end == InputBuffer || errno == ERANGE || read < INT_MIN || read > INT_MAX) return 0;
-  *value = static_cast<int>(read);
-  return 1;
+  return ReadInt(InputBuffer, value);
 }
 
 // --- The coordinate dialog -----------------------------------------------
@@ -227,10 +333,8 @@ namespace {
 bool ReadCoordinate(HWND dialog, int field, double* value) {
   char text[FIELD_SIZE];
   GetDlgItemText(dialog, field, text, FIELD_SIZE);
-  if (StrToNum(text, value)) return true;
-  MessageBox(dialog, "Please enter a number.", szCaption, MB_OK | MB_ICONEXCLAMATION);
-  SetFocus(GetDlgItem(dialog, field));
-  return false;
+  const bool read = StrToNum(text, value);
+  return NumberInRange(dialog, field, *value, read, AnyNumber);
 }
 
 BOOL LOCATIONDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -303,15 +407,19 @@ BOOL SCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message != WM_COMMAND) return 0;
   switch (WindowCommand(wParam)) {
     case IDOK: {
+      // The dialog stays open until its entry will do.
       char text[FIELD_SIZE];
       GetDlgItemText(dialog, IDC_SCALE_VALUE, text, FIELD_SIZE);
-      if (!StrToNum(text, &ScaleValue) || !(ScaleValue > 0.0)) {
-        EndDialog(dialog, 0);
+      double typed = ScaleValue;
+      const bool read = StrToNum(text, &typed);
+      if (!NumberInRange(dialog, IDC_SCALE_VALUE, typed, read, PositiveNumber)) return 1;
+      const double scale = MetricScale ? typed * CM_PER_INCH : typed;
+      if (!std::isfinite(scale)) {  // a vast entry scaled to inches
+        AskAgain(dialog, IDC_SCALE_VALUE, "Please enter a smaller number.");
         return 1;
       }
-      if (MetricScale) ScaleValue *= CM_PER_INCH;
-      // Scaling a vast entry may overflow.
-      EndDialog(dialog, std::isfinite(ScaleValue) ? 1 : 0);
+      ScaleValue = scale;
+      EndDialog(dialog, 1);
       return 1;
     }
     case IDCANCEL: EndDialog(dialog, 2); return 1;
@@ -527,11 +635,8 @@ int GetElemSnap(UINT window, int* mode) {
 // --- Options commands ----------------------------------------------------
 
 namespace {
-// Asks for a number on a copy of value and keeps it only when accepted.
-void AskNumber(HWND window, const char* prompt, double* value, bool (*accept)(double)) {
-  double copy = *value;
-  if (GetReal(window, prompt, &copy) && accept(copy)) *value = copy;
-}
+// Cursor steps move the pointer by whole pixels on a screen.
+constexpr NumberRange CursorSteps = {1.0, 32767.0, false};
 }  // namespace
 
 LRESULT DoMenuLineType(HWND window, UINT, WPARAM, LPARAM) {
@@ -540,7 +645,7 @@ LRESULT DoMenuLineType(HWND window, UINT, WPARAM, LPARAM) {
 }
 
 LRESULT DoMenuLineWidth(HWND window, UINT, WPARAM, LPARAM) {
-  AskNumber(window, "Enter Line Width:", &LineWidth, [](double w) { return w >= 0.0; });
+  GetReal(window, "Enter Line Width:", &LineWidth, &NonNegativeNumber);
   return 0;
 }
 
@@ -551,12 +656,12 @@ LRESULT DoMenuTTOnly(HWND window, UINT, WPARAM, LPARAM) {
 }
 
 LRESULT DoMenuTextAngle(HWND window, UINT, WPARAM, LPARAM) {
-  GetReal(window, "Enter Text Angle:", &TextAngle);
+  GetReal(window, "Enter Text Angle:", &TextAngle, &AnyNumber);
   return 0;
 }
 
 LRESULT DoMenuTextOrient(HWND window, UINT, WPARAM, LPARAM) {
-  GetReal(window, "Enter Text Orientation:", &TextOrient);
+  GetReal(window, "Enter Text Orientation:", &TextOrient, &AnyNumber);
   return 0;
 }
 
@@ -571,13 +676,12 @@ LRESULT DoMenuPointType(HWND window, UINT, WPARAM, LPARAM) {
 }
 
 LRESULT DoMenuPointSize(HWND window, UINT, WPARAM, LPARAM) {
-  AskNumber(window, "Enter Point Size:", &PointSize, [](double s) { return s > 0.0; });
+  GetReal(window, "Enter Point Size:", &PointSize, &PositiveNumber);
   return 0;
 }
 
 LRESULT DoMenuCursorInc(HWND window, UINT, WPARAM, LPARAM) {
-  int step = CursorInc;
-  if (GetInt(window, "Enter cursor increment:", &step) && step > 0) CursorInc = step;
+  GetInt(window, "Enter cursor increment:", &CursorInc, &CursorSteps);
   return 0;
 }
 

@@ -26,9 +26,27 @@ extern double TypedX, TypedY;
 // is longer than INPUT_TEXT_MAX bytes, else 1.
 int BuildInputTemplate(BYTE* block, const char* prompt, const char* value);
 
+// The numbers a value dialog accepts: from low to high, low itself left out
+// when lowOpen ("greater than low"). Infinite bounds leave that side open.
+struct NumberRange {
+  double low;
+  double high;
+  bool lowOpen;
+};
+extern const NumberRange AnyNumber;          // any finite number
+extern const NumberRange PositiveNumber;     // greater than 0
+extern const NumberRange NonNegativeNumber;  // 0 or more
+
 int GetString(UINT window, const char* prompt, char* value);
-int GetReal(UINT window, const char* prompt, double* value);
-int GetInt(UINT window, const char* prompt, int* value);
+// Given a range, the dialog stays open on OK until its entry is a number in
+// the range, telling the user "Please enter a number." or which range, with
+// the focus back in the field; without one, OK with no number returns 0. An
+// empty field on OK is no entry: 0 either way.
+int GetReal(UINT window, const char* prompt, double* value, const NumberRange* range = nullptr);
+int GetInt(UINT window, const char* prompt, int* value, const NumberRange* range = nullptr);
+// The message for an entry outside the range, e.g. "Please enter a number
+// greater than 0."; text holds at least 96 bytes.
+void RangeMessage(const NumberRange& range, char* text);
 int GetLocation(UINT window, Location* location);
 int GetPlotScale(UINT window, int optionsEnabled, double* scale);
 

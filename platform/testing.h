@@ -37,8 +37,14 @@ std::string DialogItemText(HWND dialog, int id);
 std::vector<std::string> DialogStaticTexts(HWND dialog);
 // Every button's text (push buttons, radio buttons, check boxes), in order.
 std::vector<std::string> DialogButtonTexts(HWND dialog);
-// Types into an edit field as a user would: the old text is replaced.
+// Types into an edit field as a user would: the old text is replaced. The
+// typed text is UTF-8, as a keyboard gives it; the field keeps what it can.
 void TypeIntoField(HWND dialog, int id, const std::string& text);
+// What an edit field shows, as UTF-8 (the control's text is the program's
+// Windows-1252 bytes).
+std::string FieldShownText(HWND dialog, int id);
+// The tip shown at a control, as UTF-8; empty when none shows.
+std::string ToolTipShown();
 // Clicks a button through its widget; false when there is no such button or
 // it is disabled.
 bool ClickButton(HWND dialog, int id);
@@ -54,7 +60,7 @@ RECT DialogClientRect(HWND dialog);
 // Keys reach the focused widget of the window (or of the active dialog) as
 // a keyboard gives them. key is a virtual key ('A' to 'Z', '0' to '9',
 // VK_RETURN, ...); Keypad sends the key of the numeric keypad (Enter for
-// VK_RETURN); text is what the key types.
+// VK_RETURN); text is what the key types, in UTF-8.
 enum Modifier { NoModifier = 0, Shift = 1, Control = 2, Alt = 4, Keypad = 8 };
 void PressKey(HWND window, UINT key, int modifiers = NoModifier, const std::string& text = {});
 // The pointer: moves over or clicks in a window's client area as Qt events.
@@ -88,6 +94,10 @@ void CloseMenus();
 
 // The help window.
 bool HelpWindowShown();
+// Its Close button; false when there is no help window.
+bool ClickHelpClose();
+// Escape pressed in the help window, as a user would with it active.
+void PressEscapeInHelp();
 std::string HelpWindowTitle();
 std::string HelpWindowText();
 

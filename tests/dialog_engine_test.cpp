@@ -112,11 +112,12 @@ TEST_F(DialogEngine, TextsAreCutToTheCallersBuffer) {
     EXPECT_EQ(buffer[5], 'x') << "wrote past the limit";
     EXPECT_EQ(GetDlgItemText(dialog, IDC_LOC_X, buffer, 1), 0);
     EXPECT_STREQ(buffer, "");
-    // A two-byte character that does not fit whole is left out.
-    SetDlgItemText(dialog, IDC_LOC_Y, "abcé");
-    EXPECT_EQ(GetDlgItemText(dialog, IDC_LOC_Y, buffer, 5), 3);
-    EXPECT_STREQ(buffer, "abc");
-    EXPECT_EQ(testing_hook::DialogItemText(dialog, IDC_LOC_Y), "abcé");
+    // Windows-1252 text: one byte a character.
+    SetDlgItemText(dialog, IDC_LOC_Y, "abc\xe9\x80");
+    EXPECT_EQ(GetDlgItemText(dialog, IDC_LOC_Y, buffer, 5), 4);
+    EXPECT_STREQ(buffer, "abc\xe9");
+    EXPECT_EQ(testing_hook::DialogItemText(dialog, IDC_LOC_Y), "abc\xe9\x80");
+    EXPECT_EQ(testing_hook::FieldShownText(dialog, IDC_LOC_Y), "abcé€");
     ClickButton(dialog, IDCANCEL);
   });
   EXPECT_EQ(Run("LOC_DLG"), IDCANCEL);

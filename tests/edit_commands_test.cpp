@@ -83,6 +83,17 @@ class EditCommands : public ::testing::Test, protected CommandDriver {
       testing_hook::ClickButton(dialog, IDOK);
     });
   }
+  // An entry the dialog refuses: it stays open, and is then cancelled.
+  void WillRefuse(const std::string& prompt, const std::string& typed) {
+    answers_.push_back([=, this](HWND dialog) {
+      EXPECT_EQ(testing_hook::DialogStaticTexts(dialog), std::vector<std::string>{prompt});
+      testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, typed);
+      testing_hook::ClickButton(dialog, IDOK);
+      Pump();  // the refusal comes and goes
+      EXPECT_TRUE(testing_hook::IsControlFocused(dialog, IDC_INPUT_VALUE)) << typed;
+      testing_hook::ClickButton(dialog, IDCANCEL);
+    });
+  }
   void WillClick(const std::string& caption, int button) {
     answers_.push_back([=](HWND dialog) {
       EXPECT_EQ(testing_hook::WindowText(dialog), caption);
@@ -188,10 +199,14 @@ TEST_F(EditCommands, RotateByNinetyTurnsAQuarterCounterClockwiseAndRemembersTheA
   answers_.push_back([](HWND dialog) { testing_hook::ClickButton(dialog, IDCANCEL); });
   TypePoint(100, 100);
   ExpectLine(LiveLines()[0], {0, 100, -100, 100});
+  WillRefuse("Enter Rotation Angle:", "abc");
+  TypePoint(100, 100);
+  ExpectLine(LiveLines()[0], {0, 100, -100, 100});
+  EXPECT_EQ(messages_, std::vector<std::string>{"Please enter a number."});
   EXPECT_DOUBLE_EQ(RotationAngle, 90.0);
 }
 
-TEST_F(EditCommands, ScaleByZeroOrANegativeFactorDoesNothingAndKeepsTheLastFactor) {
+TEST_F(EditCommands, ScaleAsksAgainForZeroANegativeFactorOrLettersAndKeepsTheLastFactor) {
   drawing->AddLine(0, 0, 110, 100, 0, 0.0, 120, 100);
   SelectBox(105, 95, 125, 105);
   Command(IDM_SCALE);
@@ -200,11 +215,13 @@ TEST_F(EditCommands, ScaleByZeroOrANegativeFactorDoesNothingAndKeepsTheLastFacto
   TypePoint(100, 100);
   ExpectLine(LiveLines()[0], {120, 100, 140, 100});
   const int steps = Steps();
-  for (const char* refused : {"0", "-1.5"}) {
-    WillEnter("Enter Scale Factor:", "2.000", refused);
+  for (const char* refused : {"0", "-1.5", "abc"}) {
+    WillRefuse("Enter Scale Factor:", refused);
     TypePoint(100, 100);
     ExpectLine(LiveLines()[0], {120, 100, 140, 100});
   }
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Please enter a number greater than 0.",
+                                                 "Please enter a number greater than 0.", "Please enter a number."}));
   EXPECT_EQ(Steps(), steps) << "a refused factor makes no undo step";
   EXPECT_DOUBLE_EQ(ScaleFactor, 2.0);
   EXPECT_EQ(SpcMouse, ScaleInput);
@@ -227,9 +244,11 @@ TEST_F(EditCommands, ChangeSetsTheChosenPropertyOfTheElementsThatHaveIt) {
   EXPECT_DOUBLE_EQ(LineWidth, 0.0) << "the current width is not changed";
 
   WillChooseProperty(PropPointSize);
-  WillEnter("Enter Point Size:", "2.000", "0");
+  WillRefuse("Enter Point Size:", "0");
   Command(IDM_CHANGE);
   EXPECT_DOUBLE_EQ(point->GetPointSize(), 2.0) << "a point size must be above 0";
+  EXPECT_EQ(messages_, std::vector<std::string>{"Please enter a number greater than 0."});
+  messages_.clear();
 
   WillChooseProperty(PropPointType);
   answers_.push_back([](HWND dialog) {

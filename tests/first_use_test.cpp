@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include "app/drwt.h"
 #include "app/status.h"
 #include "model/drawing.h"
+#include "model/stringcl.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
@@ -254,6 +257,7 @@ TEST_F(FirstUse, MemoryFigureFallsWithEachLineDownToTheOverflow) {
     shown = now;
   }
   ASSERT_FALSE(boxes.empty()) << "the store never ran out";
+  Screenshot(Main(), "main_window_store_full");
   for (const std::string& box : boxes) EXPECT_EQ(box, "Memory table overflow.\nSave your drawing!");
   EXPECT_LT(shown, 150u) << "the figure was nearly 0 when the store ran out";
   DoCursor(Main(), WM_CANCELINPUT, 0, 0);
@@ -308,4 +312,167 @@ TEST_F(ErasedRepaint, ACrossingElementKeepsNoGapWhenTheOtherGoes) {
     for (int x = 130; x <= 150; ++x) EXPECT_TRUE(Black(x, 100)) << "no gap at x = " << x;
     SaveFlag = 0;
   }
+}
+
+// ---- Windows-1252 texts ----
+
+TEST_F(FirstUse, TextsAreWindows1252FromTheKeyboardToTheDrawingAndBack) {
+  PlaceText(100, 100, "\xC3\x98\xC2\xBD \xE2\x82\xAC");  // typed: "Ø½ €"
+  char stored[String::MaxLength + 2] = {};
+  ASSERT_NE(LastText(), nullptr);
+  ASSERT_TRUE(LastText()->GetText()->GetString(stored));
+  EXPECT_STREQ(stored, "\xD8\xBD \x80") << "one byte a character";
+
+  // The next Text command proposes the text as the screen shows it; a
+  // character Windows-1252 cannot hold is refused at the field.
+  std::string proposed, tip, kept;
+  Command(IDM_TEXT);
+  Answer([&](HWND dialog) {
+    proposed = testing_hook::FieldShownText(dialog, 102);
+    testing_hook::TypeIntoField(dialog, 102, "\xCE\xA9");  // Ω
+    tip = testing_hook::ToolTipShown();
+    kept = testing_hook::FieldShownText(dialog, 102);
+    Screenshot(dialog, "text_dialog_refuses_a_character");
+    testing_hook::ClickButton(dialog, IDCANCEL);
+  });
+  testing_hook::ClickPointer(Main(), 100, 150);
+  Pump();
+  DoCursor(Main(), WM_CANCELINPUT, 0, 0);
+  EXPECT_EQ(proposed, "\xC3\x98\xC2\xBD \xE2\x82\xAC");
+  EXPECT_EQ(kept, proposed) << "the field is as it was";
+  EXPECT_EQ(tip, "\xE2\x80\x9C\xCE\xA9\xE2\x80\x9D cannot be kept: texts hold Windows-1252 characters only.");
+}
+
+// ---- The help window and the keyboard after a file dialog ----
+
+TEST_F(FirstUse, TheHelpWindowClosesWithEscapeOrItsCloseButton) {
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "Close");
+    testing_hook::PressKey(Main(), VK_F1);
+    Pump();
+    ASSERT_TRUE(testing_hook::HelpWindowShown());
+    if (escape)
+      testing_hook::PressEscapeInHelp();
+    else
+      EXPECT_TRUE(testing_hook::ClickHelpClose());
+    Pump();
+    EXPECT_FALSE(testing_hook::HelpWindowShown());
+  }
+}
+
+TEST_F(FirstUse, TheKeyboardGoesBackToTheMainWindowAfterAFileDialog) {
+  WhenQtDialogShows([](QDialog* dialog) { dialog->reject(); });
+  Command(IDM_OPEN);
+  EXPECT_EQ(GetActiveWindow(), Main());
+  EXPECT_EQ(GetFocus(), Main());
+  // Keys reach the window's commands again: Ctrl+L starts a line.
+  testing_hook::PressKey(Main(), 'L', testing_hook::Control, "\x0c");
+  Pump();
+  EXPECT_EQ(SpcMouse, LineElemInput);
+  DoCursor(Main(), WM_CANCELINPUT, 0, 0);
+}
+
+// ---- Smaller things ----
+
+TEST_F(FirstUse, AValueTooLongForTheFieldReopensInExponentForm) {
+  UseNumbers('.', 3);
+  const double saved = PointSize;
+  Answer([](HWND dialog) {
+    testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, "1e28");
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  Command(IDM_POINTSIZE);
+  EXPECT_EQ(PointSize, 1e28);
+  std::string shown;
+  Answer([&shown](HWND dialog) {
+    shown = testing_hook::DialogItemText(dialog, IDC_INPUT_VALUE);
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  Command(IDM_POINTSIZE);
+  EXPECT_EQ(shown, "1.000e+28");
+  EXPECT_EQ(PointSize, 1e28) << "OK on what it shows keeps the value";
+  PointSize = saved;
+}
+
+TEST_F(FirstUse, TheAboutBoxFrameIsWholeUnderItsTexts) {
+  Answer([](HWND dialog) {
+    Screenshot(dialog, "AboutBox");
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  Command(IDM_ABOUT);
+  ASSERT_EQ(Opened(), 1);
+  // The texts of rows 0, 20, 48 and 60 span the whole width; the frame's
+  // line runs unbroken past them on both sides, as along the top and foot.
+  const QImage shot(
+      QString::fromStdString((std::filesystem::path(DRAFTWRIGHT_TEST_OUTPUT) / "dialogs" / "AboutBox.png").string()));
+  ASSERT_FALSE(shot.isNull());
+  const QRgb line = shot.pixel(0, 0);
+  EXPECT_NE(line, shot.pixel(shot.width() / 2, shot.height() / 2)) << "a frame unlike the face";
+  int broken = 0;
+  for (int y = 0; y < shot.height(); ++y) broken += shot.pixel(0, y) != line || shot.pixel(shot.width() - 1, y) != line;
+  for (int x = 0; x < shot.width(); ++x) broken += shot.pixel(x, 0) != line || shot.pixel(x, shot.height() - 1) != line;
+  EXPECT_EQ(broken, 0);
+}
+
+TEST_F(FirstUse, ArrowKeysMoveAmongTheRadioButtonsAsSoonAsADialogOpens) {
+  const struct {
+    UINT command;
+    int* value;
+    int start, afterDown, afterUp;
+  } cases[] = {
+      {IDM_POINTTYPE, &PointType, 3, 4, 2}, {IDM_LINETYPE, &LineType, 0, 1, 4},  // round the group's end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const int saved = *c.value;
+    for (const bool down : {true, false}) {
+      *c.value = c.start;
+      Answer([down](HWND dialog) {
+        testing_hook::PressKey(dialog, down ? VK_DOWN : VK_UP);
+        testing_hook::PumpUntilIdle();
+        testing_hook::ClickButton(dialog, IDOK);
+      });
+      Command(c.command);
+      EXPECT_EQ(*c.value, down ? c.afterDown : c.afterUp);
+    }
+    *c.value = saved;
+  }
+}
+
+TEST_F(FirstUse, AMessageBoxAnswersToThePlainLettersOfItsButtons) {
+  const struct {
+    UINT key;
+    const char* text;
+    int result;
+  } cases[] = {
+      {'Y', "y", IDYES}, {'N', "N", IDNO}, {'C', "c", IDCANCEL},  // no button underlines C: Escape ends it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Answer([&c](HWND box) {
+      testing_hook::PressKey(box, c.key, testing_hook::NoModifier, c.text);
+      testing_hook::PumpUntilIdle();
+      if (c.result == IDCANCEL) testing_hook::PressKey(box, VK_ESCAPE);
+    });
+    EXPECT_EQ(MessageBox(Main(), "Save current drawing?", szCaption, MB_ICONQUESTION | MB_YESNOCANCEL), c.result);
+  }
+}
+
+TEST_F(FirstUse, TheFileDialogsOpenInTheDrawingsFolder) {
+  const std::filesystem::path folder = std::filesystem::path(File("plans"));
+  std::filesystem::create_directories(folder);
+  std::strcpy(szFileName, (folder / "HOUSE.DWG").c_str());
+  for (const UINT command : {IDM_OPEN, IDM_SAVEAS}) {
+    SCOPED_TRACE(command);
+    QString shown;
+    WhenQtDialogShows([&shown](QDialog* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      ASSERT_NE(files, nullptr);
+      shown = files->directory().absolutePath();
+      dialog->reject();
+    });
+    Command(command);
+    EXPECT_EQ(shown.toStdString(), folder.string());
+  }
+  std::strcpy(szFileName, szDefName);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/cp1252.h"
 #include "platform/qt/gdi_internal.h"
 #include "platform/qt/surface.h"
 #include "platform/user.h"
@@ -780,8 +781,8 @@ TEST_F(GdiTest, TextAlignmentPlacesTheReferencePoint) {
 }
 
 TEST_F(GdiTest, TextIsMeasuredAsItIsDrawnInEveryScript) {
-  // Latin text is laid out from the face's own advances; text with
-  // characters the face lacks, or with combining marks, is shaped.
+  // Latin-1 text is laid out from the face's own advances; the other
+  // Windows-1252 characters are shaped.
   struct Case {
     const char* name;
     const char* text;
@@ -789,11 +790,10 @@ TEST_F(GdiTest, TextIsMeasuredAsItIsDrawnInEveryScript) {
   const Case cases[] = {
       {"plain", "Wide Text 0.25\""},
       {"accents and the euro",
-       "\xC3\x9C"
-       "ber 5 \xE2\x82\xAC"},
-      {"Windows-1252 bytes", "caf\xE9 \x80"},
-      {"a combining mark", "e\xCC\x81t\xC3\xA9"},
-      {"a character from another face", "A \xE2\x86\x92 B"},
+       "\xDC"
+       "ber 5 \x80"},
+      {"the Windows-1252 punctuation", "\x93quoted\x94 \x85 \x96 \x99"},
+      {"the undefined bytes", "A \x81\x9D B"},
   };
   LOGFONT logfont = Face("Arial", 24);
   HFONT font = CreateFontIndirect(&logfont);
@@ -944,28 +944,50 @@ TEST_F(GdiTest, EscapementTurnsOutlineTextButNotRasterText) {
   }
 }
 
-TEST(GdiText, BytesAreUtf8OrWindows1252) {
+// D8 BD, which would also read as one UTF-8 character, draws as the two
+// Windows-1252 characters, each as it draws alone.
+TEST_F(GdiTest, BytesD8BDDrawOSlashAndOneHalf) {
+  LOGFONT logfont = Face("Arial", 24);
+  HFONT font = CreateFontIndirect(&logfont);
+  SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  const int slash = LOWORD(GetTextExtent(dc, "\xD8", 1));
+  const int half = LOWORD(GetTextExtent(dc, "\xBD", 1));
+  EXPECT_EQ(LOWORD(GetTextExtent(dc, "\xD8\xBD", 2)), slash + half);
+  TextOut(dc, 10, 10, "\xD8\xBD", 2);
+  TextOut(dc, 10, 80, "\xD8", 1);
+  TextOut(dc, 10 + slash, 80, "\xBD", 1);
+  EXPECT_LT(Count(kWhite, QRect(0, 0, 200, 60)), 200 * 60) << "something was drawn";
+  const QImage together = surface.image.copy(0, 0, 200, 60);
+  const QImage apart = surface.image.copy(0, 70, 200, 60);
+  EXPECT_EQ(together, apart);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+TEST(GdiText, EveryByteIsOneWindows1252Character) {
   struct Case {
     const char* bytes;
     const char16_t* text;
   };
   const Case cases[] = {
       {"plain", u"plain"},
-      {"caf\xC3\xA9", u"café"},
-      {"caf\xE9", u"café"},    // a lone Latin-1 byte
-      {"\x80 \x99", u"€ ™"},   // the Windows-1252 range
-      {"\xE2\x82\xAC", u"€"},  // the same sign as UTF-8
-      {"a\xF0\x9F\x98\x80"
-       "b",
-       u"a\U0001F600b"},                   // beyond the first plane: a surrogate pair
-      {"\xC3", u"Ã"},                      // cut short
-      {"\xC0\xAF", u"À¯"},                 // overlong
-      {"\xED\xA0\x80", u"í\u00A0\u20AC"},  // a surrogate
+      {"caf\xE9", u"café"},
+      {"\xD8\xBD", u"Ø½"},  // valid UTF-8 too, but a drawing's text is not UTF-8
+      {"\x80 \x99 \x9F", u"€ ™ Ÿ"},
+      {"\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},  // undefined: each byte as itself
+      {"caf\xC3\xA9", u"cafÃ©"},
+      {"\xFF", u"ÿ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(qtplat::TextFromBytes(c.bytes, static_cast<int>(std::strlen(c.bytes))), QString::fromUtf16(c.text));
+    const QString text = qtplat::TextFromBytes(c.bytes, static_cast<int>(std::strlen(c.bytes)));
+    EXPECT_EQ(text, QString::fromUtf16(c.text));
+    EXPECT_EQ(qtplat::QtToCp1252(text), c.bytes) << "and back";
   }
+  EXPECT_EQ(qtplat::QtToCp1252(QString::fromUtf16(u"Ω\U0001F600.")), "??.") << "what it cannot hold";
+  EXPECT_EQ(qtplat::FirstUnheldCharacter(QString::fromUtf16(u"é€\U0001F600Ω")), QString::fromUtf16(u"\U0001F600"));
+  EXPECT_TRUE(qtplat::FirstUnheldCharacter(QString::fromUtf16(u"Ø½€ÿ")).isEmpty());
 }
 
 }  // namespace

@@ -259,13 +259,13 @@ TEST_F(InputPath, PromptLinesAreCutTo80CharactersAndClearLeavesAnEmptyBar) {
   const std::string longText(85, 'p');
   SetPrompt1(longText.c_str());
   SetPrompt2("Select first end point of line");
-  SetPrompt3("é");
+  SetPrompt3("\xe9");
   EXPECT_EQ(std::string(GetPromptLine(0)), std::string(80, 'p'));
   EXPECT_STREQ(GetPromptLine(1), "Select first end point of line");
-  // A character the limit would split is left out whole.
-  const std::string accented = std::string(79, 'a') + "é";
+  // Windows-1252: the limit counts characters and bytes alike.
+  const std::string accented = std::string(79, 'a') + "\xe9\xe9";
   SetPrompt3(accented.c_str());
-  EXPECT_EQ(std::string(GetPromptLine(2)), std::string(79, 'a'));
+  EXPECT_EQ(std::string(GetPromptLine(2)), std::string(79, 'a') + "\xe9");
   EXPECT_EQ(UpdatePrompt(), 1);
   RECT r;
   GetClientRect(hPromptWnd, &r);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -57,19 +58,31 @@ TEST_F(NumFmt, NumToStrUsesRegionalSeparatorAndDecimals) {
   }
 }
 
-TEST_F(NumFmt, NumToStrRefusesWhatDoesNotFitItsBuffer) {
-  Use('.', 3);
-  // 27 digits and ".000" fill the buffer exactly; 28 digits do not fit.
+TEST_F(NumFmt, NumToStrWritesInExponentFormWhatFixedNotationCannotHold) {
+  Use(',', 3);
+  // 27 digits and ",000" fill the buffer exactly; 28 digits do not fit.
   char buffer[NUMSTR_SIZE];
   EXPECT_NE(NumToStr(1e26, buffer), 0);
   EXPECT_EQ(std::strlen(buffer), static_cast<size_t>(NUMSTR_SIZE - 1));
-  for (double value : {1e27, -1e300, 1.0 / 0.0, -1.0 / 0.0, 0.0 / 0.0}) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{1e27, "1,000e+27"}, {1e28, "1,000e+28"}, {-1.5e300, "-1,500e+300"}, {2.5e-5 * 1e40, "2,500e+35"}};
+  for (const auto& c : cases) {
+    EXPECT_NE(NumToStr(c.value, buffer), 0) << c.value;
+    EXPECT_STREQ(buffer, c.text);
+    double back = 0.0;
+    EXPECT_EQ(StrToNum(buffer, &back), 1) << c.text;
+    EXPECT_NEAR(back, c.value, std::fabs(c.value) * 1e-3) << "reads back";
+  }
+  for (double value : {1.0 / 0.0, -1.0 / 0.0, 0.0 / 0.0}) {
     std::strcpy(buffer, "old");
     EXPECT_EQ(NumToStr(value, buffer), 0) << value;
     EXPECT_STREQ(buffer, "");
   }
   Use('.', 17);
-  EXPECT_EQ(NumToStr(1e15, buffer), 0);  // 16 digits, point and 17 decimals
+  EXPECT_NE(NumToStr(1e15, buffer), 0);  // 16 digits, point and 17 decimals
+  EXPECT_STREQ(buffer, "1.00000000000000000e+15");
 }
 
 struct ReadCase {

@@ -54,7 +54,7 @@ const RadioDialogCase radioDialogs[] = {
      "Select Line Type",
      {"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot", "OK", "Cancel"},
      GetLineType,
-     IDC_LT_GROUP,
+     IDC_LT_SOLID,  // the focus given to its group goes to its marked button
      7,
      {IDC_LT_SOLID},
      0,
@@ -65,7 +65,7 @@ const RadioDialogCase radioDialogs[] = {
      "Select Point Type",
      {"Plus", "X", "Circle", "Box", "OK", "Cancel"},
      GetPointType,
-     IDC_PT_GROUP,
+     IDC_PT_PLUS,  // the focus given to its group goes to its marked button
      0,
      {IDC_PT_PLUS},
      1,
@@ -77,7 +77,7 @@ const RadioDialogCase radioDialogs[] = {
      {"Line Color", "Line Type", "Line Width", "Text Font", "Text Angle", "Text Orientation", "Text Justification",
       "Point Color", "Point Type", "Point Size", "OK", "Cancel"},
      GetEditType,
-     IDC_EDITTYPE_GROUP,
+     PropTextFont,  // the focus given to its group goes to its marked button
      PropTextFont,
      {PropTextFont},
      PropTextFont,
@@ -88,7 +88,7 @@ const RadioDialogCase radioDialogs[] = {
      "Element Snap Mode",
      {"None", "End", "Center", "Point", "OK", "Cancel"},
      GetElemSnap,
-     IDC_SNAP_GROUP,
+     SnapNone,  // the focus given to its group goes to its marked button
      SnapNone,
      {SnapNone},
      SnapNone,
@@ -249,7 +249,7 @@ TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
       {IDC_PT_BOX, false, true, true, true},      // box
   };
   for (const auto& c : cases) {
-    RECT r{};
+    RECT r{}, ink{10000, 10000, -1, -1};
     bool centre = false, leftMiddle = false, topLeft = false, topMiddle = false;
     Answer([&](HWND dialog) {
       ClickButton(dialog, c.button);
@@ -257,6 +257,10 @@ TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
       HWND preview = GetDlgItem(dialog, IDC_PT_PREVIEW);
       EXPECT_EQ(PointPreview, preview);
       GetClientRect(preview, &r);
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+          if (testing_hook::SurfacePixel(preview, x, y) == RGB(0, 0, 0))
+            ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
       int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
       centre = BlackNear(preview, cx, cy);
       leftMiddle = BlackNear(preview, r.left, cy);
@@ -268,6 +272,8 @@ TEST_F(PropertyDialogs, PointPreviewDrawsEachMarkerInItsSquare) {
     int type = 1;
     GetPointType(Main(), &type);
     EXPECT_GT(r.right, 10) << c.button;
+    EXPECT_EQ(r.right - r.left, r.bottom - r.top) << "the preview is square";
+    EXPECT_EQ(ink.right - ink.left, ink.bottom - ink.top) << c.button << ": the marker is as wide as it is high";
     EXPECT_EQ(centre, c.centre) << c.button;
     EXPECT_EQ(leftMiddle, c.leftMiddle) << c.button;
     EXPECT_EQ(topLeft, c.topLeft) << c.button;
@@ -289,6 +295,8 @@ LRESULT CountingHandler(HWND, UINT message, WPARAM, LPARAM) {
 
 TEST_F(PropertyDialogs, NumberOptionsKeepOnlyAcceptedValues) {
   int savedInc = CursorInc;
+  // A refused entry is named in a message, the dialog stays open with the
+  // focus in its field, and Cancel then keeps the old value.
   const struct {
     UINT command;
     const char* prompt;
@@ -297,34 +305,51 @@ TEST_F(PropertyDialogs, NumberOptionsKeepOnlyAcceptedValues) {
     double start;
     const char* typed;
     double stored;
+    const char* refusal;
   } cases[] = {
-      {IDM_LINEWIDTH, "Enter Line Width:", &LineWidth, nullptr, 1.5, "-1", 1.5},
-      {IDM_LINEWIDTH, "Enter Line Width:", &LineWidth, nullptr, 1.5, "0", 0.0},
-      {IDM_POINTSIZE, "Enter Point Size:", &PointSize, nullptr, 2.0, "0", 2.0},
-      {IDM_POINTSIZE, "Enter Point Size:", &PointSize, nullptr, 2.0, "3.5", 3.5},
-      {IDM_TEXTANGLE, "Enter Text Angle:", &TextAngle, nullptr, 0.0, "370", 370.0},
-      {IDM_TEXTANGLE, "Enter Text Angle:", &TextAngle, nullptr, 10.0, "x", 10.0},
-      {IDM_TEXTORIENT, "Enter Text Orientation:", &TextOrient, nullptr, 0.0, "-45", -45.0},
-      {IDM_CURSORINC, "Enter cursor increment:", nullptr, &CursorInc, 5, "0", 5},
-      {IDM_CURSORINC, "Enter cursor increment:", nullptr, &CursorInc, 5, "8", 8},
+      {IDM_LINEWIDTH, "Enter Line Width:", &LineWidth, nullptr, 1.5, "-1", 1.5, "Please enter a number of 0 or more."},
+      {IDM_LINEWIDTH, "Enter Line Width:", &LineWidth, nullptr, 1.5, "0", 0.0, nullptr},
+      {IDM_POINTSIZE, "Enter Point Size:", &PointSize, nullptr, 2.0, "0", 2.0, "Please enter a number greater than 0."},
+      {IDM_POINTSIZE, "Enter Point Size:", &PointSize, nullptr, 2.0, "3.5", 3.5, nullptr},
+      {IDM_TEXTANGLE, "Enter Text Angle:", &TextAngle, nullptr, 0.0, "370", 370.0, nullptr},
+      {IDM_TEXTANGLE, "Enter Text Angle:", &TextAngle, nullptr, 10.0, "x", 10.0, "Please enter a number."},
+      {IDM_TEXTORIENT, "Enter Text Orientation:", &TextOrient, nullptr, 0.0, "-45", -45.0, nullptr},
+      {IDM_CURSORINC, "Enter cursor increment:", nullptr, &CursorInc, 5, "0", 5,
+       "Please enter a number from 1 to 32767."},
+      {IDM_CURSORINC, "Enter cursor increment:", nullptr, &CursorInc, 5, "40000", 5,
+       "Please enter a number from 1 to 32767."},
+      {IDM_CURSORINC, "Enter cursor increment:", nullptr, &CursorInc, 5, "8", 8, nullptr},
   };
   UseNumbers('.', 3);
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.prompt) + " " + c.typed);
     if (c.real)
       *c.real = c.start;
     else
       *c.integer = static_cast<int>(c.start);
     cancels = 0;
     SpcMouse = CountingHandler;
-    std::string prompt;
+    std::string prompt, refusal;
+    bool focused = false;
     Answer([&](HWND dialog) {
+      if (testing_hook::WindowText(dialog) == szCaption) {  // the refusal
+        refusal = testing_hook::DialogStaticTexts(dialog).back();
+        ClickButton(dialog, IDOK);
+        return;
+      }
       prompt = testing_hook::DialogItemText(dialog, IDC_INPUT_PROMPT);
       testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, c.typed);
       ClickButton(dialog, IDOK);
+      Pump();                       // a refusal comes and goes
+      if (refusal.empty()) return;  // OK ended the dialog
+      focused = IsWindow(dialog) && testing_hook::IsControlFocused(dialog, IDC_INPUT_VALUE);
+      ClickButton(dialog, IDCANCEL);
     });
     SendMessage(Main(), WM_COMMAND, c.command, 0);
     EXPECT_EQ(prompt, c.prompt);
-    EXPECT_DOUBLE_EQ(c.real ? *c.real : *c.integer, c.stored) << c.prompt << ' ' << c.typed;
+    EXPECT_EQ(refusal, c.refusal ? c.refusal : "");
+    EXPECT_EQ(focused, c.refusal != nullptr) << "a refused entry keeps the dialog, its focus in the field";
+    EXPECT_DOUBLE_EQ(c.real ? *c.real : *c.integer, c.stored);
     EXPECT_EQ(cancels, 0) << "an option command ended the point input";
     EXPECT_EQ(SpcMouse, CountingHandler);
   }
@@ -332,6 +357,45 @@ TEST_F(PropertyDialogs, NumberOptionsKeepOnlyAcceptedValues) {
   PointSize = 2.0;
   TextAngle = TextOrient = 0.0;
   CursorInc = savedInc;
+}
+
+// Every value dialog that needs a number says so for "abc", keeps its
+// dialog open with the focus in the field, and Cancel still cancels.
+TEST_F(PropertyDialogs, EveryValueDialogAsksForANumberInsteadOfLetters) {
+  const struct {
+    UINT command;
+    int field;
+    double* real;
+    int* integer;
+  } cases[] = {
+      {IDM_LINEWIDTH, IDC_INPUT_VALUE, &LineWidth, nullptr},   {IDM_TEXTANGLE, IDC_INPUT_VALUE, &TextAngle, nullptr},
+      {IDM_TEXTORIENT, IDC_INPUT_VALUE, &TextOrient, nullptr}, {IDM_POINTSIZE, IDC_INPUT_VALUE, &PointSize, nullptr},
+      {IDM_CURSORINC, IDC_INPUT_VALUE, nullptr, &CursorInc},   {IDM_PLOTSCALE, IDC_SCALE_VALUE, &PlotScale, nullptr},
+  };
+  UseNumbers('.', 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const double before = c.real ? *c.real : *c.integer;
+    std::vector<std::string> refusals;
+    bool focused = false;
+    Answer([&](HWND dialog) {
+      if (testing_hook::WindowText(dialog) == szCaption) {
+        refusals.push_back(testing_hook::DialogStaticTexts(dialog).back());
+        if (c.command == IDM_POINTSIZE) Screenshot(dialog, "value_dialog_not_a_number");
+        ClickButton(dialog, IDOK);
+        return;
+      }
+      testing_hook::TypeIntoField(dialog, c.field, "abc");
+      ClickButton(dialog, IDOK);
+      Pump();
+      focused = IsWindow(dialog) && testing_hook::IsControlFocused(dialog, c.field);
+      ClickButton(dialog, IDCANCEL);
+    });
+    SendMessage(Main(), WM_COMMAND, c.command, 0);
+    EXPECT_EQ(refusals, std::vector<std::string>{"Please enter a number."});
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(c.real ? *c.real : *c.integer, before) << "Cancel keeps the value";
+  }
 }
 
 TEST_F(PropertyDialogs, DialogOptionsStoreTheChoice) {

@@ -253,7 +253,7 @@ TEST_F(User, ClientAndScreenPointsConvertBothWays) {
 
 // ---- Texts ---------------------------------------------------------------------------
 
-TEST_F(User, CaptionsKeepTheirBytesAndCutsKeepWholeCharacters) {
+TEST_F(User, CaptionsKeepTheirBytesAndCutsAreByBytes) {
   struct Case {
     const char* text;
     int size;  // of the buffer
@@ -261,12 +261,11 @@ TEST_F(User, CaptionsKeepTheirBytesAndCutsKeepWholeCharacters) {
   } cases[] = {
       {"Plan", 80, "Plan"},
       {"Plan", 3, "Pl"},
-      {"Caf\xc3\xa9", 80, "Caf\xc3\xa9"},
-      {"Caf\xc3\xa9", 5, "Caf"},  // the two bytes of the e-acute do not fit
-      {"Caf\xc3\xa9", 6, "Caf\xc3\xa9"},
-      // Not UTF-8 (a Windows-1252 e-acute): the bytes come back as they were.
+      // Windows-1252: one byte a character, each coming back as it was.
       {"Caf\xe9", 80, "Caf\xe9"},
       {"Caf\xe9", 4, "Caf"},
+      {"Caf\xe9", 5, "Caf\xe9"},
+      {"\x80\x81\x9f", 80, "\x80\x81\x9f"},
   };
   for (const Case& c : cases) {
     SetWindowText(window_, c.text);

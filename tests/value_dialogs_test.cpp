@@ -278,27 +278,41 @@ TEST_F(ValueDialogs, PlotScaleInInches) {
   EXPECT_DOUBLE_EQ(scale, 48.0);
 }
 
-TEST_F(ValueDialogs, PlotScaleRefusesWhatIsNotAPositiveNumber) {
+TEST_F(ValueDialogs, PlotScaleAsksAgainForWhatIsNotAPositiveNumber) {
   const struct {
     const char* profile;
     const char* typed;
+    const char* refusal;
   } cases[] = {
-      {"", "0"},
-      {"", "-3"},
-      {"", "abc"},
-      {"", ""},
+      {"", "0", "Please enter a number greater than 0."},
+      {"", "-3", "Please enter a number greater than 0."},
+      {"", "abc", "Please enter a number."},
+      {"", "", "Please enter a number."},
       // in centimetres the entry is scaled to inches, beyond a double
-      {"[intl]\niMeasure=0\n", "1e308"},
+      {"[intl]\niMeasure=0\n", "1e308", "Please enter a smaller number."},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
     ScopedProfile profile(c.profile);
+    std::string refusal;
+    bool keptOpen = false;
     Answer([&](HWND dialog) {
+      if (testing_hook::WindowText(dialog) == szCaption) {
+        refusal = testing_hook::DialogStaticTexts(dialog).back();
+        ClickButton(dialog, IDOK);
+        return;
+      }
       TypeIntoField(dialog, IDC_SCALE_VALUE, c.typed);
       ClickButton(dialog, IDOK);
+      Pump();
+      keptOpen = IsWindow(dialog) && testing_hook::IsControlFocused(dialog, IDC_SCALE_VALUE);
+      ClickButton(dialog, IDCANCEL);
     });
     double scale = 100.0;
-    EXPECT_EQ(GetPlotScale(Main(), 1, &scale), 0) << c.typed;
-    EXPECT_DOUBLE_EQ(scale, 100.0) << c.typed;
+    EXPECT_EQ(GetPlotScale(Main(), 1, &scale), 2);
+    EXPECT_EQ(refusal, c.refusal);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_DOUBLE_EQ(scale, 100.0);
   }
 }
 

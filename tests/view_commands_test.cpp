@@ -84,12 +84,16 @@ class ViewCommands : public ::testing::Test {
     Command(IDM_ENTERCOORDS);
   }
   // The answer to the zoom factor's prompt: text typed and OK, or Cancel.
+  // An entry the dialog refuses keeps it open; it is then cancelled.
   void WillAnswerFactor(const std::string& text, bool ok = true) {
     answers_.push_back([this, text, ok](HWND dialog) {
       proposed_ = testing_hook::DialogItemText(dialog, IDC_INPUT_VALUE);
       EXPECT_EQ(testing_hook::DialogStaticTexts(dialog), std::vector<std::string>{"Enter Zoom Factor:"});
       testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, text);
+      const size_t told = messages_.size();
       testing_hook::ClickButton(dialog, ok ? IDOK : IDCANCEL);
+      Pump();  // a refusal comes and goes
+      if (messages_.size() > told) testing_hook::ClickButton(dialog, IDCANCEL);
     });
   }
 
@@ -171,16 +175,23 @@ TEST_F(ViewCommands, ZoomFactorScalesAboutTheCentreOnlyForAPositiveFactor) {
   EXPECT_DOUBLE_EQ((WinYMin + WinYMax) / 2.0, cy);
   EXPECT_EQ(ZoomPrevAvail(), 1);
 
-  // Nothing changes for these, and the last factor is proposed each time.
+  // Nothing changes for these, and the last factor is proposed each time;
+  // the dialog names what it needs.
   const View zoomed = Current();
   struct Case {
     std::string text;
     bool ok;
-  } refused[] = {{Number(0.0), true}, {Number(-2.0), true}, {"abc", true}, {Number(3.0), false}};
+    const char* refusal;
+  } refused[] = {{Number(0.0), true, "Please enter a number greater than 0."},
+                 {Number(-2.0), true, "Please enter a number greater than 0."},
+                 {"abc", true, "Please enter a number."},
+                 {Number(3.0), false, nullptr}};
   for (const Case& c : refused) {
+    messages_.clear();
     WillAnswerFactor(c.text, c.ok);
     Command(IDM_ZOOMFACT);
     EXPECT_EQ(proposed_, Number(0.5)) << c.text;
+    EXPECT_EQ(messages_, c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{}) << c.text;
     ExpectSameView(Current(), zoomed);
   }
   WillAnswerFactor(Number(2.0));

@@ -31,18 +31,29 @@
 #include <cstring>
 
 #include "platform/commdlg.h"
+#include "platform/qt/cp1252.h"
+#include "platform/qt/user_internal.h"
+#include "platform/user.h"
 
 namespace {
 
-// The window that owns a dialog: the application's active window.
-QWidget* Owner(HWND) { return QApplication::activeWindow(); }
+// The window that owns a dialog: the owner's frame, else the application's
+// active window.
+QWidget* Owner(HWND owner) {
+  const qtplat::Window* w = qtplat::FindWindow(owner);
+  return w && w->top ? w->top->window() : QApplication::activeWindow();
+}
 
-// Runs a common dialog; true when it was accepted. The owner gets the focus
-// back afterwards, which a desktop without a window manager would not do.
-bool Accepted(QDialog& dialog) {
+// Runs a common dialog; true when it was accepted. The owner is active with
+// the keyboard afterwards, which a desktop without a window manager would
+// not see to.
+bool Accepted(QDialog& dialog, HWND ownerHandle) {
   QPointer<QWidget> owner = dialog.parentWidget();
   const bool accepted = dialog.exec() == QDialog::Accepted;
-  if (owner && owner->isVisible()) owner->activateWindow();
+  if (owner && owner->isVisible()) {
+    owner->activateWindow();
+    if (IsWindow(ownerHandle)) SetFocus(ownerHandle);
+  }
   return accepted;
 }
 
@@ -125,7 +136,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     dialog.selectFile(info.fileName());
   }
 
-  if (!Accepted(dialog) || dialog.selectedFiles().isEmpty()) return FALSE;
+  if (!Accepted(dialog, ofn->hwndOwner) || dialog.selectedFiles().isEmpty()) return FALSE;
   const QString chosen = dialog.selectedFiles().first();
   const QByteArray path = QFile::encodeName(chosen);
   if (static_cast<DWORD>(path.size()) >= ofn->nMaxFile) return FALSE;
@@ -254,7 +265,8 @@ class FontDialog : public QDialog {
     font.lfUnderline = underline_->isChecked() ? 1 : 0;
     font.lfStrikeOut = strikeOut_->isChecked() ? 1 : 0;
     font.lfPitchAndFamily = QFontDatabase::isFixedPitch(family, style) ? 1 : 2;
-    CopyCut(family.toUtf8(), font.lfFaceName, LF_FACESIZE);
+    const std::string face = qtplat::QtToCp1252(family);  // as texts name their faces
+    CopyCut(QByteArray(face.data(), static_cast<qsizetype>(face.size())), font.lfFaceName, LF_FACESIZE);
     *cf->lpLogFont = font;
     cf->iPointSize = tenths;
     if (cf->Flags & CF_EFFECTS) cf->rgbColors = color_->currentData().toUInt();
@@ -274,7 +286,8 @@ class FontDialog : public QDialog {
       startItalic_ = initial->lfItalic != 0;
       underline_->setChecked(initial->lfUnderline);
       strikeOut_->setChecked(initial->lfStrikeOut);
-      const auto found = families_->findItems(QString::fromUtf8(face), Qt::MatchFixedString);
+      const auto found =
+          families_->findItems(qtplat::Cp1252ToQt(face, strnlen(face, LF_FACESIZE)), Qt::MatchFixedString);
       if (!found.isEmpty()) families_->setCurrentItem(found.first());
     }
     if (!families_->currentItem() && families_->count() > 0) {
@@ -374,7 +387,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
   if (cc->lpCustColors)
     for (int i = 0; i < CustomColorCount; ++i) QColorDialog::setCustomColor(i, ToQColor(cc->lpCustColors[i]));
   dialog.setCurrentColor((cc->Flags & CC_RGBINIT) ? ToQColor(cc->rgbResult) : QColor(Qt::black));
-  if (!Accepted(dialog)) return FALSE;
+  if (!Accepted(dialog, cc->hwndOwner)) return FALSE;
   cc->rgbResult = FromQColor(dialog.selectedColor());
   if (cc->lpCustColors)
     for (int i = 0; i < CustomColorCount; ++i) cc->lpCustColors[i] = FromQColor(QColorDialog::customColor(i));
@@ -384,7 +397,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
 BOOL ChooseFont(CHOOSEFONT* cf) {
   if (!cf || !cf->lpLogFont) return FALSE;
   FontDialog dialog(Owner(cf->hwndOwner), *cf);
-  if (!Accepted(dialog)) return FALSE;
+  if (!Accepted(dialog, cf->hwndOwner)) return FALSE;
   dialog.Result(cf);
   return TRUE;
 }

@@ -188,8 +188,7 @@ void PrintText(DeviceContext& dc, const QTransform& place, const QRect& cell, QP
 double PrinterDotsPerScreenPixel(const DeviceContext& dc);
 inline double DotsPerScreenPixel(const DeviceContext& dc) { return dc.print ? PrinterDotsPerScreenPixel(dc) : 1.0; }
 
-// The program's 8-bit text as Qt text: UTF-8, with each byte that does not
-// begin a valid sequence read as Windows-1252.
+// The program's 8-bit text as Qt text: Windows-1252, one byte a character.
 QString TextFromBytes(const char* text, int count);
 
 }  // namespace qtplat

@@ -15,54 +15,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/qt/cp1252.h"
 #include "platform/qt/gdi_internal.h"
 
 namespace qtplat {
 
 QString TextFromBytes(const char* text, int count) {
-  // Windows-1252 at 0x80-0x9F; the other bytes are Latin-1.
-  static const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
   if (!text || count <= 0) return QString();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  // Most texts are plain ASCII, which reads the same either way.
-  if (std::all_of(bytes, bytes + count, [](unsigned char b) { return b < 0x80; }))
-    return QString::fromLatin1(text, count);
-  QString result;
-  result.reserve(count);
-  int i = 0;
-  while (i < count) {
-    unsigned char lead = bytes[i];
-    int length = lead < 0x80                    ? 1
-                 : lead >= 0xC2 && lead <= 0xDF ? 2
-                 : lead >= 0xE0 && lead <= 0xEF ? 3
-                 : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                : 0;
-    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    bool valid = length > 0 && i + length <= count;
-    for (int k = 1; valid && k < length; ++k) {
-      valid = (bytes[i + k] & 0xC0) == 0x80;
-      code = (code << 6) | (bytes[i + k] & 0x3F);
-    }
-    // Overlong forms, surrogates and values past the last code point.
-    if (valid && length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) valid = false;
-    if (valid && length == 4 && (code < 0x10000 || code > 0x10FFFF)) valid = false;
-    if (valid) {
-      if (QChar::requiresSurrogates(code)) {
-        result += QChar(QChar::highSurrogate(code));
-        result += QChar(QChar::lowSurrogate(code));
-      } else {
-        result += QChar(static_cast<char16_t>(code));
-      }
-      i += length;
-    } else {
-      result += QChar(lead >= 0x80 && lead < 0xA0 ? kHigh[lead - 0x80] : char16_t(lead));
-      ++i;
-    }
-  }
-  return result;
+  return Cp1252ToQt(text, static_cast<size_t>(count));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,9 +10,11 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -40,11 +43,13 @@ QWidget* FocusTarget(HWND window) {
   return w ? (w->client ? w->client : w->top) : nullptr;
 }
 
-QTextBrowser* Help() {
+QWidget* HelpFrame() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible()) return browser;
+    if (w->objectName() == "help" && w->isVisible()) return w;
   return nullptr;
 }
+
+QTextBrowser* Help() { return HelpFrame() ? HelpFrame()->findChild<QTextBrowser*>() : nullptr; }
 
 }  // namespace
 
@@ -122,8 +127,16 @@ void TypeIntoField(HWND dialog, int id, const std::string& text) {
   if (!edit) return;
   edit->setFocus(Qt::MouseFocusReason);
   edit->selectAll();
-  edit->insert(ToQt(text));
+  edit->insert(QString::fromUtf8(text));
 }
+
+std::string FieldShownText(HWND dialog, int id) {
+  Window* w = FindWindow(GetDlgItem(dialog, id));
+  auto* edit = w ? qobject_cast<QLineEdit*>(w->top) : nullptr;
+  return edit ? edit->text().toStdString() : std::string();
+}
+
+std::string ToolTipShown() { return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(); }
 
 bool ClickButton(HWND dialog, int id) {
   Window* w = FindWindow(GetDlgItem(dialog, id));
@@ -181,9 +194,9 @@ void PressKey(HWND window, UINT key, int modifiers, const std::string& text) {
   const Qt::KeyboardModifiers mods = QtModifiers(modifiers);
   QWidget* target = FocusTarget(window);
   if (!target) return;
-  QKeyEvent press(QEvent::KeyPress, qtKey, mods, ToQt(text));
+  QKeyEvent press(QEvent::KeyPress, qtKey, mods, QString::fromUtf8(text));
   QApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, qtKey, mods, ToQt(text));
+  QKeyEvent release(QEvent::KeyRelease, qtKey, mods, QString::fromUtf8(text));
   QApplication::sendEvent(target, &release);
 }
 
@@ -318,9 +331,28 @@ void CloseMenus() {
 
 bool HelpWindowShown() { return Help() != nullptr; }
 
-std::string HelpWindowTitle() { return Help() ? FromQt(Help()->windowTitle()) : std::string(); }
+bool ClickHelpClose() {
+  QWidget* frame = HelpFrame();
+  auto* buttons = frame ? frame->findChild<QDialogButtonBox*>() : nullptr;
+  if (!buttons || !buttons->button(QDialogButtonBox::Close)) return false;
+  buttons->button(QDialogButtonBox::Close)->click();
+  return true;
+}
 
-std::string HelpWindowText() { return Help() ? FromQt(Help()->toPlainText()) : std::string(); }
+void PressEscapeInHelp() {
+  QWidget* frame = HelpFrame();
+  if (!frame) return;
+  frame->activateWindow();
+  QWidget* target = frame->focusWidget() ? frame->focusWidget() : frame;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+std::string HelpWindowTitle() { return HelpFrame() ? HelpFrame()->windowTitle().toStdString() : std::string(); }
+
+std::string HelpWindowText() { return Help() ? Help()->toPlainText().toStdString() : std::string(); }
 
 std::string CursorShapeName(HWND window) {
   Window* w = FindWindow(window);

@@ -16,11 +16,14 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextOption>
+#include <QToolTip>
+#include <QValidator>
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
 #include "platform/kernel.h"
+#include "platform/qt/cp1252.h"
 #include "platform/qt/dialog_template.h"
 #include "platform/qt/user_internal.h"
 
@@ -138,7 +141,7 @@ class StaticWidget : public SurfaceWidget {
 // Escape that no control takes reach it.
 class DialogWidget : public SurfaceWidget {
  public:
-  DialogWidget(HWND handle, QWidget* parent, bool framed) : SurfaceWidget(handle, parent), framed_(framed) {
+  DialogWidget(HWND handle, QWidget* parent) : SurfaceWidget(handle, parent) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(false);
   }
@@ -150,20 +153,36 @@ class DialogWidget : public SurfaceWidget {
       case Qt::Key_Return:
       case Qt::Key_Enter: PostMessage(dialog, WM_COMMAND, EnterCommand(dialog), 0); return;
       case Qt::Key_Escape: PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); return;
-      default: QWidget::keyPressEvent(event);
+      default:
+        if (!ClickMnemonic(dialog, event)) QWidget::keyPressEvent(event);
     }
   }
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
     if (IsSystemCloseEnabled(handle())) PostMessage(handle(), WM_CLOSE, 0, 0);
   }
-  void paintOverlay(QPainter& painter) override {
-    if (!framed_) return;
-    painter.setPen(palette().color(QPalette::Shadow));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  }
 
  private:
+  // A plain letter that no control takes answers as Alt with it does: it
+  // clicks the button whose text underlines it ("&Yes" for Y).
+  static bool ClickMnemonic(HWND dialog, const QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString typed = event->text();
+    if (typed.size() != 1 || !typed[0].isLetterOrNumber()) return false;
+    for (HWND h : AllWindows()) {
+      Window* c = FindWindow(h);
+      if (!c || c->parent != dialog || c->kind != WindowKind::Button) continue;
+      const QString text = ToQt(c->text);
+      const qsizetype mark = text.indexOf('&');
+      if (mark < 0 || mark + 1 >= text.size() || text[mark + 1].toLower() != typed[0].toLower()) continue;
+      auto* button = qobject_cast<QAbstractButton*>(c->top);
+      if (!button || !button->isEnabled()) return false;
+      button->click();
+      return true;
+    }
+    return false;
+  }
+
   // Enter chooses the push button that has the focus, else the default push
   // button, else IDOK.
   static WPARAM EnterCommand(HWND dialog) {
@@ -176,8 +195,26 @@ class DialogWidget : public SurfaceWidget {
         return static_cast<WORD>(c->id);
     return IDOK;
   }
+};
 
-  bool framed_;
+// The frame of a dialog without a caption, which no window manager draws:
+// a line around its edge, above its controls, so that a control as wide as
+// the dialog does not cover it. Clicks go through to what lies under it.
+class DialogFrame : public QWidget {
+ public:
+  explicit DialogFrame(QWidget* dialog) : QWidget(dialog) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(dialog->rect());
+    raise();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
 };
 
 // Shows the stored check state; plain buttons never change it themselves.
@@ -229,6 +266,21 @@ bool TakesFocus(const Window* w) {
   return w->kind != WindowKind::Static && !(w->kind == WindowKind::Button && ButtonType(w->style) == BS_GROUPBOX) &&
          w->top && w->top->isEnabled() && w->top->isVisible();
 }
+
+}  // namespace
+
+Window* FocusableFor(Window* w) {
+  if (!(w->kind == WindowKind::Button && ButtonType(w->style) == BS_GROUPBOX)) return w;
+  Window* first = nullptr;
+  for (Window* c : GroupOf(w)) {
+    if (c == w || c->kind != WindowKind::Button || (c->style & WS_DISABLED)) continue;
+    if (IsRadio(c) && c->checkState == BST_CHECKED) return c;
+    if (!first) first = c;
+  }
+  return first ? first : w;
+}
+
+namespace {
 
 // An arrow key on a dialog's button moves the focus to the next (or the
 // previous) control of its group, round the group's end; a radio button
@@ -295,8 +347,28 @@ QWidget* MakeButton(HWND handle, Window* w, QWidget* parent) {
   return button;
 }
 
+// Refuses what the field could not keep: a typed or pasted character that
+// Windows-1252 cannot hold leaves the field as it was, and a tip at the
+// field says why.
+class HeldCharacters : public QValidator {
+ public:
+  explicit HeldCharacters(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
+  State validate(QString& input, int&) const override {
+    const QString unheld = FirstUnheldCharacter(input);
+    if (unheld.isEmpty()) return Acceptable;
+    QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())),
+                       QString("\u201C%1\u201D cannot be kept: texts hold Windows-1252 characters only.").arg(unheld),
+                       edit_);
+    return Invalid;
+  }
+
+ private:
+  QLineEdit* edit_;
+};
+
 QWidget* MakeEdit(HWND handle, Window* w, QWidget* parent) {
   auto* edit = new QLineEdit(ToQt(w->text), parent);
+  edit->setValidator(new HeldCharacters(edit));
   edit->setFrame((w->style & WS_BORDER) != 0);
   edit->setMaxLength(32767);
   if (w->style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);
@@ -372,11 +444,11 @@ struct BaseUnits {
   int y;
 };
 
-BaseUnits BaseUnitsOf(const QFont& font) {
-  QFontMetrics metrics(font);
-  int alphabet = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  return BaseUnits{(alphabet / 26 + 1) / 2, metrics.height()};
-}
+// Dialog units are fixed by the system font's character cell, as the
+// platform defines it for the screen: 8 pixels wide and 16 high, so that a
+// dialog unit is as wide as a vertical one is high, whatever font a dialog
+// writes its texts in.
+constexpr BaseUnits SystemFontCell = {8, 16};
 
 QRect ToPixels(const BaseUnits& units, int x, int y, int width, int height) {
   return QRect(x * units.x / 4, y * units.y / 8, width * units.x / 4, height * units.y / 8);
@@ -385,7 +457,7 @@ QRect ToPixels(const BaseUnits& units, int x, int y, int width, int height) {
 HWND CreateDialogWindow(const DialogDescription& description, HWND owner, DLGPROC procedure, HINSTANCE instance) {
   Window* ownerWindow = TopLevelOf(FindWindow(owner));
   QFont font = DialogFont();
-  BaseUnits units = BaseUnitsOf(font);
+  const BaseUnits units = SystemFontCell;
   auto pixels = [&](int x, int y, int w, int h) {
     return description.inPixels ? QRect(x, y, w, h) : ToPixels(units, x, y, w, h);
   };
@@ -404,7 +476,7 @@ HWND CreateDialogWindow(const DialogDescription& description, HWND owner, DLGPRO
 
   QWidget* parentWidget = ownerWindow ? ownerWindow->top : nullptr;
   bool captioned = (description.style & WS_CAPTION) == WS_CAPTION;
-  auto* widget = new DialogWidget(handle, parentWidget, !captioned);
+  auto* widget = new DialogWidget(handle, parentWidget);
   Qt::WindowFlags flags = Qt::Dialog;
   if (!captioned)
     flags |= Qt::FramelessWindowHint;
@@ -434,6 +506,7 @@ HWND CreateDialogWindow(const DialogDescription& description, HWND owner, DLGPRO
   }
   // Group boxes lie under the buttons they frame.
   for (QGroupBox* group : widget->findChildren<QGroupBox*>()) group->lower();
+  if (!captioned) new DialogFrame(widget);
   return handle;
 }
 

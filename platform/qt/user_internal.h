@@ -20,14 +20,11 @@ class QMenuBar;
 
 namespace qtplat {
 
-// Text at the layer's edge: UTF-8 bytes, or Windows-1252 when they are not
-// valid UTF-8.
-bool IsValidUtf8(const char* text, size_t length);
+// Text at the layer's edge: the program's bytes are Windows-1252.
 QString ToQt(const char* text);
 QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
-// Copies at most size - 1 bytes and a 0 without splitting a UTF-8 character;
-// returns the bytes copied.
+// Copies at most size - 1 bytes and a 0; returns the bytes copied.
 int CopyText(const std::string& text, char* buffer, int size);
 
 // The program's resources by name (case-insensitively), from the tables
@@ -117,6 +114,11 @@ void ClearQueue();
 void ProcessQtEvents();
 // Runs the program's idle procedure; true when it did something.
 bool RunIdleProc();
+
+// The control that takes the focus given to w: a group box passes it to the
+// marked radio button of its group, else to the group's first button, so
+// that the arrow keys move in the group at once; any other control keeps it.
+Window* FocusableFor(Window* w);
 
 // Menus.
 QMenuBar* BuildMenuBar(Window* window, HMENU menu);

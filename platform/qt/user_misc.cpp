@@ -5,14 +5,17 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QShortcut>
 #include <QStyleFactory>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -99,9 +102,28 @@ void ShowCurrentCursor(HCURSOR cursor) {
   if (shape) QApplication::setOverrideCursor(*shape);
 }
 
-QPointer<QTextBrowser>& HelpWindow() {
-  static QPointer<QTextBrowser> window;
+QPointer<QWidget>& HelpWindow() {
+  static QPointer<QWidget> window;
   return window;
+}
+
+// The help text over a Close button. Escape closes it too, so that it can
+// be closed on a desktop without a window manager.
+QWidget* MakeHelpWindow() {
+  auto* frame = new QWidget();
+  frame->setObjectName("help");
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  frame->resize(640, 520);
+  auto* layout = new QVBoxLayout(frame);
+  auto* text = new QTextBrowser(frame);
+  text->setOpenExternalLinks(false);
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, frame);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, frame, &QWidget::close);
+  layout->addWidget(buttons);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), frame);
+  QObject::connect(escape, &QShortcut::activated, frame, &QWidget::close);
+  return frame;
 }
 
 }  // namespace
@@ -293,7 +315,7 @@ int wsprintf(char* buffer, const char* format, ...) {
 }
 
 BOOL WinHelp(HWND window, const char* helpFile, UINT command, DWORD) {
-  QPointer<QTextBrowser>& help = HelpWindow();
+  QPointer<QWidget>& help = HelpWindow();
   if (command == HELP_QUIT) {
     if (help) help->close();
     return TRUE;
@@ -304,14 +326,10 @@ BOOL WinHelp(HWND window, const char* helpFile, UINT command, DWORD) {
     MessageBox(window, text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
-  if (!help) {
-    help = new QTextBrowser();
-    help->setAttribute(Qt::WA_DeleteOnClose);
-    help->setOpenExternalLinks(false);
-    help->resize(640, 520);
-  }
-  help->setHtml(QString::fromUtf8(file.readAll()));
-  help->setWindowTitle(help->documentTitle().isEmpty() ? QStringLiteral("Help") : help->documentTitle());
+  if (!help) help = MakeHelpWindow();
+  auto* text = help->findChild<QTextBrowser*>();
+  text->setHtml(QString::fromUtf8(file.readAll()));
+  help->setWindowTitle(text->documentTitle().isEmpty() ? QStringLiteral("Help") : text->documentTitle());
   help->show();
   help->raise();
   help->activateWindow();

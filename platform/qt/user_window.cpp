@@ -612,6 +612,8 @@ HWND SetFocus(HWND handle) {
   HWND previous = GetFocus();
   Window* w = FindWindow(handle);
   if (!w || !w->top) return previous;
+  w = FocusableFor(w);
+  handle = w->handle;
   QWidget* target = w->kind == WindowKind::Frame ? w->client : w->top;
   target->setFocus(Qt::OtherFocusReason);
   if (w->kind == WindowKind::Edit && previous != handle)
