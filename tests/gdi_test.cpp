@@ -1011,9 +1011,9 @@ TEST_F(GdiTest, HugeTurnedTextIsDrawnWithinASmallMemoryBudget) {
   SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextAlign(dc, TA_BASELINE);
-  // A full block, which covers the surface from the baseline up, and U+E000,
-  // which is in no face.
-  const char text[] = "\xe2\x96\x88\xee\x80\x80";
+  // An I, whose stem (about 370 pixels wide) is placed across the surface,
+  // and the control character 0x81, which no face has a glyph for.
+  const char text[] = "I\x81";
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -1025,7 +1025,7 @@ TEST_F(GdiTest, HugeTurnedTextIsDrawnWithinASmallMemoryBudget) {
     struct rlimit limit;
     limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (100u << 20);
     if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
-    TextOut(dc, 20, 140, text, static_cast<int>(std::strlen(text)));
+    TextOut(dc, 733, 1492, text, static_cast<int>(std::strlen(text)));
     qtplat::FlushSurface(&surface);
     _exit(Ink().isEmpty() ? 3 : 0);
   }
