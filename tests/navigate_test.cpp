@@ -24,25 +24,13 @@
 #include "tests/file_bytes.h"
 #include "tests/fixtures.h"
 #include "tests/test_support.h"
+#include "tests/view_check.h"
 
 namespace {
 
-struct View {
-  double xmin, ymin, xmax, ymax;
-};
-
-View CurrentView() {
-  View v;
-  GetWorldWindow(&v.xmin, &v.ymin, &v.xmax, &v.ymax);
-  return v;
-}
-
-void ExpectSameView(const View& a, const View& b) {
-  EXPECT_DOUBLE_EQ(a.xmin, b.xmin);
-  EXPECT_DOUBLE_EQ(a.ymin, b.ymin);
-  EXPECT_DOUBLE_EQ(a.xmax, b.xmax);
-  EXPECT_DOUBLE_EQ(a.ymax, b.ymax);
-}
+using view_check::ExpectSameView;
+using view_check::View;
+constexpr auto CurrentView = view_check::Current;
 
 class Navigation : public ::testing::Test {
  protected:

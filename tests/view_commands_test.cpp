@@ -19,20 +19,13 @@
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 #include "tests/test_support.h"
+#include "tests/view_check.h"
 
 namespace {
 
-struct View {
-  double xmin, ymin, xmax, ymax;
-};
-View Current() { return {WinXMin, WinYMin, WinXMax, WinYMax}; }
-
-void ExpectSameView(const View& a, const View& b) {
-  EXPECT_DOUBLE_EQ(a.xmin, b.xmin);
-  EXPECT_DOUBLE_EQ(a.ymin, b.ymin);
-  EXPECT_DOUBLE_EQ(a.xmax, b.xmax);
-  EXPECT_DOUBLE_EQ(a.ymax, b.ymax);
-}
+using view_check::Current;
+using view_check::ExpectSameView;
+using view_check::View;
 
 class ViewCommands : public ::testing::Test {
  protected:
