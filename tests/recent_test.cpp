@@ -3,8 +3,6 @@
 #include "app/recent.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -15,6 +13,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "resources/resources.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -22,17 +21,12 @@ namespace {
 class RecentFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/draftwright-recent-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
     ASSERT_TRUE(test_support::StartProgram());
   }
-  void TearDown() override {
-    test_support::StopProgram();
-    system(("rm -rf '" + dir_ + "'").c_str());
-  }
+  void TearDown() override { test_support::StopProgram(); }
 
-  std::string PathOf(const char* name) const { return dir_ + "/" + name; }
+  std::string PathOf(const char* name) const { return folder_.File(name); }
 
   // Saves the drawing under a new name as Save As does after its dialog.
   void SaveAs(const char* name) {
@@ -68,7 +62,7 @@ class RecentFiles : public ::testing::Test {
     ASSERT_TRUE(test_support::StartProgram());
   }
 
-  std::string dir_;
+  fixtures::TempFolder folder_{"draftwright-recent"};
 };
 
 TEST_F(RecentFiles, SavedAndOpenedDrawingsAreListedNewestFirstAboveExit) {
