@@ -14,6 +14,7 @@
 
 #include "app/drwt.h"
 #include "app/prompt.h"
+#include "clipboard/clip_brd.h"
 #include "files/dwg_file.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
@@ -222,6 +223,11 @@ TEST_F(Redo, EachEditUndoneAndRedoneGivesBackBothStatesExactly) {
       {"rotate", [] { drawing->RotateSelection(3, 4, 33.0); }},
       {"scale", [] { drawing->ScaleSelection(-1, 2, 1.75); }},
       {"colour", [] { drawing->ChangeColor(PropLineColor, RGB(200, 0, 0)); }},
+      {"paste",
+       [] {
+         ASSERT_EQ(SelectionToClipB(hMainWnd, drawing, 0, 0), 1);
+         ASSERT_EQ(ClipBToDrawing(hMainWnd, drawing, 40.5, -3.25), 1);
+       }},
       {"delete", [] { drawing->DeleteSelection(); }},
   };
   for (const auto& e : edits) {
