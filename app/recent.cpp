@@ -61,9 +61,7 @@ void ShowList(HWND window) {
   InsertMenu(file, exit + static_cast<int>(Files.size()), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
 }
 
-void Forget(const std::string& path) {
-  for (auto it = Files.begin(); it != Files.end();) it = *it == path ? Files.erase(it) : it + 1;
-}
+void Forget(const std::string& path) { std::erase(Files, path); }
 
 }  // namespace
 
