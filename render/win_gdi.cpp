@@ -57,7 +57,11 @@ struct FigureWalk {
   int figures = 0;  // walks of figures in progress (an insert nests one)
   HDC dc = 0;
   WalkPen pens[kPens];
-  int made = 0;       // pens made so far; past kPens the oldest is replaced
+  int made = 0;  // pens made so far; past kPens the oldest is replaced
+  // Where a pen of each hash of style, width and colour was last found: a
+  // hint, checked before use, that spares the search of all the pens.
+  static constexpr unsigned kPenHints = 128;
+  int8_t penHints[kPenHints] = {};
   int selected = -1;  // the entry selected into dc, -1 for the DC's own pen
   HGDIOBJ original = 0;
   // Texts' fonts alike, a few of them.
@@ -690,7 +694,8 @@ class ScopedPen {
     auto same = [&](const WalkPen& p) { return p.style == style && p.width == width && p.color == color; };
     if (Walk.selected >= 0 && same(Walk.pens[Walk.selected])) return;
     const int kept = std::min(Walk.made, FigureWalk::kPens);
-    int found = 0;
+    int8_t& hint = Walk.penHints[PenHash(style, width, color) % FigureWalk::kPenHints];
+    int found = hint < kept && same(Walk.pens[hint]) ? hint : 0;
     while (found < kept && !same(Walk.pens[found])) ++found;
     if (found == kept) {
       found = Walk.made++ % FigureWalk::kPens;
@@ -703,9 +708,13 @@ class ScopedPen {
       }
       slot = {CreatePen(style, width, color), style, width, color};
     }
+    hint = static_cast<int8_t>(found);
     HGDIOBJ previous = SelectObject(hDrawDC, Walk.pens[found].pen);
     if (Walk.selected < 0) Walk.original = previous;
     Walk.selected = found;
+  }
+  static unsigned PenHash(int style, int width, COLORREF color) {
+    return static_cast<unsigned>(color * 2654435761u) >> 20 ^ static_cast<unsigned>(style * 7 + width * 31);
   }
 
   HPEN pen_ = 0;

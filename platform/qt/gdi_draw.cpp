@@ -261,15 +261,26 @@ void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
 
   const DashMask& dashes = PenDashes(dc);
   // The minor coordinate of step i is minor0 + round(i * across / steps),
-  // halves away from the start; kept as a quotient and a remainder.
+  // halves away from the start; kept as a quotient and a remainder, which
+  // at step 0 are 0 and steps without a division.
   const int64_t twice = 2 * steps;
-  int64_t numerator = 2 * first * across + steps;
-  int64_t offset = numerator / twice, remainder = numerator % twice;
-  int dash = static_cast<int>((phase + first) % dashes.period);  // counted on, not divided per pixel
+  int64_t offset = 0, remainder = steps;
+  if (first > 0) {
+    const int64_t numerator = 2 * first * across + steps;
+    offset = numerator / twice;
+    remainder = numerator % twice;
+  }
+  // Counted on, not divided per pixel; a solid pen has one place.
+  int dash = dashes.period == 1 ? 0 : static_cast<int>((phase + first) % dashes.period);
   const int64_t minorLimit = xMajor ? out.Height() : out.Width();
   const int64_t minorFirst = minor0 + minorStep * offset;
-  const int64_t minorLast = minor0 + minorStep * ((2 * last * across + steps) / twice);
-  if (std::min(minorFirst, minorLast) >= 0 && std::max(minorFirst, minorLast) < minorLimit) {
+  // Both ends on the image hold every pixel between them.
+  auto onImage = [&](QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < out.Width() && p.y() < out.Height(); };
+  auto minorLastOnImage = [&] {
+    const int64_t minorLast = minor0 + minorStep * ((2 * last * across + steps) / twice);
+    return std::min(minorFirst, minorLast) >= 0 && std::max(minorFirst, minorLast) < minorLimit;
+  };
+  if ((onImage(from) && onImage(to)) || minorLastOnImage()) {
     // All of it on the image: a walk from pixel to pixel.
     const int64_t major = major0 + majorStep * first;
     QRgb* pixel = xMajor ? out.At(major, minorFirst) : out.At(minorFirst, major);
