@@ -205,49 +205,48 @@ void BM_Select(benchmark::State& state) {
       state, [](int64_t) { SelectAll(); }, false, false);
 }
 
-void BM_ClearSelection(benchmark::State& state) {
+// Each iteration sets up untimed, times the action alone, and puts things
+// back untimed, on the opened mix.
+void Timed(benchmark::State& state, const std::function<void()>& setUp, const std::function<void()>& action,
+           const std::function<void()>& putBack) {
   const int64_t count = state.range(0);
   OpenAndPaint(MixFile(state, count));
   for (auto _ : state) {
     state.PauseTiming();
-    SelectAll();
+    setUp();
     state.ResumeTiming();
-    drawing->ClearSelection();
+    action();
     Pump();
+    state.PauseTiming();
+    putBack();
+    state.ResumeTiming();
   }
   Report(state, count);
+}
+
+void BM_ClearSelection(benchmark::State& state) {
+  Timed(
+      state, SelectAll, [] { drawing->ClearSelection(); }, [] {});
 }
 
 void BM_DeleteSelection(benchmark::State& state) {
-  const int64_t count = state.range(0);
-  OpenAndPaint(MixFile(state, count));
-  for (auto _ : state) {
-    state.PauseTiming();
-    SelectAll();
-    state.ResumeTiming();
-    DeleteSelection(hMainWnd, drawing);
-    Pump();
-    state.PauseTiming();
-    drawing->Undo();
-    Pump();
-    state.ResumeTiming();
-  }
-  Report(state, count);
+  Timed(
+      state, SelectAll, [] { DeleteSelection(hMainWnd, drawing); },
+      [] {
+        drawing->Undo();
+        Pump();
+      });
 }
 
 void BM_UndoDelete(benchmark::State& state) {
-  const int64_t count = state.range(0);
-  OpenAndPaint(MixFile(state, count));
-  for (auto _ : state) {
-    state.PauseTiming();
-    SelectAll();
-    DeleteSelection(hMainWnd, drawing);
-    Pump();
-    state.ResumeTiming();
-    drawing->Undo();
-    Pump();
-  }
-  Report(state, count);
+  Timed(
+      state,
+      [] {
+        SelectAll();
+        DeleteSelection(hMainWnd, drawing);
+        Pump();
+      },
+      [] { drawing->Undo(); }, [] {});
 }
 
 void BM_RotateSelection(benchmark::State& state) {
