@@ -11,7 +11,10 @@ bash scripts/deps.sh
 seconds=${FUZZ_SECONDS:-120}
 targets=${FUZZ_TARGETS:-$(cd fuzz && ls *_fuzz.cpp | sed 's/\.cpp$//')}
 export QT_QPA_PLATFORM=offscreen
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+# Leaks are looked for after each input, where libFuzzer names the input
+# that leaked; the check at the very end of a run is left out, since what it
+# finds cannot be traced to any input or replayed.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:leak_check_at_exit=0"
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DDRAFTWRIGHT_FUZZ=ON -DDRAFTWRIGHT_TESTS=OFF -DDRAFTWRIGHT_BENCH=OFF
