@@ -181,10 +181,7 @@ class PixelWriter {
  public:
   PixelWriter(DeviceContext& dc, COLORREF color)
       : surface_(*dc.surface),
-        width_(dc.surface->image.width()),
-        height_(dc.surface->image.height()),
-        bits_(WritableBits(dc)),
-        stride_(dc.surface->image.bytesPerLine()),
+        raster_(WritableRaster(dc)),
         copy_(dc.rop == R2_COPYPEN),
         // XOR flips the colour's bits of the pixel; NOT-XOR flips the others.
         value_(copy_ ? PixelOf(color) : (PixelOf(color) ^ (dc.rop == R2_NOTXORPEN ? 0xFFFFFFFFu : 0xFF000000u))) {}
@@ -193,26 +190,26 @@ class PixelWriter {
 
   // Marks the box as drawn (see Touch).
   void Touch(int left, int top, int right, int bottom) {
-    qtplat::Touch(surface_, width_, height_, left, top, right, bottom);
+    qtplat::Touch(surface_, raster_.width, raster_.height, left, top, right, bottom);
   }
   void Touch(const QRect& box) { Touch(box.left(), box.top(), box.right(), box.bottom()); }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const { return raster_.width; }
+  int Height() const { return raster_.height; }
   // Whether the colour replaces the pixels, whatever they were.
   bool Copies() const { return copy_; }
   // Rows apart, in pixels.
-  qsizetype Stride() const { return stride_ / static_cast<qsizetype>(sizeof(QRgb)); }
+  qsizetype Stride() const { return raster_.stride / static_cast<qsizetype>(sizeof(QRgb)); }
   // A pixel on the image.
-  QRgb* At(int64_t x, int64_t y) { return reinterpret_cast<QRgb*>(bits_ + y * stride_) + x; }
+  QRgb* At(int64_t x, int64_t y) { return reinterpret_cast<QRgb*>(raster_.bits + y * raster_.stride) + x; }
   void Write(QRgb& pixel) const { pixel = copy_ ? value_ : (pixel ^ value_) | 0xFF000000u; }
   // A pixel anywhere: off the image it is left out.
   void Put(int64_t x, int64_t y) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= raster_.width || y >= raster_.height) return;
     Write(*At(x, y));
   }
   // The pixels from x0 to x1 of row y, all on the image.
   void Row(int y, int x0, int x1) {
-    QRgb* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+    QRgb* row = reinterpret_cast<QRgb*>(raster_.bits + y * raster_.stride);
     if (copy_) {
       std::fill(row + x0, row + x1 + 1, value_);
     } else {
@@ -222,9 +219,7 @@ class PixelWriter {
 
  private:
   Surface& surface_;
-  const int width_, height_;
-  uchar* const bits_;
-  const qsizetype stride_;
+  const RasterBits raster_;
   const bool copy_;
   const QRgb value_;  // the colour to copy, or the bits to flip
 };

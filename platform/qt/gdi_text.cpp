@@ -65,8 +65,11 @@ struct ResolvedFont {
   mutable std::array<LatinGlyph, 256> latin{};
   // The face's run of glyphs, given each text's glyphs to draw in turn.
   mutable QGlyphRun run;
-  // The masks of the glyphs drawn so far, by glyph.
+  // The masks of the glyphs drawn so far, by glyph, and the last one found
+  // in each slot of a small table by glyph, which spares most searches.
   mutable std::unordered_map<quint32, GlyphMask> masks;
+  static constexpr size_t kRecentMasks = 256;
+  mutable std::array<std::pair<quint32, const GlyphMask*>, kRecentMasks> recentMasks{};
 };
 
 QString FaceOf(const LOGFONT& logfont) {
@@ -204,17 +207,20 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
   return *last;
 }
 
-// The glyph and advance of a Latin-1 character, looked up once per font.
-const LatinGlyph& LatinGlyphOf(const ResolvedFont& font, char16_t c) {
-  LatinGlyph& entry = font.latin[c];
-  if (!entry.known) {
-    const QList<quint32> glyphs = font.raw.glyphIndexesForString(QString(QChar(c)));
-    if (glyphs.size() == 1 && glyphs[0] != 0) {
-      entry.glyph = glyphs[0];
-      entry.advance = static_cast<int>(std::round(font.raw.advancesForGlyphIndexes(glyphs)[0].x()));
-    }
-    entry.known = true;
+// Asks the face for the glyph and advance of a Latin-1 character.
+void LearnLatinGlyph(const ResolvedFont& font, char16_t c, LatinGlyph& entry) {
+  const QList<quint32> glyphs = font.raw.glyphIndexesForString(QString(QChar(c)));
+  if (glyphs.size() == 1 && glyphs[0] != 0) {
+    entry.glyph = glyphs[0];
+    entry.advance = static_cast<int>(std::round(font.raw.advancesForGlyphIndexes(glyphs)[0].x()));
   }
+  entry.known = true;
+}
+
+// The glyph and advance of a Latin-1 character, looked up once per font.
+inline const LatinGlyph& LatinGlyphOf(const ResolvedFont& font, char16_t c) {
+  LatinGlyph& entry = font.latin[c];
+  if (!entry.known) LearnLatinGlyph(font, c, entry);
   return entry;
 }
 
@@ -228,14 +234,17 @@ template <class Character>
 bool LayOutLatin(const ResolvedFont& font, const Character* text, qsizetype n, LaidOutText& out) {
   out.glyphs.resize(n);
   out.positions.resize(n);
+  // Written through their data, which the lists own alone.
+  quint32* glyphs = out.glyphs.data();
+  QPointF* positions = out.positions.data();
   int x = 0;
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = CodeOf(text[i]);
     if (c > 0xFF) return false;
     const LatinGlyph& glyph = LatinGlyphOf(font, c);
     if (glyph.glyph == 0) return false;
-    out.glyphs[i] = glyph.glyph;
-    out.positions[i] = QPointF(x, 0.0);
+    glyphs[i] = glyph.glyph;
+    positions[i] = QPointF(x, 0.0);
     x += glyph.advance;
   }
   out.width = x;
@@ -330,7 +339,7 @@ constexpr int kLargestMask = 256;
 
 // The glyph's mask, made the first time it is asked for: the glyph is drawn
 // at two positions, and it is exact only when both give the same pixels.
-const GlyphMask& MaskOf(const ResolvedFont& font, quint32 glyph) {
+const GlyphMask& MakeMask(const ResolvedFont& font, quint32 glyph) {
   auto [entry, added] = font.masks.try_emplace(glyph);
   GlyphMask& mask = entry->second;
   if (!added || font.pixelSize >= kOutlineSize) return mask;
@@ -356,6 +365,16 @@ const GlyphMask& MaskOf(const ResolvedFont& font, quint32 glyph) {
   return mask;
 }
 
+// The glyph's mask, found again from the table of recent ones where it can
+// be: the map's entries stay where they are as it grows.
+const GlyphMask& MaskOf(const ResolvedFont& font, quint32 glyph) {
+  auto& recent = font.recentMasks[glyph % ResolvedFont::kRecentMasks];
+  if (recent.second && recent.first == glyph) return *recent.second;
+  const GlyphMask& mask = MakeMask(font, glyph);
+  recent = {glyph, &mask};
+  return mask;
+}
+
 // The masks of the text's glyphs, in order; false when any is not exact.
 bool MasksOf(const ResolvedFont& font, const LaidOutText& laidOut, std::vector<const GlyphMask*>& masks) {
   masks.clear();
@@ -373,12 +392,12 @@ bool MasksOf(const ResolvedFont& font, const LaidOutText& laidOut, std::vector<c
 // colour. What falls off the image is left out.
 void WriteUpright(DeviceContext& dc, const LaidOutText& laidOut, const std::vector<const GlyphMask*>& masks,
                   const QRect& cell, int left, int baseline) {
-  QImage& image = dc.surface->image;
-  uchar* const bits = WritableBits(dc);
-  const qsizetype stride = image.bytesPerLine();
-  const int width = image.width(), height = image.height();
+  const RasterBits& raster = WritableRaster(dc);
+  uchar* const bits = raster.bits;
+  const qsizetype stride = raster.stride;
+  const int width = raster.width, height = raster.height;
   if (dc.bkMode == OPAQUE) {
-    const QRect area = cell & image.rect();
+    const QRect area = cell & QRect(0, 0, width, height);
     const QRgb background = PixelOf(dc.bkColor);
     for (int y = area.top(); y <= area.bottom(); ++y) {
       QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
@@ -466,7 +485,7 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
     PrintText(*dc, place, cell, QPoint(left, baseline), font.font, TextFromBytes(text, count));
     return TRUE;
   }
-  QRect bounds = place.mapRect(cell).adjusted(-2, -2, 2, 2);
+  QRect bounds = (angle != 0.0 ? place.mapRect(cell) : cell).adjusted(-2, -2, 2, 2);
   if (!bounds.intersects(dc->surface->image.rect())) return TRUE;
 
   // Upright glyphs at whole pixels are written from their masks.
@@ -511,12 +530,13 @@ DWORD GetTextExtent(HDC handle, const char* text, int count) {
       MAKELONG(word(ToLogical(width, dc->scaleX)), word(ToLogical(font.ascent + font.descent, dc->scaleY))));
 }
 
-BOOL GetTextMetrics(HDC handle, TEXTMETRIC* metrics) {
-  DeviceContext* dc = DcOf(handle);
-  if (!dc || !metrics) return FALSE;
-  const ResolvedFont& font = FontFor(*dc);
-  const LOGFONT& logfont = dc->fontData.logfont;
-  double sx = dc->scaleX, sy = dc->scaleY;
+namespace qtplat {
+namespace {
+
+void MeasureFont(const DeviceContext& dc, TEXTMETRIC* metrics) {
+  const ResolvedFont& font = FontFor(dc);
+  const LOGFONT& logfont = dc.fontData.logfont;
+  double sx = dc.scaleX, sy = dc.scaleY;
   *metrics = TEXTMETRIC{};
   metrics->tmAscent = ToLogical16(font.ascent, sy);
   metrics->tmDescent = ToLogical16(font.descent, sy);
@@ -530,6 +550,31 @@ BOOL GetTextMetrics(HDC handle, TEXTMETRIC* metrics) {
   metrics->tmUnderlined = logfont.lfUnderline ? 1 : 0;
   metrics->tmStruckOut = logfont.lfStrikeOut ? 1 : 0;
   BYTE pitch = font.fixedPitch ? 0 : TMPF_FIXED_PITCH;
-  metrics->tmPitchAndFamily = static_cast<BYTE>(pitch | (dc->fontData.raster ? 0 : TMPF_TRUETYPE));
+  metrics->tmPitchAndFamily = static_cast<BYTE>(pitch | (dc.fontData.raster ? 0 : TMPF_TRUETYPE));
+}
+
+}  // namespace
+}  // namespace qtplat
+
+// Every text's box asks for the metrics of its font: those of the last font
+// and mapping are kept. A font's serial is never reused.
+BOOL GetTextMetrics(HDC handle, TEXTMETRIC* metrics) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc || !metrics) return FALSE;
+  static struct {
+    uint64_t serial = 0;
+    double scaleX = 0.0, scaleY = 0.0, dots = 0.0;
+    TEXTMETRIC metrics{};
+  } last;
+  const double dots = DotsPerScreenPixel(*dc);
+  if (last.serial != dc->fontData.serial || last.scaleX != dc->scaleX || last.scaleY != dc->scaleY ||
+      last.dots != dots) {
+    MeasureFont(*dc, &last.metrics);
+    last.serial = dc->fontData.serial;
+    last.scaleX = dc->scaleX;
+    last.scaleY = dc->scaleY;
+    last.dots = dots;
+  }
+  *metrics = last.metrics;
   return TRUE;
 }
