@@ -562,6 +562,35 @@ TEST_F(GdiTest, InvertingModesInvertEveryCoveredPixelOnce) {
   }
 }
 
+// A solid line with both ends on the surface, in the copy mode, takes a
+// quicker walk than the inverting modes' one: the two cover the same pixels,
+// in every direction and at every slope.
+TEST_F(GdiTest, ACopiedLineCoversThePixelsOfAnInvertedOne) {
+  std::vector<std::pair<QPoint, QPoint>> lines = {
+      {{50, 50}, {51, 50}}, {{50, 50}, {50, 52}}, {{50, 50}, {53, 51}}, {{50, 50}, {47, 49}},
+      {{0, 0}, {199, 149}}, {{199, 0}, {0, 149}}, {{5, 140}, {190, 3}}, {{0, 75}, {199, 76}},
+  };
+  for (int dx = -9; dx <= 9; ++dx)
+    for (int dy = -9; dy <= 9; ++dy)
+      if (dx != 0 || dy != 0) lines.push_back({{100, 75}, {100 + dx * 7 + dy % 3, 75 + dy * 5 - dx % 2}});
+  for (const auto& [from, to] : lines) {
+    SCOPED_TRACE(testing::Message() << from.x() << "," << from.y() << " to " << to.x() << "," << to.y());
+    auto draw = [&](int rop) {
+      surface.image.fill(Qt::white);
+      SetROP2(dc, rop);
+      MoveTo(dc, from.x(), from.y());
+      LineTo(dc, to.x(), to.y());
+      SetROP2(dc, R2_COPYPEN);
+      qtplat::FlushSurface(&surface);
+      return surface.image.copy();
+    };
+    const QImage copied = draw(R2_COPYPEN);
+    ASSERT_EQ(copied, draw(R2_NOTXORPEN));
+    EXPECT_EQ(copied.pixel(from), qRgb(0, 0, 0));
+    EXPECT_EQ(copied.pixel(to), qRgb(255, 255, 255)) << "the end point is left out";
+  }
+}
+
 TEST_F(GdiTest, XorWithTheWhiteBrushInvertsTheInside) {
   Stripes(surface.image);
   const QImage before = surface.image.copy();

@@ -193,6 +193,7 @@ class PixelWriter {
     qtplat::Touch(surface_, raster_.width, raster_.height, left, top, right, bottom);
   }
   void Touch(const QRect& box) { Touch(box.left(), box.top(), box.right(), box.bottom()); }
+  bool OnImage(QPoint p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < raster_.width && p.y() < raster_.height; }
   int Width() const { return raster_.width; }
   int Height() const { return raster_.height; }
   // Whether the colour replaces the pixels, whatever they were.
@@ -229,6 +230,28 @@ const DashMask& PenDashes(const DeviceContext& dc) {
   return DashMaskOf(dc.penData.width <= 1 ? dc.penData.style : PS_SOLID);
 }
 
+// A solid line in the colour alone with both ends on the image: the pixels
+// of the walk in ThinLine, stepped with no branch but the loop's own.
+void CopyLineOnImage(PixelWriter& out, QPoint from, int64_t dx, int64_t dy) {
+  const int64_t adx = std::abs(dx), ady = std::abs(dy);
+  const bool xMajor = adx >= ady;
+  const int64_t steps = xMajor ? adx : ady, across = xMajor ? ady : adx;
+  if (steps == 0) return;
+  const qsizetype xMove = dx < 0 ? -1 : 1, yMove = dy < 0 ? -out.Stride() : out.Stride();
+  const qsizetype majorMove = xMajor ? xMove : yMove, minorMove = xMajor ? yMove : xMove;
+  const int64_t twice = 2 * steps, rise = 2 * across;
+  int64_t remainder = steps;
+  QRgb* pixel = out.At(from.x(), from.y());
+  out.Write(*pixel);
+  for (int64_t i = 1; i < steps; ++i) {
+    remainder += rise;
+    const bool carry = remainder >= twice;
+    remainder -= carry ? twice : 0;
+    pixel += majorMove + (carry ? minorMove : 0);
+    out.Write(*pixel);
+  }
+}
+
 // A one-pixel line: the pixels from `from` up to, not including, `to`. They
 // depend only on the two ends, however much of the line lies off the image,
 // so that a line erased after a redraw covers the same ones. The dashes go
@@ -238,6 +261,12 @@ void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   out.Touch(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::max(from.x(), to.x()),
             std::max(from.y(), to.y()));
   const int64_t dx = to.x() - from.x(), dy = to.y() - from.y();
+  const DashMask& dashes = PenDashes(dc);
+  if (out.Copies() && dashes.period == 1 && out.OnImage(from) && out.OnImage(to)) {
+    dc.dashPhase += std::max(std::abs(dx), std::abs(dy));
+    CopyLineOnImage(out, from, dx, dy);
+    return;
+  }
   const bool xMajor = std::abs(dx) >= std::abs(dy);
   const int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
   const int64_t across = xMajor ? std::abs(dy) : std::abs(dx);
@@ -254,7 +283,6 @@ void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   last = std::min<int64_t>(last, steps - 1);
   if (first > last) return;
 
-  const DashMask& dashes = PenDashes(dc);
   // The minor coordinate of step i is minor0 + round(i * across / steps),
   // halves away from the start; kept as a quotient and a remainder, which
   // at step 0 are 0 and steps without a division.
@@ -270,12 +298,11 @@ void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   const int64_t minorLimit = xMajor ? out.Height() : out.Width();
   const int64_t minorFirst = minor0 + minorStep * offset;
   // Both ends on the image hold every pixel between them.
-  auto onImage = [&](QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < out.Width() && p.y() < out.Height(); };
   auto minorLastOnImage = [&] {
     const int64_t minorLast = minor0 + minorStep * ((2 * last * across + steps) / twice);
     return std::min(minorFirst, minorLast) >= 0 && std::max(minorFirst, minorLast) < minorLimit;
   };
-  if ((onImage(from) && onImage(to)) || minorLastOnImage()) {
+  if ((out.OnImage(from) && out.OnImage(to)) || minorLastOnImage()) {
     // All of it on the image: a walk from pixel to pixel.
     const int64_t major = major0 + majorStep * first;
     QRgb* pixel = xMajor ? out.At(major, minorFirst) : out.At(minorFirst, major);
