@@ -33,11 +33,6 @@ constexpr const DashRuns* DashesOf(int style) {
 
 }  // namespace
 
-int DevicePenWidth(const DeviceContext& dc) {
-  int width = ToPixel(dc.penData.width * std::fabs(dc.scaleX));
-  return width <= 1 ? 0 : width;
-}
-
 QPen MakePen(const DeviceContext& dc) {
   const PenData& data = dc.penData;
   if (data.style == PS_NULL) return QPen(Qt::NoPen);
@@ -147,7 +142,8 @@ void Paint(DeviceContext& dc, QRect bounds, bool withBrush, Draw draw) {
   Touch(dc, bounds);
 }
 
-QPoint DevicePoint(const DeviceContext& dc, int x, int y) {
+// Called for every point of every figure: kept out of the calls.
+[[gnu::always_inline]] inline QPoint DevicePoint(const DeviceContext& dc, int x, int y) {
   return QPoint(ToPixel(DeviceX(dc, x)), ToPixel(DeviceY(dc, y)));
 }
 

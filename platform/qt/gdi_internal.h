@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -136,8 +137,13 @@ inline int ToPixel(double device) {
   return RoundToNearest(device);
 }
 
-// The pen's width in device pixels: 0 for a one-pixel line.
-int DevicePenWidth(const DeviceContext& dc);
+// The pen's width in device pixels: 0 for a one-pixel line, as most pens
+// are (width 0) without a sum.
+inline int DevicePenWidth(const DeviceContext& dc) {
+  if (dc.penData.width == 0) return 0;
+  int width = ToPixel(dc.penData.width * std::fabs(dc.scaleX));
+  return width <= 1 ? 0 : width;
+}
 QPen MakePen(const DeviceContext& dc);
 QBrush MakeBrush(const DeviceContext& dc);
 

@@ -51,6 +51,9 @@ struct GlyphSpan {
 struct GlyphMask {
   bool exact = false;
   std::vector<GlyphSpan> spans;
+  // The box of the spans, from the pen position: x from left up to, not
+  // including, right; y from top to bottom.
+  int left = 0, right = 0, top = 0, bottom = 0;
 };
 
 struct ResolvedFont {
@@ -361,6 +364,12 @@ const GlyphMask& MakeMask(const ResolvedFont& font, quint32 glyph) {
     if (a.dx != b.dx || a.dy != b.dy || a.length != b.length) return mask;
   }
   mask.spans = std::move(*first);
+  for (const GlyphSpan& span : mask.spans) {
+    mask.left = std::min(mask.left, span.dx);
+    mask.right = std::max(mask.right, span.dx + span.length);
+    mask.top = std::min(mask.top, span.dy);
+    mask.bottom = std::max(mask.bottom, span.dy);
+  }
   mask.exact = true;
   return mask;
 }
@@ -405,15 +414,25 @@ void WriteUpright(DeviceContext& dc, const LaidOutText& laidOut, const std::vect
     }
   }
   const QRgb value = PixelOf(dc.textColor);
+  auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
   for (size_t i = 0; i < masks.size(); ++i) {
     const int penX = left + static_cast<int>(laidOut.positions[i].x());
-    for (const GlyphSpan& span : masks[i]->spans) {
+    const GlyphMask& mask = *masks[i];
+    if (penX + mask.left >= 0 && penX + mask.right <= width && baseline + mask.top >= 0 &&
+        baseline + mask.bottom < height) {
+      // All of the glyph on the image: its runs need no cutting.
+      for (const GlyphSpan& span : mask.spans) {
+        QRgb* pixel = row(baseline + span.dy) + penX + span.dx;
+        for (int k = 0; k < span.length; ++k) pixel[k] = value;
+      }
+      continue;
+    }
+    for (const GlyphSpan& span : mask.spans) {
       const int y = baseline + span.dy;
       if (y < 0 || y >= height) continue;
       const int x0 = std::max(penX + span.dx, 0), x1 = std::min(penX + span.dx + span.length, width);
       if (x0 >= x1) continue;
-      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-      std::fill(row + x0, row + x1, value);
+      std::fill(row(y) + x0, row(y) + x1, value);
     }
   }
 }
