@@ -467,6 +467,20 @@ void ThinRectangle(DeviceContext& dc, const QRect& box) {
   // along the outline gives its dash.
   const int64_t xFrom = std::max<int64_t>(x0, 0), xTo = std::min<int64_t>(x1, out.Width() - 1);
   const int64_t yFrom = std::max<int64_t>(y0 + 1, 0), yTo = std::min<int64_t>(y1 - 1, out.Height() - 1);
+  if (out.Copies() && dashes.period == 1) {
+    // Solid in the colour alone: the same pixels, side by side.
+    auto row = [&](int64_t y) {
+      if (y >= 0 && y < out.Height() && xFrom <= xTo)
+        out.Row(static_cast<int>(y), static_cast<int>(xFrom), static_cast<int>(xTo));
+    };
+    row(y0);
+    if (h > 0) row(y1);
+    for (int64_t y = yFrom; y <= yTo; ++y) {
+      out.Put(x1, y);
+      if (w > 0) out.Put(x0, y);
+    }
+    return;
+  }
   auto put = [&](int64_t x, int64_t y, int64_t along) {
     if (dashes.on[along % dashes.period]) out.Put(x, y);
   };
