@@ -167,20 +167,20 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
   static std::unordered_map<FontKey, ResolvedFont, FontKeyHash> cache;
   static FontKey lastKey{};
   static const ResolvedFont* last = nullptr;
-  // A text is measured, its metrics read and then drawn with one font on
-  // one DC: the font found for the first call serves the others.
-  static const DeviceContext* lastDc = nullptr;
-  static uint64_t lastSerial = 0;
-  static double lastScaleX = 0.0, lastScaleY = 0.0, lastDots = 0.0;
+  // A text is measured, its metrics read and then drawn with one font, and
+  // the texts of a drawing take turns among a few fonts: the last lookups
+  // are kept by the font's serial, which with the scale says what it gives.
+  struct Lookup {
+    uint64_t serial = 0;
+    double scaleX = 0.0, scaleY = 0.0, dots = 0.0;
+    const ResolvedFont* font = nullptr;
+  };
+  static std::array<Lookup, 16> lookups{};
   const double dots = DotsPerScreenPixel(dc);
-  if (last && lastDc == &dc && lastSerial == dc.fontData.serial && lastScaleX == dc.scaleX && lastScaleY == dc.scaleY &&
-      lastDots == dots)
-    return *last;
-  lastDc = &dc;
-  lastSerial = dc.fontData.serial;
-  lastScaleX = dc.scaleX;
-  lastScaleY = dc.scaleY;
-  lastDots = dots;
+  Lookup& lookup = lookups[dc.fontData.serial % lookups.size()];
+  if (lookup.font && lookup.serial == dc.fontData.serial && lookup.scaleX == dc.scaleX && lookup.scaleY == dc.scaleY &&
+      lookup.dots == dots)
+    return *lookup.font;
   const LOGFONT& logfont = dc.fontData.logfont;
   int height, width = 0;
   const int defaultHeight = ToPixel(kRasterCellHeight * dots);
@@ -196,17 +196,20 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
   std::memcpy(key.data(), &logfont.lfWeight, sizeof(LOGFONT) - 8);
   std::memcpy(key.data() + sizeof(LOGFONT) - 8, &height, sizeof height);
   std::memcpy(key.data() + sizeof(LOGFONT) - 8 + sizeof height, &width, sizeof width);
-  if (last && key == lastKey) return *last;
-  auto found = cache.find(key);
-  if (found == cache.end()) {
-    if (cache.size() > 512) {
-      cache.clear();
-      ForgetWidths();
+  if (!last || key != lastKey) {
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+      if (cache.size() > 512) {
+        cache.clear();
+        lookups.fill(Lookup{});
+        ForgetWidths();
+      }
+      found = cache.emplace(key, Resolve(logfont, height, width)).first;
     }
-    found = cache.emplace(key, Resolve(logfont, height, width)).first;
+    lastKey = key;
+    last = &found->second;
   }
-  lastKey = key;
-  last = &found->second;
+  lookup = {dc.fontData.serial, dc.scaleX, dc.scaleY, dots, last};
   return *last;
 }
 
