@@ -47,8 +47,9 @@ struct WalkFont {
 };
 
 // A walk of a figure drawing into hDrawDC. Pens are made once for the walk,
-// up to a few dozen of them (enough for every style of a few colours), and an element selects the one of its style,
-// width and colour: most elements of a drawing share a few pens. The pen of
+// up to a few dozen of them (enough for every style in a few colours), and
+// an element selects the one of its style, width and colour: most elements
+// of a drawing share a few pens. The pen of
 // the last element stays selected, and the DC gets its own pen back when
 // the figure is done. Texts' fonts are kept in the same way. The world box
 // that the surface shows is found once.

@@ -142,7 +142,7 @@ void Paint(DeviceContext& dc, QRect bounds, bool withBrush, Draw draw) {
   Touch(dc, bounds);
 }
 
-// Called for every point of every figure: kept out of the calls.
+// Inlined: it runs for every point of every figure.
 [[gnu::always_inline]] inline QPoint DevicePoint(const DeviceContext& dc, int x, int y) {
   return QPoint(ToPixel(DeviceX(dc, x)), ToPixel(DeviceY(dc, y)));
 }

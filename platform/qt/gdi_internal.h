@@ -51,9 +51,6 @@ struct GdiObject {
 
 GdiObject* ObjectOf(HGDIOBJ handle, ObjectKind kind);
 
-// One painter per surface, shared by every DC that draws into it, since an
-// image takes only one painter at a time. It begins lazily and stays active
-// until FlushSurface, so that a redraw of many elements pays for it once.
 // The image's pixels as the drawing calls write them beside the painter,
 // with the image's cache key when they were taken: they stay where they
 // are for as long as the image holds them alone and keeps that key.
@@ -64,10 +61,13 @@ struct RasterBits {
   qint64 key = 0;
 };
 
+// One painter per surface, shared by every DC that draws into it, since an
+// image takes only one painter at a time. It begins lazily and stays active
+// until FlushSurface, so that a redraw of many elements pays for it once.
 struct DeviceContext;
 struct SurfacePainter {
   QPainter painter;
-  RasterBits raster;                     // bits is null until taken
+  RasterBits raster;                     // the pixels last taken, see WritableRaster
   const DeviceContext* owner = nullptr;  // whose pen and brush are applied
   bool penApplied = false;
   bool brushApplied = false;

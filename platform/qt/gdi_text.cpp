@@ -472,6 +472,27 @@ int16_t ToLogical16(int device, double scale) {
   return static_cast<int16_t>(std::clamp(ToLogical(device, scale), -0x8000, 0x7FFF));
 }
 
+// The metrics of the DC's font, in logical units.
+void MeasureFont(const DeviceContext& dc, TEXTMETRIC* metrics) {
+  const ResolvedFont& font = FontFor(dc);
+  const LOGFONT& logfont = dc.fontData.logfont;
+  double sx = dc.scaleX, sy = dc.scaleY;
+  *metrics = TEXTMETRIC{};
+  metrics->tmAscent = ToLogical16(font.ascent, sy);
+  metrics->tmDescent = ToLogical16(font.descent, sy);
+  metrics->tmHeight = ToLogical16(font.ascent + font.descent, sy);
+  metrics->tmInternalLeading = ToLogical16(std::max(font.ascent + font.descent - font.pixelSize, 0), sy);
+  metrics->tmExternalLeading = ToLogical16(std::max(font.leading, 0), sy);
+  metrics->tmAveCharWidth = ToLogical16(font.averageWidth, sx);
+  metrics->tmMaxCharWidth = ToLogical16(font.maxWidth, sx);
+  metrics->tmWeight = static_cast<int16_t>(logfont.lfWeight <= 0 ? FW_NORMAL : logfont.lfWeight);
+  metrics->tmItalic = logfont.lfItalic ? 1 : 0;
+  metrics->tmUnderlined = logfont.lfUnderline ? 1 : 0;
+  metrics->tmStruckOut = logfont.lfStrikeOut ? 1 : 0;
+  BYTE pitch = font.fixedPitch ? 0 : TMPF_FIXED_PITCH;
+  metrics->tmPitchAndFamily = static_cast<BYTE>(pitch | (dc.fontData.raster ? 0 : TMPF_TRUETYPE));
+}
+
 }  // namespace
 }  // namespace qtplat
 
@@ -551,32 +572,6 @@ DWORD GetTextExtent(HDC handle, const char* text, int count) {
   return static_cast<DWORD>(
       MAKELONG(word(ToLogical(width, dc->scaleX)), word(ToLogical(font.ascent + font.descent, dc->scaleY))));
 }
-
-namespace qtplat {
-namespace {
-
-void MeasureFont(const DeviceContext& dc, TEXTMETRIC* metrics) {
-  const ResolvedFont& font = FontFor(dc);
-  const LOGFONT& logfont = dc.fontData.logfont;
-  double sx = dc.scaleX, sy = dc.scaleY;
-  *metrics = TEXTMETRIC{};
-  metrics->tmAscent = ToLogical16(font.ascent, sy);
-  metrics->tmDescent = ToLogical16(font.descent, sy);
-  metrics->tmHeight = ToLogical16(font.ascent + font.descent, sy);
-  metrics->tmInternalLeading = ToLogical16(std::max(font.ascent + font.descent - font.pixelSize, 0), sy);
-  metrics->tmExternalLeading = ToLogical16(std::max(font.leading, 0), sy);
-  metrics->tmAveCharWidth = ToLogical16(font.averageWidth, sx);
-  metrics->tmMaxCharWidth = ToLogical16(font.maxWidth, sx);
-  metrics->tmWeight = static_cast<int16_t>(logfont.lfWeight <= 0 ? FW_NORMAL : logfont.lfWeight);
-  metrics->tmItalic = logfont.lfItalic ? 1 : 0;
-  metrics->tmUnderlined = logfont.lfUnderline ? 1 : 0;
-  metrics->tmStruckOut = logfont.lfStrikeOut ? 1 : 0;
-  BYTE pitch = font.fixedPitch ? 0 : TMPF_FIXED_PITCH;
-  metrics->tmPitchAndFamily = static_cast<BYTE>(pitch | (dc.fontData.raster ? 0 : TMPF_TRUETYPE));
-}
-
-}  // namespace
-}  // namespace qtplat
 
 // Every text's box asks for the metrics of its font: those of the last font
 // and mapping are kept. A font's serial is never reused.
