@@ -189,7 +189,11 @@ class PixelWriter {
     qtplat::Touch(surface_, raster_.width, raster_.height, left, top, right, bottom);
   }
   void Touch(const QRect& box) { Touch(box.left(), box.top(), box.right(), box.bottom()); }
-  bool OnImage(QPoint p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < raster_.width && p.y() < raster_.height; }
+  // As unsigned values, coordinates below 0 lie above any size.
+  bool OnImage(QPoint p) const {
+    return (static_cast<unsigned>(p.x()) < static_cast<unsigned>(raster_.width)) &
+           (static_cast<unsigned>(p.y()) < static_cast<unsigned>(raster_.height));
+  }
   int Width() const { return raster_.width; }
   int Height() const { return raster_.height; }
   // Whether the colour replaces the pixels, whatever they were.
@@ -227,23 +231,24 @@ const DashMask& PenDashes(const DeviceContext& dc) {
 }
 
 // A solid line in the colour alone with both ends on the image: the pixels
-// of the walk in ThinLine, stepped with no branch but the loop's own.
+// of the walk in ThinLine, stepped with no branch but the loop's own. Lines
+// run every way, so the way is chosen by sums rather than by branches.
 void CopyLineOnImage(PixelWriter& out, QPoint from, int64_t dx, int64_t dy) {
   const int64_t adx = std::abs(dx), ady = std::abs(dy);
-  const bool xMajor = adx >= ady;
-  const int64_t steps = xMajor ? adx : ady, across = xMajor ? ady : adx;
+  const int64_t xMajor = adx >= ady;  // 1 or 0
+  const int64_t steps = std::max(adx, ady), across = std::min(adx, ady);
   if (steps == 0) return;
-  const qsizetype xMove = dx < 0 ? -1 : 1, yMove = dy < 0 ? -out.Stride() : out.Stride();
-  const qsizetype majorMove = xMajor ? xMove : yMove, minorMove = xMajor ? yMove : xMove;
+  const qsizetype xMove = 1 - 2 * (dx < 0), yMove = (1 - 2 * (dy < 0)) * out.Stride();
+  const qsizetype majorMove = yMove + (xMove - yMove) * xMajor, minorMove = xMove + yMove - majorMove;
   const int64_t twice = 2 * steps, rise = 2 * across;
   int64_t remainder = steps;
   QRgb* pixel = out.At(from.x(), from.y());
   out.Write(*pixel);
   for (int64_t i = 1; i < steps; ++i) {
     remainder += rise;
-    const bool carry = remainder >= twice;
-    remainder -= carry ? twice : 0;
-    pixel += majorMove + (carry ? minorMove : 0);
+    const int64_t carry = remainder >= twice;  // 1 or 0
+    remainder -= twice * carry;
+    pixel += majorMove + minorMove * carry;
     out.Write(*pixel);
   }
 }
@@ -362,13 +367,14 @@ const std::vector<QPoint>& QuarterOutline(const QRect& box) {
 struct Sweep {
   int64_t sx = 1, sy = 0, ex = 1, ey = 0;
   bool whole = true;
+  // A sweep below a half turn holds the directions on the left of the
+  // start ray and on the right of the end ray; one above it, those on
+  // either; a half turn, those on the left of the start ray. Sweeps turn
+  // every way, so the cases are summed rather than branched to.
   bool Contains(int64_t x, int64_t y) const {
-    if (whole) return true;
     const int64_t turn = sx * ey - sy * ex;
-    const int64_t fromStart = sx * y - sy * x, toEnd = x * ey - y * ex;
-    if (turn > 0) return fromStart >= 0 && toEnd >= 0;
-    if (turn < 0) return !(ex * y - ey * x > 0 && x * sy - y * sx > 0);
-    return fromStart >= 0;  // a half turn
+    const bool leftOfStart = sx * y - sy * x >= 0, rightOfEnd = x * ey - y * ex >= 0;
+    return whole | (leftOfStart & rightOfEnd) | ((turn < 0) & (leftOfStart | rightOfEnd)) | ((turn == 0) & leftOfStart);
   }
   // Whether any direction of a quadrant, its axes included, lies in the
   // sweep: quadrant 0 is the upper right one, the others follow it
