@@ -503,7 +503,7 @@ template <typename Stored, typename Field>
 int Change(Drawing* drawing, DwgElement* element, int code, Field& field, Field value) {
   if (field == value) return 0;
   Record(drawing, element, code, static_cast<Stored>(field));
-  element->Erase(drawing);
+  EraseElement(drawing, element);
   field = value;
   return 1;
 }
@@ -935,7 +935,7 @@ bool EditSelection(Drawing* drawing, EditKind kind, Edit edit) {
 template <typename Transform>
 void TransformSelection(Drawing* drawing, EditKind kind, Transform transform) {
   EditSelection(drawing, kind, [&](DwgElement* element) {
-    element->Erase(drawing);
+    EraseElement(drawing, element);
     transform(element);
     DrawElement(drawing, element);
   });
@@ -990,7 +990,7 @@ int32_t Drawing::SelectionSize() {
 void Drawing::EraseSelection() {
   if (!Selection) return;
   for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
-    static_cast<DwgElement*>(e)->Erase(this);
+    EraseElement(this, static_cast<DwgElement*>(e));
   }
 }
 
@@ -998,7 +998,7 @@ void Drawing::DeleteSelection() {
   const bool deleted = EditSelection(this, EditKind::OneField, [this](DwgElement* element) {
     element->ClearSelect();
     EditElem* record = element->Delete();
-    element->Erase(this);
+    EraseElement(this, element);
     KeepRecord(this, record);
   });
   if (deleted) ClearSelection();
@@ -1113,7 +1113,7 @@ void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
   DwgElement* previous = nullptr;
   for (EditElem* record : records) {
     auto* element = static_cast<DwgElement*>(record->GetElementChanged());
-    if (element != previous) element->Erase(drawing);
+    if (element != previous) EraseElement(drawing, element);
     const bool selected = element->GetSelect() != 0;
     element->SetParm(record);
     if (reverse) {
