@@ -672,7 +672,13 @@ void DeleteSelection(HWND window, Drawing* dwg) {
   dwg->DeleteSelection();
 }
 
+// While the window waits to be repainted whole, a draw only widens the
+// extents, on the DC hDrawDC already holds.
 void DrawElement(Drawing* dwg, DwgElement* element) {
+  if (WholeRepaintPending()) {
+    element->Draw(dwg);
+    return;
+  }
   WindowDrawDC dc(hMainWnd);
   element->Draw(dwg);
 }
