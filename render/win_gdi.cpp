@@ -446,13 +446,16 @@ namespace {
 // What element erases have wiped since the window was last repainted: each
 // erased element's box, widened by its pen's reach. Past a few dozen boxes
 // they are kept as one, so that the repaint stays one walk of the figure.
-// When that one holds most of what the window shows, the repaint would
-// draw nearly everything anyway: the erased area becomes everything, and
-// the window is repainted whole (kEverything alone in ErasedBoxes).
+// When that one, with what was drawn since the erases began, holds most of
+// what the window shows, the edit is of most of the view: the erased area
+// becomes everything, and the window is repainted whole (kEverything alone
+// in ErasedBoxes).
 constexpr std::size_t kMaxErasedBoxes = 64;
 std::vector<WorldBox> ErasedBoxes;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr WorldBox kEverything{-kInfinity, -kInfinity, kInfinity, kInfinity};
+constexpr WorldBox kNothing{kInfinity, kInfinity, -kInfinity, -kInfinity};
+WorldBox DrawnSinceErased = kNothing;
 // The DC whose erases made the erased area everything.
 HDC ErasedWholeOn = 0;
 // Set while RepaintErased draws the figure again: only elements that touch
@@ -493,13 +496,20 @@ bool Overlap(const WorldBox& a, const WorldBox& b) {
   return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
 }
 
+WorldBox Union(const WorldBox& a, const WorldBox& b) {
+  return {std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax), std::max(a.ymax, b.ymax)};
+}
+
+void NoteDrawn(const WorldBox& box) {
+  if (!ErasedBoxes.empty() && !RepaintingErased) DrawnSinceErased = Union(DrawnSinceErased, box);
+}
+
 void NoteErased(const WorldBox& box) {
+  if (ErasedBoxes.empty()) DrawnSinceErased = kNothing;
   if (ErasedBoxes.size() == kMaxErasedBoxes) {
     WorldBox all = box;
-    for (const WorldBox& b : ErasedBoxes)
-      all = {std::min(all.xmin, b.xmin), std::min(all.ymin, b.ymin), std::max(all.xmax, b.xmax),
-             std::max(all.ymax, b.ymax)};
-    const bool whole = RepaintWholeAfterLargeErases && HoldsMostOfView(all);
+    for (const WorldBox& b : ErasedBoxes) all = Union(all, b);
+    const bool whole = RepaintWholeAfterLargeErases && HoldsMostOfView(Union(all, DrawnSinceErased));
     ErasedBoxes.assign(1, whole ? kEverything : all);
     if (whole) ErasedWholeOn = hDrawDC;
     return;
@@ -556,6 +566,7 @@ bool Paints(bool erasing, const WorldBox& box, double reach) {
     if (std::none_of(ErasedBoxes.begin(), ErasedBoxes.end(), [&](const WorldBox& b) { return Overlap(b, reached); }))
       return false;
   }
+  NoteDrawn(box);
   UpdateExtents(box.xmin, box.ymin);
   UpdateExtents(box.xmax, box.ymax);
   return !WholeRepaintPending() && MayShow(box, reach);

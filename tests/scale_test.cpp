@@ -127,7 +127,7 @@ int DifferingInside(const std::vector<COLORREF>& a, const std::vector<COLORREF>&
 // draws before it skip their rasterising. After the repaint, and after the
 // undo of the edit and its repaint, the surface is what a full redraw of
 // the drawing paints, and what erasing and drawing each element in turn
-// left; the undo shows the drawing as it was.
+// left; the undo shows the drawing as it was, and a redo as edited.
 TEST_F(Screen, EditsOfEveryElementEndAsAFullRedrawAndAsEachElementInTurn) {
   struct Edit {
     const char* name;
@@ -154,7 +154,7 @@ TEST_F(Screen, EditsOfEveryElementEndAsAFullRedrawAndAsEachElementInTurn) {
        true},
   };
   struct Run {
-    std::vector<COLORREF> beforeRepaint, edited, editedRedrawn, undone, undoneRedrawn;
+    std::vector<COLORREF> beforeRepaint, edited, editedRedrawn, undone, undoneRedrawn, redone, redoneRedrawn;
   };
   auto run = [](const Edit& edit, bool whole) {
     RepaintWholeAfterLargeErases = whole;
@@ -168,6 +168,12 @@ TEST_F(Screen, EditsOfEveryElementEndAsAFullRedrawAndAsEachElementInTurn) {
     test_support::PumpProgram();
     r.undone = Pixels();
     r.undoneRedrawn = Redrawn();
+    EXPECT_EQ(drawing->Redo(), 1);
+    test_support::PumpProgram();
+    r.redone = Pixels();
+    r.redoneRedrawn = Redrawn();
+    EXPECT_EQ(drawing->Undo(), 1);
+    test_support::PumpProgram();
     RepaintWholeAfterLargeErases = true;
     return r;
   };
@@ -180,15 +186,18 @@ TEST_F(Screen, EditsOfEveryElementEndAsAFullRedrawAndAsEachElementInTurn) {
     const Run inTurn = run(edit, false);
     if (!drawing->SelectionAvail()) SelectAll();
     test_support::PumpProgram();
-    ASSERT_TRUE(Pixels() == selected);
+    ASSERT_TRUE(Redrawn() == selected) << "the drawing is as it was";
     const Run whole = run(edit, true);
     EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
     EXPECT_FALSE(whole.edited == selected);
     EXPECT_TRUE(whole.edited == whole.editedRedrawn);
     EXPECT_TRUE(whole.undone == whole.undoneRedrawn);
     EXPECT_TRUE(whole.undone == (edit.selectedAfterUndo ? selected : unselected));
+    EXPECT_TRUE(whole.redone == whole.redoneRedrawn);
+    EXPECT_TRUE(whole.redone == whole.edited);
     EXPECT_EQ(DifferingInside(whole.edited, inTurn.edited), 0);
     EXPECT_EQ(DifferingInside(whole.undone, inTurn.undone), 0);
+    EXPECT_EQ(DifferingInside(whole.redone, inTurn.redone), 0);
     // Before the repaint the surface still shows nearly what it did: only
     // the first few dozen elements were erased and drawn.
     EXPECT_LT(Differing(whole.beforeRepaint, selected) * 4, Differing(inTurn.beforeRepaint, selected));
