@@ -967,12 +967,11 @@ int Drawing::SelectElement(Location* c1, Location* c2) {
   return 1;
 }
 
+// The elements are drawn again, in their own colours.
 void Drawing::ClearSelection() {
   if (!Selection) return;
-  for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
-    e->ClearSelect();
-    DrawElement(this, static_cast<DwgElement*>(e));
-  }
+  for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) e->ClearSelect();
+  DrawSelected(this);
   Selection->Reset();
   delete Selection;
   Selection = nullptr;

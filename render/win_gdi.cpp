@@ -694,6 +694,8 @@ void DrawElement(Drawing* dwg, DwgElement* element) {
   element->Draw(dwg);
 }
 
+void DrawSelected(Drawing* dwg) { ShowSelection(hMainWnd, dwg); }
+
 void EraseElement(Drawing* dwg, DwgElement* element) {
   if (!WholeRepaintPending()) element->Erase(dwg);
 }

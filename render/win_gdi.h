@@ -59,6 +59,9 @@ void ShowSelection(HWND window, Drawing* drawing);
 void EraseSelection(HWND window, Drawing* drawing);
 void DeleteSelection(HWND window, Drawing* drawing);
 void DrawElement(Drawing* drawing, DwgElement* element);
+// Draws the selection's elements on the main window, as DrawElement draws
+// each, in one walk that shares their pens.
+void DrawSelected(Drawing* drawing);
 // Erases the element through hDrawDC; nothing when the window is to be
 // repainted whole anyway.
 void EraseElement(Drawing* drawing, DwgElement* element);
