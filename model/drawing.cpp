@@ -475,8 +475,30 @@ int Drawing::DelEdit() {
 
 int Drawing::UndoAvail() const { return CurrEdit ? 1 : 0; }
 
+namespace {
+
+// Whether the store surely has room for bytes taken in pieces of at most
+// largest bytes: every block that such a run fills wastes less than one
+// piece, so the run opens at most bytes / (block size - largest) + 1 blocks.
+bool SurelyRoom(const StorePlan& plan, uint64_t bytes, unsigned int largest) {
+  const unsigned int size = plan.BlockSize();
+  return largest < size && plan.Blocks() + bytes / (size - largest) + 1 <= StoreBlockLimit();
+}
+
+}  // namespace
+
+// A store with room to spare answers at once; one near full is followed
+// request by request.
 int Drawing::RoomForUndo(int32_t records, const std::vector<unsigned int>& added) {
   StorePlan plan = PlanFromStore();
+  constexpr uint64_t kRecord = sizeof(EditElem) + sizeof(Node);
+  uint64_t bytes = sizeof(Group) + static_cast<uint64_t>(std::max(records, 0)) * kRecord;
+  unsigned int largest = static_cast<unsigned int>(std::max({sizeof(Group), sizeof(EditElem), sizeof(Node)}));
+  for (unsigned int size : added) {
+    bytes += size + sizeof(Node) + kRecord;
+    largest = std::max(largest, size);
+  }
+  if (SurelyRoom(plan, bytes, largest)) return 1;
   bool room = plan.Take(sizeof(Group));
   for (size_t i = 0; room && i < added.size(); ++i)
     room = plan.Take(added[i]) && plan.Take(sizeof(Node)) && plan.Take(sizeof(EditElem)) && plan.Take(sizeof(Node));
