@@ -983,9 +983,12 @@ void TextCorners(const TextElem& text, HDC dc, const char* buffer, Location* con
     bottom = y;
   }
   const double corners[4][2] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}};
+  // Each corner turns about (x, y) as Rotate turns it, with the cosine and
+  // sine found once for all four.
+  const double c = std::cos(rotation), s = std::sin(rotation);
   for (int i = 0; i < 4; ++i) {
-    double cx = corners[i][0], cy = corners[i][1];
-    ::Rotate(x, y, rotation, &cx, &cy);
+    const double dx = corners[i][0] - x, dy = corners[i][1] - y;
+    double cx = x + (dx * c - dy * s), cy = y + (dx * s + dy * c);
     LPtoWP(&cx, &cy);
     out[i]->SetX(cx);
     out[i]->SetY(cy);
