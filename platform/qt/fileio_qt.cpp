@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr size_t BufferSize = 64 * 1024;
+// Large enough that the writes and reads of a big drawing are few, and
+// that the disk can start on each written part while the next one fills.
+constexpr size_t BufferSize = 1024 * 1024;
 constexpr int MaxLinkDepth = 40;
 constexpr size_t MaxStemName = 200;  // of the 255 bytes a name may have
 
@@ -26,21 +28,11 @@ struct OpenFile {
   std::string temporary;  // the replacement's own name until then
   // Reading: bytes start to end of the buffer are read from the file but
   // not yet taken. Writing: the first end bytes wait to be written.
-  std::unique_ptr<unsigned char[]> buffer = std::make_unique<unsigned char[]>(BufferSize);
+  std::unique_ptr<unsigned char[]> buffer = std::make_unique_for_overwrite<unsigned char[]>(BufferSize);
   size_t start = 0;
   size_t end = 0;
+  off_t flushed = 0;  // bytes written to the file so far
 };
-
-// A field of a record is a few bytes: copies of the common sizes are moves
-// of their own rather than calls.
-void CopyBytes(unsigned char* to, const unsigned char* from, size_t count) {
-  switch (count) {
-    case 2: std::memcpy(to, from, 2); break;
-    case 4: std::memcpy(to, from, 4); break;
-    case 8: std::memcpy(to, from, 8); break;
-    default: std::memcpy(to, from, count); break;
-  }
-}
 
 std::vector<std::unique_ptr<OpenFile>> files;
 int writesUntilFailure = 0;
@@ -59,6 +51,28 @@ HFILE Register(std::unique_ptr<OpenFile> file) {
   }
   files.push_back(std::move(file));
   return static_cast<HFILE>(files.size() - 1);
+}
+
+// What the inline reads and writes took from or put in the rooms goes back
+// into their files' counts, and the rooms close: every call but those
+// copies starts here.
+void CloseRooms() {
+  if (OpenFile* file = Lookup(FileReadRoom.file))
+    file->start = static_cast<size_t>(FileReadRoom.next - file->buffer.get());
+  if (OpenFile* file = Lookup(FileWriteRoom.file))
+    file->end = static_cast<size_t>(FileWriteRoom.next - file->buffer.get());
+  FileReadRoom = {};
+  FileWriteRoom = {};
+}
+
+// Writes made to fail must each come through the counting below.
+void OpenRoom(HFILE handle, OpenFile* file) {
+  unsigned char* buffer = file->buffer.get();
+  if (!file->writing) {
+    FileReadRoom = {handle, buffer + file->start, buffer + file->end};
+  } else if (!file->failed && writesUntilFailure == 0) {
+    FileWriteRoom = {handle, buffer + file->end, buffer + BufferSize};
+  }
 }
 
 std::string FolderOf(const std::string& path) {
@@ -100,9 +114,21 @@ bool WriteAll(int fd, const unsigned char* data, size_t count) {
   return true;
 }
 
+// Written bytes also start on their way to the disk at once, so that the
+// sync of the commit finds little left to do.
+bool WriteOut(OpenFile* file, const unsigned char* data, size_t count) {
+  if (!WriteAll(file->fd, data, count)) {
+    file->failed = true;
+    return false;
+  }
+  sync_file_range(file->fd, file->flushed, static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE);
+  file->flushed += static_cast<off_t>(count);
+  return true;
+}
+
 bool Flush(OpenFile* file) {
   if (file->failed) return false;
-  if (!WriteAll(file->fd, file->buffer.get(), file->end)) file->failed = true;
+  WriteOut(file, file->buffer.get(), file->end);
   file->end = 0;
   return !file->failed;
 }
@@ -119,6 +145,7 @@ bool Refill(OpenFile* file) {
 }
 
 void Release(HFILE handle) {
+  CloseRooms();
   OpenFile* file = Lookup(handle);
   if (file->fd >= 0) close(file->fd);
   if (file->writing) unlink(file->temporary.c_str());
@@ -160,6 +187,9 @@ bool SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+FileRoom FileReadRoom;
+FileRoom FileWriteRoom;
+
 HFILE FileOpen(const char* path) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return HFILE_ERROR;
@@ -195,15 +225,11 @@ HFILE FileCreate(const char* path) {
   return handle;
 }
 
-UINT FileRead(HFILE handle, void* buffer, UINT count) {
+UINT FileReadThrough(HFILE handle, void* buffer, UINT count) {
+  CloseRooms();
   OpenFile* file = Lookup(handle);
   if (!file || file->writing) return 0;
   auto* out = static_cast<unsigned char*>(buffer);
-  if (count <= file->end - file->start) {  // the common case: within the buffer
-    CopyBytes(out, file->buffer.get() + file->start, count);
-    file->start += count;
-    return count;
-  }
   UINT done = 0;
   while (done < count) {
     if (file->start == file->end && !Refill(file)) break;
@@ -212,10 +238,12 @@ UINT FileRead(HFILE handle, void* buffer, UINT count) {
     file->start += take;
     done += static_cast<UINT>(take);
   }
+  OpenRoom(handle, file);
   return done;
 }
 
-UINT FileWrite(HFILE handle, const void* buffer, UINT count) {
+UINT FileWriteThrough(HFILE handle, const void* buffer, UINT count) {
+  CloseRooms();
   OpenFile* file = Lookup(handle);
   if (!file || !file->writing || file->failed) return 0;
   if (writesUntilFailure > 0 && --writesUntilFailure == 0) {
@@ -223,25 +251,22 @@ UINT FileWrite(HFILE handle, const void* buffer, UINT count) {
     return 0;
   }
   const auto* in = static_cast<const unsigned char*>(buffer);
-  if (count <= BufferSize - file->end) {  // the common case: room in the buffer
-    CopyBytes(file->buffer.get() + file->end, in, count);
+  // What waits goes to the file first when the new bytes do not fit; then
+  // they wait in turn, or go straight on when they would fill the buffer on
+  // their own.
+  if (count > BufferSize - file->end && !Flush(file)) return 0;
+  if (count <= BufferSize - file->end) {
+    std::memcpy(file->buffer.get() + file->end, in, count);
     file->end += count;
-    return count;
-  }
-  // What waits goes to the file first; then the new bytes wait in turn, or
-  // go straight on when they would fill the buffer on their own.
-  if (!Flush(file)) return 0;
-  if (count <= BufferSize) {
-    CopyBytes(file->buffer.get(), in, count);
-    file->end = count;
-  } else if (!WriteAll(file->fd, in, count)) {
-    file->failed = true;
+  } else if (!WriteOut(file, in, count)) {
     return 0;
   }
+  OpenRoom(handle, file);
   return count;
 }
 
 int FileCommit(HFILE handle) {
+  CloseRooms();
   OpenFile* file = Lookup(handle);
   if (!file || !file->writing) return 0;
   bool ok = Flush(file) && fsync(file->fd) == 0;
@@ -260,4 +285,7 @@ void FileClose(HFILE handle) {
   if (Lookup(handle)) Release(handle);
 }
 
-void FileFailNthWrite(int n) { writesUntilFailure = n > 0 ? n : 0; }
+void FileFailNthWrite(int n) {
+  CloseRooms();
+  writesUntilFailure = n > 0 ? n : 0;
+}
