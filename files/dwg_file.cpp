@@ -4,6 +4,7 @@
 #include "files/dwg_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -37,53 +38,53 @@ HFILE DwgFile = HFILE_ERROR;
 int WriteBytes(const void* data, UINT count) { return FileWrite(DwgFile, data, count) == count; }
 int ReadBytes(void* data, UINT count) { return FileRead(DwgFile, data, count) == count; }
 
-template <int Size>
-int WriteLittleEndian(uint64_t value) {
-  unsigned char bytes[Size];
-  for (int i = 0; i < Size; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-  return WriteBytes(bytes, Size);
+// The file's numbers are little-endian whatever the machine's order is.
+template <class Unsigned>
+int WriteLittleEndian(Unsigned value) {
+  unsigned char bytes[sizeof(Unsigned)];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes, &value, sizeof bytes);
+  } else {
+    for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+  }
+  return WriteBytes(bytes, sizeof bytes);
 }
 
-template <int Size>
-int ReadLittleEndian(uint64_t* value) {
-  unsigned char bytes[Size];
-  if (!ReadBytes(bytes, Size)) return 0;
-  *value = 0;
-  for (int i = 0; i < Size; ++i) *value |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+template <class Unsigned>
+int ReadLittleEndian(Unsigned* value) {
+  unsigned char bytes[sizeof(Unsigned)];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(value, bytes, sizeof bytes);
+  } else {
+    *value = 0;
+    for (size_t i = 0; i < sizeof bytes; ++i)
+      *value |= static_cast<Unsigned>(static_cast<Unsigned>(bytes[i]) << (8 * i));
+  }
   return 1;
 }
 
-int WriteWord(uint16_t value) { return WriteLittleEndian<2>(value); }
+int WriteWord(uint16_t value) { return WriteLittleEndian(value); }
 int WriteInt(int16_t value) { return WriteWord(static_cast<uint16_t>(value)); }
-int WriteLong(uint32_t value) { return WriteLittleEndian<4>(value); }
+int WriteLong(uint32_t value) { return WriteLittleEndian(value); }
 int WriteDouble(double value) {
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  return WriteLittleEndian<8>(bits);
+  return WriteLittleEndian(bits);
 }
 int WriteLocation(const Location& point) { return WriteDouble(point.GetX()) && WriteDouble(point.GetY()); }
 
-int ReadWord(uint16_t* value) {
-  uint64_t v;
-  if (!ReadLittleEndian<2>(&v)) return 0;
-  *value = static_cast<uint16_t>(v);
-  return 1;
-}
+int ReadWord(uint16_t* value) { return ReadLittleEndian(value); }
 int ReadInt(int16_t* value) {
   uint16_t v;
   if (!ReadWord(&v)) return 0;
   *value = static_cast<int16_t>(v);
   return 1;
 }
-int ReadLong(uint32_t* value) {
-  uint64_t v;
-  if (!ReadLittleEndian<4>(&v)) return 0;
-  *value = static_cast<uint32_t>(v);
-  return 1;
-}
+int ReadLong(uint32_t* value) { return ReadLittleEndian(value); }
 int ReadDouble(double* value) {
   uint64_t bits;
-  if (!ReadLittleEndian<8>(&bits)) return 0;
+  if (!ReadLittleEndian(&bits)) return 0;
   std::memcpy(value, &bits, sizeof bits);
   return 1;
 }
