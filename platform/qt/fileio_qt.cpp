@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/fileio.h"
@@ -185,6 +187,18 @@ bool SyncFolder(const std::string& folder) {
   return ok;
 }
 
+// The file system gives back the blocks of a replaced file when the last
+// hold on it goes, which for a large drawing takes as long as a good part of
+// the save. Holding the old file over the rename and letting go on a thread
+// of its own keeps that out of the save.
+void ReleaseInBackground(int fd) {
+  try {
+    std::thread([fd] { close(fd); }).detach();
+  } catch (const std::system_error&) {
+    close(fd);
+  }
+}
+
 }  // namespace
 
 FileRoom FileReadRoom;
@@ -272,7 +286,9 @@ int FileCommit(HFILE handle) {
   bool ok = Flush(file) && fsync(file->fd) == 0;
   ok = (close(file->fd) == 0) && ok;
   file->fd = -1;
+  const int old = ok ? open(file->target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
   ok = ok && rename(file->temporary.c_str(), file->target.c_str()) == 0;
+  if (old >= 0) ReleaseInBackground(old);
   if (ok) {
     file->writing = false;  // the replacement now has the old name: keep it
     SyncFolder(FolderOf(file->target));
