@@ -29,7 +29,10 @@ class FileIoTest : public ::testing::Test {
     ASSERT_FALSE(folder_.Path().empty());
     dir_ = folder_.Path();
   }
-  void TearDown() override { FileFailNthWrite(0); }
+  void TearDown() override {
+    FileFailNthWrite(0);
+    FileFailSync(false);
+  }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -98,19 +101,22 @@ TEST_F(FileIoTest, SavingThroughASymbolicLinkWritesItsTarget) {
 TEST_F(FileIoTest, AbandonedOrFailedReplacementLeavesTheOldFileAndNoDebris) {
   struct Case {
     const char* what;
-    int failAt;   // 0: every write succeeds
-    bool commit;  // false: closed without a commit
+    int failAt;      // 0: every write succeeds
+    bool commit;     // false: closed without a commit
+    bool syncFails;  // the data does not reach the disk
   };
   const Case cases[] = {
-      {"closed without commit", 0, false},
-      {"first write fails", 1, true},
-      {"third write fails, later writes too", 3, true},
+      {"closed without commit", 0, false, false},
+      {"first write fails", 1, true, false},
+      {"third write fails, later writes too", 3, true, false},
+      {"the data does not reach the disk", 0, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = Path("KEEP.DWG");
     Put(path, "precious drawing");
     FileFailNthWrite(c.failAt);
+    FileFailSync(c.syncFails);
     HFILE f = FileCreate(path.c_str());
     ASSERT_NE(f, HFILE_ERROR);
     int ok = 1;
@@ -120,13 +126,14 @@ TEST_F(FileIoTest, AbandonedOrFailedReplacementLeavesTheOldFileAndNoDebris) {
       ok &= wrote;
     }
     if (c.commit) {
-      EXPECT_EQ(FileCommit(f), ok);
+      EXPECT_EQ(FileCommit(f), ok && !c.syncFails);
     } else {
       FileClose(f);
     }
     EXPECT_EQ(Get(path), "precious drawing");
     EXPECT_EQ(Entries(), std::vector<std::string>{"KEEP.DWG"});
     FileFailNthWrite(0);
+    FileFailSync(false);
   }
 }
 

@@ -38,6 +38,7 @@ struct OpenFile {
 
 std::vector<std::unique_ptr<OpenFile>> files;
 int writesUntilFailure = 0;
+bool syncFails = false;
 
 OpenFile* Lookup(HFILE handle) {
   if (handle < 0 || static_cast<size_t>(handle) >= files.size()) return nullptr;
@@ -179,6 +180,8 @@ int OpenUnique(const std::string& target, std::string* name) {
   return -1;
 }
 
+bool SyncData(int fd) { return !syncFails && fsync(fd) == 0; }
+
 bool SyncFolder(const std::string& folder) {
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -283,7 +286,7 @@ int FileCommit(HFILE handle) {
   CloseRooms();
   OpenFile* file = Lookup(handle);
   if (!file || !file->writing) return 0;
-  bool ok = Flush(file) && fsync(file->fd) == 0;
+  bool ok = Flush(file) && SyncData(file->fd);
   ok = (close(file->fd) == 0) && ok;
   file->fd = -1;
   const int old = ok ? open(file->target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
@@ -300,6 +303,8 @@ int FileCommit(HFILE handle) {
 void FileClose(HFILE handle) {
   if (Lookup(handle)) Release(handle);
 }
+
+void FileFailSync(bool fails) { syncFails = fails; }
 
 void FileFailNthWrite(int n) {
   CloseRooms();
