@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <tuple>
 #include <type_traits>
 
 #include "app/attributes.h"
@@ -301,10 +303,11 @@ class ReadPass {
   Drawing* drawing_;
 };
 
-// The check before an open: each record is read into an object of its own
-// that is dropped again, and the store room the read would take is
-// counted, for a store like the one set up now (the next drawing's store
-// is set up with the same numbers) and for the largest.
+// The check before an open: each record is read into an object outside the
+// store, one of each kind made at its first record and read into again by
+// the others (a read sets every field), and the store room the read would
+// take is counted, for a store like the one set up now (the next drawing's
+// store is set up with the same numbers) and for the largest.
 class CheckPass {
  public:
   CheckPass() : plans_{StorePlan(StoreBlockSize()), StorePlan(StoreMaxBlockSize)} {}
@@ -312,8 +315,9 @@ class CheckPass {
   template <class Kind, class... Args>
   int Record(bool entry, Args... args) {
     if (!(entry ? table_ : figure_)) return 0;
-    Kind record(args...);
-    if (!record.Read()) return 0;
+    std::optional<Kind>& record = std::get<std::optional<Kind>>(records_);
+    if (!record) record.emplace(args...);
+    if (!record->Read()) return 0;
     Take(sizeof(Kind));
     Take(sizeof(Node));
     return 1;
@@ -352,6 +356,9 @@ class CheckPass {
 
   StorePlan plans_[2];
   bool figure_ = false, table_ = false, main_ = false, font_ = false;
+  std::tuple<std::optional<LineElem>, std::optional<ArcElem>, std::optional<CircleElem>, std::optional<PointElem>,
+             std::optional<TextElem>, std::optional<LineTable>, std::optional<FontTable>>
+      records_;
 };
 
 void TellTooBig(HWND window, const char* path, const CheckPass& pass) {
