@@ -26,10 +26,11 @@ HFILE FileOpen(const char* path);
 // when the old file cannot be written or its folder takes no new file.
 HFILE FileCreate(const char* path);
 
-// The bytes of the file read or written last that its buffer holds beyond
-// the next one: a read or write of a field, a few bytes, that fits there is
-// a copy in place rather than a call. Only the implementation opens and
-// closes a room; everything else the calls below do goes through it.
+// Where the next bytes of the file read (or written) last are taken from
+// (or go) in its buffer, and where that room ends: a read or write of a
+// field, a few bytes, that fits there is a copy in place rather than a
+// call. Only the implementation opens and closes the rooms; FileReadThrough
+// and FileWriteThrough do everything else FileRead and FileWrite do.
 struct FileRoom {
   HFILE file = HFILE_ERROR;
   unsigned char* next = nullptr;
