@@ -19,6 +19,9 @@ namespace {
 // Large enough that the writes and reads of a big drawing are few, and
 // that the disk can start on each written part while the next one fills.
 constexpr size_t BufferSize = 1024 * 1024;
+// Reads take less at a time: what one brings stays in the processor's cache
+// until the fields are copied out of it.
+constexpr size_t ReadSize = 256 * 1024;
 constexpr int MaxLinkDepth = 40;
 constexpr size_t MaxStemName = 200;  // of the 255 bytes a name may have
 
@@ -140,7 +143,7 @@ bool Flush(OpenFile* file) {
 // error.
 bool Refill(OpenFile* file) {
   ssize_t n;
-  do n = read(file->fd, file->buffer.get(), BufferSize);
+  do n = read(file->fd, file->buffer.get(), ReadSize);
   while (n < 0 && errno == EINTR);
   file->start = 0;
   file->end = n > 0 ? static_cast<size_t>(n) : 0;
