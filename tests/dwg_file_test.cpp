@@ -459,6 +459,31 @@ TEST_F(DwgFileTest, FileEndingAfterACompleteRecordReads) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// The check reads each record into the object it read the records of that
+// kind before into: of every file it still says what the read says.
+TEST_F(DwgFileTest, CheckSaysWhatTheReadSaysAfterRecordsOfTheSameKind) {
+  const std::string text = TextRecord(std::string("abc") + '\0', 4);
+  struct Case {
+    const char* what;
+    std::string records;
+    int reads;
+  };
+  const Case cases[] = {
+      {"whole records", text + LineRecord() + text + LineRecord(), 1},
+      {"no text after a text", text + TextRecord("", 0), 1},
+      {"a text without its terminator after whole ones", text + text + TextRecord("abcd", 4), 0},
+      {"a text of negative length after a whole one", text + TextRecord("", -1), 0},
+      {"a line cut short after whole ones", LineRecord() + LineRecord() + LineRecord().substr(0, 30), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Header(100) + FigureMain() + c.records;
+    Put(path_, file);
+    EXPECT_EQ(DwgCheck(0, path_.c_str()), c.reads);
+    EXPECT_EQ(ReadBytes(file), c.reads);
+  }
+}
+
 TEST_F(DwgFileTest, TextWithoutCharactersReadsAsNoTextAndTheTerminatorAloneAsAnEmptyOne) {
   ASSERT_EQ(ReadBytes(Header(100) + FigureMain() + TextRecord("", 0) + TableFont()), 1);
   ASSERT_EQ(read_->SetCurrFigure("MAIN"), 1);
