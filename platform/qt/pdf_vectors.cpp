@@ -1,0 +1,328 @@
+#include "platform/qt/pdf_vectors.h"
+
+#include <zlib.h>
+
+#include <QImage>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace qtplat {
+
+struct PdfVectors::Chunk {
+  z_stream zip{};
+  std::string compressed;
+};
+
+namespace {
+
+// Coordinates are written in tenths of a dot: whole numbers, and a form's
+// matrix scales them back.
+constexpr double kUnitsPerDot = 10.0;
+// The grid that tells whether a text lies over what the current chunk drew.
+constexpr int kGrid = 128;
+// A box over more cells is kept whole; past so many of those, the chunk
+// counts as covering everything.
+constexpr int kMostCellsMarked = 16;
+constexpr size_t kMostWideBoxes = 64;
+// Operators gathered before they are compressed.
+constexpr size_t kSpillSize = 1 << 16;
+
+void AppendNumber(std::string& out, double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+  std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+  if (text.find('.') != std::string_view::npos) {
+    while (text.back() == '0') text.remove_suffix(1);
+    if (text.back() == '.') text.remove_suffix(1);
+  }
+  out += text;
+  out += ' ';
+}
+
+void AppendColor(std::string& out, const QColor& color, const char* op) {
+  AppendNumber(out, color.redF());
+  AppendNumber(out, color.greenF());
+  AppendNumber(out, color.blueF());
+  out += op;
+  out += '\n';
+}
+
+// A dot as a whole number of tenths, held within what a reader takes.
+int64_t Units(double dot) {
+  constexpr double kBound = 1e9;
+  const double units = std::round(dot * kUnitsPerDot);
+  if (!(units > -kBound)) return units < 0 ? static_cast<int64_t>(-kBound) : 0;
+  return static_cast<int64_t>(std::min(units, kBound));
+}
+
+// The number that ends just before end, or -1.
+long long NumberBefore(const QByteArray& text, qsizetype end) {
+  qsizetype start = end;
+  while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+  if (start == end) return -1;
+  return text.mid(start, end - start).toLongLong();
+}
+
+long long NumberAfter(const QByteArray& text, qsizetype from) {
+  while (from < text.size() && (text[from] == ' ' || text[from] == '\n' || text[from] == '\r')) ++from;
+  qsizetype end = from;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == from) return -1;
+  return text.mid(from, end - from).toLongLong();
+}
+
+// The number following key in the trailer, or -1.
+long long TrailerValue(const QByteArray& file, qsizetype trailer, const char* key) {
+  const qsizetype at = file.indexOf(key, trailer);
+  return at < 0 ? -1 : NumberAfter(file, at + static_cast<qsizetype>(std::strlen(key)));
+}
+
+// The cells of the grid over the page that a box in dots touches; a box
+// off the page touches the cells at its edge.
+struct Cells {
+  int left, top, right, bottom;
+};
+Cells CellsOf(const QSizeF& page, const QRectF& box) {
+  auto cell = [](double at, double size) {
+    const double index = std::floor(at / size * kGrid);
+    if (!(index > 0.0)) return 0;  // also not a number
+    return index >= kGrid - 1 ? kGrid - 1 : static_cast<int>(index);
+  };
+  return {cell(box.left(), page.width()), cell(box.top(), page.height()), cell(box.right(), page.width()),
+          cell(box.bottom(), page.height())};
+}
+
+}  // namespace
+
+PdfVectors::PdfVectors(const QSizeF& page) : page_(page), cells_(kGrid * kGrid, 0) {}
+
+PdfVectors::~PdfVectors() {
+  for (Chunk* chunk : placed_) delete chunk;
+  if (chunk_) deflateEnd(&chunk_->zip);
+  delete chunk_;
+}
+
+std::string PdfVectors::StrokeState(const QPen& pen) {
+  if (pen.style() == Qt::NoPen) return {};
+  std::string state;
+  AppendColor(state, pen.color(), "RG");
+  const double width = pen.widthF();
+  AppendNumber(state, width * kUnitsPerDot);
+  state += "w ";
+  state += pen.capStyle() == Qt::RoundCap ? "1 J " : pen.capStyle() == Qt::SquareCap ? "2 J " : "0 J ";
+  state += pen.joinStyle() == Qt::RoundJoin ? "1 j " : pen.joinStyle() == Qt::BevelJoin ? "2 j " : "0 j ";
+  state += '[';
+  if (pen.style() != Qt::SolidLine) {
+    // Qt's runs are in pen widths.
+    for (qreal run : pen.dashPattern()) AppendNumber(state, run * std::max(width, 1.0) * kUnitsPerDot);
+  }
+  state += "] 0 d\n";
+  return state;
+}
+
+void PdfVectors::SetStroke(const std::string& state, double width) {
+  stroke_ = state;
+  reach_ = width / 2.0 + 1.0;  // and the rounding of the coordinates
+}
+
+void PdfVectors::SetFill(bool fill, QColor color) {
+  fill_ = fill;
+  if (!fill) return;
+  fillState_.clear();
+  AppendColor(fillState_, color, "rg");
+}
+
+void PdfVectors::BeginOperators() {
+  if (chunk_) return;
+  chunk_ = new Chunk;
+  deflateInit(&chunk_->zip, Z_BEST_SPEED);
+  // Qt's miter limit; the rest of the state comes with the first figure.
+  raw_ = "2 M\n";
+  appliedStroke_.clear();
+  fillApplied_ = false;
+}
+
+void PdfVectors::EndPath() {
+  if (!pathOpen_) return;
+  raw_ += "S\n";
+  pathOpen_ = false;
+}
+
+void PdfVectors::ApplyState() {
+  if (!stroke_.empty() && stroke_ != appliedStroke_) {
+    EndPath();
+    raw_ += stroke_;
+    appliedStroke_ = stroke_;
+  }
+  if (fill_ && (!fillApplied_ || fillState_ != appliedFill_)) {
+    EndPath();
+    raw_ += fillState_;
+    appliedFill_ = fillState_;
+    fillApplied_ = true;
+  }
+}
+
+void PdfVectors::Point(QPointF point, const char* op) {
+  char buffer[48];
+  char* end = std::to_chars(buffer, buffer + 20, Units(point.x())).ptr;
+  *end++ = ' ';
+  end = std::to_chars(end, end + 20, Units(point.y())).ptr;
+  *end++ = ' ';
+  raw_.append(buffer, static_cast<size_t>(end - buffer));
+  raw_ += op;
+}
+
+void PdfVectors::Line(QPointF from, QPointF to) {
+  if (stroke_.empty()) return;
+  BeginOperators();
+  ApplyState();
+  Point(from, "m ");
+  Point(to, "l\n");
+  pathOpen_ = true;
+  Mark(QRectF(from, to).normalized());
+  if (raw_.size() >= kSpillSize) Spill(false);
+}
+
+void PdfVectors::Figure(const QPainterPath& path) {
+  const bool stroke = !stroke_.empty();
+  if (!stroke && !fill_) return;
+  BeginOperators();
+  EndPath();
+  ApplyState();
+  int subpathStart = 0;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element& e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      subpathStart = i;
+      Point(e, "m ");
+    } else if (e.isLineTo()) {
+      Point(e, "l ");
+    } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+      Point(e, "");
+      Point(path.elementAt(i + 1), "");
+      Point(path.elementAt(i + 2), "c ");
+      i += 2;
+    }
+    const bool subpathEnds = i + 1 == path.elementCount() || path.elementAt(i + 1).isMoveTo();
+    if (subpathEnds && i > subpathStart && QPointF(path.elementAt(i)) == QPointF(path.elementAt(subpathStart)))
+      raw_ += "h ";
+  }
+  raw_ += fill_ && stroke ? "B\n" : fill_ ? "f\n" : "S\n";
+  Mark(path.controlPointRect());
+  if (raw_.size() >= kSpillSize) Spill(false);
+}
+
+void PdfVectors::Spill(bool finish) {
+  z_stream& zip = chunk_->zip;
+  zip.next_in = reinterpret_cast<Bytef*>(raw_.data());
+  zip.avail_in = static_cast<uInt>(raw_.size());
+  int status;
+  do {
+    const size_t had = chunk_->compressed.size();
+    const size_t room = std::max<size_t>(raw_.size() / 2, 4096);
+    chunk_->compressed.resize(had + room);
+    zip.next_out = reinterpret_cast<Bytef*>(chunk_->compressed.data() + had);
+    zip.avail_out = static_cast<uInt>(room);
+    status = deflate(&zip, finish ? Z_FINISH : Z_NO_FLUSH);
+    chunk_->compressed.resize(had + room - zip.avail_out);
+  } while (finish ? status == Z_OK || status == Z_BUF_ERROR : zip.avail_in > 0);
+  raw_.clear();
+  if (finish) deflateEnd(&zip);
+}
+
+void PdfVectors::Mark(const QRectF& box) {
+  if (everywhere_) return;
+  const QRectF inked = box.adjusted(-reach_, -reach_, reach_, reach_);
+  const Cells cells = CellsOf(page_, inked);
+  if ((cells.right - cells.left + 1) * (cells.bottom - cells.top + 1) > kMostCellsMarked) {
+    wide_.push_back(inked);
+    if (wide_.size() > kMostWideBoxes) everywhere_ = true;
+    return;
+  }
+  for (int y = cells.top; y <= cells.bottom; ++y)
+    for (int x = cells.left; x <= cells.right; ++x) cells_[y * kGrid + x] = serial_;
+}
+
+bool PdfVectors::Overlaps(const QRectF& box) const {
+  if (everywhere_) return true;
+  const Cells cells = CellsOf(page_, box);
+  for (int y = cells.top; y <= cells.bottom; ++y)
+    for (int x = cells.left; x <= cells.right; ++x)
+      if (cells_[y * kGrid + x] == serial_) return true;
+  return std::any_of(wide_.begin(), wide_.end(), [&](const QRectF& wide) { return wide.intersects(box); });
+}
+
+void PdfVectors::Place(QPainter& painter) {
+  EndPath();
+  Spill(true);
+  placed_.push_back(chunk_);
+  chunk_ = nullptr;
+  ++serial_;
+  wide_.clear();
+  everywhere_ = false;
+  // A new image each time, which Qt's engine writes as an object of its own.
+  QImage marker(1, 1, QImage::Format_Mono);
+  marker.fill(0);
+  painter.save();
+  painter.resetTransform();
+  painter.drawImage(QRectF(0, 0, 1, 1), marker);
+  painter.restore();
+}
+
+void PdfVectors::BeforePainting(QPainter& painter, const QRectF& area) {
+  if (chunk_ && Overlaps(area)) Place(painter);
+}
+
+void PdfVectors::EndPage(QPainter& painter) {
+  if (chunk_) Place(painter);
+}
+
+bool PdfVectors::WriteWith(const QByteArray& qtFile, QIODevice& out) {
+  if (placed_.empty()) return out.write(qtFile) == qtFile.size();
+  // The markers' images, in the order they were drawn: Qt numbers its
+  // objects as it meets them.
+  static const QByteArray kImage = " 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n";
+  std::vector<long long> images;
+  for (qsizetype at = qtFile.indexOf(kImage); at >= 0; at = qtFile.indexOf(kImage, at + 1)) {
+    const long long number = NumberBefore(qtFile, at);
+    if (number > 0) images.push_back(number);
+  }
+  std::sort(images.begin(), images.end());
+  const qsizetype trailer = qtFile.lastIndexOf("trailer");
+  const qsizetype startxref = qtFile.lastIndexOf("startxref");
+  if (images.size() != placed_.size() || trailer < 0 || startxref < 0) return false;
+  const long long size = TrailerValue(qtFile, trailer, "/Size"), root = TrailerValue(qtFile, trailer, "/Root");
+  const long long info = TrailerValue(qtFile, trailer, "/Info");
+  const long long previous = NumberAfter(qtFile, startxref + 9);
+  if (size < 0 || root < 0 || previous < 0) return false;
+
+  // Each form draws in tenths of a dot, undoing the image's unit square.
+  if (out.write(qtFile) != qtFile.size()) return false;
+  long long offset = qtFile.size();
+  std::string xref = "xref\n";
+  for (size_t i = 0; i < placed_.size(); ++i) {
+    const std::string& stream = placed_[i]->compressed;
+    const std::string head = std::to_string(images[i]) +
+                             " 0 obj\n<<\n/Type /XObject\n/Subtype /Form\n/BBox [-400000 -400000 400000 400000]\n"
+                             "/Matrix [0.1 0 0 -0.1 0 1]\n/Resources << >>\n/Length " +
+                             std::to_string(stream.size()) + "\n/Filter /FlateDecode\n>>\nstream\n";
+    static const std::string kTail = "\nendstream\nendobj\n";
+    if (out.write(head.data(), static_cast<qint64>(head.size())) != static_cast<qint64>(head.size()) ||
+        out.write(stream.data(), static_cast<qint64>(stream.size())) != static_cast<qint64>(stream.size()) ||
+        out.write(kTail.data(), static_cast<qint64>(kTail.size())) != static_cast<qint64>(kTail.size()))
+      return false;
+    char entry[64];
+    std::snprintf(entry, sizeof entry, "%lld 1\n%010lld 00000 n \n", images[i], offset);
+    xref += entry;
+    offset += static_cast<long long>(head.size() + stream.size() + kTail.size());
+  }
+  xref += "trailer\n<<\n/Size " + std::to_string(size) + "\n/Root " + std::to_string(root) + " 0 R\n";
+  if (info >= 0) xref += "/Info " + std::to_string(info) + " 0 R\n";
+  xref += "/Prev " + std::to_string(previous) + "\n>>\nstartxref\n" + std::to_string(offset) + "\n%%EOF\n";
+  return out.write(xref.data(), static_cast<qint64>(xref.size())) == static_cast<qint64>(xref.size());
+}
+
+}  // namespace qtplat
