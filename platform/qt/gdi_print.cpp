@@ -222,7 +222,7 @@ void PrintText(DeviceContext& dc, const QTransform& place, const QRect& cell, QP
   if (!painter) return;
   if (PdfVectors* vectors = dc.print->target->Vectors()) {
     // The glyphs may reach beyond their cell, by far less than its height.
-    const int reach = std::abs(cell.height()) / 2 + 1;
+    const int reach = std::abs(cell.height()) / 4 + 1;
     vectors->BeforePainting(*painter, place.mapRect(QRectF(cell.adjusted(-reach, -reach, reach, reach))));
   }
   painter->setTransform(place);

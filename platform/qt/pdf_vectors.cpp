@@ -11,9 +11,11 @@
 
 namespace qtplat {
 
-struct PdfVectors::Chunk {
-  z_stream zip{};
-  std::string compressed;
+// One compressor for every chunk, reset for each: setting one up costs as
+// much as a chunk of a few hundred elements.
+struct PdfVectors::Zip {
+  z_stream stream{};
+  bool ready = false;
 };
 
 namespace {
@@ -22,10 +24,10 @@ namespace {
 // matrix scales them back.
 constexpr double kUnitsPerDot = 10.0;
 // The grid that tells whether a text lies over what the current chunk drew.
-constexpr int kGrid = 128;
+constexpr int kGrid = 512;
 // A box over more cells is kept whole; past so many of those, the chunk
 // counts as covering everything.
-constexpr int kMostCellsMarked = 16;
+constexpr int kMostCellsMarked = 64;
 constexpr size_t kMostWideBoxes = 64;
 // Operators gathered before they are compressed.
 constexpr size_t kSpillSize = 1 << 16;
@@ -97,12 +99,13 @@ Cells CellsOf(const QSizeF& page, const QRectF& box) {
 
 }  // namespace
 
-PdfVectors::PdfVectors(const QSizeF& page) : page_(page), cells_(kGrid * kGrid, 0) {}
+PdfVectors::PdfVectors(const QSizeF& page) : page_(page), zip_(new Zip), cells_(kGrid * kGrid, 0) {
+  zip_->ready = deflateInit(&zip_->stream, Z_BEST_SPEED) == Z_OK;
+  broken_ = !zip_->ready;
+}
 
 PdfVectors::~PdfVectors() {
-  for (Chunk* chunk : placed_) delete chunk;
-  if (chunk_) deflateEnd(&chunk_->zip);
-  delete chunk_;
+  if (zip_->ready) deflateEnd(&zip_->stream);
 }
 
 std::string PdfVectors::StrokeState(const QPen& pen) {
@@ -136,9 +139,10 @@ void PdfVectors::SetFill(bool fill, QColor color) {
 }
 
 void PdfVectors::BeginOperators() {
-  if (chunk_) return;
-  chunk_ = new Chunk;
-  deflateInit(&chunk_->zip, Z_BEST_SPEED);
+  if (open_) return;
+  open_ = true;
+  compressed_.clear();
+  if (zip_->ready && deflateReset(&zip_->stream) != Z_OK) broken_ = true;
   // Qt's miter limit; the rest of the state comes with the first figure.
   raw_ = "2 M\n";
   appliedStroke_.clear();
@@ -216,21 +220,21 @@ void PdfVectors::Figure(const QPainterPath& path) {
 }
 
 void PdfVectors::Spill(bool finish) {
-  z_stream& zip = chunk_->zip;
+  z_stream& zip = zip_->stream;
   zip.next_in = reinterpret_cast<Bytef*>(raw_.data());
   zip.avail_in = static_cast<uInt>(raw_.size());
-  int status;
-  do {
-    const size_t had = chunk_->compressed.size();
+  int status = Z_OK;
+  while (!broken_ && status == Z_OK && (finish || zip.avail_in > 0)) {
+    const size_t had = compressed_.size();
     const size_t room = std::max<size_t>(raw_.size() / 2, 4096);
-    chunk_->compressed.resize(had + room);
-    zip.next_out = reinterpret_cast<Bytef*>(chunk_->compressed.data() + had);
+    compressed_.resize(had + room);
+    zip.next_out = reinterpret_cast<Bytef*>(compressed_.data() + had);
     zip.avail_out = static_cast<uInt>(room);
     status = deflate(&zip, finish ? Z_FINISH : Z_NO_FLUSH);
-    chunk_->compressed.resize(had + room - zip.avail_out);
-  } while (finish ? status == Z_OK || status == Z_BUF_ERROR : zip.avail_in > 0);
+    compressed_.resize(had + room - zip.avail_out);
+  }
+  if (status != Z_OK && status != Z_STREAM_END) broken_ = true;
   raw_.clear();
-  if (finish) deflateEnd(&zip);
 }
 
 void PdfVectors::Mark(const QRectF& box) {
@@ -258,13 +262,15 @@ bool PdfVectors::Overlaps(const QRectF& box) const {
 void PdfVectors::Place(QPainter& painter) {
   EndPath();
   Spill(true);
-  placed_.push_back(chunk_);
-  chunk_ = nullptr;
+  placed_.push_back(std::move(compressed_));
+  compressed_.clear();
+  open_ = false;
   ++serial_;
   wide_.clear();
   everywhere_ = false;
-  // A new image each time, which Qt's engine writes as an object of its own.
-  QImage marker(1, 1, QImage::Format_Mono);
+  // A new image each time, which Qt's engine writes as an object of its own
+  // (of the formats it takes, the one it writes fastest).
+  QImage marker(1, 1, QImage::Format_RGB32);
   marker.fill(0);
   painter.save();
   painter.resetTransform();
@@ -273,11 +279,11 @@ void PdfVectors::Place(QPainter& painter) {
 }
 
 void PdfVectors::BeforePainting(QPainter& painter, const QRectF& area) {
-  if (chunk_ && Overlaps(area)) Place(painter);
+  if (open_ && Overlaps(area)) Place(painter);
 }
 
 void PdfVectors::EndPage(QPainter& painter) {
-  if (chunk_) Place(painter);
+  if (open_) Place(painter);
 }
 
 bool PdfVectors::WriteWith(const QByteArray& qtFile, QIODevice& out) {
@@ -294,6 +300,7 @@ bool PdfVectors::WriteWith(const QByteArray& qtFile, QIODevice& out) {
   const qsizetype trailer = qtFile.lastIndexOf("trailer");
   const qsizetype startxref = qtFile.lastIndexOf("startxref");
   if (images.size() != placed_.size() || trailer < 0 || startxref < 0) return false;
+  if (broken_) return false;
   const long long size = TrailerValue(qtFile, trailer, "/Size"), root = TrailerValue(qtFile, trailer, "/Root");
   const long long info = TrailerValue(qtFile, trailer, "/Info");
   const long long previous = NumberAfter(qtFile, startxref + 9);
@@ -304,7 +311,7 @@ bool PdfVectors::WriteWith(const QByteArray& qtFile, QIODevice& out) {
   long long offset = qtFile.size();
   std::string xref = "xref\n";
   for (size_t i = 0; i < placed_.size(); ++i) {
-    const std::string& stream = placed_[i]->compressed;
+    const std::string& stream = placed_[i];
     const std::string head = std::to_string(images[i]) +
                              " 0 obj\n<<\n/Type /XObject\n/Subtype /Form\n/BBox [-400000 -400000 400000 400000]\n"
                              "/Matrix [0.1 0 0 -0.1 0 1]\n/Resources << >>\n/Length " +

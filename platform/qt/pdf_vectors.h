@@ -13,6 +13,7 @@
 #include <QPen>
 #include <QRectF>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ class PdfVectors {
   bool WriteWith(const QByteArray& qtFile, QIODevice& out);
 
  private:
-  struct Chunk;
+  struct Zip;
   void Mark(const QRectF& box);
   bool Overlaps(const QRectF& box) const;
   void Place(QPainter& painter);
@@ -61,10 +62,13 @@ class PdfVectors {
   void Spill(bool finish);
 
   QSizeF page_;
-  // The current chunk's operators not yet compressed, and its stream.
-  std::string raw_;
-  Chunk* chunk_ = nullptr;
-  std::vector<Chunk*> placed_;
+  std::unique_ptr<Zip> zip_;
+  bool broken_ = false;  // zlib failed: the job cannot be written
+  // The current chunk's operators not yet compressed, and its stream so
+  // far; the streams of the chunks placed.
+  bool open_ = false;
+  std::string raw_, compressed_;
+  std::vector<std::string> placed_;
   std::string stroke_, appliedStroke_;
   double reach_ = 0.0;  // how far the stroke inks beyond its path, in dots
   bool fill_ = false, fillApplied_ = false;
