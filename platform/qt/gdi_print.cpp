@@ -1,10 +1,11 @@
 // Printer device contexts: CreateDC, the escapes of a print job, and the
 // drawing calls on its pages, as vectors in dots of the printer.
 #include <QPainterPath>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <functional>
+#include <unordered_map>
 
 #include "platform/qt/gdi_internal.h"
 #include "platform/qt/pdf_vectors.h"
@@ -14,10 +15,21 @@ namespace qtplat {
 
 // A pen made from a DC's, and the PDF operators that set it up.
 struct PrintPen {
-  PenData data;
-  double scale = -1.0;
   QPen pen;
   std::string state;
+};
+// The DC's pen and scale that a print pen is made from.
+struct PenKey {
+  PenData data;
+  double scale;
+  bool operator==(const PenKey&) const = default;
+};
+struct PenKeyHash {
+  size_t operator()(const PenKey& key) const {
+    const size_t parts = static_cast<size_t>(key.data.style) * 0x9E3779B1u ^ static_cast<size_t>(key.data.width) << 8 ^
+                         static_cast<size_t>(key.data.color) << 24;
+    return parts ^ std::hash<double>()(key.scale);
+  }
 };
 
 struct PrintJob {
@@ -30,10 +42,10 @@ struct PrintJob {
   State state = State::Ready;
   bool pageEnded = false;  // after NEWFRAME: the next drawing starts a page
   int untilAbortCheck = 0;
-  // The pens last made from the DC's, for the next calls with the same
-  // ones: drawings change between a few pens all the time.
-  std::array<PrintPen, 16> pens;
-  size_t nextPen = 0;
+  // The pens made from the DC's, for the next calls with the same ones:
+  // drawings change between a few dozen pens all the time.
+  std::unordered_map<PenKey, PrintPen, PenKeyHash> pens;
+  PenKey lastKey{{}, -1.0};
   const PrintPen* lastPen = nullptr;
 };
 
@@ -93,21 +105,21 @@ QPen MakePrintPen(const DeviceContext& dc) {
 }
 
 const PrintPen& PenOf(const DeviceContext& dc) {
+  // Enough for any drawing's pens; a drawing of more starts afresh.
+  constexpr size_t kMostPens = 4096;
   PrintJob& job = *dc.print;
-  const double scale = std::fabs(dc.scaleX);
-  auto made = [&](const PrintPen& pen) { return pen.data == dc.penData && pen.scale == scale; };
-  if (job.lastPen && made(*job.lastPen)) return *job.lastPen;
-  auto found = std::find_if(job.pens.begin(), job.pens.end(), made);
+  const PenKey key{dc.penData, std::fabs(dc.scaleX)};
+  if (job.lastPen && job.lastKey == key) return *job.lastPen;
+  auto found = job.pens.find(key);
   if (found == job.pens.end()) {
-    found = job.pens.begin() + static_cast<std::ptrdiff_t>(job.nextPen);
-    job.nextPen = (job.nextPen + 1) % job.pens.size();
-    found->data = dc.penData;
-    found->scale = scale;
-    found->pen = MakePrintPen(dc);
-    found->state = PdfVectors::StrokeState(found->pen);
+    if (job.pens.size() >= kMostPens) job.pens.clear();
+    PrintPen made{MakePrintPen(dc), {}};
+    made.state = PdfVectors::StrokeState(made.pen);
+    found = job.pens.emplace(key, std::move(made)).first;
   }
-  job.lastPen = &*found;
-  return *found;
+  job.lastKey = key;
+  job.lastPen = &found->second;
+  return found->second;
 }
 
 QPointF DotOf(const DeviceContext& dc, int x, int y) { return QPointF(DeviceX(dc, x), DeviceY(dc, y)); }

@@ -6,16 +6,106 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace qtplat {
 
-// One compressor for every chunk, reset for each: setting one up costs as
-// much as a chunk of a few hundred elements.
-struct PdfVectors::Zip {
-  z_stream stream{};
-  bool ready = false;
+// Compresses the chunks' operators on a thread of its own while the page is
+// drawn, in the order they come, with one stream reset for each chunk:
+// setting one up costs as much as a chunk of a few hundred elements.
+class PdfVectors::Zip {
+ public:
+  Zip() {
+    ready_ = deflateInit(&stream_, Z_BEST_SPEED) == Z_OK;
+    broken_ = !ready_;
+    if (ready_) worker_ = std::thread([this] { Work(); });
+  }
+  // Whatever is still to compress is dropped.
+  ~Zip() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    if (ready_) deflateEnd(&stream_);
+  }
+  Zip(const Zip&) = delete;
+  Zip& operator=(const Zip&) = delete;
+
+  // Operators of the current chunk; the last ones of a chunk end it.
+  void Add(std::string&& operators, bool endsChunk) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back({std::move(operators), endsChunk});
+    }
+    wake_.notify_all();
+  }
+  // The streams of the chunks ended, once all are compressed; false when
+  // zlib failed.
+  bool Streams(std::vector<std::string>* streams) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return (queue_.empty() && !busy_) || broken_; });
+    if (broken_) return false;
+    *streams = std::move(ended_);
+    return true;
+  }
+
+ private:
+  struct Piece {
+    std::string operators;
+    bool endsChunk;
+  };
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      Piece piece = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      const bool compressed = Compress(piece);
+      lock.lock();
+      busy_ = false;
+      if (!compressed) broken_ = true;
+      if (piece.endsChunk && compressed) ended_.push_back(std::move(current_));
+      if (piece.endsChunk) current_.clear();
+      done_.notify_all();
+      if (broken_) return;
+    }
+  }
+  bool Compress(Piece& piece) {
+    stream_.next_in = reinterpret_cast<Bytef*>(piece.operators.data());
+    stream_.avail_in = static_cast<uInt>(piece.operators.size());
+    const int flush = piece.endsChunk ? Z_FINISH : Z_NO_FLUSH;
+    int status = Z_OK;
+    while (status == Z_OK && (piece.endsChunk || stream_.avail_in > 0)) {
+      const size_t had = current_.size(), room = std::max<size_t>(piece.operators.size() / 2, 4096);
+      current_.resize(had + room);
+      stream_.next_out = reinterpret_cast<Bytef*>(current_.data() + had);
+      stream_.avail_out = static_cast<uInt>(room);
+      status = deflate(&stream_, flush);
+      current_.resize(had + room - stream_.avail_out);
+    }
+    if (status != Z_OK && status != Z_STREAM_END) return false;
+    return !piece.endsChunk || deflateReset(&stream_) == Z_OK;
+  }
+
+  z_stream stream_{};
+  std::thread worker_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<Piece> queue_;
+  bool ready_ = false;  // the stream was set up
+  bool busy_ = false, stopping_ = false, broken_ = false;
+  std::string current_;  // the stream of the chunk being compressed
+  std::vector<std::string> ended_;
 };
 
 namespace {
@@ -99,14 +189,9 @@ Cells CellsOf(const QSizeF& page, const QRectF& box) {
 
 }  // namespace
 
-PdfVectors::PdfVectors(const QSizeF& page) : page_(page), zip_(new Zip), cells_(kGrid * kGrid, 0) {
-  zip_->ready = deflateInit(&zip_->stream, Z_BEST_SPEED) == Z_OK;
-  broken_ = !zip_->ready;
-}
+PdfVectors::PdfVectors(const QSizeF& page) : page_(page), zip_(new Zip), cells_(kGrid * kGrid, 0) {}
 
-PdfVectors::~PdfVectors() {
-  if (zip_->ready) deflateEnd(&zip_->stream);
-}
+PdfVectors::~PdfVectors() = default;
 
 std::string PdfVectors::StrokeState(const QPen& pen) {
   if (pen.style() == Qt::NoPen) return {};
@@ -141,8 +226,6 @@ void PdfVectors::SetFill(bool fill, QColor color) {
 void PdfVectors::BeginOperators() {
   if (open_) return;
   open_ = true;
-  compressed_.clear();
-  if (zip_->ready && deflateReset(&zip_->stream) != Z_OK) broken_ = true;
   // Qt's miter limit; the rest of the state comes with the first figure.
   raw_ = "2 M\n";
   appliedStroke_.clear();
@@ -220,21 +303,10 @@ void PdfVectors::Figure(const QPainterPath& path) {
 }
 
 void PdfVectors::Spill(bool finish) {
-  z_stream& zip = zip_->stream;
-  zip.next_in = reinterpret_cast<Bytef*>(raw_.data());
-  zip.avail_in = static_cast<uInt>(raw_.size());
-  int status = Z_OK;
-  while (!broken_ && status == Z_OK && (finish || zip.avail_in > 0)) {
-    const size_t had = compressed_.size();
-    const size_t room = std::max<size_t>(raw_.size() / 2, 4096);
-    compressed_.resize(had + room);
-    zip.next_out = reinterpret_cast<Bytef*>(compressed_.data() + had);
-    zip.avail_out = static_cast<uInt>(room);
-    status = deflate(&zip, finish ? Z_FINISH : Z_NO_FLUSH);
-    compressed_.resize(had + room - zip.avail_out);
-  }
-  if (status != Z_OK && status != Z_STREAM_END) broken_ = true;
-  raw_.clear();
+  std::string operators;
+  operators.reserve(kSpillSize + 256);
+  operators.swap(raw_);
+  zip_->Add(std::move(operators), finish);
 }
 
 void PdfVectors::Mark(const QRectF& box) {
@@ -262,8 +334,7 @@ bool PdfVectors::Overlaps(const QRectF& box) const {
 void PdfVectors::Place(QPainter& painter) {
   EndPath();
   Spill(true);
-  placed_.push_back(std::move(compressed_));
-  compressed_.clear();
+  ++placed_;
   open_ = false;
   ++serial_;
   wide_.clear();
@@ -287,7 +358,9 @@ void PdfVectors::EndPage(QPainter& painter) {
 }
 
 bool PdfVectors::WriteWith(const QByteArray& qtFile, QIODevice& out) {
-  if (placed_.empty()) return out.write(qtFile) == qtFile.size();
+  if (placed_ == 0) return out.write(qtFile) == qtFile.size();
+  std::vector<std::string> streams;
+  if (!zip_->Streams(&streams) || streams.size() != placed_) return false;
   // The markers' images, in the order they were drawn: Qt numbers its
   // objects as it meets them.
   static const QByteArray kImage = " 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n";
@@ -299,8 +372,7 @@ bool PdfVectors::WriteWith(const QByteArray& qtFile, QIODevice& out) {
   std::sort(images.begin(), images.end());
   const qsizetype trailer = qtFile.lastIndexOf("trailer");
   const qsizetype startxref = qtFile.lastIndexOf("startxref");
-  if (images.size() != placed_.size() || trailer < 0 || startxref < 0) return false;
-  if (broken_) return false;
+  if (images.size() != streams.size() || trailer < 0 || startxref < 0) return false;
   const long long size = TrailerValue(qtFile, trailer, "/Size"), root = TrailerValue(qtFile, trailer, "/Root");
   const long long info = TrailerValue(qtFile, trailer, "/Info");
   const long long previous = NumberAfter(qtFile, startxref + 9);
@@ -310,8 +382,8 @@ bool PdfVectors::WriteWith(const QByteArray& qtFile, QIODevice& out) {
   if (out.write(qtFile) != qtFile.size()) return false;
   long long offset = qtFile.size();
   std::string xref = "xref\n";
-  for (size_t i = 0; i < placed_.size(); ++i) {
-    const std::string& stream = placed_[i];
+  for (size_t i = 0; i < streams.size(); ++i) {
+    const std::string& stream = streams[i];
     const std::string head = std::to_string(images[i]) +
                              " 0 obj\n<<\n/Type /XObject\n/Subtype /Form\n/BBox [-400000 -400000 400000 400000]\n"
                              "/Matrix [0.1 0 0 -0.1 0 1]\n/Resources << >>\n/Length " +

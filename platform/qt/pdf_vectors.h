@@ -51,7 +51,7 @@ class PdfVectors {
   bool WriteWith(const QByteArray& qtFile, QIODevice& out);
 
  private:
-  struct Zip;
+  class Zip;
   void Mark(const QRectF& box);
   bool Overlaps(const QRectF& box) const;
   void Place(QPainter& painter);
@@ -63,12 +63,11 @@ class PdfVectors {
 
   QSizeF page_;
   std::unique_ptr<Zip> zip_;
-  bool broken_ = false;  // zlib failed: the job cannot be written
-  // The current chunk's operators not yet compressed, and its stream so
-  // far; the streams of the chunks placed.
+  // The current chunk's operators not yet handed to the compressor, and the
+  // number of chunks placed.
   bool open_ = false;
-  std::string raw_, compressed_;
-  std::vector<std::string> placed_;
+  std::string raw_;
+  size_t placed_ = 0;
   std::string stroke_, appliedStroke_;
   double reach_ = 0.0;  // how far the stroke inks beyond its path, in dots
   bool fill_ = false, fillApplied_ = false;
