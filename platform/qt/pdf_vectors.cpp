@@ -150,26 +150,12 @@ int64_t Units(double dot) {
   return static_cast<int64_t>(std::min(units, kBound));
 }
 
-// The number that ends just before end, or -1.
-long long NumberBefore(const QByteArray& text, qsizetype end) {
-  qsizetype start = end;
-  while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
-  if (start == end) return -1;
-  return text.mid(start, end - start).toLongLong();
-}
-
 long long NumberAfter(const QByteArray& text, qsizetype from) {
   while (from < text.size() && (text[from] == ' ' || text[from] == '\n' || text[from] == '\r')) ++from;
   qsizetype end = from;
   while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
   if (end == from) return -1;
   return text.mid(from, end - from).toLongLong();
-}
-
-// The number following key in the trailer, or -1.
-long long TrailerValue(const QByteArray& file, qsizetype trailer, const char* key) {
-  const qsizetype at = file.indexOf(key, trailer);
-  return at < 0 ? -1 : NumberAfter(file, at + static_cast<qsizetype>(std::strlen(key)));
 }
 
 // The cells of the grid over the page that a box in dots touches; a box
@@ -186,6 +172,65 @@ Cells CellsOf(const QSizeF& page, const QRectF& box) {
   return {cell(box.left(), page.width()), cell(box.top(), page.height()), cell(box.right(), page.width()),
           cell(box.bottom(), page.height())};
 }
+
+// A PDF file as Qt's engine writes it: its objects, then one cross-reference
+// table of offsets and the trailer.
+class QtFile {
+ public:
+  explicit QtFile(const QByteArray& file) : file_(file) {
+    const qsizetype startxref = file.lastIndexOf("startxref");
+    const long long xref = startxref < 0 ? -1 : NumberAfter(file, startxref + 9);
+    if (xref < 0 || xref >= file.size() || file.mid(xref, 7) != "xref\n0 ") return;
+    const long long count = NumberAfter(file, xref + 7);
+    const qsizetype entries = file.indexOf('\n', xref + 7) + 1;
+    constexpr qsizetype kEntry = 20;
+    if (count <= 0 || entries <= 0 || entries + count * kEntry > file.size()) return;
+    xref_ = xref;
+    entries_ = entries;
+    count_ = static_cast<size_t>(count);
+    trailer_ = entries + count * kEntry;
+    for (size_t n = 0; n < count_; ++n) {
+      const qsizetype entry = entries_ + static_cast<qsizetype>(n) * kEntry;
+      offsets_.push_back(file[entry + 17] == 'n' ? file.mid(entry, 10).toLongLong() : -1);
+    }
+  }
+  qsizetype XrefAt() const { return xref_; }
+  // Where each object begins, or -1 for a free one.
+  const std::vector<long long>& Offsets() const { return offsets_; }
+  // The objects that are images.
+  std::vector<size_t> Images() const {
+    std::vector<size_t> images;
+    for (size_t n = 1; n < count_; ++n) {
+      const qsizetype at = offsets_[n];
+      const QByteArray head = QByteArray::number(static_cast<qulonglong>(n)) + kImageHead;
+      if (at >= 0 && at < xref_ && file_.mid(at, head.size()) == head) images.push_back(n);
+    }
+    return images;
+  }
+  // The table of the offsets, with Qt's trailer, for a table at xref.
+  std::string Xref(const std::vector<long long>& offsets, long long xref) const {
+    std::string table = "xref\n0 " + std::to_string(count_) + "\n";
+    for (size_t n = 0; n < count_; ++n) {
+      char entry[32];
+      if (offsets[n] >= 0) {
+        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", offsets[n]);
+        table += entry;
+      } else {
+        table.append(file_.constData() + entries_ + static_cast<qsizetype>(n) * 20, 20);
+      }
+    }
+    const qsizetype startxref = file_.lastIndexOf("startxref");
+    table.append(file_.constData() + trailer_, startxref - trailer_);
+    return table + "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  }
+
+ private:
+  static constexpr const char* kImageHead = " 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n";
+  const QByteArray& file_;
+  qsizetype xref_ = -1, entries_ = 0, trailer_ = 0;
+  size_t count_ = 0;
+  std::vector<long long> offsets_;
+};
 
 }  // namespace
 
@@ -361,47 +406,60 @@ bool PdfVectors::WriteWith(const QByteArray& qtFile, QIODevice& out) {
   if (placed_ == 0) return out.write(qtFile) == qtFile.size();
   std::vector<std::string> streams;
   if (!zip_->Streams(&streams) || streams.size() != placed_) return false;
-  // The markers' images, in the order they were drawn: Qt numbers its
-  // objects as it meets them.
-  static const QByteArray kImage = " 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n";
-  std::vector<long long> images;
-  for (qsizetype at = qtFile.indexOf(kImage); at >= 0; at = qtFile.indexOf(kImage, at + 1)) {
-    const long long number = NumberBefore(qtFile, at);
-    if (number > 0) images.push_back(number);
-  }
-  std::sort(images.begin(), images.end());
-  const qsizetype trailer = qtFile.lastIndexOf("trailer");
-  const qsizetype startxref = qtFile.lastIndexOf("startxref");
-  if (images.size() != streams.size() || trailer < 0 || startxref < 0) return false;
-  const long long size = TrailerValue(qtFile, trailer, "/Size"), root = TrailerValue(qtFile, trailer, "/Root");
-  const long long info = TrailerValue(qtFile, trailer, "/Info");
-  const long long previous = NumberAfter(qtFile, startxref + 9);
-  if (size < 0 || root < 0 || previous < 0) return false;
+  const QtFile file(qtFile);
+  const std::vector<size_t> images = file.Images();
+  if (images.size() != streams.size()) return false;
 
-  // Each form draws in tenths of a dot, undoing the image's unit square.
-  if (out.write(qtFile) != qtFile.size()) return false;
-  long long offset = qtFile.size();
-  std::string xref = "xref\n";
-  for (size_t i = 0; i < streams.size(); ++i) {
-    const std::string& stream = streams[i];
-    const std::string head = std::to_string(images[i]) +
+  // The markers' images in the order they were drawn, as Qt numbers its
+  // objects when it meets them, become the chunks' forms, where they were
+  // in the file. Each form draws in tenths of a dot, undoing the image's
+  // unit square.
+  struct Replaced {
+    long long at, end;  // in Qt's file
+    size_t chunk;
+    long long shift = 0;  // of what follows it
+  };
+  std::vector<Replaced> replaced;
+  for (size_t i = 0; i < images.size(); ++i) {
+    const long long at = file.Offsets()[images[i]];
+    const qsizetype end = qtFile.indexOf("endobj\n", at);
+    if (end < 0) return false;
+    replaced.push_back({at, end + 7, i});
+  }
+  std::sort(replaced.begin(), replaced.end(), [](const Replaced& a, const Replaced& b) { return a.at < b.at; });
+  std::vector<long long> offsets = file.Offsets();
+  long long written = 0;
+  auto write = [&](const char* data, long long size) {
+    written += size;
+    return out.write(data, size) == size;
+  };
+  long long from = 0;
+  for (Replaced& r : replaced) {
+    if (r.at < from || !write(qtFile.constData() + from, r.at - from)) return false;
+    offsets[images[r.chunk]] = written;
+    const std::string& stream = streams[r.chunk];
+    const std::string head = std::to_string(images[r.chunk]) +
                              " 0 obj\n<<\n/Type /XObject\n/Subtype /Form\n/BBox [-400000 -400000 400000 400000]\n"
                              "/Matrix [0.1 0 0 -0.1 0 1]\n/Resources << >>\n/Length " +
                              std::to_string(stream.size()) + "\n/Filter /FlateDecode\n>>\nstream\n";
     static const std::string kTail = "\nendstream\nendobj\n";
-    if (out.write(head.data(), static_cast<qint64>(head.size())) != static_cast<qint64>(head.size()) ||
-        out.write(stream.data(), static_cast<qint64>(stream.size())) != static_cast<qint64>(stream.size()) ||
-        out.write(kTail.data(), static_cast<qint64>(kTail.size())) != static_cast<qint64>(kTail.size()))
+    if (!write(head.data(), static_cast<long long>(head.size())) ||
+        !write(stream.data(), static_cast<long long>(stream.size())) ||
+        !write(kTail.data(), static_cast<long long>(kTail.size())))
       return false;
-    char entry[64];
-    std::snprintf(entry, sizeof entry, "%lld 1\n%010lld 00000 n \n", images[i], offset);
-    xref += entry;
-    offset += static_cast<long long>(head.size() + stream.size() + kTail.size());
+    from = r.end;
+    r.shift = written - r.end;
   }
-  xref += "trailer\n<<\n/Size " + std::to_string(size) + "\n/Root " + std::to_string(root) + " 0 R\n";
-  if (info >= 0) xref += "/Info " + std::to_string(info) + " 0 R\n";
-  xref += "/Prev " + std::to_string(previous) + "\n>>\nstartxref\n" + std::to_string(offset) + "\n%%EOF\n";
-  return out.write(xref.data(), static_cast<qint64>(xref.size())) == static_cast<qint64>(xref.size());
+  if (file.XrefAt() < from || !write(qtFile.constData() + from, file.XrefAt() - from)) return false;
+  // Every other object moves as far as the last form before it moved what follows.
+  for (size_t n = 1; n < offsets.size(); ++n) {
+    if (offsets[n] < 0 || std::binary_search(images.begin(), images.end(), n)) continue;
+    auto after = std::upper_bound(replaced.begin(), replaced.end(), offsets[n],
+                                  [](long long at, const Replaced& r) { return at < r.at; });
+    if (after != replaced.begin()) offsets[n] += std::prev(after)->shift;
+  }
+  const std::string xref = file.Xref(offsets, written);
+  return write(xref.data(), static_cast<long long>(xref.size()));
 }
 
 }  // namespace qtplat
