@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -653,6 +654,10 @@ TEST_F(Plot, AMixLooksTheSameAsWhenQtsEngineDrawsEveryElement) {
   }
   EXPECT_EQ(Output("pdfinfo " + Quoted(direct) + " >/dev/null 2>&1 && echo valid"), "valid\n");
   EXPECT_NE(Output("pdfinfo " + Quoted(direct) + " 2>/dev/null").find("Pages:           1"), std::string::npos);
+  std::ifstream file(direct, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("/Subtype /Form"), std::string::npos);
+  EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos) << "the images that marked the vectors' places are gone";
 
   // Gray levels without antialiasing tell the colours apart; the dashes,
   // which Qt's engine fills as shapes of its own, may differ at their ends.
