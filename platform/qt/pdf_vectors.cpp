@@ -122,7 +122,10 @@ constexpr size_t kMostWideBoxes = 64;
 // Operators gathered before they are compressed.
 constexpr size_t kSpillSize = 1 << 16;
 
+// A number with up to four decimals, held within what a reader takes.
 void AppendNumber(std::string& out, double value) {
+  constexpr double kBound = 1e9;
+  if (!(std::fabs(value) <= kBound)) value = value > 0 ? kBound : value < 0 ? -kBound : 0.0;  // or not a number
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
   std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
@@ -384,9 +387,10 @@ void PdfVectors::Place(QPainter& painter) {
   ++serial_;
   wide_.clear();
   everywhere_ = false;
-  // A new image each time, which Qt's engine writes as an object of its own
-  // (of the formats it takes, the one it writes fastest).
-  QImage marker(1, 1, QImage::Format_RGB32);
+  // A new image each time, which Qt's engine writes as an object of its own;
+  // a bitmap, which it compresses itself rather than through an image
+  // plugin.
+  QImage marker(1, 1, QImage::Format_Mono);
   marker.fill(0);
   painter.save();
   painter.resetTransform();
