@@ -3,8 +3,8 @@
 #include <QPainterPath>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <functional>
+#include <numbers>
 #include <unordered_map>
 
 #include "platform/qt/gdi_internal.h"
