@@ -112,8 +112,13 @@ double Angle(Location* from, Location* to) { return Angle(from->GetX(), from->Ge
 
 void ArcExtents(double cx, double cy, double radius, double start, double end, double* xmin, double* ymin, double* xmax,
                 double* ymax) {
-  double x = cx + radius * std::cos(start);
-  double y = cy + radius * std::sin(start);
+  ArcExtents(cx, cy, radius, start, end, std::cos(start), std::sin(start), xmin, ymin, xmax, ymax);
+}
+
+void ArcExtents(double cx, double cy, double radius, double start, double end, double cosStart, double sinStart,
+                double* xmin, double* ymin, double* xmax, double* ymax) {
+  double x = cx + radius * cosStart;
+  double y = cy + radius * sinStart;
   *xmin = *xmax = x;
   *ymin = *ymax = y;
   start = mod2pi(start);
@@ -131,6 +136,7 @@ void ArcExtents(double cx, double cy, double radius, double start, double end, d
   for (int axisPoints = 0; axisPoints < 4 && a < end; ++axisPoints, a += pi / 2.0) {
     WidenBox(cx + radius * points[axisPoints].cos, cy + radius * points[axisPoints].sin, xmin, ymin, xmax, ymax);
   }
+  // The end's point comes from its angle within the turn, as the walk's do.
   WidenBox(cx + radius * std::cos(end), cy + radius * std::sin(end), xmin, ymin, xmax, ymax);
 }
 
