@@ -11,6 +11,7 @@
 
 #include "app/attributes.h"
 #include "model/drawing.h"
+#include "model/mem_mgr.h"
 #include "render/win_gdi.h"
 
 bool UseViewIndex = true;
@@ -56,29 +57,44 @@ using Reached = std::pair<uint32_t, FloatBox>;
 // level whose cells are at least as wide as the box. The entries that may
 // reach a view are then in the cells of each level from one cell left of
 // and below the view to its upper right corner.
+// An element's ordinal and the cell that lists it.
+using Placed = std::pair<uint32_t, uint32_t>;
+
 class Grid {
  public:
-  void Build(const std::vector<Reached>& entries) {
-    if (entries.empty()) return;
-    bounds_ = {kInf, kInf, -kInf, -kInf};
-    for (const auto& [ordinal, b] : entries)
-      bounds_ = {std::min<double>(bounds_.xmin, b.xmin), std::min<double>(bounds_.ymin, b.ymin),
-                 std::max<double>(bounds_.xmax, b.xmax), std::max<double>(bounds_.ymax, b.ymax)};
-    MakeLevels(entries.size());
-    for (const auto& entry : entries) ++start_[CellOf(entry.second) + 1];
+  // Levels over the bounds for about count entries; entries outside the
+  // bounds are listed in the cells at their edges.
+  void Begin(const Box& bounds, size_t count) {
+    *this = Grid{};
+    bounds_ = bounds;
+    MakeLevels(std::max<size_t>(count, 1));
+  }
+  // The cell that lists an entry of the reach box.
+  uint32_t Place(const FloatBox& box) const { return CellOf(box); }
+  void Finish(const std::vector<Placed>& placed) {
+    for (const auto& entry : placed) ++start_[entry.second + 1];
     for (size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
     items_.resize(start_.back());
     std::vector<uint32_t> filled(start_.begin(), start_.end() - 1);
-    for (const auto& [ordinal, b] : entries) items_[filled[CellOf(b)]++] = ordinal;
+    for (const auto& [ordinal, cell] : placed) items_[filled[cell]++] = ordinal;
+  }
+  void Build(const std::vector<Reached>& entries) {
+    if (entries.empty()) return;
+    Box bounds{kInf, kInf, -kInf, -kInf};
+    for (const auto& [ordinal, b] : entries)
+      bounds = {std::min<double>(bounds.xmin, b.xmin), std::min<double>(bounds.ymin, b.ymin),
+                std::max<double>(bounds.xmax, b.xmax), std::max<double>(bounds.ymax, b.ymax)};
+    Begin(bounds, entries.size());
+    std::vector<Placed> placed;
+    placed.reserve(entries.size());
+    for (const auto& [ordinal, b] : entries) placed.push_back({ordinal, Place(b)});
+    Finish(placed);
   }
 
   // Calls visit with each ordinal whose reach box may meet the view (a
   // finite box), and some others.
   template <typename Visitor>
   void Visit(const Box& view, Visitor visit) const {
-    if (levels_.empty() || view.xmax < bounds_.xmin || view.xmin > bounds_.xmax || view.ymax < bounds_.ymin ||
-        view.ymin > bounds_.ymax)
-      return;
     for (const Level& level : levels_) {
       // One more cell left and below for the rounding of the corners.
       const int c0 = std::max(0, Col(level, view.xmin - level.side) - 1), c1 = Col(level, view.xmax);
@@ -91,45 +107,47 @@ class Grid {
   }
 
   std::size_t Bytes() const {
-    return levels_.capacity() * sizeof(Level) + (start_.capacity() + items_.capacity()) * sizeof(uint32_t);
+    return levels_.size() * sizeof(Level) + (start_.size() + items_.size()) * sizeof(uint32_t);
   }
 
  private:
   struct Level {
-    double side;
+    double side, perSide;  // the cells' width, and its inverse
     int cols, rows;
-    size_t base;  // the level's first cell in the grid's numbering
+    uint32_t base;  // the level's first cell in the grid's numbering
   };
   static constexpr double kMaxSide = 4096.0;  // cells along a side of a level
 
   // The lowest level has about a quarter as many cells as there are
-  // entries.
+  // entries; the top one at most two along a side, so that a view's cells
+  // there are all of them.
   void MakeLevels(size_t count) {
     const double width = bounds_.xmax - bounds_.xmin, height = bounds_.ymax - bounds_.ymin;
     const double extent = std::max(width, height);
     double side = std::max(std::sqrt(width * height * 4.0 / static_cast<double>(count)), extent / kMaxSide);
     if (!(side > 0.0)) side = extent > 0.0 ? extent : 1.0;
-    size_t cells = 0;
+    uint32_t cells = 0;
     for (bool top = false; !top; side *= 2.0) {
       top = side >= extent;
       const int cols = static_cast<int>(std::min(std::floor(width / side) + 1.0, kMaxSide));
       const int rows = static_cast<int>(std::min(std::floor(height / side) + 1.0, kMaxSide));
-      levels_.push_back({side, cols, rows, cells});
-      cells += static_cast<size_t>(cols) * rows;
+      levels_.push_back({side, 1.0 / side, cols, rows, cells});
+      cells += static_cast<uint32_t>(cols) * static_cast<uint32_t>(rows);
     }
     start_.assign(cells + 1, 0);
   }
-  int Col(const Level& level, double x) const { return Cell(x, bounds_.xmin, level.side, level.cols); }
-  int Row(const Level& level, double y) const { return Cell(y, bounds_.ymin, level.side, level.rows); }
-  static int Cell(double v, double origin, double side, int count) {
-    return static_cast<int>(std::clamp((v - origin) / side, 0.0, static_cast<double>(count - 1)));
+  // A cell's column and row, monotone in the coordinate.
+  int Col(const Level& level, double x) const { return Cell(x, bounds_.xmin, level.perSide, level.cols); }
+  int Row(const Level& level, double y) const { return Cell(y, bounds_.ymin, level.perSide, level.rows); }
+  static int Cell(double v, double origin, double perSide, int count) {
+    return static_cast<int>(std::clamp((v - origin) * perSide, 0.0, static_cast<double>(count - 1)));
   }
-  size_t CellOf(const FloatBox& box) const {
+  uint32_t CellOf(const FloatBox& box) const {
     const double size = std::max<double>(box.xmax - box.xmin, box.ymax - box.ymin);
     size_t at = 0;
     while (at + 1 < levels_.size() && levels_[at].side < size) ++at;
     const Level& level = levels_[at];
-    return level.base + static_cast<size_t>(Row(level, box.ymin)) * level.cols + Col(level, box.xmin);
+    return level.base + static_cast<uint32_t>(Row(level, box.ymin) * level.cols + Col(level, box.xmin));
   }
 
   Box bounds_{};
@@ -162,6 +180,9 @@ Layout LayoutNow() { return {WinScale, PlotScale, ReverseTextAngle}; }
 // origins) times the epsilon; this is many times that.
 constexpr double kRoundingSlack = 1e-12;
 
+// About what an element and its node take of the store, on average.
+constexpr unsigned long long kStoreBytesPerElement = 96;
+
 struct FigureIndex {
   const Drawing* drawing = nullptr;
   const Group* figure = nullptr;
@@ -186,8 +207,8 @@ struct FigureIndex {
   std::vector<uint32_t> boundingTexts;
   double originAllowance = 0.0;
   std::vector<uint64_t> marks;  // one bit per ordinal, clear between redraws
-  // While building: the reach boxes of the elements other than texts.
-  std::vector<Reached> pending;
+  // While building: the cells of the elements other than texts.
+  std::vector<Placed> placed;
   TextEntry* measuring = nullptr;  // the text being laid out again
 } Index;
 
@@ -289,7 +310,8 @@ void NoteElement(DwgElement* element, const Box& box, double reach) {
     Index.always.push_back(ordinal);
     return;
   }
-  Index.pending.push_back({ordinal, {Down(reached.xmin), Down(reached.ymin), Up(reached.xmax), Up(reached.ymax)}});
+  Index.placed.push_back(
+      {ordinal, Index.grid.Place({Down(reached.xmin), Down(reached.ymin), Up(reached.xmax), Up(reached.ymax)})});
 }
 
 void Mark(uint32_t ordinal) { Index.marks[ordinal >> 6] |= uint64_t{1} << (ordinal & 63); }
@@ -326,11 +348,16 @@ Held Holding(const Drawing* dwg, const Group* figure) {
   return Index.layout == LayoutNow() ? Held::FigureAndTexts : Held::Figure;
 }
 
-void BeginBuild(const Drawing* dwg, const Group* figure) {
+void BeginBuild(const Drawing* dwg, const Group* figure, const Box& bounds) {
   Release();
   Index.drawing = dwg;
   Index.figure = figure;
   Index.generation = Generation;
+  // No element takes less of the store than this: the vectors never grow.
+  const auto most = static_cast<size_t>(MemBytesUsed() / (sizeof(PointElem) + sizeof(Node)));
+  Index.elements.reserve(most);
+  Index.placed.reserve(most);
+  Index.grid.Begin(bounds, static_cast<size_t>(MemBytesUsed() / kStoreBytesPerElement));
   Recording = true;
 }
 
@@ -364,11 +391,8 @@ void EndBuild() {
     Index.failed = true;
     return;
   }
-  Index.grid.Build(Index.pending);
-  Index.pending = std::vector<Reached>{};
-  Index.elements.shrink_to_fit();
-  Index.always.shrink_to_fit();
-  Index.texts.shrink_to_fit();
+  Index.grid.Finish(Index.placed);
+  Index.placed = std::vector<Placed>{};
   Index.marks.assign(Index.elements.size() / 64 + 1, 0);
   LaidOut();
 }
@@ -399,10 +423,10 @@ void DrawView(Drawing* dwg, const Box& view) {
 Box FigureExtents() { return Index.figureExtents; }
 
 std::size_t MemoryBytes() {
-  const auto bytes = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+  const auto bytes = [](const auto& v) { return v.size() * sizeof(v[0]); };
   return bytes(Index.elements) + Index.grid.Bytes() + bytes(Index.always) + bytes(Index.texts) +
          Index.textGrid.Bytes() + bytes(Index.textsAlways) + bytes(Index.boundingTexts) + bytes(Index.marks) +
-         bytes(Index.pending);
+         bytes(Index.placed);
 }
 
 }  // namespace view_index

@@ -42,7 +42,9 @@ Held Holding(const Drawing* dwg, const Group* figure);
 // While a walk of the figure is recorded (or its texts are laid out again),
 // each element's paint notes its box and reach.
 extern bool Recording;
-void BeginBuild(const Drawing* dwg, const Group* figure);
+// The grid is laid over bounds (the running extents); elements beyond them
+// are listed at its edges.
+void BeginBuild(const Drawing* dwg, const Group* figure, const Box& bounds);
 void Note(const Box& box, double reach);
 void EndBuild();
 // Draws each text again (the caller keeps it from the surface) to note its
@@ -56,7 +58,8 @@ void DrawView(Drawing* dwg, const Box& view);
 // extents take them; empty (1e99, -1e99) when there are none.
 Box FigureExtents();
 
-// The bytes the index takes outside the store.
+// The bytes the index takes outside the store (the vectors' reserved room
+// that was never used is left out: it takes no memory).
 std::size_t MemoryBytes();
 
 }  // namespace view_index

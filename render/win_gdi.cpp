@@ -621,7 +621,7 @@ void DrawMainFigure(Drawing* dwg) {
     return;
   }
   if (held == Held::Nothing) {
-    view_index::BeginBuild(dwg, figure);
+    view_index::BeginBuild(dwg, figure, {ExtXMin, ExtYMin, ExtXMax, ExtYMax});
     dwg->DrawFigure("MAIN");
     view_index::EndBuild();
     return;
