@@ -44,21 +44,29 @@ float Down(double v) {
 }
 float Up(double v) { return -Down(-v); }
 
-bool Finite(const Box& box) {
+template <typename AnyBox>
+bool Finite(const AnyBox& box) {
   return std::isfinite(box.xmin) && std::isfinite(box.ymin) && std::isfinite(box.xmax) && std::isfinite(box.ymax);
+}
+
+// Whether a grid can list the box: one whose sides or size leave the
+// floats' range is drawn in every view instead.
+bool Placeable(const FloatBox& box) {
+  return Finite(box) && std::isfinite(box.xmax - box.xmin) && std::isfinite(box.ymax - box.ymin);
 }
 
 // An element's ordinal and its reach box.
 using Reached = std::pair<uint32_t, FloatBox>;
 
-// Loose grids of square cells over reach boxes, each level's cells twice as
-// wide as those of the level below, up to one cell over all. An entry is
-// listed once: in the cell of its box's lower left corner, on the lowest
-// level whose cells are at least as wide as the box. The entries that may
-// reach a view are then in the cells of each level from one cell left of
-// and below the view to its upper right corner.
 // An element's ordinal and the cell that lists it.
 using Placed = std::pair<uint32_t, uint32_t>;
+
+// Loose grids of square cells over reach boxes, each level's cells twice as
+// wide as those of the level below, up to one or two cells over all. An
+// entry is listed once: in the cell of its box's lower left corner, on the
+// lowest level whose cells are at least as wide as the box. The entries that
+// may reach a view are then in the cells of each level from one cell left of
+// and below the view to its upper right corner.
 
 class Grid {
  public:
@@ -221,12 +229,12 @@ void Take(Box& box, double x, double y) {
   box = {std::min(box.xmin, x), std::min(box.ymin, y), std::max(box.xmax, x), std::max(box.ymax, y)};
 }
 
+// A text beyond the floats' range is drawn in every view.
 void Lay(TextEntry& text, const Box& box, double reach) {
-  text.always = !Finite(box) || !std::isfinite(reach);
-  if (text.always) return;
   text.down = {Down(box.xmin), Down(box.ymin), Down(box.xmax), Down(box.ymax)};
   text.up = {Up(box.xmin), Up(box.ymin), Up(box.xmax), Up(box.ymax)};
   text.reach = Up(std::fabs(reach));
+  text.always = !Finite(text.down) || !Finite(text.up) || !std::isfinite(text.reach);
 }
 
 double Magnitude(const TextEntry& t) {
@@ -279,9 +287,13 @@ void LaidOut() {
          std::max(b.xmax, t.down.xmax - slack), std::max(b.ymax, t.down.ymax - slack)};
     // The reach is the box's size, which rounding changes too.
     const double reach = t.reach + 3.0 * slack;
-    reached.push_back(
-        {t.ordinal,
-         {Down(t.down.xmin - reach), Down(t.down.ymin - reach), Up(t.up.xmax + reach), Up(t.up.ymax + reach)}});
+    const FloatBox box{Down(t.down.xmin - reach), Down(t.down.ymin - reach), Up(t.up.xmax + reach),
+                       Up(t.up.ymax + reach)};
+    if (Placeable(box)) {
+      reached.push_back({t.ordinal, box});
+    } else {
+      Index.textsAlways.push_back(t.ordinal);
+    }
   }
   Index.textGrid = Grid{};
   Index.textGrid.Build(reached);
@@ -305,13 +317,12 @@ void NoteElement(DwgElement* element, const Box& box, double reach) {
   Take(Index.figureExtents, box.xmin, box.ymin);
   Take(Index.figureExtents, box.xmax, box.ymax);
   reach = std::fabs(reach);
-  const Box reached{box.xmin - reach, box.ymin - reach, box.xmax + reach, box.ymax + reach};
-  if (!Finite(reached)) {
+  const FloatBox reached{Down(box.xmin - reach), Down(box.ymin - reach), Up(box.xmax + reach), Up(box.ymax + reach)};
+  if (!Placeable(reached)) {
     Index.always.push_back(ordinal);
     return;
   }
-  Index.placed.push_back(
-      {ordinal, Index.grid.Place({Down(reached.xmin), Down(reached.ymin), Up(reached.xmax), Up(reached.ymax)})});
+  Index.placed.push_back({ordinal, Index.grid.Place(reached)});
 }
 
 void Mark(uint32_t ordinal) { Index.marks[ordinal >> 6] |= uint64_t{1} << (ordinal & 63); }

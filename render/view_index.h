@@ -55,7 +55,7 @@ void MeasureTexts(Drawing* dwg);
 // that may bound the extents. The extents of the rest: FigureExtents.
 void DrawView(Drawing* dwg, const Box& view);
 // The union of the boxes of the elements other than texts, as the running
-// extents take them; empty (1e99, -1e99) when there are none.
+// extents take them; empty (xmin > xmax) when there are none.
 Box FigureExtents();
 
 // The bytes the index takes outside the store (the vectors' reserved room
