@@ -4,9 +4,12 @@
 #include "files/dwg_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <tuple>
 #include <type_traits>
 
 #include "app/attributes.h"
@@ -37,53 +40,53 @@ HFILE DwgFile = HFILE_ERROR;
 int WriteBytes(const void* data, UINT count) { return FileWrite(DwgFile, data, count) == count; }
 int ReadBytes(void* data, UINT count) { return FileRead(DwgFile, data, count) == count; }
 
-template <int Size>
-int WriteLittleEndian(uint64_t value) {
-  unsigned char bytes[Size];
-  for (int i = 0; i < Size; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-  return WriteBytes(bytes, Size);
+// The file's numbers are little-endian whatever the machine's order is.
+template <class Unsigned>
+int WriteLittleEndian(Unsigned value) {
+  unsigned char bytes[sizeof(Unsigned)];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes, &value, sizeof bytes);
+  } else {
+    for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+  }
+  return WriteBytes(bytes, sizeof bytes);
 }
 
-template <int Size>
-int ReadLittleEndian(uint64_t* value) {
-  unsigned char bytes[Size];
-  if (!ReadBytes(bytes, Size)) return 0;
-  *value = 0;
-  for (int i = 0; i < Size; ++i) *value |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+template <class Unsigned>
+int ReadLittleEndian(Unsigned* value) {
+  unsigned char bytes[sizeof(Unsigned)];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(value, bytes, sizeof bytes);
+  } else {
+    *value = 0;
+    for (size_t i = 0; i < sizeof bytes; ++i)
+      *value |= static_cast<Unsigned>(static_cast<Unsigned>(bytes[i]) << (8 * i));
+  }
   return 1;
 }
 
-int WriteWord(uint16_t value) { return WriteLittleEndian<2>(value); }
+int WriteWord(uint16_t value) { return WriteLittleEndian(value); }
 int WriteInt(int16_t value) { return WriteWord(static_cast<uint16_t>(value)); }
-int WriteLong(uint32_t value) { return WriteLittleEndian<4>(value); }
+int WriteLong(uint32_t value) { return WriteLittleEndian(value); }
 int WriteDouble(double value) {
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  return WriteLittleEndian<8>(bits);
+  return WriteLittleEndian(bits);
 }
 int WriteLocation(const Location& point) { return WriteDouble(point.GetX()) && WriteDouble(point.GetY()); }
 
-int ReadWord(uint16_t* value) {
-  uint64_t v;
-  if (!ReadLittleEndian<2>(&v)) return 0;
-  *value = static_cast<uint16_t>(v);
-  return 1;
-}
+int ReadWord(uint16_t* value) { return ReadLittleEndian(value); }
 int ReadInt(int16_t* value) {
   uint16_t v;
   if (!ReadWord(&v)) return 0;
   *value = static_cast<int16_t>(v);
   return 1;
 }
-int ReadLong(uint32_t* value) {
-  uint64_t v;
-  if (!ReadLittleEndian<4>(&v)) return 0;
-  *value = static_cast<uint32_t>(v);
-  return 1;
-}
+int ReadLong(uint32_t* value) { return ReadLittleEndian(value); }
 int ReadDouble(double* value) {
   uint64_t bits;
-  if (!ReadLittleEndian<8>(&bits)) return 0;
+  if (!ReadLittleEndian(&bits)) return 0;
   std::memcpy(value, &bits, sizeof bits);
   return 1;
 }
@@ -300,10 +303,11 @@ class ReadPass {
   Drawing* drawing_;
 };
 
-// The check before an open: each record is read into an object of its own
-// that is dropped again, and the store room the read would take is
-// counted, for a store like the one set up now (the next drawing's store
-// is set up with the same numbers) and for the largest.
+// The check before an open: each record is read into an object outside the
+// store, one of each kind made at its first record and read into again by
+// the others (a read sets every field), and the store room the read would
+// take is counted, for a store like the one set up now (the next drawing's
+// store is set up with the same numbers) and for the largest.
 class CheckPass {
  public:
   CheckPass() : plans_{StorePlan(StoreBlockSize()), StorePlan(StoreMaxBlockSize)} {}
@@ -311,8 +315,9 @@ class CheckPass {
   template <class Kind, class... Args>
   int Record(bool entry, Args... args) {
     if (!(entry ? table_ : figure_)) return 0;
-    Kind record(args...);
-    if (!record.Read()) return 0;
+    std::optional<Kind>& record = std::get<std::optional<Kind>>(records_);
+    if (!record) record.emplace(args...);
+    if (!record->Read()) return 0;
     Take(sizeof(Kind));
     Take(sizeof(Node));
     return 1;
@@ -351,6 +356,9 @@ class CheckPass {
 
   StorePlan plans_[2];
   bool figure_ = false, table_ = false, main_ = false, font_ = false;
+  std::tuple<std::optional<LineElem>, std::optional<ArcElem>, std::optional<CircleElem>, std::optional<PointElem>,
+             std::optional<TextElem>, std::optional<LineTable>, std::optional<FontTable>>
+      records_;
 };
 
 void TellTooBig(HWND window, const char* path, const CheckPass& pass) {

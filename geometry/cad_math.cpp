@@ -1,5 +1,6 @@
 #include "geometry/cad_math.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -203,8 +204,15 @@ int Equal(double a, double b) {
 }
 
 void Rotate(double cx, double cy, double angle, double* x, double* y) {
-  double c = std::cos(angle);
-  double s = std::sin(angle);
+  // Runs of points turn by one angle (a selection, a text's corners): its
+  // cosine and sine are kept for the next point, for the same bits only.
+  static uint64_t keptAngle = std::bit_cast<uint64_t>(0.0);
+  static double c = 1.0, s = 0.0;
+  if (std::bit_cast<uint64_t>(angle) != keptAngle) {
+    keptAngle = std::bit_cast<uint64_t>(angle);
+    c = std::cos(angle);
+    s = std::sin(angle);
+  }
   double dx = *x - cx;
   double dy = *y - cy;
   *x = cx + (dx * c - dy * s);

@@ -481,8 +481,30 @@ int Drawing::DelEdit() {
 
 int Drawing::UndoAvail() const { return CurrEdit ? 1 : 0; }
 
+namespace {
+
+// Whether the store surely has room for bytes taken in pieces of at most
+// largest bytes: every block that such a run fills wastes less than one
+// piece, so the run opens at most bytes / (block size - largest) + 1 blocks.
+bool SurelyRoom(const StorePlan& plan, uint64_t bytes, unsigned int largest) {
+  const unsigned int size = plan.BlockSize();
+  return largest < size && plan.Blocks() + bytes / (size - largest) + 1 <= StoreBlockLimit();
+}
+
+}  // namespace
+
+// A store with room to spare answers at once; one near full is followed
+// request by request.
 int Drawing::RoomForUndo(int32_t records, const std::vector<unsigned int>& added) {
   StorePlan plan = PlanFromStore();
+  constexpr uint64_t kRecord = sizeof(EditElem) + sizeof(Node);
+  uint64_t bytes = sizeof(Group) + static_cast<uint64_t>(std::max(records, 0)) * kRecord;
+  unsigned int largest = static_cast<unsigned int>(std::max({sizeof(Group), sizeof(EditElem), sizeof(Node)}));
+  for (unsigned int size : added) {
+    bytes += size + sizeof(Node) + kRecord;
+    largest = std::max(largest, size);
+  }
+  if (SurelyRoom(plan, bytes, largest)) return 1;
   bool room = plan.Take(sizeof(Group));
   for (size_t i = 0; room && i < added.size(); ++i)
     room = plan.Take(added[i]) && plan.Take(sizeof(Node)) && plan.Take(sizeof(EditElem)) && plan.Take(sizeof(Node));
@@ -509,7 +531,7 @@ template <typename Stored, typename Field>
 int Change(Drawing* drawing, DwgElement* element, int code, Field& field, Field value) {
   if (field == value) return 0;
   Record(drawing, element, code, static_cast<Stored>(field));
-  element->Erase(drawing);
+  EraseElement(drawing, element);
   field = value;
   return 1;
 }
@@ -942,7 +964,7 @@ bool EditSelection(Drawing* drawing, EditKind kind, Edit edit) {
 template <typename Transform>
 void TransformSelection(Drawing* drawing, EditKind kind, Transform transform) {
   EditSelection(drawing, kind, [&](DwgElement* element) {
-    element->Erase(drawing);
+    EraseElement(drawing, element);
     transform(element);
     DrawElement(drawing, element);
   });
@@ -974,12 +996,11 @@ int Drawing::SelectElement(Location* c1, Location* c2) {
   return 1;
 }
 
+// The elements are drawn again, in their own colours.
 void Drawing::ClearSelection() {
   if (!Selection) return;
-  for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
-    e->ClearSelect();
-    DrawElement(this, static_cast<DwgElement*>(e));
-  }
+  for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) e->ClearSelect();
+  DrawSelected(this);
   Selection->Reset();
   delete Selection;
   Selection = nullptr;
@@ -997,7 +1018,7 @@ int32_t Drawing::SelectionSize() {
 void Drawing::EraseSelection() {
   if (!Selection) return;
   for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
-    static_cast<DwgElement*>(e)->Erase(this);
+    EraseElement(this, static_cast<DwgElement*>(e));
   }
 }
 
@@ -1005,7 +1026,7 @@ void Drawing::DeleteSelection() {
   const bool deleted = EditSelection(this, EditKind::OneField, [this](DwgElement* element) {
     element->ClearSelect();
     EditElem* record = element->Delete();
-    element->Erase(this);
+    EraseElement(this, element);
     KeepRecord(this, record);
   });
   if (deleted) ClearSelection();
@@ -1120,7 +1141,7 @@ void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
   DwgElement* previous = nullptr;
   for (EditElem* record : records) {
     auto* element = static_cast<DwgElement*>(record->GetElementChanged());
-    if (element != previous) element->Erase(drawing);
+    if (element != previous) EraseElement(drawing, element);
     const bool selected = element->GetSelect() != 0;
     element->SetParm(record);
     if (reverse) {

@@ -11,6 +11,9 @@
 // beyond naming the file.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
 #include "platform/types.h"
 
 using HFILE = int;
@@ -23,10 +26,40 @@ HFILE FileOpen(const char* path);
 // when the old file cannot be written or its folder takes no new file.
 HFILE FileCreate(const char* path);
 
+// Where the next bytes of the file read (or written) last are taken from
+// (or go) in its buffer, and where that room ends: a read or write of a
+// field, a few bytes, that fits there is a copy in place rather than a
+// call. Only the implementation opens and closes the rooms; FileReadThrough
+// and FileWriteThrough do everything else FileRead and FileWrite do.
+struct FileRoom {
+  HFILE file = HFILE_ERROR;
+  unsigned char* next = nullptr;
+  unsigned char* end = nullptr;
+};
+extern FileRoom FileReadRoom;
+extern FileRoom FileWriteRoom;
+
+UINT FileReadThrough(HFILE file, void* buffer, UINT count);
+UINT FileWriteThrough(HFILE file, const void* buffer, UINT count);
+
 // Both return the number of bytes transferred; fewer than count means end
 // of file (read) or an error.
-UINT FileRead(HFILE file, void* buffer, UINT count);
-UINT FileWrite(HFILE file, const void* buffer, UINT count);
+inline UINT FileRead(HFILE file, void* buffer, UINT count) {
+  FileRoom& room = FileReadRoom;
+  if (file != room.file || count >= static_cast<size_t>(room.end - room.next))
+    return FileReadThrough(file, buffer, count);
+  std::memcpy(buffer, room.next, count);
+  room.next += count;
+  return count;
+}
+inline UINT FileWrite(HFILE file, const void* buffer, UINT count) {
+  FileRoom& room = FileWriteRoom;
+  if (file != room.file || count >= static_cast<size_t>(room.end - room.next))
+    return FileWriteThrough(file, buffer, count);
+  std::memcpy(room.next, buffer, count);
+  room.next += count;
+  return count;
+}
 
 // Puts a replacement in place: flushes it to the disk, gives it the old
 // file's permissions and renames it over the old name. Closes the handle in

@@ -126,3 +126,6 @@ void SetGlobalMemoryLimit(uint64_t limit);
 // nothing, and every write after it on that file fails too. 0 turns the
 // failure off.
 void FileFailNthWrite(int n);
+// While fails is set, every commit finds that its data did not reach the
+// disk, as after an error of the device.
+void FileFailSync(bool fails);

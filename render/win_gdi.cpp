@@ -18,6 +18,7 @@
 HDC hDrawDC = 0;
 const COLORREF BkColor = 0x00FFFFFF;
 bool CullOutsideSurface = true;
+bool RepaintWholeAfterLargeErases = true;
 
 namespace {
 // A pass of Zoom Extents that only measures what a redraw would draw.
@@ -446,11 +447,43 @@ namespace {
 // What element erases have wiped since the window was last repainted: each
 // erased element's box, widened by its pen's reach. Past a few dozen boxes
 // they are kept as one, so that the repaint stays one walk of the figure.
+// When that one, with what was drawn since the erases began, holds most of
+// what the window shows, the edit is of most of the view: the erased area
+// becomes everything, and the window is repainted whole (kEverything alone
+// in ErasedBoxes).
 constexpr std::size_t kMaxErasedBoxes = 64;
 std::vector<WorldBox> ErasedBoxes;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr WorldBox kEverything{-kInfinity, -kInfinity, kInfinity, kInfinity};
+constexpr WorldBox kNothing{kInfinity, kInfinity, -kInfinity, -kInfinity};
+WorldBox DrawnSinceErased = kNothing;
+// The DC whose erases made the erased area everything.
+HDC ErasedWholeOn = 0;
 // Set while RepaintErased draws the figure again: only elements that touch
 // an erased box are drawn.
 bool RepaintingErased = false;
+
+bool ErasedEverything() {
+  if (ErasedBoxes.size() != 1) return false;
+  const WorldBox& b = ErasedBoxes[0];
+  return b.xmin == -kInfinity && b.ymin == -kInfinity && b.xmax == kInfinity && b.ymax == kInfinity;
+}
+
+// Whether the window is to be repainted whole from the drawing: until then
+// what an element erase or draw on its DC would rasterise is painted over
+// by that repaint, and is skipped.
+bool WholeRepaintPending() { return hDrawDC && hDrawDC == ErasedWholeOn && ErasedEverything(); }
+
+// Whether the box holds three quarters of the width and the height of the
+// part of the view that the drawing's extents reach.
+bool HoldsMostOfView(const WorldBox& box) {
+  auto most = [](double low, double high, double from, double to) {
+    const double overlap = std::min(high, to) - std::max(low, from);
+    return overlap >= 0.0 && overlap >= 0.75 * (to - from);
+  };
+  return most(box.xmin, box.xmax, std::max(WinXMin, ExtXMin), std::min(WinXMax, ExtXMax)) &&
+         most(box.ymin, box.ymax, std::max(WinYMin, ExtYMin), std::min(WinYMax, ExtYMax));
+}
 
 // The box widened by reach (world units) and two pixels of rounding.
 WorldBox Widened(const WorldBox& box, double reach) {
@@ -464,16 +497,25 @@ bool Overlap(const WorldBox& a, const WorldBox& b) {
   return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
 }
 
+WorldBox Union(const WorldBox& a, const WorldBox& b) {
+  return {std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax), std::max(a.ymax, b.ymax)};
+}
+
+void NoteDrawn(const WorldBox& box) {
+  if (!ErasedBoxes.empty() && !RepaintingErased) DrawnSinceErased = Union(DrawnSinceErased, box);
+}
+
 void NoteErased(const WorldBox& box) {
+  if (ErasedBoxes.empty()) DrawnSinceErased = kNothing;
   if (ErasedBoxes.size() == kMaxErasedBoxes) {
     WorldBox all = box;
-    for (const WorldBox& b : ErasedBoxes)
-      all = {std::min(all.xmin, b.xmin), std::min(all.ymin, b.ymin), std::max(all.xmax, b.xmax),
-             std::max(all.ymax, b.ymax)};
-    ErasedBoxes.assign(1, all);
+    for (const WorldBox& b : ErasedBoxes) all = Union(all, b);
+    const bool whole = RepaintWholeAfterLargeErases && HoldsMostOfView(Union(all, DrawnSinceErased));
+    ErasedBoxes.assign(1, whole ? kEverything : all);
+    if (whole) ErasedWholeOn = hDrawDC;
     return;
   }
-  ErasedBoxes.push_back(box);
+  if (!ErasedEverything()) ErasedBoxes.push_back(box);
 }
 
 // Margin around an element's reach, in logical units, for rounding to
@@ -525,10 +567,11 @@ bool Paints(bool erasing, const WorldBox& box, double reach) {
     if (std::none_of(ErasedBoxes.begin(), ErasedBoxes.end(), [&](const WorldBox& b) { return Overlap(b, reached); }))
       return false;
   }
+  NoteDrawn(box);
   if (view_index::Recording) view_index::Note({box.xmin, box.ymin, box.xmax, box.ymax}, reach);
   UpdateExtents(box.xmin, box.ymin);
   UpdateExtents(box.xmax, box.ymax);
-  return MayShow(box, reach);
+  return !WholeRepaintPending() && MayShow(box, reach);
 }
 
 }  // namespace
@@ -715,13 +758,32 @@ void DeleteSelection(HWND window, Drawing* dwg) {
   dwg->DeleteSelection();
 }
 
+// While the window waits to be repainted whole, a draw only widens the
+// extents, on the DC hDrawDC already holds.
 void DrawElement(Drawing* dwg, DwgElement* element) {
+  if (WholeRepaintPending()) {
+    element->Draw(dwg);
+    return;
+  }
   WindowDrawDC dc(hMainWnd);
   element->Draw(dwg);
 }
 
+void DrawSelected(Drawing* dwg) { ShowSelection(hMainWnd, dwg); }
+
+void EraseElement(Drawing* dwg, DwgElement* element) {
+  if (!WholeRepaintPending()) element->Erase(dwg);
+}
+
+// A whole repaint is the window's own: its paint clears it, draws the
+// drawing and tells the running command that its figure is gone.
 int RepaintErased(HWND window, Drawing* dwg) {
   if (ErasedBoxes.empty()) return 0;
+  if (ErasedEverything()) {
+    ErasedBoxes.clear();
+    if (IsWindow(window)) InvalidateRect(window, nullptr, FALSE);
+    return 1;
+  }
   if (dwg && IsWindow(window)) {
     const HDC drawingOn = hDrawDC;  // a plot's printer DC stays in place
     {

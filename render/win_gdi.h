@@ -18,6 +18,11 @@ extern HDC hDrawDC;
 // skips its rasterising; it widens the extents all the same. Tests turn
 // this off to compare.
 extern bool CullOutsideSurface;
+// Erases of most of what the window shows leave it to be repainted whole at
+// the next quiet moment, and the erases and draws before that skip their
+// rasterising. Tests turn this off to compare with erasing and drawing each
+// element in turn.
+extern bool RepaintWholeAfterLargeErases;
 
 // The view: the world box shown, world units per logical unit, and the size
 // of the drawing surface in logical units.
@@ -54,13 +59,19 @@ void ShowSelection(HWND window, Drawing* drawing);
 void EraseSelection(HWND window, Drawing* drawing);
 void DeleteSelection(HWND window, Drawing* drawing);
 void DrawElement(Drawing* drawing, DwgElement* element);
+// Draws the selection's elements on the main window, as DrawElement draws
+// each, in one walk that shares their pens.
+void DrawSelected(Drawing* drawing);
+// Erases the element through hDrawDC; nothing when the window is to be
+// repainted whole anyway.
+void EraseElement(Drawing* drawing, DwgElement* element);
 // Draws the figure into hDrawDC, as Drawing::DrawFigure does; elements with
 // the same pen share one, which the DC gives back at the end.
 void DrawFigureOn(Drawing* drawing, const char* name);
 // Erasing paints the element's pixels white, and with them the pixels of
 // whatever it crossed. Draws again, from the figure "MAIN", every element
-// that touches what was erased since the window was last repainted; 1 when
-// anything had been erased, else 0.
+// that touches what was erased since the window was last repainted, or has
+// the whole window repainted; 1 when anything had been erased, else 0.
 int RepaintErased(HWND window, Drawing* drawing);
 
 // Drawing primitives on world geometry. Geometry that leaves the logical

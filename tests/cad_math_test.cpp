@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "model/drawing.h"
 
@@ -261,6 +263,27 @@ TEST(Rotate, CounterClockwiseAboutACentre) {
   Rotate(5, 5, 1.234, &x, &y);  // the centre stays exactly where it is
   EXPECT_EQ(x, 5.0);
   EXPECT_EQ(y, 5.0);
+}
+
+// A run of points turned by one angle, then by others, by a zero of either
+// sign and by NaN: each comes out bit for bit as the angle's own cosine and
+// sine give it.
+TEST(Rotate, EachPointAsItsAngleGivesIt) {
+  const double nan = std::nan("");
+  const double angles[] = {0.0, 0.7, 0.7, 0.7, -2.5, 0.7, -0.0, -0.0, 0.0, nan, nan, 1e300, 0.7};
+  double x0 = -3.25, y0 = 1e-3;
+  for (double angle : angles) {
+    volatile double fresh = angle;  // the reference's trigonometry is done now, not folded
+    const double c = std::cos(fresh), s = std::sin(fresh);
+    const double dx = x0 - 1.5, dy = y0 - -0.0;
+    const double wantX = 1.5 + (dx * c - dy * s), wantY = -0.0 + (dx * s + dy * c);
+    double x = x0, y = y0;
+    Rotate(1.5, -0.0, angle, &x, &y);
+    EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(wantX)) << angle;
+    EXPECT_EQ(std::bit_cast<uint64_t>(y), std::bit_cast<uint64_t>(wantY)) << angle;
+    x0 = x == x ? -x * 0.5 : -3.25;
+    y0 = y == y ? y + 1.0 : 1e-3;
+  }
 }
 
 }  // namespace

@@ -159,6 +159,7 @@ class DwgFileTest : public ::testing::Test {
   }
   void TearDown() override {
     FileFailNthWrite(0);
+    FileFailSync(false);
     delete drawing_;
     delete read_;
     FreeMem();
@@ -254,6 +255,49 @@ TEST_F(DwgFileTest, EachElementWritesItsRecord) {
   EXPECT_EQ(cases[0].record.size(), 50u);
   EXPECT_EQ(cases[4].record.size(), 58u);
   EXPECT_EQ(cases[5].record.size(), 55u);
+}
+
+// Enough records of every kind that the file's buffer fills and empties
+// several times, each record of other fields: the bytes are the records laid
+// out by hand, whether the fields go into the buffer in place or each
+// through a call of its own (as while writes are counted to make one fail).
+TEST_F(DwgFileTest, LargeDrawingIsItsRecordsWrittenInPlaceOrCallByCall) {
+  delete drawing_;
+  FreeMem();
+  ASSERT_EQ(InitMem(60000, 200), 1);
+  drawing_ = NewDrawing();
+  std::string records;
+  for (int i = 0; i < 9000; ++i) {
+    const double x = i * 0.5, y = -i * 0.25;
+    const COLORREF color = RGB(i % 251, i % 13, i % 7);
+    const std::string text(static_cast<size_t>(i % (String::MaxLength + 1)), static_cast<char>('a' + i % 26));
+    Append(new LineElem(TypeLine, i % 5, color, x, y, i % 4, 0.5, x + 1, y - 2));
+    Append(new ArcElem(TypeArc, 0, color, x, y, 1, 0.25, 0.5, 1.5, 1 + i));
+    Append(new CircleElem(TypeCircle, 0, color, x, y, 2, 0, 3 + i));
+    Append(new PointElem(TypePoint, 0, color, x, y, i % 3, 0.125));
+    Append(new TextElem(TypeText, 0, color, x, y, 1, 0.25, 0.5, 0.75, 6 | 24, text.c_str()));
+    records += Bytes().Raw(CommonPart(1, i % 5, color, x, y)).Int(i % 4).Double(0.5).Double(x + 1).Double(y - 2).str();
+    records +=
+        Bytes().Raw(CommonPart(2, 0, color, x, y)).Int(1).Double(0.25).Double(0.5).Double(1.5).Double(1 + i).str();
+    records += Bytes().Raw(CommonPart(6, 0, color, x, y)).Int(2).Double(0).Double(3 + i).str();
+    records += Bytes().Raw(CommonPart(7, 0, color, x, y)).Int(i % 3).Double(0.125).str();
+    records += Bytes()
+                   .Raw(CommonPart(8, 0, color, x, y))
+                   .Int(1)
+                   .Double(0.25)
+                   .Double(0.5)
+                   .Double(0.75)
+                   .Int(6 | 24)
+                   .Int(static_cast<int>(text.size() + 1))
+                   .Raw(text + '\0')
+                   .str();
+  }
+  const std::string expected = Header(100) + FigureMain() + records + TableFont();
+  ASSERT_GT(expected.size(), 2u << 20);
+
+  EXPECT_TRUE(Written() == expected) << "in place";
+  FileFailNthWrite(std::numeric_limits<int>::max());
+  EXPECT_TRUE(Written() == expected) << "call by call";
 }
 
 TEST_F(DwgFileTest, EmptyElementsAndDeletedOnesAreLeftOut) {
@@ -413,6 +457,31 @@ TEST_F(DwgFileTest, FileEndingAfterACompleteRecordReads) {
     EXPECT_EQ(ReadBytes(file.substr(0, end) + Hex("01")), 1) << "a single byte is no type code";
   }
   EXPECT_TRUE(Messages().empty());
+}
+
+// The check reads each record into the object it read the records of that
+// kind before into: of every file it still says what the read says.
+TEST_F(DwgFileTest, CheckSaysWhatTheReadSaysAfterRecordsOfTheSameKind) {
+  const std::string text = TextRecord(std::string("abc") + '\0', 4);
+  struct Case {
+    const char* what;
+    std::string records;
+    int reads;
+  };
+  const Case cases[] = {
+      {"whole records", text + LineRecord() + text + LineRecord(), 1},
+      {"no text after a text", text + TextRecord("", 0), 1},
+      {"a text without its terminator after whole ones", text + text + TextRecord("abcd", 4), 0},
+      {"a text of negative length after a whole one", text + TextRecord("", -1), 0},
+      {"a line cut short after whole ones", LineRecord() + LineRecord() + LineRecord().substr(0, 30), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Header(100) + FigureMain() + c.records;
+    Put(path_, file);
+    EXPECT_EQ(DwgCheck(0, path_.c_str()), c.reads);
+    EXPECT_EQ(ReadBytes(file), c.reads);
+  }
 }
 
 TEST_F(DwgFileTest, TextWithoutCharactersReadsAsNoTextAndTheTerminatorAloneAsAnEmptyOne) {
@@ -604,6 +673,23 @@ TEST_F(DwgFileTest, SaveFailingAtAnyWriteKeepsTheOldFile) {
   EXPECT_EQ(saved.size(), 120u + 50u + 59u + 54u);
   EXPECT_EQ(Entries(), std::vector<std::string>{"TEST.DWG"});
   EXPECT_EQ(Written(), saved) << "the drawing is whole after the failures";
+}
+
+// The data of the save does not reach the disk: the old file stays, nothing
+// else is left, and the next save that syncs replaces it.
+TEST_F(DwgFileTest, SaveWhoseDataDoesNotReachTheDiskKeepsTheOldFile) {
+  ASSERT_EQ(drawing_->AddLine(0, 0, 0, 0, 0, 0, 10, 0), 1);
+  const std::string old = "the drawing saved before";
+  Put(path_, old);
+  FileFailSync(true);
+  const int written = DwgWrite(0, path_.c_str(), drawing_);
+  FileFailSync(false);
+
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(Get(path_), old);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"TEST.DWG"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot write file " + path_ + " to disk"});
+  EXPECT_EQ(Written().size(), 120u + 50u);
 }
 
 // A real short write: the process may not make files as large as the

@@ -803,6 +803,54 @@ TEST_F(Edits, EditOfTheSelectionIsRecordedWholeOrNotMadeAtAll) {
   }
 }
 
+// Whether the store has room for a step of that many records and added
+// elements, each request followed in turn.
+bool RoomRequestByRequest(int32_t records, const std::vector<unsigned int>& added) {
+  StorePlan plan = PlanFromStore();
+  bool room = plan.Take(sizeof(Group));
+  for (unsigned int size : added)
+    room = room && plan.Take(size) && plan.Take(sizeof(Node)) && plan.Take(sizeof(EditElem)) && plan.Take(sizeof(Node));
+  for (int32_t i = 0; room && i < records; ++i) room = plan.Take(sizeof(EditElem)) && plan.Take(sizeof(Node));
+  return room && plan.Blocks() <= StoreBlockLimit();
+}
+
+// In stores filled step by step to the end, RoomForUndo answers as each
+// request followed in turn does: for the most records that fit, one more,
+// one fewer, none, and far more.
+TEST_F(Edits, RoomForUndoAnswersAsEachRequestInTurn) {
+  struct Store {
+    unsigned int blockSize, blocks;
+  };
+  for (const Store store : {Store{1025, 3}, Store{4096, 5}, Store{64511, 3}}) {
+    delete drawing_;
+    drawing_ = nullptr;
+    ASSERT_EQ(InitMem(store.blockSize, store.blocks), 1);
+    for (int fill = 0;; ++fill) {
+      for (const std::vector<unsigned int>& added : {std::vector<unsigned int>{}, std::vector<unsigned int>{300, 90}}) {
+        SCOPED_TRACE(std::to_string(store.blockSize) + " after " + std::to_string(fill) + " fills, added " +
+                     std::to_string(added.size()));
+        int32_t low = 0, high = 1 << 17;  // the most records that fit: low, if any
+        while (low < high) {
+          const int32_t middle = low + (high - low + 1) / 2;
+          if (RoomRequestByRequest(middle, added)) {
+            low = middle;
+          } else {
+            high = middle - 1;
+          }
+        }
+        for (int32_t records : {0, low - 1, low, low + 1, 1 << 17}) {
+          if (records < 0) continue;
+          Drawing probe;
+          EXPECT_EQ(probe.RoomForUndo(records, added), RoomRequestByRequest(records, added) ? 1 : 0) << records;
+        }
+      }
+      test_support::UnansweredDialogs().clear();
+      if (!GetMem(store.blockSize / 3 + 1)) break;
+    }
+    test_support::UnansweredDialogs().clear();
+  }
+}
+
 TEST_F(Edits, AnAddWhoseRecordCannotBeMadeLeavesNoEmptyStep) {
   // Room for the element and its node and for one group, not for the record.
   delete drawing_;

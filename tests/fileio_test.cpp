@@ -29,7 +29,10 @@ class FileIoTest : public ::testing::Test {
     ASSERT_FALSE(folder_.Path().empty());
     dir_ = folder_.Path();
   }
-  void TearDown() override { FileFailNthWrite(0); }
+  void TearDown() override {
+    FileFailNthWrite(0);
+    FileFailSync(false);
+  }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -98,19 +101,22 @@ TEST_F(FileIoTest, SavingThroughASymbolicLinkWritesItsTarget) {
 TEST_F(FileIoTest, AbandonedOrFailedReplacementLeavesTheOldFileAndNoDebris) {
   struct Case {
     const char* what;
-    int failAt;   // 0: every write succeeds
-    bool commit;  // false: closed without a commit
+    int failAt;      // 0: every write succeeds
+    bool commit;     // false: closed without a commit
+    bool syncFails;  // the data does not reach the disk
   };
   const Case cases[] = {
-      {"closed without commit", 0, false},
-      {"first write fails", 1, true},
-      {"third write fails, later writes too", 3, true},
+      {"closed without commit", 0, false, false},
+      {"first write fails", 1, true, false},
+      {"third write fails, later writes too", 3, true, false},
+      {"the data does not reach the disk", 0, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = Path("KEEP.DWG");
     Put(path, "precious drawing");
     FileFailNthWrite(c.failAt);
+    FileFailSync(c.syncFails);
     HFILE f = FileCreate(path.c_str());
     ASSERT_NE(f, HFILE_ERROR);
     int ok = 1;
@@ -120,13 +126,14 @@ TEST_F(FileIoTest, AbandonedOrFailedReplacementLeavesTheOldFileAndNoDebris) {
       ok &= wrote;
     }
     if (c.commit) {
-      EXPECT_EQ(FileCommit(f), ok);
+      EXPECT_EQ(FileCommit(f), ok && !c.syncFails);
     } else {
       FileClose(f);
     }
     EXPECT_EQ(Get(path), "precious drawing");
     EXPECT_EQ(Entries(), std::vector<std::string>{"KEEP.DWG"});
     FileFailNthWrite(0);
+    FileFailSync(false);
   }
 }
 
@@ -215,7 +222,7 @@ TEST_F(FileIoTest, ReadsWholeCountsAndShortAtTheEnd) {
 // at every offset: the file holds them in order, and reads of other sizes
 // take them back whole.
 TEST_F(FileIoTest, BufferedWritesAndReadsKeepEveryByteInOrder) {
-  const UINT sizes[] = {2, 8, 4, 1, 7, 30, 65535, 2, 65536, 8, 70000, 3, 200000, 5};
+  const UINT sizes[] = {2, 8, 4, 1, 7, 30, 65535, 2, 65536, 8, 70000, 3, 200000, 5, 1048575, 1, 1048576, 6, 1100000, 2};
   std::string bytes;
   HFILE f = FileCreate(Path("mixed").c_str());
   ASSERT_NE(f, HFILE_ERROR);
@@ -233,8 +240,8 @@ TEST_F(FileIoTest, BufferedWritesAndReadsKeepEveryByteInOrder) {
   f = FileOpen(Path("mixed").c_str());
   ASSERT_NE(f, HFILE_ERROR);
   std::string back;
-  const UINT reads[] = {8, 2, 100000, 4, 1, 65536, 3};
-  std::vector<char> chunk(100000);
+  const UINT reads[] = {8, 2, 100000, 4, 1, 65536, 3, 1048576, 2, 1100000};
+  std::vector<char> chunk(1100000);
   for (size_t i = 0; back.size() < bytes.size(); ++i) {
     const UINT want = reads[i % std::size(reads)];
     const UINT n = FileRead(f, chunk.data(), want);
@@ -243,6 +250,49 @@ TEST_F(FileIoTest, BufferedWritesAndReadsKeepEveryByteInOrder) {
   }
   FileClose(f);
   EXPECT_TRUE(back == bytes);
+}
+
+// A file read and another written field by field at the same time, as a
+// copy does: each keeps its own place in its own buffer.
+TEST_F(FileIoTest, AFileReadAndAFileWrittenTogetherKeepTheirPlaces) {
+  std::string bytes(3000000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + i / 977);
+  Put(Path("from"), bytes);
+  HFILE in = FileOpen(Path("from").c_str());
+  HFILE out = FileCreate(Path("to").c_str());
+  ASSERT_NE(in, HFILE_ERROR);
+  ASSERT_NE(out, HFILE_ERROR);
+  const UINT fields[] = {2, 8, 4, 7};
+  char field[8];
+  for (size_t i = 0, done = 0; done < bytes.size(); ++i) {
+    const UINT want = static_cast<UINT>(std::min<size_t>(fields[i % std::size(fields)], bytes.size() - done));
+    ASSERT_EQ(FileRead(in, field, want), want);
+    ASSERT_EQ(FileWrite(out, field, want), want);
+    done += want;
+  }
+  EXPECT_EQ(FileRead(in, field, 1), 0u);
+  FileClose(in);
+  ASSERT_EQ(FileCommit(out), 1);
+  EXPECT_TRUE(Get(Path("to")) == bytes);
+}
+
+// A failure set up while a file is being written counts from the next
+// write on, however the writes before it went.
+TEST_F(FileIoTest, FailureSetUpPartWayFailsTheWriteItNames) {
+  const std::string path = Path("KEEP.DWG");
+  Put(path, "precious drawing");
+  HFILE f = FileCreate(path.c_str());
+  ASSERT_NE(f, HFILE_ERROR);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(WriteString(f, "before"));
+  FileFailNthWrite(3);
+  EXPECT_TRUE(WriteString(f, "one"));
+  EXPECT_TRUE(WriteString(f, "two"));
+  EXPECT_FALSE(WriteString(f, "three"));
+  FileFailNthWrite(0);
+  EXPECT_FALSE(WriteString(f, "after")) << "a file that failed a write takes no more";
+  EXPECT_EQ(FileCommit(f), 0);
+  EXPECT_EQ(Get(path), "precious drawing");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"KEEP.DWG"});
 }
 
 }  // namespace

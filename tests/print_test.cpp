@@ -542,6 +542,43 @@ TEST_F(Plot, ARepaintAskedForDuringThePlotWaitsForItsEnd) {
   EXPECT_EQ(testing_hook::SurfacePixel(Main(), p.x, p.y), RGB(0, 0, 0));
 }
 
+// A move of every element leaves the window to be repainted whole, and the
+// erases and draws before that repaint skip the window: a plot meanwhile
+// still draws each element on its page, where it now is.
+TEST_F(Plot, APlotWhileTheWindowWaitsForAWholeRepaintDrawsEveryElement) {
+  SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+  ExtXMin = ExtYMin = 1e99;  // the extents of these lines alone
+  ExtXMax = ExtYMax = -1e99;
+  // A hundred lines 3 units apart, from x = 20 to 120, in an order that
+  // spreads the first few dozen over all of them; the last at y = 199.
+  auto lineY = [](int i) { return 10.0 + 3.0 * (i * 37 % 100); };
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(drawing->AddLine(0, 0, 20.0, lineY(i), 0, 0.0, 120.0, lineY(i)), 1);
+  Pump();
+  auto shownAt = [](double x, double y) {
+    const POINT p = fixtures::WorldToClient(x, y);
+    return testing_hook::SurfacePixel(hMainWnd, p.x, p.y) != RGB(255, 255, 255);
+  };
+  ASSERT_TRUE(shownAt(70.0, lineY(99)));
+  Location c1(0.0, 0.0), c2(400.0, 320.0);
+  ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+  drawing->MoveSelection(200.0, 0.0);
+  drawing->ClearSelection();  // black on the page
+  EXPECT_TRUE(shownAt(70.0, lineY(99))) << "the window still shows the last line where it was";
+  ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  constexpr int Dpi = 200;
+  const Gray page = Rasterize(pdf_, Dpi);
+  auto bands = [&page](int x) {
+    int count = 0;
+    for (int y = 0; y < page.height; ++y) count += page.Dark(x, y) && (y == 0 || !page.Dark(x, y - 1));
+    return count;
+  };
+  EXPECT_EQ(bands(PageX(270.0, Dpi)), 100);
+  EXPECT_EQ(bands(PageX(70.0, Dpi)), 0);
+  Pump();
+  EXPECT_FALSE(shownAt(70.0, lineY(99)));
+  EXPECT_TRUE(shownAt(270.0, lineY(99)));
+}
+
 // A window of the test's own that clicks Cancel in the cancel dialog when
 // its message comes: posted before the plot, it comes with the first turn
 // of the abort procedure, once the page is well under way.

@@ -92,11 +92,118 @@ TEST_F(Screen, UndoOfADeleteShowsTheDrawingAgain) {
   const std::vector<COLORREF> before = Pixels();
   SelectAll();
   DeleteSelection(hMainWnd, drawing);
+  test_support::PumpProgram();
   EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
   EXPECT_FALSE(Pixels() == before);
   ASSERT_EQ(drawing->Undo(), 1);
+  test_support::PumpProgram();
   EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
   EXPECT_TRUE(Pixels() == before);
+}
+
+int Differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+  int count = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i] != b[i];
+  return count;
+}
+
+// The pixels that differ and lie off the client area's edges: a redraw
+// frames the view in the DC's pen, which the repaint of erased boxes does
+// not draw again where an erase took it.
+int DifferingInside(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+  RECT client;
+  GetClientRect(hMainWnd, &client);
+  int count = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const int x = static_cast<int>(i % client.right), y = static_cast<int>(i / client.right);
+    const bool edge = x == 0 || y == 0 || x == client.right - 1 || y == client.bottom - 1;
+    count += a[i] != b[i] && !edge;
+  }
+  return count;
+}
+
+// An edit of every element erases most of what the window shows: the
+// window is repainted whole at the next quiet moment, and the erases and
+// draws before it skip their rasterising. After the repaint, and after the
+// undo of the edit and its repaint, the surface is what a full redraw of
+// the drawing paints, and what erasing and drawing each element in turn
+// left; the undo shows the drawing as it was, and a redo as edited.
+TEST_F(Screen, EditsOfEveryElementEndAsAFullRedrawAndAsEachElementInTurn) {
+  struct Edit {
+    const char* name;
+    std::function<void()> run;
+    bool selectedAfterUndo;
+  };
+  const Edit edits[] = {
+      {"rotate", [] { drawing->RotateSelection(5000.0, 5000.0, 30.0); }, true},
+      {"scale", [] { drawing->ScaleSelection(5000.0, 5000.0, 0.5); }, true},
+      {"move", [] { drawing->MoveSelection(700.0, -300.0); }, true},
+      {"delete", [] { DeleteSelection(hMainWnd, drawing); }, false},
+      {"line colour, shown as the selection ends",
+       [] {
+         drawing->ChangeColor(PropLineColor, RGB(0, 0, 255));
+         drawing->ClearSelection();
+       },
+       false},
+      {"as the rotate command does",
+       [] {
+         EraseSelection(hMainWnd, drawing);
+         drawing->RotateSelection(5000.0, 4000.0, -75.0);
+         ShowSelection(hMainWnd, drawing);
+       },
+       true},
+  };
+  struct Run {
+    std::vector<COLORREF> beforeRepaint, edited, editedRedrawn, undone, undoneRedrawn, redone, redoneRedrawn;
+  };
+  auto run = [](const Edit& edit, bool whole) {
+    RepaintWholeAfterLargeErases = whole;
+    Run r;
+    edit.run();
+    r.beforeRepaint = Pixels();
+    test_support::PumpProgram();
+    r.edited = Pixels();
+    r.editedRedrawn = Redrawn();
+    EXPECT_EQ(drawing->Undo(), 1);
+    test_support::PumpProgram();
+    r.undone = Pixels();
+    r.undoneRedrawn = Redrawn();
+    EXPECT_EQ(drawing->Redo(), 1);
+    test_support::PumpProgram();
+    r.redone = Pixels();
+    r.redoneRedrawn = Redrawn();
+    EXPECT_EQ(drawing->Undo(), 1);
+    test_support::PumpProgram();
+    RepaintWholeAfterLargeErases = true;
+    return r;
+  };
+  const std::vector<COLORREF> unselected = Pixels();
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    SelectAll();
+    test_support::PumpProgram();
+    const std::vector<COLORREF> selected = Pixels();
+    const Run inTurn = run(edit, false);
+    if (!drawing->SelectionAvail()) SelectAll();
+    test_support::PumpProgram();
+    ASSERT_TRUE(Redrawn() == selected) << "the drawing is as it was";
+    const Run whole = run(edit, true);
+    EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
+    EXPECT_FALSE(whole.edited == selected);
+    EXPECT_TRUE(whole.edited == whole.editedRedrawn);
+    EXPECT_TRUE(whole.undone == whole.undoneRedrawn);
+    EXPECT_TRUE(whole.undone == (edit.selectedAfterUndo ? selected : unselected));
+    EXPECT_TRUE(whole.redone == whole.redoneRedrawn);
+    EXPECT_TRUE(whole.redone == whole.edited);
+    EXPECT_EQ(DifferingInside(whole.edited, inTurn.edited), 0);
+    EXPECT_EQ(DifferingInside(whole.undone, inTurn.undone), 0);
+    EXPECT_EQ(DifferingInside(whole.redone, inTurn.redone), 0);
+    // Before the repaint the surface still shows nearly what it did: only
+    // the first few dozen elements were erased and drawn.
+    EXPECT_LT(Differing(whole.beforeRepaint, selected) * 4, Differing(inTurn.beforeRepaint, selected));
+    drawing->ClearSelection();
+    test_support::PumpProgram();
+  }
 }
 
 // Views in which most elements lie outside, some cross the edges and wide

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/fileio.h"
@@ -14,7 +16,12 @@
 
 namespace {
 
-constexpr size_t BufferSize = 64 * 1024;
+// Large enough that the writes and reads of a big drawing are few, and
+// that the disk can start on each written part while the next one fills.
+constexpr size_t BufferSize = 1024 * 1024;
+// Reads take less at a time: what one brings stays in the processor's cache
+// until the fields are copied out of it.
+constexpr size_t ReadSize = 256 * 1024;
 constexpr int MaxLinkDepth = 40;
 constexpr size_t MaxStemName = 200;  // of the 255 bytes a name may have
 
@@ -26,24 +33,15 @@ struct OpenFile {
   std::string temporary;  // the replacement's own name until then
   // Reading: bytes start to end of the buffer are read from the file but
   // not yet taken. Writing: the first end bytes wait to be written.
-  std::unique_ptr<unsigned char[]> buffer = std::make_unique<unsigned char[]>(BufferSize);
+  std::unique_ptr<unsigned char[]> buffer = std::make_unique_for_overwrite<unsigned char[]>(BufferSize);
   size_t start = 0;
   size_t end = 0;
+  off_t flushed = 0;  // bytes written to the file so far
 };
-
-// A field of a record is a few bytes: copies of the common sizes are moves
-// of their own rather than calls.
-void CopyBytes(unsigned char* to, const unsigned char* from, size_t count) {
-  switch (count) {
-    case 2: std::memcpy(to, from, 2); break;
-    case 4: std::memcpy(to, from, 4); break;
-    case 8: std::memcpy(to, from, 8); break;
-    default: std::memcpy(to, from, count); break;
-  }
-}
 
 std::vector<std::unique_ptr<OpenFile>> files;
 int writesUntilFailure = 0;
+bool syncFails = false;
 
 OpenFile* Lookup(HFILE handle) {
   if (handle < 0 || static_cast<size_t>(handle) >= files.size()) return nullptr;
@@ -59,6 +57,28 @@ HFILE Register(std::unique_ptr<OpenFile> file) {
   }
   files.push_back(std::move(file));
   return static_cast<HFILE>(files.size() - 1);
+}
+
+// What the inline reads and writes took from or put in the rooms goes back
+// into their files' counts, and the rooms close: every call but those
+// copies starts here.
+void CloseRooms() {
+  if (OpenFile* file = Lookup(FileReadRoom.file))
+    file->start = static_cast<size_t>(FileReadRoom.next - file->buffer.get());
+  if (OpenFile* file = Lookup(FileWriteRoom.file))
+    file->end = static_cast<size_t>(FileWriteRoom.next - file->buffer.get());
+  FileReadRoom = {};
+  FileWriteRoom = {};
+}
+
+// Writes made to fail must each come through the counting below.
+void OpenRoom(HFILE handle, OpenFile* file) {
+  unsigned char* buffer = file->buffer.get();
+  if (!file->writing) {
+    FileReadRoom = {handle, buffer + file->start, buffer + file->end};
+  } else if (!file->failed && writesUntilFailure == 0) {
+    FileWriteRoom = {handle, buffer + file->end, buffer + BufferSize};
+  }
 }
 
 std::string FolderOf(const std::string& path) {
@@ -100,9 +120,21 @@ bool WriteAll(int fd, const unsigned char* data, size_t count) {
   return true;
 }
 
+// Written bytes also start on their way to the disk at once, so that the
+// sync of the commit finds little left to do.
+bool WriteOut(OpenFile* file, const unsigned char* data, size_t count) {
+  if (!WriteAll(file->fd, data, count)) {
+    file->failed = true;
+    return false;
+  }
+  sync_file_range(file->fd, file->flushed, static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE);
+  file->flushed += static_cast<off_t>(count);
+  return true;
+}
+
 bool Flush(OpenFile* file) {
   if (file->failed) return false;
-  if (!WriteAll(file->fd, file->buffer.get(), file->end)) file->failed = true;
+  WriteOut(file, file->buffer.get(), file->end);
   file->end = 0;
   return !file->failed;
 }
@@ -111,7 +143,7 @@ bool Flush(OpenFile* file) {
 // error.
 bool Refill(OpenFile* file) {
   ssize_t n;
-  do n = read(file->fd, file->buffer.get(), BufferSize);
+  do n = read(file->fd, file->buffer.get(), ReadSize);
   while (n < 0 && errno == EINTR);
   file->start = 0;
   file->end = n > 0 ? static_cast<size_t>(n) : 0;
@@ -119,6 +151,7 @@ bool Refill(OpenFile* file) {
 }
 
 void Release(HFILE handle) {
+  CloseRooms();
   OpenFile* file = Lookup(handle);
   if (file->fd >= 0) close(file->fd);
   if (file->writing) unlink(file->temporary.c_str());
@@ -150,6 +183,8 @@ int OpenUnique(const std::string& target, std::string* name) {
   return -1;
 }
 
+bool SyncData(int fd) { return !syncFails && fsync(fd) == 0; }
+
 bool SyncFolder(const std::string& folder) {
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -158,7 +193,22 @@ bool SyncFolder(const std::string& folder) {
   return ok;
 }
 
+// The file system gives back the blocks of a replaced file when the last
+// hold on it goes, which for a large drawing takes as long as a good part of
+// the save. Holding the old file over the rename and letting go on a thread
+// of its own keeps that out of the save.
+void ReleaseInBackground(int fd) {
+  try {
+    std::thread([fd] { close(fd); }).detach();
+  } catch (const std::system_error&) {
+    close(fd);
+  }
+}
+
 }  // namespace
+
+FileRoom FileReadRoom;
+FileRoom FileWriteRoom;
 
 HFILE FileOpen(const char* path) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -195,15 +245,11 @@ HFILE FileCreate(const char* path) {
   return handle;
 }
 
-UINT FileRead(HFILE handle, void* buffer, UINT count) {
+UINT FileReadThrough(HFILE handle, void* buffer, UINT count) {
+  CloseRooms();
   OpenFile* file = Lookup(handle);
   if (!file || file->writing) return 0;
   auto* out = static_cast<unsigned char*>(buffer);
-  if (count <= file->end - file->start) {  // the common case: within the buffer
-    CopyBytes(out, file->buffer.get() + file->start, count);
-    file->start += count;
-    return count;
-  }
   UINT done = 0;
   while (done < count) {
     if (file->start == file->end && !Refill(file)) break;
@@ -212,10 +258,12 @@ UINT FileRead(HFILE handle, void* buffer, UINT count) {
     file->start += take;
     done += static_cast<UINT>(take);
   }
+  OpenRoom(handle, file);
   return done;
 }
 
-UINT FileWrite(HFILE handle, const void* buffer, UINT count) {
+UINT FileWriteThrough(HFILE handle, const void* buffer, UINT count) {
+  CloseRooms();
   OpenFile* file = Lookup(handle);
   if (!file || !file->writing || file->failed) return 0;
   if (writesUntilFailure > 0 && --writesUntilFailure == 0) {
@@ -223,31 +271,30 @@ UINT FileWrite(HFILE handle, const void* buffer, UINT count) {
     return 0;
   }
   const auto* in = static_cast<const unsigned char*>(buffer);
-  if (count <= BufferSize - file->end) {  // the common case: room in the buffer
-    CopyBytes(file->buffer.get() + file->end, in, count);
+  // What waits goes to the file first when the new bytes do not fit; then
+  // they wait in turn, or go straight on when they would fill the buffer on
+  // their own.
+  if (count > BufferSize - file->end && !Flush(file)) return 0;
+  if (count <= BufferSize - file->end) {
+    std::memcpy(file->buffer.get() + file->end, in, count);
     file->end += count;
-    return count;
-  }
-  // What waits goes to the file first; then the new bytes wait in turn, or
-  // go straight on when they would fill the buffer on their own.
-  if (!Flush(file)) return 0;
-  if (count <= BufferSize) {
-    CopyBytes(file->buffer.get(), in, count);
-    file->end = count;
-  } else if (!WriteAll(file->fd, in, count)) {
-    file->failed = true;
+  } else if (!WriteOut(file, in, count)) {
     return 0;
   }
+  OpenRoom(handle, file);
   return count;
 }
 
 int FileCommit(HFILE handle) {
+  CloseRooms();
   OpenFile* file = Lookup(handle);
   if (!file || !file->writing) return 0;
-  bool ok = Flush(file) && fsync(file->fd) == 0;
+  bool ok = Flush(file) && SyncData(file->fd);
   ok = (close(file->fd) == 0) && ok;
   file->fd = -1;
+  const int old = ok ? open(file->target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
   ok = ok && rename(file->temporary.c_str(), file->target.c_str()) == 0;
+  if (old >= 0) ReleaseInBackground(old);
   if (ok) {
     file->writing = false;  // the replacement now has the old name: keep it
     SyncFolder(FolderOf(file->target));
@@ -260,4 +307,9 @@ void FileClose(HFILE handle) {
   if (Lookup(handle)) Release(handle);
 }
 
-void FileFailNthWrite(int n) { writesUntilFailure = n > 0 ? n : 0; }
+void FileFailSync(bool fails) { syncFails = fails; }
+
+void FileFailNthWrite(int n) {
+  CloseRooms();
+  writesUntilFailure = n > 0 ? n : 0;
+}
