@@ -291,6 +291,8 @@ void BM_Plot(benchmark::State& state) {
   } else {
     unsetenv("DRAFTWRIGHT_PROFILE");
   }
+  std::error_code error;
+  state.counters["MB of PDF"] = static_cast<double>(std::filesystem::file_size(pdf, error)) / 1e6;
   Report(state, count);
 }
 

@@ -48,13 +48,14 @@ struct WalkFont {
 };
 
 // A walk of a figure drawing into hDrawDC. Pens are made once for the walk,
-// up to a few dozen of them, and an element selects the one of its style,
-// width and colour: most elements of a drawing share a few pens. The pen of
+// up to a few dozen of them (enough for every style in a few colours), and
+// an element selects the one of its style, width and colour: most elements
+// of a drawing share a few pens. The pen of
 // the last element stays selected, and the DC gets its own pen back when
 // the figure is done. Texts' fonts are kept in the same way. The world box
 // that the surface shows is found once.
 struct FigureWalk {
-  static constexpr int kPens = 32;
+  static constexpr int kPens = 64;
   int figures = 0;  // walks of figures in progress (an insert nests one)
   HDC dc = 0;
   WalkPen pens[kPens];
@@ -948,6 +949,52 @@ bool TextOf(const TextElem& text, char (&buffer)[String::MaxLength + 2]) {
   return text.GetText() && text.GetText()->GetString(buffer);
 }
 
+// The corners of the box of the text in buffer, as TextElem::Extents gives
+// them, laid out with the font selected into dc.
+void TextCorners(const TextElem& text, HDC dc, const char* buffer, Location* const (&out)[4]) {
+  DWORD extent = GetTextExtent(dc, buffer, static_cast<int>(std::strlen(buffer)));
+  double w = LOWORD(extent), t = HIWORD(extent);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  double rotation = 0.0;
+  if (metrics.tmPitchAndFamily & TMPF_TRUETYPE) {
+    rotation = text.GetTextAngle();
+  } else if (metrics.tmPitchAndFamily & TMPF_VECTOR) {
+    for (Location* p : out) *p = text.GetPosition();
+    return;
+  }
+  double x = text.GetPosition().GetX(), y = text.GetPosition().GetY();
+  WPtoLP(&x, &y);
+  unsigned int just = text.GetTextJust();
+  double x0 = x, x1 = x + w;
+  if ((just & 2) && (just & 4)) {
+    x0 = x - w / 2.0;
+    x1 = x + w / 2.0;
+  } else if (just & 2) {
+    x0 = x - w;
+    x1 = x;
+  }
+  double top = y, bottom = y - t;
+  if ((just & 8) && (just & 16)) {
+    top = y + metrics.tmAscent;
+    bottom = y - metrics.tmDescent;
+  } else if (just & 8) {
+    top = y + t;
+    bottom = y;
+  }
+  const double corners[4][2] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}};
+  // Each corner turns about (x, y) as Rotate turns it, with the cosine and
+  // sine found once for all four.
+  const double c = std::cos(rotation), s = std::sin(rotation);
+  for (int i = 0; i < 4; ++i) {
+    const double dx = corners[i][0] - x, dy = corners[i][1] - y;
+    double cx = x + (dx * c - dy * s), cy = y + (dx * s + dy * c);
+    LPtoWP(&cx, &cy);
+    out[i]->SetX(cx);
+    out[i]->SetY(cy);
+  }
+}
+
 void PaintText(TextElem& text, Drawing* dwg, COLORREF color, bool erasing, bool reverseEscapement) {
   char buffer[String::MaxLength + 2];
   if (!TextOf(text, buffer)) return;
@@ -955,11 +1002,10 @@ void PaintText(TextElem& text, Drawing* dwg, COLORREF color, bool erasing, bool 
   const Location& p = text.GetPosition();
   WorldBox box{p.GetX(), p.GetY(), p.GetX(), p.GetY()};
   Location corners[4];
-  if (text.Extents(hDrawDC, &corners[0], &corners[1], &corners[2], &corners[3])) {
-    for (const Location& c : corners)
-      box = {std::min(box.xmin, c.GetX()), std::min(box.ymin, c.GetY()), std::max(box.xmax, c.GetX()),
-             std::max(box.ymax, c.GetY())};
-  }
+  TextCorners(text, hDrawDC, buffer, {&corners[0], &corners[1], &corners[2], &corners[3]});
+  for (const Location& c : corners)
+    box = {std::min(box.xmin, c.GetX()), std::min(box.ymin, c.GetY()), std::max(box.xmax, c.GetX()),
+           std::max(box.ymax, c.GetY())};
   // Glyphs may overhang the box: the text's own size is its reach. A
   // vector font's box is its insertion point alone, which says nothing of
   // where its strokes go.
@@ -982,45 +1028,7 @@ void TextElem::Erase(Drawing* dwg) { PaintText(*this, dwg, BkColor, true, false)
 int TextElem::Extents(HDC dc, Location* p1, Location* p2, Location* p3, Location* p4) {
   char buffer[String::MaxLength + 2];
   if (!TextOf(*this, buffer)) return 0;
-  DWORD extent = GetTextExtent(dc, buffer, static_cast<int>(std::strlen(buffer)));
-  double w = LOWORD(extent), t = HIWORD(extent);
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  double rotation = 0.0;
-  if (metrics.tmPitchAndFamily & TMPF_TRUETYPE) {
-    rotation = TextAngle;
-  } else if (metrics.tmPitchAndFamily & TMPF_VECTOR) {
-    for (Location* p : {p1, p2, p3, p4}) *p = Position;
-    return 1;
-  }
-  double x = Position.GetX(), y = Position.GetY();
-  WPtoLP(&x, &y);
-  unsigned int just = TextJust;
-  double x0 = x, x1 = x + w;
-  if ((just & 2) && (just & 4)) {
-    x0 = x - w / 2.0;
-    x1 = x + w / 2.0;
-  } else if (just & 2) {
-    x0 = x - w;
-    x1 = x;
-  }
-  double top = y, bottom = y - t;
-  if ((just & 8) && (just & 16)) {
-    top = y + metrics.tmAscent;
-    bottom = y - metrics.tmDescent;
-  } else if (just & 8) {
-    top = y + t;
-    bottom = y;
-  }
-  const double corners[4][2] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}};
-  Location* out[4] = {p1, p2, p3, p4};
-  for (int i = 0; i < 4; ++i) {
-    double cx = corners[i][0], cy = corners[i][1];
-    ::Rotate(x, y, rotation, &cx, &cy);
-    LPtoWP(&cx, &cy);
-    out[i]->SetX(cx);
-    out[i]->SetY(cy);
-  }
+  TextCorners(*this, dc, buffer, {p1, p2, p3, p4});
   return 1;
 }
 
