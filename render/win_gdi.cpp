@@ -13,6 +13,7 @@
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "render/view_index.h"
 
 HDC hDrawDC = 0;
 const COLORREF BkColor = 0x00FFFFFF;
@@ -568,6 +569,7 @@ bool Paints(bool erasing, const WorldBox& box, double reach) {
       return false;
   }
   NoteDrawn(box);
+  if (view_index::Recording) view_index::Note({box.xmin, box.ymin, box.xmax, box.ymax}, reach);
   UpdateExtents(box.xmin, box.ymin);
   UpdateExtents(box.xmax, box.ymax);
   return !WholeRepaintPending() && MayShow(box, reach);
@@ -603,12 +605,17 @@ class WindowDrawDC {
 
 }  // namespace
 
-void DrawFigureOn(Drawing* dwg, const char* name) {
-  if (Walk.figures++ == 0) {
-    Walk.dc = hDrawDC;
-    Walk.culling = SurfaceWorldBox(&Walk.view);
-  }
-  dwg->DrawFigure(name);
+namespace {
+
+// A walk of a figure into hDrawDC begins and ends; a walk inside another
+// (an insert's) shares its pens, fonts and view.
+void BeginWalk() {
+  if (Walk.figures++ > 0) return;
+  Walk.dc = hDrawDC;
+  Walk.culling = SurfaceWorldBox(&Walk.view);
+}
+
+void EndWalk() {
   if (--Walk.figures > 0) return;
   if (Walk.selected >= 0) SelectObject(Walk.dc, Walk.original);
   for (int i = 0; i < std::min(Walk.made, FigureWalk::kPens); ++i) DeleteObject(Walk.pens[i].pen);
@@ -620,6 +627,67 @@ void DrawFigureOn(Drawing* dwg, const char* name) {
   Walk.fontsMade = 0;
   Walk.fontSelected = false;
   for (WalkFont& f : Walk.fonts) f = WalkFont{};
+}
+
+Group* FigureNamed(Drawing* dwg, const char* name) {
+  for (Group* figure = dwg->GetFirstFigure(); figure; figure = figure->GetNextGroup())
+    if (figure->IsName(name)) return figure;
+  return nullptr;
+}
+
+bool Finite(const WorldBox& b) {
+  return std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax);
+}
+
+// Whether the view shows less than half of the running extents: a redraw
+// of a detail, which the index spares the walk of everything else. One
+// that shows most of what was drawn draws most of the figure anyway.
+bool ShowsADetail() {
+  const WorldBox& v = Walk.view;
+  const double width = ExtXMax - ExtXMin, height = ExtYMax - ExtYMin;
+  if (!(width > 0.0 && height > 0.0 && std::isfinite(width * height))) return false;
+  const double shownWidth = std::max(0.0, std::min(v.xmax, ExtXMax) - std::max(v.xmin, ExtXMin));
+  const double shownHeight = std::max(0.0, std::min(v.ymax, ExtYMax) - std::max(v.ymin, ExtYMin));
+  return shownWidth * shownHeight < 0.5 * width * height;
+}
+
+// Draws the figure "MAIN" into the culled walk of the main window as its
+// walk would, through the view index where the index holds or can be built.
+// The index is built by the first redraw of a detail; a redraw that shows
+// most of the drawing walks the figure, and so does one of a figure that
+// draws others.
+void DrawMainFigure(Drawing* dwg) {
+  Group* figure = FigureNamed(dwg, "MAIN");
+  using view_index::Held;
+  const Held held = figure ? view_index::Holding(dwg, figure) : Held::Never;
+  if (held == Held::Never || !Finite(Walk.view) || !ShowsADetail()) {
+    dwg->DrawFigure("MAIN");
+    return;
+  }
+  if (held == Held::Nothing) {
+    view_index::BeginBuild(dwg, figure, {ExtXMin, ExtYMin, ExtXMax, ExtYMax});
+    dwg->DrawFigure("MAIN");
+    view_index::EndBuild();
+    return;
+  }
+  if (held == Held::Figure) {
+    MeasureOnly = true;
+    view_index::MeasureTexts(dwg);
+    MeasureOnly = false;
+  }
+  view_index::DrawView(dwg, {Walk.view.xmin, Walk.view.ymin, Walk.view.xmax, Walk.view.ymax});
+  const view_index::Box rest = view_index::FigureExtents();
+  if (rest.xmin > rest.xmax) return;
+  UpdateExtents(rest.xmin, rest.ymin);
+  UpdateExtents(rest.xmax, rest.ymax);
+}
+
+}  // namespace
+
+void DrawFigureOn(Drawing* dwg, const char* name) {
+  BeginWalk();
+  dwg->DrawFigure(name);
+  EndWalk();
 }
 
 void ReDraw(HWND window, Drawing* dwg) {
@@ -635,7 +703,14 @@ void ReDraw(HWND window, Drawing* dwg) {
   HGDIOBJ oldBrush = SelectObject(hDrawDC, GetStockObject(WHITE_BRUSH));
   Rectangle(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   SelectObject(hDrawDC, oldBrush);
-  if (dwg) DrawFigureOn(dwg, "MAIN");
+  if (!dwg) return;
+  BeginWalk();
+  if (window == hMainWnd && Walk.figures == 1 && Walk.culling && UseViewIndex && !MeasureOnly && !RepaintingErased) {
+    DrawMainFigure(dwg);
+  } else {
+    dwg->DrawFigure("MAIN");
+  }
+  EndWalk();
 }
 
 namespace {
