@@ -563,11 +563,24 @@ bool MayShow(const WorldBox& box, double reach) {
            box.ymin - reach > view.ymax);
 }
 
-// Whether the paint of an element with that box and pen reach goes ahead.
-// An erase notes the box for the repaint; a draw while erased areas are
-// repainted goes ahead only for an element that touches one; a draw widens
-// the extents, and rasterises only what may show.
-bool Paints(bool erasing, const WorldBox& box, double reach) {
+// Widens the extents by the box's two corners, as UpdateExtents does with
+// each. When all four values are finite (their sum is), no corner is left
+// out, and the same comparisons run without branches.
+void WidenExtents(const WorldBox& box) {
+  if (!std::isfinite(box.xmin + box.ymin + box.xmax + box.ymax)) {
+    UpdateExtents(box.xmin, box.ymin);
+    UpdateExtents(box.xmax, box.ymax);
+    return;
+  }
+  ExtXMin = std::min(std::min(ExtXMin, box.xmin), box.xmax);
+  ExtXMax = std::max(std::max(ExtXMax, box.xmin), box.xmax);
+  ExtYMin = std::min(std::min(ExtYMin, box.ymin), box.ymax);
+  ExtYMax = std::max(std::max(ExtYMax, box.ymin), box.ymax);
+}
+
+// Paints while elements are erased, erased areas are repainted, or the view
+// index records the boxes.
+[[gnu::noinline]] bool PaintsInRareMode(bool erasing, const WorldBox& box, double reach) {
   if (erasing) {
     NoteErased(Widened(box, reach));
     return true;
@@ -579,9 +592,21 @@ bool Paints(bool erasing, const WorldBox& box, double reach) {
   }
   NoteDrawn(box);
   if (view_index::Recording) view_index::Note({box.xmin, box.ymin, box.xmax, box.ymax}, reach);
-  UpdateExtents(box.xmin, box.ymin);
-  UpdateExtents(box.xmax, box.ymax);
+  WidenExtents(box);
   return !WholeRepaintPending() && MayShow(box, reach);
+}
+
+// Whether the paint of an element with that box and pen reach goes ahead.
+// An erase notes the box for the repaint; a draw while erased areas are
+// repainted goes ahead only for an element that touches one; a draw widens
+// the extents, and rasterises only what may show. With nothing erased
+// (so no whole repaint pending either) and nothing recorded, a draw only
+// widens the extents and tests the view.
+inline bool Paints(bool erasing, const WorldBox& box, double reach) {
+  if (erasing || RepaintingErased || !ErasedBoxes.empty() || view_index::Recording) [[unlikely]]
+    return PaintsInRareMode(erasing, box, reach);
+  WidenExtents(box);
+  return MayShow(box, reach);
 }
 
 }  // namespace

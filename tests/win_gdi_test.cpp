@@ -542,6 +542,37 @@ TEST_F(Rendering, ReDrawPaintsTheAreaWhiteAndDrawsTheMainFigure) {
   EXPECT_EQ(Ink().height(), 1);
 }
 
+// A redraw widens the extents by each element's two box corners; a corner
+// with a coordinate that is not finite is left out, and finite ones count
+// however large they are.
+TEST_F(Rendering, ARedrawWidensTheExtentsByTheFiniteCornersOfEachBox) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double x1, y1, x2, y2;
+    std::vector<double> extents;
+  };
+  const Case cases[] = {
+      {"finite ends", 30, 80, 10, 40, {10, 40, 30, 80}},
+      {"one end at infinity: the finite corner counts", inf, 5, 3, 4, {3, 4, 3, 4}},
+      {"both corners touch infinity", -inf, 5, 3, inf, {1e99, 1e99, -1e99, -1e99}},
+      {"a NaN end leaves both corners out", nan, 1, 2, 2, {1e99, 1e99, -1e99, -1e99}},
+      {"huge finite ends whose sum overflows", -1.7e308, -1.7e308, 1e300, 1e300, {-1.7e308, -1.7e308, 1e300, 1e300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete dwg;
+    dwg = NewDrawing();
+    ASSERT_NE(dwg, nullptr);
+    ASSERT_EQ(dwg->AddLine(0, kBlack, c.x1, c.y1, PS_SOLID, 0.0, c.x2, c.y2), 1);
+    ExtXMin = ExtYMin = 1e99;
+    ExtXMax = ExtYMax = -1e99;
+    ReDraw(hMainWnd, dwg);
+    EXPECT_EQ((std::vector<double>{ExtXMin, ExtYMin, ExtXMax, ExtYMax}), c.extents);
+  }
+}
+
 TEST_F(Rendering, ZoomExtentsTakesInTheWholeBulgeOfAnArc) {
   dwg->AddArc(0, kBlack, 50, 50, PS_SOLID, 0.0, 0.0, std::numbers::pi, 20);  // upper half: ends at y 50
   ZoomExtents(hMainWnd, dwg);
