@@ -57,7 +57,7 @@ TEST_F(MemMgr, FullBlockOpensTheNextOne) {
   EXPECT_EQ(exact - third, 48);
   auto* fresh = static_cast<unsigned char*>(GetMem(1));
   ASSERT_NE(fresh, nullptr);
-  EXPECT_NE(fresh, exact + (2048 - 148));  // the next block, not past the end of this one
+  EXPECT_EQ(FreeStoreBytes(), 2048u - 1);  // from the third block, not past the end of this one
   std::memset(first, 1, 2000);
   std::memset(exact, 2, 2048 - 148);
   EXPECT_EQ(first[1999], 1);
