@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/testing.h"
@@ -152,6 +154,63 @@ TEST_F(MemMgr, FailuresTellTheUserOnce) {
     } else {
       EXPECT_TRUE(UnansweredDialogs().empty()) << c.name;
     }
+  }
+}
+
+// What a store shows of itself while it fills: the free bytes after each
+// request that was served, the bytes used at the end and the messages.
+struct Filling {
+  std::vector<unsigned long> free;
+  unsigned long long used = 0;
+  std::vector<std::string> messages;
+  bool operator==(const Filling&) const = default;
+};
+
+// Fills a store of three 2048-byte blocks with 100-byte requests, then asks
+// once more; with blocksOfMemory > 0 global memory holds only that many of
+// its blocks.
+Filling FillStore(bool onReserve, int blocksOfMemory) {
+  RefuseGlobalReserves(!onReserve);
+  test_support::UnansweredDialogs().clear();
+  Filling filling;
+  EXPECT_EQ(InitMem(2048, 3), 1);
+  if (blocksOfMemory > 0) {
+    constexpr uint64_t kWide = uint64_t{1} << 30;
+    SetGlobalMemoryLimit(kWide);
+    const uint64_t held = kWide - GlobalCompact(0);
+    SetGlobalMemoryLimit(held + blocksOfMemory * 2048 + 100);
+  }
+  while (void* bytes = GetMem(100)) {
+    std::memset(bytes, 1, 100);
+    filling.free.push_back(FreeStoreBytes());
+  }
+  EXPECT_EQ(GetMem(100), nullptr);
+  filling.used = MemBytesUsed();
+  filling.messages = test_support::UnansweredDialogs();
+  SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
+  RefuseGlobalReserves(false);
+  return filling;
+}
+
+// A store carved from one reserve and one of blocks of their own serve the
+// same requests, show the same free bytes and fail at the same request with
+// the same message, when the table overflows as when memory runs out.
+TEST_F(MemMgr, StoreOnAReserveBehavesAsOneOfSeparateBlocks) {
+  const std::string overflow = "Memory table overflow.\nSave your drawing!";
+  const std::string outOfMemory = "Out of memory.\nSave your drawing!";
+  struct Case {
+    int blocksOfMemory;
+    std::size_t served;
+    std::string message;
+  } cases[] = {{0, 60, overflow}, {1, 20, outOfMemory}, {2, 40, outOfMemory}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocksOfMemory);
+    const Filling separate = FillStore(false, c.blocksOfMemory);
+    const Filling carved = FillStore(true, c.blocksOfMemory);
+    EXPECT_EQ(carved, separate);
+    EXPECT_EQ(carved.free.size(), c.served);
+    EXPECT_EQ(carved.free.back(), (3 - carved.free.size() / 20) * 2048u + 48u);
+    EXPECT_EQ(carved.messages, (std::vector<std::string>{c.message, c.message}));
   }
 }
 

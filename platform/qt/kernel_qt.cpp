@@ -51,6 +51,7 @@ std::vector<Block> blocks;
 std::vector<uint32_t> freeSlots;
 uint64_t bytesHeld = 0;
 uint64_t bytesLimit = kNoGlobalMemoryLimit;
+bool reservesRefused = false;
 
 Block* LiveBlock(HGLOBAL handle) {
   if (handle == 0 || handle > blocks.size()) return nullptr;
@@ -138,6 +139,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
 }
 
 HGLOBAL GlobalReserve(uint64_t bytes) {
+  if (reservesRefused) return 0;
   Mapping mapping;
   if (spare.base && spare.bytes >= bytes && bytes > 0) {
     mapping = spare;
@@ -244,6 +246,8 @@ DWORD GlobalCompact(DWORD) {
 }
 
 void SetGlobalMemoryLimit(uint64_t limit) { bytesLimit = limit; }
+
+void RefuseGlobalReserves(bool refused) { reservesRefused = refused; }
 
 // ---- Module and memory ----
 
