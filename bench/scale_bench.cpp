@@ -27,6 +27,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/print.h"
+#include "render/view_index.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 
@@ -144,12 +145,36 @@ void BM_ReDraw(benchmark::State& state) { Redraw(state, bench_mix::Kinds::Mix); 
 void BM_ReDrawTexts(benchmark::State& state) { Redraw(state, bench_mix::Kinds::TextsOnly); }
 
 // A detail of about 1 % of the plan's area, in the middle.
+void ShowDetail() {
+  const double side = bench_mix::kPlanSize * 0.1;
+  SetWorldWindow(4500.0, 4500.0, 4500.0 + side * 4.0 / 3.0, 4500.0 + side * 0.75);
+}
+
+// Repeated redraws of the detail; the first one, which builds the view
+// index, is ReDrawDetailFirst.
 void BM_ReDrawDetail(benchmark::State& state) {
   const int64_t count = state.range(0);
   OpenAndPaint(MixFile(state, count));
-  const double side = bench_mix::kPlanSize * 0.1;
-  SetWorldWindow(4500.0, 4500.0, 4500.0 + side * 4.0 / 3.0, 4500.0 + side * 0.75);
+  ShowDetail();
+  ReDraw(hMainWnd, drawing);
+  Pump();
   for (auto _ : state) {
+    ReDraw(hMainWnd, drawing);
+    Pump();
+  }
+  state.counters["index bytes/element"] = static_cast<double>(view_index::MemoryBytes()) / static_cast<double>(count);
+  Report(state, count);
+}
+
+// The first redraw of the detail after an open.
+void BM_ReDrawDetailFirst(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  const std::string path = MixFile(state, count);
+  for (auto _ : state) {
+    state.PauseTiming();
+    OpenAndPaint(path);
+    ShowDetail();
+    state.ResumeTiming();
     ReDraw(hMainWnd, drawing);
     Pump();
   }
@@ -291,6 +316,8 @@ void BM_Plot(benchmark::State& state) {
   } else {
     unsetenv("DRAFTWRIGHT_PROFILE");
   }
+  std::error_code error;
+  state.counters["MB of PDF"] = static_cast<double>(std::filesystem::file_size(pdf, error)) / 1e6;
   Report(state, count);
 }
 
@@ -404,6 +431,7 @@ int main(int argc, char** argv) {
   Register("ReDraw", BM_ReDraw, {k100, m1, m10}, smoke);
   Register("ReDrawTexts", BM_ReDrawTexts, {m1}, smoke);
   Register("ReDrawDetail", BM_ReDrawDetail, {m10}, smoke);
+  Register("ReDrawDetailFirst", BM_ReDrawDetailFirst, {m10}, smoke);
   Register("ZoomExtents", BM_ZoomExtents, {m1}, smoke);
   Register("Select", BM_Select, {k100}, smoke);
   Register("ClearSelection", BM_ClearSelection, {k100}, smoke);

@@ -8,6 +8,7 @@
 
 #include "app/drwt.h"
 #include "model/drawing.h"
+#include "model/mem_mgr.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "resources/resources.h"
@@ -32,6 +33,17 @@ void RemoveFolder() {
   std::filesystem::remove_all(folder, ignored);
 }
 
+// The end of a run lets go of the last input's drawing and of the store, as
+// a test's end does, while the layer's table of global blocks is still
+// there: the C++ runtime frees that table before the leak check at exit,
+// and a text's characters, which only its block's handle leads to, would
+// look lost. What that check finds after this was really lost.
+void CloseDrawing() {
+  delete drawing;
+  drawing = nullptr;
+  FreeMem();
+}
+
 }  // namespace
 
 void Start(int* argc, char*** argv) {
@@ -45,6 +57,7 @@ void Start(int* argc, char*** argv) {
   }
   folder = pattern;
   std::atexit(RemoveFolder);
+  std::atexit(CloseDrawing);
   Pump();
   TakeMessages();
 }

@@ -8,6 +8,7 @@
 namespace fuzz_program {
 
 // Starts the program up to its message loop; aborts when it cannot start.
+// At exit the last drawing and the store are let go of.
 void Start(int* argc, char*** argv);
 // A folder of the process's own for the files the targets write.
 const std::string& Folder();

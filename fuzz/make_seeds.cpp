@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string top = argv[1];
+  mkdir(top.c_str(), 0755);  // may be there already
   fuzz_program::Start(&argc, &argv);
   const std::string drawings = Folder(top, "reader_fuzz");
   const std::string blocks = Folder(top, "clipboard_fuzz");

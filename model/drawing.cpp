@@ -11,6 +11,7 @@
 #include "geometry/cad_math.h"
 #include "model/mem_mgr.h"
 #include "platform/user.h"
+#include "render/view_index.h"
 #include "render/win_gdi.h"
 
 namespace {
@@ -139,6 +140,7 @@ int32_t Group::NumElements() const {
 }
 
 int Group::AddElement(Element* element) {
+  if (!IsName("SELECT")) InvalidateViewIndex();
   Node* node = new Node(LastNode, element, nullptr);
   if (!node) return 0;
   if (LastNode) LastNode->SetNextNode(node);
@@ -233,9 +235,12 @@ Drawing::Drawing()
       FirstRedo(nullptr),
       Window{0.0, 0.0, 100.0, 100.0},
       HeaderSpare{0.0, 0.0, 0.0, 0.0},
-      PickAperture(10) {}
+      PickAperture(10) {
+  InvalidateViewIndex();
+}
 
 Drawing::~Drawing() {
+  InvalidateViewIndex();
   if (Selection) {
     for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) e->ClearSelect();
     Selection->Reset();
@@ -445,6 +450,7 @@ void KeepRecord(Drawing* drawing, EditElem* record) {
 
 template <typename T>
 void Record(Drawing* drawing, Element* element, int code, T oldValue) {
+  InvalidateViewIndex();
   EditElem* record = new EditElem(code, element);
   if (record) record->OldValue.SetVal(oldValue);
   KeepRecord(drawing, record);
@@ -646,6 +652,7 @@ int RestoreCommon(EditElem* record, char& flags, Location& position) {
 }  // namespace
 
 EditElem* DwgElement::Delete() {
+  InvalidateViewIndex();
   EditElem* record = new EditElem(FieldFlags, this);
   if (record) record->OldValue.SetVal(Flags);
   SetDelete();
@@ -1152,6 +1159,7 @@ void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
 }  // namespace
 
 int Drawing::Undo() {
+  InvalidateViewIndex();
   if (!CurrEdit) return 0;
   Group* step = LastEdit;
   ApplyStep(this, step, false);
@@ -1164,6 +1172,7 @@ int Drawing::Undo() {
 }
 
 int Drawing::Redo() {
+  InvalidateViewIndex();
   if (!LastRedo) return 0;
   Group* step = LastRedo;
   ApplyStep(this, step, true);

@@ -114,6 +114,11 @@ void ClearClipboard();
 std::vector<std::string> ClipboardMimeTypes();
 std::string ClipboardBytes(const std::string& mimeType);
 
+// PDF print jobs begun from now on leave their lines and figures to Qt's PDF
+// engine (true), as a plot to compare with, or write them themselves (false,
+// the default).
+void DrawPdfVectorsThroughQt(bool throughQt);
+
 }  // namespace testing_hook
 
 // Failures on demand, for the kernel's memory and for files.

@@ -13,6 +13,7 @@
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "render/view_index.h"
 
 HDC hDrawDC = 0;
 const COLORREF BkColor = 0x00FFFFFF;
@@ -48,13 +49,14 @@ struct WalkFont {
 };
 
 // A walk of a figure drawing into hDrawDC. Pens are made once for the walk,
-// up to a few dozen of them, and an element selects the one of its style,
-// width and colour: most elements of a drawing share a few pens. The pen of
+// up to a few dozen of them (enough for every style in a few colours), and
+// an element selects the one of its style, width and colour: most elements
+// of a drawing share a few pens. The pen of
 // the last element stays selected, and the DC gets its own pen back when
 // the figure is done. Texts' fonts are kept in the same way. The world box
 // that the surface shows is found once.
 struct FigureWalk {
-  static constexpr int kPens = 32;
+  static constexpr int kPens = 64;
   int figures = 0;  // walks of figures in progress (an insert nests one)
   HDC dc = 0;
   WalkPen pens[kPens];
@@ -567,6 +569,7 @@ bool Paints(bool erasing, const WorldBox& box, double reach) {
       return false;
   }
   NoteDrawn(box);
+  if (view_index::Recording) view_index::Note({box.xmin, box.ymin, box.xmax, box.ymax}, reach);
   UpdateExtents(box.xmin, box.ymin);
   UpdateExtents(box.xmax, box.ymax);
   return !WholeRepaintPending() && MayShow(box, reach);
@@ -602,12 +605,17 @@ class WindowDrawDC {
 
 }  // namespace
 
-void DrawFigureOn(Drawing* dwg, const char* name) {
-  if (Walk.figures++ == 0) {
-    Walk.dc = hDrawDC;
-    Walk.culling = SurfaceWorldBox(&Walk.view);
-  }
-  dwg->DrawFigure(name);
+namespace {
+
+// A walk of a figure into hDrawDC begins and ends; a walk inside another
+// (an insert's) shares its pens, fonts and view.
+void BeginWalk() {
+  if (Walk.figures++ > 0) return;
+  Walk.dc = hDrawDC;
+  Walk.culling = SurfaceWorldBox(&Walk.view);
+}
+
+void EndWalk() {
   if (--Walk.figures > 0) return;
   if (Walk.selected >= 0) SelectObject(Walk.dc, Walk.original);
   for (int i = 0; i < std::min(Walk.made, FigureWalk::kPens); ++i) DeleteObject(Walk.pens[i].pen);
@@ -619,6 +627,67 @@ void DrawFigureOn(Drawing* dwg, const char* name) {
   Walk.fontsMade = 0;
   Walk.fontSelected = false;
   for (WalkFont& f : Walk.fonts) f = WalkFont{};
+}
+
+Group* FigureNamed(Drawing* dwg, const char* name) {
+  for (Group* figure = dwg->GetFirstFigure(); figure; figure = figure->GetNextGroup())
+    if (figure->IsName(name)) return figure;
+  return nullptr;
+}
+
+bool Finite(const WorldBox& b) {
+  return std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax);
+}
+
+// Whether the view shows less than half of the running extents: a redraw
+// of a detail, which the index spares the walk of everything else. One
+// that shows most of what was drawn draws most of the figure anyway.
+bool ShowsADetail() {
+  const WorldBox& v = Walk.view;
+  const double width = ExtXMax - ExtXMin, height = ExtYMax - ExtYMin;
+  if (!(width > 0.0 && height > 0.0 && std::isfinite(width * height))) return false;
+  const double shownWidth = std::max(0.0, std::min(v.xmax, ExtXMax) - std::max(v.xmin, ExtXMin));
+  const double shownHeight = std::max(0.0, std::min(v.ymax, ExtYMax) - std::max(v.ymin, ExtYMin));
+  return shownWidth * shownHeight < 0.5 * width * height;
+}
+
+// Draws the figure "MAIN" into the culled walk of the main window as its
+// walk would, through the view index where the index holds or can be built.
+// The index is built by the first redraw of a detail; a redraw that shows
+// most of the drawing walks the figure, and so does one of a figure that
+// draws others.
+void DrawMainFigure(Drawing* dwg) {
+  Group* figure = FigureNamed(dwg, "MAIN");
+  using view_index::Held;
+  const Held held = figure ? view_index::Holding(dwg, figure) : Held::Never;
+  if (held == Held::Never || !Finite(Walk.view) || !ShowsADetail()) {
+    dwg->DrawFigure("MAIN");
+    return;
+  }
+  if (held == Held::Nothing) {
+    view_index::BeginBuild(dwg, figure, {ExtXMin, ExtYMin, ExtXMax, ExtYMax});
+    dwg->DrawFigure("MAIN");
+    view_index::EndBuild();
+    return;
+  }
+  if (held == Held::Figure) {
+    MeasureOnly = true;
+    view_index::MeasureTexts(dwg);
+    MeasureOnly = false;
+  }
+  view_index::DrawView(dwg, {Walk.view.xmin, Walk.view.ymin, Walk.view.xmax, Walk.view.ymax});
+  const view_index::Box rest = view_index::FigureExtents();
+  if (rest.xmin > rest.xmax) return;
+  UpdateExtents(rest.xmin, rest.ymin);
+  UpdateExtents(rest.xmax, rest.ymax);
+}
+
+}  // namespace
+
+void DrawFigureOn(Drawing* dwg, const char* name) {
+  BeginWalk();
+  dwg->DrawFigure(name);
+  EndWalk();
 }
 
 void ReDraw(HWND window, Drawing* dwg) {
@@ -634,7 +703,14 @@ void ReDraw(HWND window, Drawing* dwg) {
   HGDIOBJ oldBrush = SelectObject(hDrawDC, GetStockObject(WHITE_BRUSH));
   Rectangle(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   SelectObject(hDrawDC, oldBrush);
-  if (dwg) DrawFigureOn(dwg, "MAIN");
+  if (!dwg) return;
+  BeginWalk();
+  if (window == hMainWnd && Walk.figures == 1 && Walk.culling && UseViewIndex && !MeasureOnly && !RepaintingErased) {
+    DrawMainFigure(dwg);
+  } else {
+    dwg->DrawFigure("MAIN");
+  }
+  EndWalk();
 }
 
 namespace {
@@ -948,6 +1024,52 @@ bool TextOf(const TextElem& text, char (&buffer)[String::MaxLength + 2]) {
   return text.GetText() && text.GetText()->GetString(buffer);
 }
 
+// The corners of the box of the text in buffer, as TextElem::Extents gives
+// them, laid out with the font selected into dc.
+void TextCorners(const TextElem& text, HDC dc, const char* buffer, Location* const (&out)[4]) {
+  DWORD extent = GetTextExtent(dc, buffer, static_cast<int>(std::strlen(buffer)));
+  double w = LOWORD(extent), t = HIWORD(extent);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  double rotation = 0.0;
+  if (metrics.tmPitchAndFamily & TMPF_TRUETYPE) {
+    rotation = text.GetTextAngle();
+  } else if (metrics.tmPitchAndFamily & TMPF_VECTOR) {
+    for (Location* p : out) *p = text.GetPosition();
+    return;
+  }
+  double x = text.GetPosition().GetX(), y = text.GetPosition().GetY();
+  WPtoLP(&x, &y);
+  unsigned int just = text.GetTextJust();
+  double x0 = x, x1 = x + w;
+  if ((just & 2) && (just & 4)) {
+    x0 = x - w / 2.0;
+    x1 = x + w / 2.0;
+  } else if (just & 2) {
+    x0 = x - w;
+    x1 = x;
+  }
+  double top = y, bottom = y - t;
+  if ((just & 8) && (just & 16)) {
+    top = y + metrics.tmAscent;
+    bottom = y - metrics.tmDescent;
+  } else if (just & 8) {
+    top = y + t;
+    bottom = y;
+  }
+  const double corners[4][2] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}};
+  // Each corner turns about (x, y) as Rotate turns it, with the cosine and
+  // sine found once for all four.
+  const double c = std::cos(rotation), s = std::sin(rotation);
+  for (int i = 0; i < 4; ++i) {
+    const double dx = corners[i][0] - x, dy = corners[i][1] - y;
+    double cx = x + (dx * c - dy * s), cy = y + (dx * s + dy * c);
+    LPtoWP(&cx, &cy);
+    out[i]->SetX(cx);
+    out[i]->SetY(cy);
+  }
+}
+
 void PaintText(TextElem& text, Drawing* dwg, COLORREF color, bool erasing, bool reverseEscapement) {
   char buffer[String::MaxLength + 2];
   if (!TextOf(text, buffer)) return;
@@ -955,11 +1077,10 @@ void PaintText(TextElem& text, Drawing* dwg, COLORREF color, bool erasing, bool 
   const Location& p = text.GetPosition();
   WorldBox box{p.GetX(), p.GetY(), p.GetX(), p.GetY()};
   Location corners[4];
-  if (text.Extents(hDrawDC, &corners[0], &corners[1], &corners[2], &corners[3])) {
-    for (const Location& c : corners)
-      box = {std::min(box.xmin, c.GetX()), std::min(box.ymin, c.GetY()), std::max(box.xmax, c.GetX()),
-             std::max(box.ymax, c.GetY())};
-  }
+  TextCorners(text, hDrawDC, buffer, {&corners[0], &corners[1], &corners[2], &corners[3]});
+  for (const Location& c : corners)
+    box = {std::min(box.xmin, c.GetX()), std::min(box.ymin, c.GetY()), std::max(box.xmax, c.GetX()),
+           std::max(box.ymax, c.GetY())};
   // Glyphs may overhang the box: the text's own size is its reach. A
   // vector font's box is its insertion point alone, which says nothing of
   // where its strokes go.
@@ -982,45 +1103,7 @@ void TextElem::Erase(Drawing* dwg) { PaintText(*this, dwg, BkColor, true, false)
 int TextElem::Extents(HDC dc, Location* p1, Location* p2, Location* p3, Location* p4) {
   char buffer[String::MaxLength + 2];
   if (!TextOf(*this, buffer)) return 0;
-  DWORD extent = GetTextExtent(dc, buffer, static_cast<int>(std::strlen(buffer)));
-  double w = LOWORD(extent), t = HIWORD(extent);
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  double rotation = 0.0;
-  if (metrics.tmPitchAndFamily & TMPF_TRUETYPE) {
-    rotation = TextAngle;
-  } else if (metrics.tmPitchAndFamily & TMPF_VECTOR) {
-    for (Location* p : {p1, p2, p3, p4}) *p = Position;
-    return 1;
-  }
-  double x = Position.GetX(), y = Position.GetY();
-  WPtoLP(&x, &y);
-  unsigned int just = TextJust;
-  double x0 = x, x1 = x + w;
-  if ((just & 2) && (just & 4)) {
-    x0 = x - w / 2.0;
-    x1 = x + w / 2.0;
-  } else if (just & 2) {
-    x0 = x - w;
-    x1 = x;
-  }
-  double top = y, bottom = y - t;
-  if ((just & 8) && (just & 16)) {
-    top = y + metrics.tmAscent;
-    bottom = y - metrics.tmDescent;
-  } else if (just & 8) {
-    top = y + t;
-    bottom = y;
-  }
-  const double corners[4][2] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}};
-  Location* out[4] = {p1, p2, p3, p4};
-  for (int i = 0; i < 4; ++i) {
-    double cx = corners[i][0], cy = corners[i][1];
-    ::Rotate(x, y, rotation, &cx, &cy);
-    LPtoWP(&cx, &cy);
-    out[i]->SetX(cx);
-    out[i]->SetY(cy);
-  }
+  TextCorners(*this, dc, buffer, {p1, p2, p3, p4});
   return 1;
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6printsupport6 qt6-qpa-plugins libcups2-dev
+  qt6-base-dev libqt6printsupport6 qt6-qpa-plugins libcups2-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libdxflib-dev python3-ezdxf qt6-svg-dev
   fonts-liberation2 fontconfig

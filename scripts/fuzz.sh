@@ -12,9 +12,9 @@ seconds=${FUZZ_SECONDS:-120}
 targets=${FUZZ_TARGETS:-$(cd fuzz && ls *_fuzz.cpp | sed 's/\.cpp$//')}
 export QT_QPA_PLATFORM=offscreen
 # Leaks are looked for after each input, where libFuzzer names the input
-# that leaked; the check at the very end of a run is left out, since what it
-# finds cannot be traced to any input or replayed.
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:leak_check_at_exit=0"
+# that leaked, and once more at the end of a run, after the targets have let
+# go of the last drawing and the store: what is still held then was lost.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DDRAFTWRIGHT_FUZZ=ON -DDRAFTWRIGHT_TESTS=OFF -DDRAFTWRIGHT_BENCH=OFF

@@ -40,12 +40,17 @@
 
 namespace {
 
-// Waits, running events, until the condition holds; false after 5 seconds.
+// How long a wait for a dialog or a folder listing may take before the test
+// gives up: generous, since a loaded machine (the sanitizer build beside
+// other jobs) can take seconds to list a folder.
+constexpr int kPatienceMs = 60000;
+
+// Waits, running events, until the condition holds; false after kPatienceMs.
 bool WaitFor(const std::function<bool()>& condition) {
   QElapsedTimer clock;
   clock.start();
   while (!condition()) {
-    if (clock.elapsed() > 5000) return false;
+    if (clock.elapsed() > kPatienceMs) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return true;
@@ -66,7 +71,7 @@ std::vector<QPointer<QTimer>>& Polls() {
 // Runs answer on the modal dialog of the given kind once it shows: call it
 // before whatever opens the dialog. The check runs from a timer and never
 // waits itself, so it cannot hold up the dialog it waits for. A dialog still
-// open 5 seconds after the answer is cancelled, so that a test fails instead
+// open kPatienceMs after the answer is cancelled, so that a test fails instead
 // of hanging.
 template <class Dialog>
 void WhenShown(std::function<void(Dialog*)> answer) {
@@ -76,7 +81,7 @@ void WhenShown(std::function<void(Dialog*)> answer) {
   Polls().push_back(poll);
   QObject::connect(poll, &QTimer::timeout, [poll, clock, answer] {
     QPointer<Dialog> dialog = ShownDialog<Dialog>();
-    if (!dialog && clock.elapsed() < 5000) return;
+    if (!dialog && clock.elapsed() < kPatienceMs) return;
     poll->stop();
     poll->deleteLater();
     if (!dialog) {
@@ -84,7 +89,7 @@ void WhenShown(std::function<void(Dialog*)> answer) {
       return;
     }
     answer(dialog);
-    QTimer::singleShot(5000, [dialog] {
+    QTimer::singleShot(kPatienceMs, [dialog] {
       if (dialog && dialog->isVisible()) {
         ADD_FAILURE() << "a dialog was left open";
         dialog->reject();

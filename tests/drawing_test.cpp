@@ -1,15 +1,21 @@
 #include "model/drawing.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "files/dwg_file.h"
 #include "geometry/cad_math.h"
 #include "model/mem_mgr.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
@@ -477,6 +483,94 @@ TEST_F(Drawings, DiscardReleasesTheTexts) {
   delete drawing_;
   drawing_ = nullptr;
   EXPECT_EQ(GetFreeSpace(0) - before, 101u + 3u);
+}
+
+// A paste of one text at the origin, the block laid out by hand.
+std::vector<unsigned char> OneTextBlock(const char* text) {
+  std::vector<unsigned char> block;
+  auto put = [&](const auto& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    block.insert(block.end(), bytes, bytes + sizeof value);
+  };
+  const int16_t length = static_cast<int16_t>(std::strlen(text));
+  put(int16_t{0});  // no fonts
+  put(0.0), put(0.0);
+  put(int16_t{TypeText}), put(int16_t{0}), put(uint32_t{0}), put(0.0), put(0.0);
+  put(int16_t{-1}), put(0.1), put(0.0), put(0.0), put(uint16_t{0}), put(length);
+  block.insert(block.end(), text, text + length);
+  put(int16_t{0});  // the end
+  return block;
+}
+
+// However a text left the drawing's figure or its undo, discarding the
+// drawing gives its characters back: with the store set up afresh, the
+// global memory held is what it was before the text was made.
+TEST_F(Drawings, DiscardReleasesTextsWhateverBecameOfThem) {
+  SetGlobalMemoryLimit(64u << 20);
+  char folder[] = "/tmp/draftwright-texts-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/TEXTS.DWG";
+  auto addText = [&](const char* text) { return drawing_->AddText(0, 0, 0, 0, -1, 0.1, 0, 0, 0, text); };
+  auto saveAndReplace = [&] {
+    ASSERT_EQ(DwgWrite(0, file.c_str(), drawing_), 1);
+    delete drawing_;
+    drawing_ = new Drawing();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"kept in the figure", [&] { ASSERT_EQ(addText("kept"), 1); }},
+      {"added, undone, its redo dropped by the next step",
+       [&] {
+         ASSERT_EQ(addText("undone"), 1);
+         ASSERT_EQ(drawing_->Undo(), 1);
+         ASSERT_EQ(addText("next"), 1);
+         EXPECT_EQ(drawing_->RedoAvail(), 0);
+       }},
+      {"pasted, undone and redone",
+       [&] {
+         const std::vector<unsigned char> block = OneTextBlock("pasted text");
+         ASSERT_EQ(drawing_->FromMem(block.data(), block.size(), 10, 20), 1);
+         ASSERT_EQ(drawing_->Undo(), 1);
+         ASSERT_EQ(drawing_->Redo(), 1);
+       }},
+      {"made when its node found no room",
+       [&] {
+         while (FreeStoreBytes() > sizeof(TextElem)) ASSERT_NE(GetMem(8), nullptr);
+         EXPECT_EQ(addText("no room"), 0);
+       }},
+      {"checked, saved and read back",
+       [&] {
+         ASSERT_EQ(addText("saved text"), 1);
+         saveAndReplace();
+         ASSERT_EQ(DwgCheck(0, file.c_str()), 1);
+         ASSERT_EQ(DwgRead(0, file.c_str(), drawing_), 1);
+       }},
+      {"read from a file that fails after it",
+       [&] {
+         ASSERT_EQ(addText("before the cut"), 1);
+         ASSERT_EQ(drawing_->AddLine(0, 0, 0, 0, 0, 0, 10, 10), 1);
+         saveAndReplace();
+         const std::string bytes = file_bytes::Get(file);
+         file_bytes::Put(file, bytes.substr(0, bytes.size() - 1));
+         ASSERT_EQ(DwgRead(0, file.c_str(), drawing_), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DWORD before = GetFreeSpace(0);
+    c.make();
+    delete drawing_;
+    FreeMem();
+    ASSERT_EQ(InitMem(51200, 100), 1);
+    drawing_ = NewDrawing();
+    ASSERT_NE(drawing_, nullptr);
+    EXPECT_EQ(GetFreeSpace(0), before);
+  }
+  std::remove(file.c_str());
+  rmdir(folder);
 }
 
 TEST_F(Drawings, NewDrawingNeedsRoomForItsGroups) {

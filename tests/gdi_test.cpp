@@ -562,6 +562,48 @@ TEST_F(GdiTest, InvertingModesInvertEveryCoveredPixelOnce) {
   }
 }
 
+// A solid line with both ends on the surface, and a thin solid box outline,
+// in the copy mode take quicker walks than the inverting modes' ones: the
+// two cover the same pixels, for lines in every direction and at every
+// slope, and boxes of every small size, also partly off the surface.
+TEST_F(GdiTest, ACopiedFigureCoversThePixelsOfAnInvertedOne) {
+  auto draw = [&](int rop, auto figure) {
+    surface.image.fill(Qt::white);
+    SetROP2(dc, rop);
+    figure();
+    SetROP2(dc, R2_COPYPEN);
+    qtplat::FlushSurface(&surface);
+    return surface.image.copy();
+  };
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  for (const QPoint corner : {QPoint(60, 40), QPoint(-3, 20), QPoint(190, 145)})
+    for (int w = 1; w <= 12; w += 1 + w / 4)
+      for (int h = 1; h <= 12; h += 1 + h / 3) {
+        SCOPED_TRACE(testing::Message() << "box at " << corner.x() << "," << corner.y() << " of " << w << "x" << h);
+        auto box = [&] { Rectangle(dc, corner.x(), corner.y(), corner.x() + w, corner.y() + h); };
+        ASSERT_EQ(draw(R2_COPYPEN, box), draw(R2_NOTXORPEN, box));
+      }
+
+  std::vector<std::pair<QPoint, QPoint>> lines = {
+      {{50, 50}, {51, 50}}, {{50, 50}, {50, 52}}, {{50, 50}, {53, 51}}, {{50, 50}, {47, 49}},
+      {{0, 0}, {199, 149}}, {{199, 0}, {0, 149}}, {{5, 140}, {190, 3}}, {{0, 75}, {199, 76}},
+  };
+  for (int dx = -9; dx <= 9; ++dx)
+    for (int dy = -9; dy <= 9; ++dy)
+      if (dx != 0 || dy != 0) lines.push_back({{100, 75}, {100 + dx * 7 + dy % 3, 75 + dy * 5 - dx % 2}});
+  for (const auto& [from, to] : lines) {
+    SCOPED_TRACE(testing::Message() << from.x() << "," << from.y() << " to " << to.x() << "," << to.y());
+    auto line = [&] {
+      MoveTo(dc, from.x(), from.y());
+      LineTo(dc, to.x(), to.y());
+    };
+    const QImage copied = draw(R2_COPYPEN, line);
+    ASSERT_EQ(copied, draw(R2_NOTXORPEN, line));
+    EXPECT_EQ(copied.pixel(from), qRgb(0, 0, 0));
+    EXPECT_EQ(copied.pixel(to), qRgb(255, 255, 255)) << "the end point is left out";
+  }
+}
+
 TEST_F(GdiTest, XorWithTheWhiteBrushInvertsTheInside) {
   Stripes(surface.image);
   const QImage before = surface.image.copy();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -619,6 +620,142 @@ TEST_F(Plot, CancelDuringALongPlotStopsItAndLeavesTheWindowUsable) {
   DestroyWindow(canceller);
   EXPECT_EQ(DwgPlot(Main(), drawing, 0), 0);
   EXPECT_TRUE(fs::exists(pdf_));
+}
+
+// A plot as Qt's PDF engine draws every element, for comparison with the
+// one the "pdf" driver writes by default.
+class PlotThroughQt {
+ public:
+  PlotThroughQt() { testing_hook::DrawPdfVectorsThroughQt(true); }
+  ~PlotThroughQt() { testing_hook::DrawPdfVectorsThroughQt(false); }
+  PlotThroughQt(const PlotThroughQt&) = delete;
+  PlotThroughQt& operator=(const PlotThroughQt&) = delete;
+};
+
+// The pixels that differ between two pages of the same size, and those
+// inked on either, counted once each.
+struct Difference {
+  int differing = 0, inked = 0;
+};
+Difference Compare(const Gray& a, const Gray& b) {
+  Difference d;
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
+    d.differing += a.pixels[i] != b.pixels[i];
+    d.inked += a.pixels[i] < 255 || b.pixels[i] < 255;
+  }
+  return d;
+}
+
+// Every kind and pen a plot draws: lines of each type, hairlines and wide
+// ones, arcs, circles, points and texts, in several colours, scattered at
+// random so that they cross; and texts lying over lines drawn before and
+// under lines drawn after them, whose colours tell which is on top.
+void AddMix(int font) {
+  constexpr COLORREF Colors[] = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
+  std::srand(4321);
+  auto random = [](double low, double high) { return low + (high - low) * (std::rand() / (RAND_MAX + 1.0)); };
+  for (int i = 0; i < 600; ++i) {
+    const double x = random(10.0, 390.0), y = random(10.0, 290.0);
+    const COLORREF color = Colors[i % 5];
+    const int type = i % 7 < 5 ? i % 5 : 0;
+    const double width = i % 9 == 0 ? 2.0 : 0.0;
+    switch (i % 6) {
+      case 0:
+      case 1: drawing->AddLine(0, color, x, y, type, width, x + random(-40, 40), y + random(-40, 40)); break;
+      case 2: drawing->AddArc(0, color, x, y, type, width, random(0, 6.28), random(0, 6.28), random(2, 30)); break;
+      case 3: drawing->AddCircle(0, color, x, y, type, width, random(1, 20)); break;
+      case 4: drawing->AddPoint(0, color, x, y, 1 + i % 4, random(1, 5)); break;
+      default:
+        drawing->AddText(0, color, x, y, i % 2 ? font : -1, 0.08, i % 4 ? 0.0 : 0.5, 0.0, TA_LEFT | TA_BASELINE, "Mix");
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    const double y = 40.0 + 60.0 * i;
+    drawing->AddLine(0, 0x0000FF, 20.0, y, 0, 6.0, 380.0, y);
+    drawing->AddText(0, 0x000000, 30.0 + 80.0 * i, y - 8.0, font, 0.3, 0.0, 0.0, TA_LEFT | TA_BASELINE, "Over");
+    drawing->AddLine(0, 0xFF0000, 60.0 + 80.0 * i, y - 20.0, 0, 4.0, 60.0 + 80.0 * i, y + 20.0);
+  }
+}
+
+TEST_F(Plot, AMixLooksTheSameAsWhenQtsEngineDrawsEveryElement) {
+  SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+  AddMix(ChooseFace("Liberation Sans", 180));
+  ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  const fs::path direct = fs::path(DRAFTWRIGHT_TEST_OUTPUT) / "plots" / "mix.pdf";
+  fs::create_directories(direct.parent_path());
+  fs::copy_file(pdf_, direct, fs::copy_options::overwrite_existing);
+  fs::remove(pdf_);
+  {
+    PlotThroughQt throughQt;
+    ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  }
+  EXPECT_EQ(Output("pdfinfo " + Quoted(direct) + " >/dev/null 2>&1 && echo valid"), "valid\n");
+  EXPECT_NE(Output("pdfinfo " + Quoted(direct) + " 2>/dev/null").find("Pages:           1"), std::string::npos);
+  std::ifstream file(direct, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("/Subtype /Form"), std::string::npos);
+  EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos) << "the images that marked the vectors' places are gone";
+
+  // Gray levels without antialiasing tell the colours apart; the dashes,
+  // which Qt's engine fills as shapes of its own, may differ at their ends.
+  constexpr int Dpi = 150;
+  const Gray mine = Rasterize(direct, Dpi), qts = Rasterize(pdf_, Dpi);
+  ASSERT_GT(mine.width, 0);
+  ASSERT_EQ(mine.width, qts.width);
+  ASSERT_EQ(mine.height, qts.height);
+  const Difference difference = Compare(mine, qts);
+  EXPECT_GT(difference.inked, 20000);
+  EXPECT_LT(difference.differing, difference.inked / 400) << difference.differing << " of " << difference.inked;
+
+  // Where the texts lie over the red lines and under the blue ones, the
+  // blue is on top, as it is on a line alone.
+  auto level = [&](const Gray& page, double x, double y) {
+    return page.pixels[static_cast<size_t>(PageY(y, 0.0, Dpi)) * page.width + PageX(x, Dpi)];
+  };
+  const std::string words = Output("pdftotext " + Quoted(direct) + " - 2>/dev/null");
+  EXPECT_NE(words.find("Over"), std::string::npos) << "the texts stay text";
+  EXPECT_NE(words.find("Mix"), std::string::npos);
+  for (int i = 0; i < 4; ++i) {
+    const double y = 40.0 + 60.0 * i, x = 60.0 + 80.0 * i;
+    EXPECT_EQ(level(mine, x, y - 4.0), level(mine, x, y + 18.0)) << "in the text " << i;
+    EXPECT_EQ(level(mine, x, y), level(mine, x, y + 18.0)) << "on the red line " << i;
+    EXPECT_NE(level(mine, x, y + 18.0), 255) << "the blue line";
+  }
+}
+
+TEST_F(PrinterDC, EachPageHoldsItsOwnLinesAndFiguresAroundItsTexts) {
+  HDC dc = Open();
+  ASSERT_GT(Start(dc), 0);
+  // Page 1: a line, a text whose opaque cell covers its start, and a box;
+  // page 2: a circle only.
+  MoveTo(dc, 600, 600);
+  LineTo(dc, 1800, 600);
+  TextOut(dc, 600, 560, "First", 5);
+  Rectangle(dc, 600, 1400, 1200, 2000);
+  ASSERT_GT(Frame(dc), 0);
+  Ellipse(dc, 2400, 2400, 3000, 3000);
+  ASSERT_GT(Frame(dc), 0);
+  ASSERT_GT(End(dc), 0);
+  DeleteDC(dc);
+  EXPECT_NE(Output("pdfinfo " + Quoted(pdf_) + " 2>/dev/null").find("Pages:           2"), std::string::npos);
+  EXPECT_NE(Output("pdftotext " + Quoted(pdf_) + " - 2>/dev/null").find("First"), std::string::npos);
+
+  // Each page alone, in dots of 600 an inch from the printable area's corner.
+  constexpr int Dpi = 100;
+  auto at = [](int dots) { return static_cast<int>((MarginIn + dots / 600.0) * Dpi); };
+  for (int number : {1, 2}) {
+    const fs::path one = dir_ / "one.pdf";
+    const std::string n = std::to_string(number);
+    ASSERT_EQ(std::system(("pdfseparate -f " + n + " -l " + n + " " + Quoted(pdf_) + " " + Quoted(one)).c_str()), 0);
+    const Gray page = Rasterize(one, Dpi);
+    ASSERT_GT(page.width, 0);
+    const bool first = number == 1;
+    const DarkRun line = LongestRunInRow(page, RowWithLongestRun(page, at(600), 2));
+    EXPECT_EQ(line.Length() > Dpi && std::abs(line.last - at(1800)) <= 1, first) << "the line, on page " << n;
+    EXPECT_EQ(line.first > at(650), first) << "the text's cell over the line's start, on page " << n;
+    EXPECT_EQ(InkIn(page, at(590), at(1390), at(1210), at(2010)).count > 0, first) << "the box, on page " << n;
+    EXPECT_EQ(InkIn(page, at(2390), at(2390), at(3010), at(3010)).count > 0, !first) << "the circle, on page " << n;
+  }
 }
 
 // The PDFs that a cups-pdf queue has written so far, by name.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "app/drwt.h"
 #include "geometry/cad_math.h"
@@ -756,6 +757,44 @@ TEST_F(Rendering, TextIsPickedByItsCornersAndEdgesOnly) {
   text->SetDelete();
   Location c1(box.xmin - 5, box.ymin - 5), c2(box.xmin + 5, box.ymin + 5);
   EXPECT_EQ(text->Select(dwg, &c1, &c2), 0) << "a deleted text";
+}
+
+// A redraw draws the figure in one walk, which shares its pens and fonts
+// among the elements; an element drawn alone makes its own. The pixels are
+// the same: texts of every justification at several angles, sizes and fonts
+// among lines, arcs, circles and points of several colours and styles.
+TEST_F(Rendering, ARedrawPaintsWhatTheElementsDrawnOneByOnePaint) {
+  const int arial = AddFont("Arial");
+  const unsigned int horizontal[] = {TA_LEFT, TA_CENTER, TA_RIGHT};
+  const unsigned int vertical[] = {TA_TOP, TA_BASELINE, TA_BOTTOM};
+  const double angles[] = {0.0, kQuarter, dtr(30.0)};
+  const COLORREF colors[] = {kBlack, kRed, kBlue};
+  int n = 0;
+  for (unsigned int h : horizontal)
+    for (unsigned int v : vertical)
+      for (double angle : angles) {
+        const double x = 40 + (n % 9) * 70, y = 40 + (n / 9) * 150;
+        const int font = n % 4 == 3 ? -1 : arial;
+        dwg->AddText(0, colors[n % 3], x, y, font, n % 2 ? 0.05 : 0.15, angle, 0.0, h | v, "Jg 1/2");
+        dwg->AddLine(0, colors[(n + 1) % 3], x - 30, y - 20, n % 5, n % 7 == 0 ? 3.0 : 0.0, x + 25, y + 37);
+        dwg->AddArc(0, colors[n % 3], x + 10, y - 30, n % 5, 0.0, angle, angle + 4.0, 8 + n % 11);
+        dwg->AddCircle(0, colors[(n + 2) % 3], x - 20, y + 40, n % 3, 0.0, 3 + n % 13);
+        dwg->AddPoint(0, colors[n % 3], x + 30, y - 45, 1 + n % 4, n % 6);
+        ++n;
+      }
+  auto surface = [&] {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) pixels.push_back(testing_hook::SurfacePixel(hMainWnd, x, y));
+    return pixels;
+  };
+  ReDraw(hMainWnd, dwg);
+  const std::vector<COLORREF> redrawn = surface();
+  ReDraw(hMainWnd, nullptr);
+  Group* figure = dwg->GetCurrFigure();
+  for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
+    DrawElement(dwg, static_cast<DwgElement*>(e));
+  EXPECT_TRUE(surface() == redrawn);
 }
 
 TEST_F(Rendering, ADrawingWithEveryElementKind) {

@@ -33,11 +33,6 @@ constexpr const DashRuns* DashesOf(int style) {
 
 }  // namespace
 
-int DevicePenWidth(const DeviceContext& dc) {
-  int width = ToPixel(dc.penData.width * std::fabs(dc.scaleX));
-  return width <= 1 ? 0 : width;
-}
-
 QPen MakePen(const DeviceContext& dc) {
   const PenData& data = dc.penData;
   if (data.style == PS_NULL) return QPen(Qt::NoPen);
@@ -147,7 +142,8 @@ void Paint(DeviceContext& dc, QRect bounds, bool withBrush, Draw draw) {
   Touch(dc, bounds);
 }
 
-QPoint DevicePoint(const DeviceContext& dc, int x, int y) {
+// Inlined: it runs for every point of every figure.
+[[gnu::always_inline]] inline QPoint DevicePoint(const DeviceContext& dc, int x, int y) {
   return QPoint(ToPixel(DeviceX(dc, x)), ToPixel(DeviceY(dc, y)));
 }
 
@@ -181,10 +177,7 @@ class PixelWriter {
  public:
   PixelWriter(DeviceContext& dc, COLORREF color)
       : surface_(*dc.surface),
-        width_(dc.surface->image.width()),
-        height_(dc.surface->image.height()),
-        bits_(WritableBits(dc)),
-        stride_(dc.surface->image.bytesPerLine()),
+        raster_(WritableRaster(dc)),
         copy_(dc.rop == R2_COPYPEN),
         // XOR flips the colour's bits of the pixel; NOT-XOR flips the others.
         value_(copy_ ? PixelOf(color) : (PixelOf(color) ^ (dc.rop == R2_NOTXORPEN ? 0xFFFFFFFFu : 0xFF000000u))) {}
@@ -193,26 +186,31 @@ class PixelWriter {
 
   // Marks the box as drawn (see Touch).
   void Touch(int left, int top, int right, int bottom) {
-    qtplat::Touch(surface_, width_, height_, left, top, right, bottom);
+    qtplat::Touch(surface_, raster_.width, raster_.height, left, top, right, bottom);
   }
   void Touch(const QRect& box) { Touch(box.left(), box.top(), box.right(), box.bottom()); }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  // As unsigned values, coordinates below 0 lie above any size.
+  bool OnImage(QPoint p) const {
+    return (static_cast<unsigned>(p.x()) < static_cast<unsigned>(raster_.width)) &
+           (static_cast<unsigned>(p.y()) < static_cast<unsigned>(raster_.height));
+  }
+  int Width() const { return raster_.width; }
+  int Height() const { return raster_.height; }
   // Whether the colour replaces the pixels, whatever they were.
   bool Copies() const { return copy_; }
   // Rows apart, in pixels.
-  qsizetype Stride() const { return stride_ / static_cast<qsizetype>(sizeof(QRgb)); }
+  qsizetype Stride() const { return raster_.stride / static_cast<qsizetype>(sizeof(QRgb)); }
   // A pixel on the image.
-  QRgb* At(int64_t x, int64_t y) { return reinterpret_cast<QRgb*>(bits_ + y * stride_) + x; }
+  QRgb* At(int64_t x, int64_t y) { return reinterpret_cast<QRgb*>(raster_.bits + y * raster_.stride) + x; }
   void Write(QRgb& pixel) const { pixel = copy_ ? value_ : (pixel ^ value_) | 0xFF000000u; }
   // A pixel anywhere: off the image it is left out.
   void Put(int64_t x, int64_t y) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= raster_.width || y >= raster_.height) return;
     Write(*At(x, y));
   }
   // The pixels from x0 to x1 of row y, all on the image.
   void Row(int y, int x0, int x1) {
-    QRgb* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+    QRgb* row = reinterpret_cast<QRgb*>(raster_.bits + y * raster_.stride);
     if (copy_) {
       std::fill(row + x0, row + x1 + 1, value_);
     } else {
@@ -222,9 +220,7 @@ class PixelWriter {
 
  private:
   Surface& surface_;
-  const int width_, height_;
-  uchar* const bits_;
-  const qsizetype stride_;
+  const RasterBits raster_;
   const bool copy_;
   const QRgb value_;  // the colour to copy, or the bits to flip
 };
@@ -232,6 +228,29 @@ class PixelWriter {
 // The dashes of the DC's pen for a figure drawn one pixel wide.
 const DashMask& PenDashes(const DeviceContext& dc) {
   return DashMaskOf(dc.penData.width <= 1 ? dc.penData.style : PS_SOLID);
+}
+
+// A solid line in the colour alone with both ends on the image: the pixels
+// of the walk in ThinLine, stepped with no branch but the loop's own. Lines
+// run every way, so the way is chosen by sums rather than by branches.
+void CopyLineOnImage(PixelWriter& out, QPoint from, int64_t dx, int64_t dy) {
+  const int64_t adx = std::abs(dx), ady = std::abs(dy);
+  const int64_t xMajor = adx >= ady;  // 1 or 0
+  const int64_t steps = std::max(adx, ady), across = std::min(adx, ady);
+  if (steps == 0) return;
+  const qsizetype xMove = 1 - 2 * (dx < 0), yMove = (1 - 2 * (dy < 0)) * out.Stride();
+  const qsizetype majorMove = yMove + (xMove - yMove) * xMajor, minorMove = xMove + yMove - majorMove;
+  const int64_t twice = 2 * steps, rise = 2 * across;
+  int64_t remainder = steps;
+  QRgb* pixel = out.At(from.x(), from.y());
+  out.Write(*pixel);
+  for (int64_t i = 1; i < steps; ++i) {
+    remainder += rise;
+    const int64_t carry = remainder >= twice;  // 1 or 0
+    remainder -= twice * carry;
+    pixel += majorMove + minorMove * carry;
+    out.Write(*pixel);
+  }
 }
 
 // A one-pixel line: the pixels from `from` up to, not including, `to`. They
@@ -243,6 +262,12 @@ void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   out.Touch(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::max(from.x(), to.x()),
             std::max(from.y(), to.y()));
   const int64_t dx = to.x() - from.x(), dy = to.y() - from.y();
+  const DashMask& dashes = PenDashes(dc);
+  if (out.Copies() && dashes.period == 1 && out.OnImage(from) && out.OnImage(to)) {
+    dc.dashPhase += std::max(std::abs(dx), std::abs(dy));
+    CopyLineOnImage(out, from, dx, dy);
+    return;
+  }
   const bool xMajor = std::abs(dx) >= std::abs(dy);
   const int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
   const int64_t across = xMajor ? std::abs(dy) : std::abs(dx);
@@ -259,7 +284,6 @@ void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   last = std::min<int64_t>(last, steps - 1);
   if (first > last) return;
 
-  const DashMask& dashes = PenDashes(dc);
   // The minor coordinate of step i is minor0 + round(i * across / steps),
   // halves away from the start; kept as a quotient and a remainder, which
   // at step 0 are 0 and steps without a division.
@@ -275,12 +299,11 @@ void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
   const int64_t minorLimit = xMajor ? out.Height() : out.Width();
   const int64_t minorFirst = minor0 + minorStep * offset;
   // Both ends on the image hold every pixel between them.
-  auto onImage = [&](QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < out.Width() && p.y() < out.Height(); };
   auto minorLastOnImage = [&] {
     const int64_t minorLast = minor0 + minorStep * ((2 * last * across + steps) / twice);
     return std::min(minorFirst, minorLast) >= 0 && std::max(minorFirst, minorLast) < minorLimit;
   };
-  if ((onImage(from) && onImage(to)) || minorLastOnImage()) {
+  if ((out.OnImage(from) && out.OnImage(to)) || minorLastOnImage()) {
     // All of it on the image: a walk from pixel to pixel.
     const int64_t major = major0 + majorStep * first;
     QRgb* pixel = xMajor ? out.At(major, minorFirst) : out.At(minorFirst, major);
@@ -344,13 +367,14 @@ const std::vector<QPoint>& QuarterOutline(const QRect& box) {
 struct Sweep {
   int64_t sx = 1, sy = 0, ex = 1, ey = 0;
   bool whole = true;
+  // A sweep below a half turn holds the directions on the left of the
+  // start ray and on the right of the end ray; one above it, those on
+  // either; a half turn, those on the left of the start ray. Sweeps turn
+  // every way, so the cases are summed rather than branched to.
   bool Contains(int64_t x, int64_t y) const {
-    if (whole) return true;
     const int64_t turn = sx * ey - sy * ex;
-    const int64_t fromStart = sx * y - sy * x, toEnd = x * ey - y * ex;
-    if (turn > 0) return fromStart >= 0 && toEnd >= 0;
-    if (turn < 0) return !(ex * y - ey * x > 0 && x * sy - y * sx > 0);
-    return fromStart >= 0;  // a half turn
+    const bool leftOfStart = sx * y - sy * x >= 0, rightOfEnd = x * ey - y * ex >= 0;
+    return whole | (leftOfStart & rightOfEnd) | ((turn < 0) & (leftOfStart | rightOfEnd)) | ((turn == 0) & leftOfStart);
   }
   // Whether any direction of a quadrant, its axes included, lies in the
   // sweep: quadrant 0 is the upper right one, the others follow it
@@ -449,6 +473,20 @@ void ThinRectangle(DeviceContext& dc, const QRect& box) {
   // along the outline gives its dash.
   const int64_t xFrom = std::max<int64_t>(x0, 0), xTo = std::min<int64_t>(x1, out.Width() - 1);
   const int64_t yFrom = std::max<int64_t>(y0 + 1, 0), yTo = std::min<int64_t>(y1 - 1, out.Height() - 1);
+  if (out.Copies() && dashes.period == 1) {
+    // Solid in the colour alone: the same pixels, side by side.
+    auto row = [&](int64_t y) {
+      if (y >= 0 && y < out.Height() && xFrom <= xTo)
+        out.Row(static_cast<int>(y), static_cast<int>(xFrom), static_cast<int>(xTo));
+    };
+    row(y0);
+    if (h > 0) row(y1);
+    for (int64_t y = yFrom; y <= yTo; ++y) {
+      out.Put(x1, y);
+      if (w > 0) out.Put(x0, y);
+    }
+    return;
+  }
   auto put = [&](int64_t x, int64_t y, int64_t along) {
     if (dashes.on[along % dashes.period]) out.Put(x, y);
   };

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -50,12 +51,23 @@ struct GdiObject {
 
 GdiObject* ObjectOf(HGDIOBJ handle, ObjectKind kind);
 
+// The image's pixels as the drawing calls write them beside the painter,
+// with the image's cache key when they were taken: they stay where they
+// are for as long as the image holds them alone and keeps that key.
+struct RasterBits {
+  uchar* bits = nullptr;
+  int width = 0, height = 0;
+  qsizetype stride = 0;  // bytes per row
+  qint64 key = 0;
+};
+
 // One painter per surface, shared by every DC that draws into it, since an
 // image takes only one painter at a time. It begins lazily and stays active
 // until FlushSurface, so that a redraw of many elements pays for it once.
 struct DeviceContext;
 struct SurfacePainter {
   QPainter painter;
+  RasterBits raster;                     // the pixels last taken, see WritableRaster
   const DeviceContext* owner = nullptr;  // whose pen and brush are applied
   bool penApplied = false;
   bool brushApplied = false;
@@ -125,8 +137,13 @@ inline int ToPixel(double device) {
   return RoundToNearest(device);
 }
 
-// The pen's width in device pixels: 0 for a one-pixel line.
-int DevicePenWidth(const DeviceContext& dc);
+// The pen's width in device pixels: 0 for a one-pixel line, as most pens
+// are (width 0) without a sum.
+inline int DevicePenWidth(const DeviceContext& dc) {
+  if (dc.penData.width == 0) return 0;
+  int width = ToPixel(dc.penData.width * std::fabs(dc.scaleX));
+  return width <= 1 ? 0 : width;
+}
 QPen MakePen(const DeviceContext& dc);
 QBrush MakeBrush(const DeviceContext& dc);
 
@@ -161,9 +178,16 @@ void EndPainting(DeviceContext& dc);
 // The image's pixels, to write beside the surface's painter. Should the image
 // share them with a copy, taking them copies them first, and the painter
 // would go on drawing into the old ones: it is ended then.
-inline uchar* WritableBits(DeviceContext& dc) {
-  if (!dc.surface->image.isDetached()) EndPainting(dc);
-  return dc.surface->image.bits();
+inline const RasterBits& WritableRaster(DeviceContext& dc) {
+  RasterBits& raster = dc.painter->raster;
+  QImage& image = dc.surface->image;
+  const bool alone = image.isDetached();
+  if (!alone || !raster.bits || image.cacheKey() != raster.key) {
+    if (!alone) EndPainting(dc);
+    uchar* bits = image.bits();  // taking them gives the image a new key
+    raster = {bits, image.width(), image.height(), image.bytesPerLine(), image.cacheKey()};
+  }
+  return raster;
 }
 
 QColor ColorOf(COLORREF color);

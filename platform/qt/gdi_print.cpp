@@ -3,12 +3,34 @@
 #include <QPainterPath>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
+#include <unordered_map>
 
 #include "platform/qt/gdi_internal.h"
+#include "platform/qt/pdf_vectors.h"
 #include "platform/qt/print_target.h"
 
 namespace qtplat {
+
+// A pen made from a DC's, and the PDF operators that set it up.
+struct PrintPen {
+  QPen pen;
+  std::string state;
+};
+// The DC's pen and scale that a print pen is made from.
+struct PenKey {
+  PenData data;
+  double scale;
+  bool operator==(const PenKey&) const = default;
+};
+struct PenKeyHash {
+  size_t operator()(const PenKey& key) const {
+    const size_t parts = static_cast<size_t>(key.data.style) * 0x9E3779B1u ^ static_cast<size_t>(key.data.width) << 8 ^
+                         static_cast<size_t>(key.data.color) << 24;
+    return parts ^ std::hash<double>()(key.scale);
+  }
+};
 
 struct PrintJob {
   enum class State { Ready, Printing, Ended, Stopped };
@@ -20,10 +42,11 @@ struct PrintJob {
   State state = State::Ready;
   bool pageEnded = false;  // after NEWFRAME: the next drawing starts a page
   int untilAbortCheck = 0;
-  // The pen last made from the DC's, for the next call with the same one.
-  PenData penData;
-  double penScale = 0.0;
-  QPen pen;
+  // The pens made from the DC's, for the next calls with the same ones:
+  // drawings change between a few dozen pens all the time.
+  std::unordered_map<PenKey, PrintPen, PenKeyHash> pens;
+  PenKey lastKey{{}, -1.0};
+  const PrintPen* lastPen = nullptr;
 };
 
 namespace {
@@ -66,12 +89,10 @@ QPainter* Page(DeviceContext& dc) {
 
 // The DC's pen in dots: its width exact, a thin pen one hairline wide, and
 // dashes as long on paper as on a screen.
-const QPen& PenOf(const DeviceContext& dc) {
-  PrintJob& job = *dc.print;
-  const double scale = std::fabs(dc.scaleX);
-  if (job.penData == dc.penData && job.penScale == scale) return job.pen;
+QPen MakePrintPen(const DeviceContext& dc) {
   QPen pen = MakePen(dc);
-  const double hairline = kHairlineInches * job.target->Resolution();
+  const double scale = std::fabs(dc.scaleX);
+  const double hairline = kHairlineInches * dc.print->target->Resolution();
   const double width = DevicePenWidth(dc) == 0 ? hairline : std::max(dc.penData.width * scale, hairline);
   if (pen.style() == Qt::CustomDashLine) {
     // The runs are in pen widths, and were made for a one-pixel pen.
@@ -80,10 +101,25 @@ const QPen& PenOf(const DeviceContext& dc) {
     pen.setDashPattern(runs);
   }
   pen.setWidthF(width);
-  job.penData = dc.penData;
-  job.penScale = scale;
-  job.pen = pen;
-  return job.pen;
+  return pen;
+}
+
+const PrintPen& PenOf(const DeviceContext& dc) {
+  // Enough for any drawing's pens; a drawing of more starts afresh.
+  constexpr size_t kMostPens = 4096;
+  PrintJob& job = *dc.print;
+  const PenKey key{dc.penData, std::fabs(dc.scaleX)};
+  if (job.lastPen && job.lastKey == key) return *job.lastPen;
+  auto found = job.pens.find(key);
+  if (found == job.pens.end()) {
+    if (job.pens.size() >= kMostPens) job.pens.clear();
+    PrintPen made{MakePrintPen(dc), {}};
+    made.state = PdfVectors::StrokeState(made.pen);
+    found = job.pens.emplace(key, std::move(made)).first;
+  }
+  job.lastKey = key;
+  job.lastPen = &found->second;
+  return found->second;
 }
 
 QPointF DotOf(const DeviceContext& dc, int x, int y) { return QPointF(DeviceX(dc, x), DeviceY(dc, y)); }
@@ -93,7 +129,7 @@ QPointF DotOf(const DeviceContext& dc, int x, int y) { return QPointF(DeviceX(dc
 QRectF BoxOf(const DeviceContext& dc, int left, int top, int right, int bottom) {
   QRectF box = QRectF(DotOf(dc, left, top), DotOf(dc, right, bottom)).normalized();
   if (dc.penData.style == PS_INSIDEFRAME) {
-    const double inset = PenOf(dc).widthF() / 2.0;
+    const double inset = PenOf(dc).pen.widthF() / 2.0;
     box.adjust(inset, inset, -inset, -inset);
   }
   return box;
@@ -109,14 +145,33 @@ double ParameterOf(const QRectF& ellipse, const QPointF& point) {
   return parameter * 180.0 / std::numbers::pi;
 }
 
-template <class Draw>
-BOOL DrawFigure(DeviceContext& dc, bool withBrush, Draw draw) {
+// Draws on the page with the DC's pen, and its brush when withBrush: through
+// the painter, or as PDF of the job's own when it writes its vectors.
+template <class Draw, class Write>
+BOOL DrawFigure(DeviceContext& dc, bool withBrush, Draw draw, Write write) {
   QPainter* painter = Page(dc);
   if (!painter) return TRUE;
-  painter->setPen(PenOf(dc));
-  painter->setBrush(withBrush ? MakeBrush(dc) : QBrush(Qt::NoBrush));
-  draw(*painter);
+  const PrintPen& pen = PenOf(dc);
+  if (PdfVectors* vectors = dc.print->target->Vectors()) {
+    vectors->SetStroke(pen.state, pen.pen.widthF());
+    vectors->SetFill(withBrush && !dc.brushData.hollow, ColorOf(dc.brushData.color));
+    write(*vectors);
+  } else {
+    painter->setPen(pen.pen);
+    painter->setBrush(withBrush ? MakeBrush(dc) : QBrush(Qt::NoBrush));
+    draw(*painter);
+  }
   return TRUE;
+}
+
+// A closed figure drawn by the painter as draw does, or written as its path.
+template <class Draw>
+BOOL DrawClosedFigure(DeviceContext& dc, Draw draw, void (QPainterPath::*add)(const QRectF&), const QRectF& box) {
+  return DrawFigure(dc, true, draw, [&](PdfVectors& vectors) {
+    QPainterPath path;
+    (path.*add)(box);
+    vectors.Figure(path);
+  });
 }
 
 }  // namespace
@@ -142,7 +197,9 @@ BOOL PrintLineTo(DeviceContext& dc, int x, int y) {
   dc.currentX = x;
   dc.currentY = y;
   if (dc.penData.style == PS_NULL) return TRUE;
-  return DrawFigure(dc, false, [&](QPainter& painter) { painter.drawLine(from, to); });
+  return DrawFigure(
+      dc, false, [&](QPainter& painter) { painter.drawLine(from, to); },
+      [&](PdfVectors& vectors) { vectors.Line(from, to); });
 }
 
 BOOL PrintArc(DeviceContext& dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
@@ -154,23 +211,32 @@ BOOL PrintArc(DeviceContext& dc, int left, int top, int right, int bottom, int x
   QPainterPath path;
   path.arcMoveTo(box, start);
   path.arcTo(box, start, sweep);
-  return DrawFigure(dc, false, [&](QPainter& painter) { painter.drawPath(path); });
+  return DrawFigure(
+      dc, false, [&](QPainter& painter) { painter.drawPath(path); },
+      [&](PdfVectors& vectors) { vectors.Figure(path); });
 }
 
 BOOL PrintEllipse(DeviceContext& dc, int left, int top, int right, int bottom) {
   const QRectF box = BoxOf(dc, left, top, right, bottom);
-  return DrawFigure(dc, true, [&](QPainter& painter) { painter.drawEllipse(box); });
+  return DrawClosedFigure(
+      dc, [&](QPainter& painter) { painter.drawEllipse(box); }, &QPainterPath::addEllipse, box);
 }
 
 BOOL PrintRectangle(DeviceContext& dc, int left, int top, int right, int bottom) {
   const QRectF box = BoxOf(dc, left, top, right, bottom);
-  return DrawFigure(dc, true, [&](QPainter& painter) { painter.drawRect(box); });
+  return DrawClosedFigure(
+      dc, [&](QPainter& painter) { painter.drawRect(box); }, &QPainterPath::addRect, box);
 }
 
 void PrintText(DeviceContext& dc, const QTransform& place, const QRect& cell, QPoint origin, const QFont& font,
                const QString& text) {
   QPainter* painter = Page(dc);
   if (!painter) return;
+  if (PdfVectors* vectors = dc.print->target->Vectors()) {
+    // The glyphs may reach beyond their cell, by far less than its height.
+    const int reach = std::abs(cell.height()) / 4 + 1;
+    vectors->BeforePainting(*painter, place.mapRect(QRectF(cell.adjusted(-reach, -reach, reach, reach))));
+  }
   painter->setTransform(place);
   if (dc.bkMode == OPAQUE) painter->fillRect(cell, ColorOf(dc.bkColor));
   painter->setFont(font);
@@ -238,6 +304,7 @@ int Escape(HDC handle, int escape, int count, const void* inData, void*) {
     case ENDDOC: {
       if (job.state != State::Printing) return SP_ERROR;
       job.state = State::Ended;
+      if (PdfVectors* vectors = job.target->Vectors()) vectors->EndPage(job.painter);
       const bool painted = job.painter.end();
       if (!painted) {
         job.target->Abort();

@@ -51,6 +51,9 @@ struct GlyphSpan {
 struct GlyphMask {
   bool exact = false;
   std::vector<GlyphSpan> spans;
+  // The box of the spans, from the pen position: x from left up to, not
+  // including, right; y from top to bottom.
+  int left = 0, right = 0, top = 0, bottom = 0;
 };
 
 struct ResolvedFont {
@@ -65,8 +68,11 @@ struct ResolvedFont {
   mutable std::array<LatinGlyph, 256> latin{};
   // The face's run of glyphs, given each text's glyphs to draw in turn.
   mutable QGlyphRun run;
-  // The masks of the glyphs drawn so far, by glyph.
+  // The masks of the glyphs drawn so far, by glyph, and the last one found
+  // in each slot of a small table by glyph, which spares most searches.
   mutable std::unordered_map<quint32, GlyphMask> masks;
+  static constexpr size_t kRecentMasks = 256;
+  mutable std::array<std::pair<quint32, const GlyphMask*>, kRecentMasks> recentMasks{};
 };
 
 QString FaceOf(const LOGFONT& logfont) {
@@ -161,20 +167,20 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
   static std::unordered_map<FontKey, ResolvedFont, FontKeyHash> cache;
   static FontKey lastKey{};
   static const ResolvedFont* last = nullptr;
-  // A text is measured, its metrics read and then drawn with one font on
-  // one DC: the font found for the first call serves the others.
-  static const DeviceContext* lastDc = nullptr;
-  static uint64_t lastSerial = 0;
-  static double lastScaleX = 0.0, lastScaleY = 0.0, lastDots = 0.0;
+  // A text is measured, its metrics read and then drawn with one font, and
+  // the texts of a drawing take turns among a few fonts: the last lookups
+  // are kept by the font's serial, which with the scale says what it gives.
+  struct Lookup {
+    uint64_t serial = 0;
+    double scaleX = 0.0, scaleY = 0.0, dots = 0.0;
+    const ResolvedFont* font = nullptr;
+  };
+  static std::array<Lookup, 16> lookups{};
   const double dots = DotsPerScreenPixel(dc);
-  if (last && lastDc == &dc && lastSerial == dc.fontData.serial && lastScaleX == dc.scaleX && lastScaleY == dc.scaleY &&
-      lastDots == dots)
-    return *last;
-  lastDc = &dc;
-  lastSerial = dc.fontData.serial;
-  lastScaleX = dc.scaleX;
-  lastScaleY = dc.scaleY;
-  lastDots = dots;
+  Lookup& lookup = lookups[dc.fontData.serial % lookups.size()];
+  if (lookup.font && lookup.serial == dc.fontData.serial && lookup.scaleX == dc.scaleX && lookup.scaleY == dc.scaleY &&
+      lookup.dots == dots)
+    return *lookup.font;
   const LOGFONT& logfont = dc.fontData.logfont;
   int height, width = 0;
   const int defaultHeight = ToPixel(kRasterCellHeight * dots);
@@ -190,31 +196,37 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
   std::memcpy(key.data(), &logfont.lfWeight, sizeof(LOGFONT) - 8);
   std::memcpy(key.data() + sizeof(LOGFONT) - 8, &height, sizeof height);
   std::memcpy(key.data() + sizeof(LOGFONT) - 8 + sizeof height, &width, sizeof width);
-  if (last && key == lastKey) return *last;
-  auto found = cache.find(key);
-  if (found == cache.end()) {
-    if (cache.size() > 512) {
-      cache.clear();
-      ForgetWidths();
+  if (!last || key != lastKey) {
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+      if (cache.size() > 512) {
+        cache.clear();
+        lookups.fill(Lookup{});
+        ForgetWidths();
+      }
+      found = cache.emplace(key, Resolve(logfont, height, width)).first;
     }
-    found = cache.emplace(key, Resolve(logfont, height, width)).first;
+    lastKey = key;
+    last = &found->second;
   }
-  lastKey = key;
-  last = &found->second;
+  lookup = {dc.fontData.serial, dc.scaleX, dc.scaleY, dots, last};
   return *last;
 }
 
-// The glyph and advance of a Latin-1 character, looked up once per font.
-const LatinGlyph& LatinGlyphOf(const ResolvedFont& font, char16_t c) {
-  LatinGlyph& entry = font.latin[c];
-  if (!entry.known) {
-    const QList<quint32> glyphs = font.raw.glyphIndexesForString(QString(QChar(c)));
-    if (glyphs.size() == 1 && glyphs[0] != 0) {
-      entry.glyph = glyphs[0];
-      entry.advance = static_cast<int>(std::round(font.raw.advancesForGlyphIndexes(glyphs)[0].x()));
-    }
-    entry.known = true;
+// Asks the face for the glyph and advance of a Latin-1 character.
+void LearnLatinGlyph(const ResolvedFont& font, char16_t c, LatinGlyph& entry) {
+  const QList<quint32> glyphs = font.raw.glyphIndexesForString(QString(QChar(c)));
+  if (glyphs.size() == 1 && glyphs[0] != 0) {
+    entry.glyph = glyphs[0];
+    entry.advance = static_cast<int>(std::round(font.raw.advancesForGlyphIndexes(glyphs)[0].x()));
   }
+  entry.known = true;
+}
+
+// The glyph and advance of a Latin-1 character, looked up once per font.
+inline const LatinGlyph& LatinGlyphOf(const ResolvedFont& font, char16_t c) {
+  LatinGlyph& entry = font.latin[c];
+  if (!entry.known) LearnLatinGlyph(font, c, entry);
   return entry;
 }
 
@@ -228,14 +240,17 @@ template <class Character>
 bool LayOutLatin(const ResolvedFont& font, const Character* text, qsizetype n, LaidOutText& out) {
   out.glyphs.resize(n);
   out.positions.resize(n);
+  // Written through their data, which the lists own alone.
+  quint32* glyphs = out.glyphs.data();
+  QPointF* positions = out.positions.data();
   int x = 0;
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = CodeOf(text[i]);
     if (c > 0xFF) return false;
     const LatinGlyph& glyph = LatinGlyphOf(font, c);
     if (glyph.glyph == 0) return false;
-    out.glyphs[i] = glyph.glyph;
-    out.positions[i] = QPointF(x, 0.0);
+    glyphs[i] = glyph.glyph;
+    positions[i] = QPointF(x, 0.0);
     x += glyph.advance;
   }
   out.width = x;
@@ -330,7 +345,7 @@ constexpr int kLargestMask = 256;
 
 // The glyph's mask, made the first time it is asked for: the glyph is drawn
 // at two positions, and it is exact only when both give the same pixels.
-const GlyphMask& MaskOf(const ResolvedFont& font, quint32 glyph) {
+const GlyphMask& MakeMask(const ResolvedFont& font, quint32 glyph) {
   auto [entry, added] = font.masks.try_emplace(glyph);
   GlyphMask& mask = entry->second;
   if (!added || font.pixelSize >= kOutlineSize) return mask;
@@ -352,7 +367,23 @@ const GlyphMask& MaskOf(const ResolvedFont& font, quint32 glyph) {
     if (a.dx != b.dx || a.dy != b.dy || a.length != b.length) return mask;
   }
   mask.spans = std::move(*first);
+  for (const GlyphSpan& span : mask.spans) {
+    mask.left = std::min(mask.left, span.dx);
+    mask.right = std::max(mask.right, span.dx + span.length);
+    mask.top = std::min(mask.top, span.dy);
+    mask.bottom = std::max(mask.bottom, span.dy);
+  }
   mask.exact = true;
+  return mask;
+}
+
+// The glyph's mask, found again from the table of recent ones where it can
+// be: the map's entries stay where they are as it grows.
+const GlyphMask& MaskOf(const ResolvedFont& font, quint32 glyph) {
+  auto& recent = font.recentMasks[glyph % ResolvedFont::kRecentMasks];
+  if (recent.second && recent.first == glyph) return *recent.second;
+  const GlyphMask& mask = MakeMask(font, glyph);
+  recent = {glyph, &mask};
   return mask;
 }
 
@@ -373,12 +404,12 @@ bool MasksOf(const ResolvedFont& font, const LaidOutText& laidOut, std::vector<c
 // colour. What falls off the image is left out.
 void WriteUpright(DeviceContext& dc, const LaidOutText& laidOut, const std::vector<const GlyphMask*>& masks,
                   const QRect& cell, int left, int baseline) {
-  QImage& image = dc.surface->image;
-  uchar* const bits = WritableBits(dc);
-  const qsizetype stride = image.bytesPerLine();
-  const int width = image.width(), height = image.height();
+  const RasterBits& raster = WritableRaster(dc);
+  uchar* const bits = raster.bits;
+  const qsizetype stride = raster.stride;
+  const int width = raster.width, height = raster.height;
   if (dc.bkMode == OPAQUE) {
-    const QRect area = cell & image.rect();
+    const QRect area = cell & QRect(0, 0, width, height);
     const QRgb background = PixelOf(dc.bkColor);
     for (int y = area.top(); y <= area.bottom(); ++y) {
       QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
@@ -386,15 +417,25 @@ void WriteUpright(DeviceContext& dc, const LaidOutText& laidOut, const std::vect
     }
   }
   const QRgb value = PixelOf(dc.textColor);
+  auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
   for (size_t i = 0; i < masks.size(); ++i) {
     const int penX = left + static_cast<int>(laidOut.positions[i].x());
-    for (const GlyphSpan& span : masks[i]->spans) {
+    const GlyphMask& mask = *masks[i];
+    if (penX + mask.left >= 0 && penX + mask.right <= width && baseline + mask.top >= 0 &&
+        baseline + mask.bottom < height) {
+      // All of the glyph on the image: its runs need no cutting.
+      for (const GlyphSpan& span : mask.spans) {
+        QRgb* pixel = row(baseline + span.dy) + penX + span.dx;
+        for (int k = 0; k < span.length; ++k) pixel[k] = value;
+      }
+      continue;
+    }
+    for (const GlyphSpan& span : mask.spans) {
       const int y = baseline + span.dy;
       if (y < 0 || y >= height) continue;
       const int x0 = std::max(penX + span.dx, 0), x1 = std::min(penX + span.dx + span.length, width);
       if (x0 >= x1) continue;
-      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-      std::fill(row + x0, row + x1, value);
+      std::fill(row(y) + x0, row(y) + x1, value);
     }
   }
 }
@@ -429,6 +470,27 @@ int ToLogical(int device, double scale) { return ToPixel(device / std::fabs(scal
 
 int16_t ToLogical16(int device, double scale) {
   return static_cast<int16_t>(std::clamp(ToLogical(device, scale), -0x8000, 0x7FFF));
+}
+
+// The metrics of the DC's font, in logical units.
+void MeasureFont(const DeviceContext& dc, TEXTMETRIC* metrics) {
+  const ResolvedFont& font = FontFor(dc);
+  const LOGFONT& logfont = dc.fontData.logfont;
+  double sx = dc.scaleX, sy = dc.scaleY;
+  *metrics = TEXTMETRIC{};
+  metrics->tmAscent = ToLogical16(font.ascent, sy);
+  metrics->tmDescent = ToLogical16(font.descent, sy);
+  metrics->tmHeight = ToLogical16(font.ascent + font.descent, sy);
+  metrics->tmInternalLeading = ToLogical16(std::max(font.ascent + font.descent - font.pixelSize, 0), sy);
+  metrics->tmExternalLeading = ToLogical16(std::max(font.leading, 0), sy);
+  metrics->tmAveCharWidth = ToLogical16(font.averageWidth, sx);
+  metrics->tmMaxCharWidth = ToLogical16(font.maxWidth, sx);
+  metrics->tmWeight = static_cast<int16_t>(logfont.lfWeight <= 0 ? FW_NORMAL : logfont.lfWeight);
+  metrics->tmItalic = logfont.lfItalic ? 1 : 0;
+  metrics->tmUnderlined = logfont.lfUnderline ? 1 : 0;
+  metrics->tmStruckOut = logfont.lfStrikeOut ? 1 : 0;
+  BYTE pitch = font.fixedPitch ? 0 : TMPF_FIXED_PITCH;
+  metrics->tmPitchAndFamily = static_cast<BYTE>(pitch | (dc.fontData.raster ? 0 : TMPF_TRUETYPE));
 }
 
 }  // namespace
@@ -466,7 +528,7 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
     PrintText(*dc, place, cell, QPoint(left, baseline), font.font, TextFromBytes(text, count));
     return TRUE;
   }
-  QRect bounds = place.mapRect(cell).adjusted(-2, -2, 2, 2);
+  QRect bounds = (angle != 0.0 ? place.mapRect(cell) : cell).adjusted(-2, -2, 2, 2);
   if (!bounds.intersects(dc->surface->image.rect())) return TRUE;
 
   // Upright glyphs at whole pixels are written from their masks.
@@ -511,25 +573,25 @@ DWORD GetTextExtent(HDC handle, const char* text, int count) {
       MAKELONG(word(ToLogical(width, dc->scaleX)), word(ToLogical(font.ascent + font.descent, dc->scaleY))));
 }
 
+// Every text's box asks for the metrics of its font: those of the last font
+// and mapping are kept. A font's serial is never reused.
 BOOL GetTextMetrics(HDC handle, TEXTMETRIC* metrics) {
   DeviceContext* dc = DcOf(handle);
   if (!dc || !metrics) return FALSE;
-  const ResolvedFont& font = FontFor(*dc);
-  const LOGFONT& logfont = dc->fontData.logfont;
-  double sx = dc->scaleX, sy = dc->scaleY;
-  *metrics = TEXTMETRIC{};
-  metrics->tmAscent = ToLogical16(font.ascent, sy);
-  metrics->tmDescent = ToLogical16(font.descent, sy);
-  metrics->tmHeight = ToLogical16(font.ascent + font.descent, sy);
-  metrics->tmInternalLeading = ToLogical16(std::max(font.ascent + font.descent - font.pixelSize, 0), sy);
-  metrics->tmExternalLeading = ToLogical16(std::max(font.leading, 0), sy);
-  metrics->tmAveCharWidth = ToLogical16(font.averageWidth, sx);
-  metrics->tmMaxCharWidth = ToLogical16(font.maxWidth, sx);
-  metrics->tmWeight = static_cast<int16_t>(logfont.lfWeight <= 0 ? FW_NORMAL : logfont.lfWeight);
-  metrics->tmItalic = logfont.lfItalic ? 1 : 0;
-  metrics->tmUnderlined = logfont.lfUnderline ? 1 : 0;
-  metrics->tmStruckOut = logfont.lfStrikeOut ? 1 : 0;
-  BYTE pitch = font.fixedPitch ? 0 : TMPF_FIXED_PITCH;
-  metrics->tmPitchAndFamily = static_cast<BYTE>(pitch | (dc->fontData.raster ? 0 : TMPF_TRUETYPE));
+  static struct {
+    uint64_t serial = 0;
+    double scaleX = 0.0, scaleY = 0.0, dots = 0.0;
+    TEXTMETRIC metrics{};
+  } last;
+  const double dots = DotsPerScreenPixel(*dc);
+  if (last.serial != dc->fontData.serial || last.scaleX != dc->scaleX || last.scaleY != dc->scaleY ||
+      last.dots != dots) {
+    MeasureFont(*dc, &last.metrics);
+    last.serial = dc->fontData.serial;
+    last.scaleX = dc->scaleX;
+    last.scaleY = dc->scaleY;
+    last.dots = dots;
+  }
+  *metrics = last.metrics;
   return TRUE;
 }

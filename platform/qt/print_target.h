@@ -8,6 +8,8 @@
 
 namespace qtplat {
 
+class PdfVectors;
+
 // A print job's output. The layout and resolution answer GetDeviceCaps
 // before the job starts; the painter draws in dots of the resolution, from
 // the top-left corner of the printable area.
@@ -25,6 +27,9 @@ class PrintTarget {
   // Drops a job that has begun (its painter has ended): nothing is printed
   // or written.
   virtual void Abort() = 0;
+  // Where a PDF job's lines and figures go instead of the painter, once it
+  // has begun; nullptr for the painter.
+  virtual PdfVectors* Vectors() { return nullptr; }
 };
 
 // The target of a driver for a device and port; nullptr for an unknown

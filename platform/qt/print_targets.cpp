@@ -5,6 +5,7 @@
 #include <cups/cups.h>
 #include <strings.h>
 
+#include <QBuffer>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -14,7 +15,9 @@
 #include <QTemporaryFile>
 
 #include "platform/kernel.h"
+#include "platform/qt/pdf_vectors.h"
 #include "platform/qt/print_target.h"
+#include "platform/testing.h"
 
 namespace qtplat {
 namespace {
@@ -23,7 +26,11 @@ namespace {
 // coordinates on every common page.
 constexpr int kDotsPerInch = 600;
 
-// A job painted as PDF into a file at the layout given.
+bool vectorsDirectly = true;
+
+// A job painted as PDF into a file at the layout given. Qt's engine writes
+// its texts into memory, and its lines and figures, unless they are left to
+// it, come from a writer of their own; the file gets both when the job ends.
 class PdfJob : public PrintTarget {
  public:
   PdfJob(const QPageLayout& layout, QFileDevice& file) : layout_(layout), file_(file) {}
@@ -33,23 +40,38 @@ class PdfJob : public PrintTarget {
     // Opened here, so that the writer leaves closing (or committing) it to
     // the job.
     if (!file_.isOpen() && !file_.open(QIODevice::WriteOnly)) return false;
-    writer_ = std::make_unique<QPdfWriter>(&file_);
+    if (!painted_.open(QIODevice::WriteOnly)) return false;
+    writer_ = std::make_unique<QPdfWriter>(&painted_);
     writer_->setResolution(kDotsPerInch);
     writer_->setPageLayout(layout_);
     writer_->setTitle(name);
     writer_->setCreator(QStringLiteral("Draftwright"));
     title_ = name;
+    painter_ = &painter;
+    if (vectorsDirectly) vectors_ = std::make_unique<PdfVectors>(layout_.paintRectPixels(kDotsPerInch).size());
     return painter.begin(writer_.get());
   }
-  bool NewPage() override { return writer_->newPage(); }
+  bool NewPage() override {
+    if (vectors_) vectors_->EndPage(*painter_);
+    return writer_->newPage();
+  }
+  PdfVectors* Vectors() override { return vectors_.get(); }
 
  protected:
   const QString& Title() const { return title_; }
+  // Writes the file from what was painted; false when that failed.
+  bool WriteFile() {
+    if (!vectors_) return file_.write(painted_.data()) == painted_.data().size();
+    return vectors_->WriteWith(painted_.data(), file_);
+  }
 
  private:
   QPageLayout layout_;
   QFileDevice& file_;
+  QBuffer painted_;
   std::unique_ptr<QPdfWriter> writer_;
+  std::unique_ptr<PdfVectors> vectors_;
+  QPainter* painter_ = nullptr;
   QString title_;
 };
 
@@ -60,7 +82,11 @@ class PdfJob : public PrintTarget {
 class PdfFile final : public PdfJob {
  public:
   PdfFile(const QString& path, const QPageLayout& layout) : PdfJob(layout, file_), file_(path) {}
-  bool Finish() override { return file_.commit(); }
+  bool Finish() override {
+    if (WriteFile()) return file_.commit();
+    file_.cancelWriting();
+    return false;
+  }
   void Abort() override { file_.cancelWriting(); }
 
  private:
@@ -73,7 +99,7 @@ class CupsQueue final : public PdfJob {
  public:
   CupsQueue(const QString& queue, const QPageLayout& layout) : PdfJob(layout, file_), queue_(queue.toUtf8()) {}
   bool Finish() override {
-    if (!file_.flush()) return false;
+    if (!WriteFile() || !file_.flush()) return false;
     return cupsPrintFile(queue_.constData(), QFile::encodeName(file_.fileName()).constData(),
                          Title().toUtf8().constData(), 0, nullptr) > 0;
   }
@@ -167,3 +193,5 @@ std::unique_ptr<PrintTarget> OpenPrintTarget(const char* driver, const char* dev
 }
 
 }  // namespace qtplat
+
+void testing_hook::DrawPdfVectorsThroughQt(bool throughQt) { qtplat::vectorsDirectly = !throughQt; }
