@@ -130,7 +130,8 @@ uint64_t Resident() {
 }
 
 // Written pages of a freed reserve stay with the process for the next
-// reserve (as the heap keeps freed blocks) until GlobalCompact.
+// reserve (as the heap keeps freed blocks) until GlobalCompact; a smaller
+// reserve keeps only what it can reach.
 TEST(GlobalReserve, FreedPagesStayForTheNextReserveUntilCompacted) {
   constexpr DWORD kBlock = 64 << 20;
   FreeMem();
@@ -148,6 +149,7 @@ TEST(GlobalReserve, FreedPagesStayForTheNextReserveUntilCompacted) {
   reserve = GlobalReserve(kBlock / 2);
   block = GlobalAllocFrom(reserve, GMEM_MOVEABLE, kBlock / 2);
   EXPECT_EQ(GlobalLock(block), bytes) << "a smaller reserve takes the kept pages";
+  EXPECT_LT(Resident(), before + kBlock * 3 / 4) << "but not those it will never reach";
   GlobalFree(block);
   GlobalFree(reserve);
   GlobalCompact(0);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,16 +39,21 @@ struct Block {
   unsigned char* data = nullptr;
   DWORD size = 0;
   uint32_t locks = 0;
-  bool live = false;
-  Kind kind = Kind::Heap;
   HGLOBAL reserve = 0;  // a carved block's
-  uint64_t room = 0;    // a reserve's: the bytes it may hand out,
+  Kind kind = Kind::Heap;
+  bool live = false;
+};
+
+// What a reserve has handed out of its mapping, by the reserve's handle.
+struct ReserveState {
+  uint64_t room = 0;    // the bytes it may hand out,
   uint64_t taken = 0;   // of which it has handed out these,
-  uint32_t carved = 0;  // to that many live blocks
+  uint32_t carved = 0;  // to that many live blocks,
   uint64_t mapped = 0;  // in a mapping of this many bytes
 };
 
 std::vector<Block> blocks;
+std::map<HGLOBAL, ReserveState> reserves;
 std::vector<uint32_t> freeSlots;
 uint64_t bytesHeld = 0;
 uint64_t bytesLimit = kNoGlobalMemoryLimit;
@@ -98,12 +104,15 @@ void Unmap(Mapping& mapping) {
   mapping = Mapping{};
 }
 
+uint64_t RoundToHugePages(uint64_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
 // At least bytes of address space, on a huge-page boundary and in whole
 // huge pages so that every page of it can be one; no base when the system
 // has no room for it.
+
 Mapping Map(uint64_t bytes) {
   if (bytes == 0 || bytes > (uint64_t{1} << 46)) return {};
-  const uint64_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  const uint64_t rounded = RoundToHugePages(bytes);
   const uint64_t asked = rounded + kHugePage;
   void* raw = mmap(nullptr, asked, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (raw == MAP_FAILED) return {};
@@ -144,6 +153,10 @@ HGLOBAL GlobalReserve(uint64_t bytes) {
   if (spare.base && spare.bytes >= bytes && bytes > 0) {
     mapping = spare;
     spare = Mapping{};
+    // What the smaller reserve will never reach goes back to the system.
+    const uint64_t kept = RoundToHugePages(bytes);
+    if (mapping.bytes > kept) munmap(mapping.base + kept, mapping.bytes - kept);
+    mapping.bytes = kept;
   } else {
     mapping = Map(bytes);
   }
@@ -152,29 +165,31 @@ HGLOBAL GlobalReserve(uint64_t bytes) {
   block.data = mapping.base;
   block.live = true;
   block.kind = Kind::Reserve;
-  block.room = bytes;
-  block.mapped = mapping.bytes;
   const HGLOBAL handle = NewHandle(block);
-  if (handle == 0) Unmap(mapping);
+  if (handle == 0) {
+    Unmap(mapping);
+    return 0;
+  }
+  reserves[handle] = ReserveState{bytes, 0, 0, mapping.bytes};
   return handle;
 }
 
 HGLOBAL GlobalAllocFrom(HGLOBAL reserve, UINT flags, DWORD bytes) {
   Block* from = LiveBlock(reserve);
-  if (!from || from->kind != Kind::Reserve || from->room - from->taken < bytes) return 0;
+  if (!from || from->kind != Kind::Reserve) return 0;
+  ReserveState& state = reserves[reserve];
+  if (state.room - state.taken < bytes) return 0;
   if (bytesLimit != kNoGlobalMemoryLimit && bytesHeld + bytes > bytesLimit) return 0;
   Block block;
-  block.data = from->data + from->taken;
+  block.data = from->data + state.taken;
   block.size = bytes;
   block.live = true;
   block.kind = Kind::Carved;
   block.reserve = reserve;
-  // The table may grow under a new handle: the reserve is looked up again.
   const HGLOBAL handle = NewHandle(block);
   if (handle == 0) return 0;
-  from = LiveBlock(reserve);
-  from->taken += bytes;
-  ++from->carved;
+  state.taken += bytes;
+  ++state.carved;
   bytesHeld += bytes;
   if (flags & GMEM_ZEROINIT) std::memset(block.data, 0, bytes);
   return handle;
@@ -204,17 +219,19 @@ namespace {
 // A carved block gives its room back when it is the reserve's last, so that
 // a block taken and at once given back leaves the reserve as it was.
 void FreeCarved(const Block& block) {
-  Block* from = LiveBlock(block.reserve);
-  --from->carved;
-  if (block.data + block.size == from->data + from->taken) from->taken -= block.size;
+  ReserveState& state = reserves[block.reserve];
+  --state.carved;
+  if (block.data + block.size == LiveBlock(block.reserve)->data + state.taken) state.taken -= block.size;
 }
 
 // A reserve whose blocks are all gone becomes the spare; the one it
 // replaces goes back to the system.
-bool FreeReserve(const Block& reserve) {
-  if (reserve.carved > 0) return false;
+bool FreeReserve(HGLOBAL handle, const Block& reserve) {
+  const auto state = reserves.find(handle);
+  if (state->second.carved > 0) return false;
   Unmap(spare);
-  spare = Mapping{reserve.data, reserve.mapped};
+  spare = Mapping{reserve.data, state->second.mapped};
+  reserves.erase(state);
   return true;
 }
 
@@ -227,7 +244,7 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
     case Kind::Heap: std::free(block->data); break;
     case Kind::Carved: FreeCarved(*block); break;
     case Kind::Reserve:
-      if (!FreeReserve(*block)) return handle;
+      if (!FreeReserve(handle, *block)) return handle;
       break;
   }
   bytesHeld -= block->size;
