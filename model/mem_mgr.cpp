@@ -72,7 +72,8 @@ int InitMem(unsigned int blockSize, unsigned int numBlocks) {
   Curr = {nullptr, BlockSize, BlockSize};
   // One block more than the store opens: the block OpenBlock takes before
   // it finds the table full comes from the reserve like the others.
-  Reserve = GlobalReserve(static_cast<uint64_t>(numBlocks + 1) * blockSize);
+  const uint64_t spaced = (blockSize + GlobalBlockAlignment - 1) / GlobalBlockAlignment * GlobalBlockAlignment;
+  Reserve = GlobalReserve((numBlocks + uint64_t{1}) * spaced);
   return 1;
 }
 

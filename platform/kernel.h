@@ -32,6 +32,9 @@ HGLOBAL GlobalFree(HGLOBAL block);
 // that may still be allocated (under the test limit), at most 0xFFFFFFFF.
 DWORD GlobalCompact(DWORD minFree);
 
+// Every block starts on a boundary of this many bytes.
+constexpr DWORD GlobalBlockAlignment = 16;
+
 // A reserve: one range of address space for a run of blocks that are taken
 // from it in order and given back all together, as a store's are. Its pages
 // are only taken from the system as they are first written, in huge pages
@@ -40,7 +43,7 @@ DWORD GlobalCompact(DWORD minFree);
 // are kept for the next reserve of at most its size, until GlobalCompact
 // gives them back.
 HGLOBAL GlobalReserve(uint64_t bytes);
-// The reserve's next bytes bytes as a block, held and counted like one of
+// The reserve's next bytes bytes (from the next boundary) as a block, held and counted like one of
 // GlobalAlloc's (GMEM_ZEROINIT zero-fills it); 0 when the reserve has not
 // that much room left or there is no memory for it.
 HGLOBAL GlobalAllocFrom(HGLOBAL reserve, UINT flags, DWORD bytes);

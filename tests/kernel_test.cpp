@@ -87,7 +87,7 @@ TEST(GlobalMemory, LimitMakesAllocationFail) {
 
 TEST(GlobalReserve, BlocksAreCarvedInOrderAndCountedLikeOthers) {
   FreeMem();  // a store left by an earlier test would hold the reserve
-  HGLOBAL reserve = GlobalReserve(300);
+  HGLOBAL reserve = GlobalReserve(3 * 112);
   ASSERT_NE(reserve, 0u);
   HGLOBAL first = GlobalAllocFrom(reserve, GMEM_MOVEABLE, 100);
   HGLOBAL second = GlobalAllocFrom(reserve, GMEM_MOVEABLE | GMEM_ZEROINIT, 100);
@@ -96,13 +96,13 @@ TEST(GlobalReserve, BlocksAreCarvedInOrderAndCountedLikeOthers) {
   EXPECT_EQ(GlobalSize(first), 100u);
   auto* a = static_cast<unsigned char*>(GlobalLock(first));
   auto* b = static_cast<unsigned char*>(GlobalLock(second));
-  EXPECT_EQ(b - a, 100);
+  EXPECT_EQ(b - a, 112) << "the next block starts on the next boundary";
   for (int i = 0; i < 100; ++i) ASSERT_EQ(b[i], 0) << i;
   // The test limit counts carved blocks as it counts the heap's.
   SetGlobalMemoryLimit(150);
   EXPECT_EQ(GlobalAllocFrom(reserve, GMEM_MOVEABLE, 100), 0u);
   SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
-  EXPECT_EQ(GlobalAllocFrom(reserve, GMEM_MOVEABLE, 101), 0u) << "past the reserve's room";
+  EXPECT_EQ(GlobalAllocFrom(reserve, GMEM_MOVEABLE, 113), 0u) << "past the reserve's room";
   // The last block given back leaves its room to the next.
   HGLOBAL third = GlobalAllocFrom(reserve, GMEM_MOVEABLE, 100);
   ASSERT_NE(third, 0u);

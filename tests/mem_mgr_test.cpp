@@ -47,6 +47,20 @@ TEST_F(MemMgr, RequestsFollowEachOtherWithoutPadding) {
   EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 8, 0u);  // a block starts aligned
 }
 
+// Blocks of an odd size follow each other in a reserve: each still starts
+// aligned, so the class allocators' objects stay aligned in every block.
+TEST_F(MemMgr, EveryBlockStartsAlignedWhateverItsSize) {
+  for (unsigned int blockSize : {1025u, 4099u, 64511u}) {
+    ASSERT_EQ(InitMem(blockSize, 4), 1);
+    const unsigned int request = blockSize / 8 * 8;
+    for (int block = 0; block < 4; ++block) {
+      void* start = GetMem(request);
+      ASSERT_NE(start, nullptr) << blockSize;
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(start) % GlobalBlockAlignment, 0u) << blockSize << " block " << block;
+    }
+  }
+}
+
 TEST_F(MemMgr, FullBlockOpensTheNextOne) {
   ASSERT_EQ(InitMem(2048, 3), 1);
   auto* first = static_cast<unsigned char*>(GetMem(2000));
