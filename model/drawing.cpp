@@ -980,13 +980,68 @@ void ChangeSelection(Drawing* drawing, ChangeOp change) {
 
 }  // namespace
 
+namespace {
+
+// Whether the store has room for a selection group of count nodes, each
+// request followed in turn unless it surely has.
+bool RoomForSelection(size_t count) {
+  StorePlan plan = PlanFromStore();
+  const uint64_t bytes = count * uint64_t{sizeof(Node)};
+  if (SurelyRoom(plan, bytes, static_cast<unsigned int>(sizeof(Node)))) return true;
+  bool room = true;
+  for (size_t i = 0; room && i < count; ++i) room = plan.Take(sizeof(Node));
+  return room && plan.Blocks() <= StoreBlockLimit();
+}
+
+// The elements of the figure the box touches, in figure order.
+std::vector<DwgElement*> ElementsInBox(Drawing* drawing, Group* figure, Location* c1, Location* c2) {
+  std::vector<DwgElement*> touched;
+  if (!figure) return touched;
+  for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement()) {
+    auto* element = static_cast<DwgElement*>(e);
+    if (element->Select(drawing, c1, c2) == 1) touched.push_back(element);
+  }
+  return touched;
+}
+
+}  // namespace
+
+// The old selection is drawn again in its own colours, except the elements
+// selected again: the caller draws those in the selection colour over the
+// same pixels, so drawing them twice would change nothing on the screen.
+// They are kept out of that redraw by being marked deleted for its length
+// (an element the box touches is never deleted). Only when the store has
+// room for the whole new selection: an element that finds no room is
+// drawn unselected as before.
 int Drawing::SelectElement(Location* c1, Location* c2) {
-  if (Selection) ClearSelection();
-  Selection = new Group("SELECT");
-  if (!Selection) return 0;
-  if (CurrFigure) {
-    for (Element* e = CurrFigure->GetFirstElement(); e; e = CurrFigure->GetNextElement()) {
-      if (static_cast<DwgElement*>(e)->Select(this, c1, c2) == 1 && Selection->AddElement(e)) e->SetSelect();
+  const std::vector<DwgElement*> touched = ElementsInBox(this, CurrFigure, c1, c2);
+  Group* selection = new Group("SELECT");
+  if (!selection) {
+    ClearSelection();
+    return 0;
+  }
+  std::vector<DwgElement*> kept;
+  if (Selection && RoomForSelection(touched.size())) {
+    for (DwgElement* element : touched) {
+      if (element->GetSelect()) kept.push_back(element);
+    }
+  }
+  for (DwgElement* element : kept) element->SetDelete();
+  ClearSelection();
+  for (DwgElement* element : kept) element->ClearDelete();
+  Selection = selection;
+  bool unplaced = false;
+  for (DwgElement* element : touched) {
+    if (Selection->AddElement(element)) {
+      element->SetSelect();
+    } else {
+      unplaced = true;
+    }
+  }
+  // Out of memory in spite of the room: what was kept is drawn unselected.
+  if (unplaced) {
+    for (DwgElement* element : kept) {
+      if (!element->GetSelect()) DrawElement(this, element);
     }
   }
   if (Selection->IsEmpty()) {
