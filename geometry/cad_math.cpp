@@ -20,6 +20,33 @@ void WidenBox(double x, double y, double* xmin, double* ymin, double* xmax, doub
   if (*ymax < y) *ymax = y;
 }
 
+// Cosine and sine of an axis angle the walk in ArcExtents visits.
+struct AxisPoint {
+  double cos, sin;
+};
+
+// The walk's angles, by the quadrant it starts from and its step, with their
+// cosines and sines worked out once. The angles are summed exactly as the walk
+// sums them, and the library (not the compiler) gives their cosines and
+// sines, so an axis point lands where the walk's own would, to the bit.
+using AxisWalks = AxisPoint[5][4];
+const AxisWalks& AxisPoints() {
+  static const auto walks = [] {
+    struct Table {
+      AxisWalks walks;
+    } table{};
+    for (int16_t quadrant = 0; quadrant <= 4; ++quadrant) {
+      double a = quadrant * pi / 2.0 + pi / 2.0;
+      for (int step = 0; step < 4; ++step, a += pi / 2.0) {
+        volatile double angle = a;
+        table.walks[quadrant][step] = {std::cos(angle), std::sin(angle)};
+      }
+    }
+    return table;
+  }();
+  return walks.walks;
+}
+
 }  // namespace
 
 double rtd(double radians) { return radians * 180.0 / pi; }
@@ -85,8 +112,13 @@ double Angle(Location* from, Location* to) { return Angle(from->GetX(), from->Ge
 
 void ArcExtents(double cx, double cy, double radius, double start, double end, double* xmin, double* ymin, double* xmax,
                 double* ymax) {
-  double x = cx + radius * std::cos(start);
-  double y = cy + radius * std::sin(start);
+  ArcExtents(cx, cy, radius, start, end, std::cos(start), std::sin(start), xmin, ymin, xmax, ymax);
+}
+
+void ArcExtents(double cx, double cy, double radius, double start, double end, double cosStart, double sinStart,
+                double* xmin, double* ymin, double* xmax, double* ymax) {
+  double x = cx + radius * cosStart;
+  double y = cy + radius * sinStart;
   *xmin = *xmax = x;
   *ymin = *ymax = y;
   start = mod2pi(start);
@@ -99,10 +131,12 @@ void ArcExtents(double cx, double cy, double radius, double start, double end, d
   int16_t quadrant = quarters >= 0.0 && quarters <= 4.0 ? static_cast<int16_t>(quarters) : 0;
   // A sweep below one turn holds at most four axis points; the count also
   // stops the walk when end is no angle of one turn (a damaged drawing).
+  const AxisPoint* points = AxisPoints()[quadrant];
   double a = quadrant * pi / 2.0 + pi / 2.0;
   for (int axisPoints = 0; axisPoints < 4 && a < end; ++axisPoints, a += pi / 2.0) {
-    WidenBox(cx + radius * std::cos(a), cy + radius * std::sin(a), xmin, ymin, xmax, ymax);
+    WidenBox(cx + radius * points[axisPoints].cos, cy + radius * points[axisPoints].sin, xmin, ymin, xmax, ymax);
   }
+  // The end's point comes from its angle within the turn, as the walk's do.
   WidenBox(cx + radius * std::cos(end), cy + radius * std::sin(end), xmin, ymin, xmax, ymax);
 }
 

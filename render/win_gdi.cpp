@@ -381,19 +381,28 @@ void DrawLine(HDC dc, double x1, double y1, double x2, double y2) {
   LogicalLine(dc, x1, y1, x2, y2);
 }
 
-void DrawArc(HDC dc, double cx, double cy, double r, double start, double end) {
+namespace {
+
+// DrawArc with the cosine and sine of start already worked out.
+void DrawArcFrom(HDC dc, double cx, double cy, double r, double start, double end, double cosStart, double sinStart) {
   // The radial points come from the angles: without them there is no arc.
   if (!std::isfinite(start) || !std::isfinite(end)) return;
   WPtoLP(&cx, &cy);
   WDtoLD(&r);
   if (CircleFitsRange(cx, cy, r)) {
-    Arc(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r), Trunc(r * std::cos(start) + cx),
-        Trunc(r * std::sin(start) + cy), Trunc(r * std::cos(end) + cx), Trunc(r * std::sin(end) + cy));
+    Arc(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r), Trunc(r * cosStart + cx),
+        Trunc(r * sinStart + cy), Trunc(r * std::cos(end) + cx), Trunc(r * std::sin(end) + cy));
     return;
   }
   // As Arc does, equal angles give the whole circle.
   double sweep = Wrap(end - start);
   TraceArcInRange(dc, cx, cy, std::fabs(r), start, sweep > 0.0 ? sweep : kTwoPi);
+}
+
+}  // namespace
+
+void DrawArc(HDC dc, double cx, double cy, double r, double start, double end) {
+  DrawArcFrom(dc, cx, cy, r, start, end, std::cos(start), std::sin(start));
 }
 
 void DrawCircle(HDC dc, double cx, double cy, double r) {
@@ -882,12 +891,15 @@ void PaintLine(const LineElem& line, COLORREF color, bool erasing) {
 
 void PaintArc(const ArcElem& arc, COLORREF color, bool erasing) {
   const Location& c = arc.GetPosition();
+  const double start = arc.GetStartAngle(), end = arc.GetEndAngle();
+  // The box and the drawing both begin at the start's point: one cosine and sine.
+  const double cosStart = std::cos(start), sinStart = std::sin(start);
   WorldBox box;
-  ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle(), &box.xmin, &box.ymin,
-             &box.xmax, &box.ymax);
+  ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), start, end, cosStart, sinStart, &box.xmin, &box.ymin, &box.xmax,
+             &box.ymax);
   if (!Paints(erasing, box, arc.GetLineWidth() / 2.0)) return;
   ScopedPen pen(arc.GetLineType(), arc.GetLineWidth(), color);
-  DrawArc(hDrawDC, c.GetX(), c.GetY(), arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle());
+  DrawArcFrom(hDrawDC, c.GetX(), c.GetY(), arc.GetRadius(), start, end, cosStart, sinStart);
 }
 
 void PaintCircle(const CircleElem& circle, COLORREF color, bool erasing) {

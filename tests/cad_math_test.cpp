@@ -184,6 +184,81 @@ TEST(ArcExtents, AxisPointsInsideTheSweep) {
   EXPECT_NEAR(ymax, 22.0, kRound);
 }
 
+// The box as the walk once found it, with the sine and cosine of every axis
+// angle worked out afresh: the reference the table of axis points must match.
+[[gnu::noinline]] void ArcExtentsByTrig(double cx, double cy, double radius, double start, double end, double box[4]) {
+  auto widen = [&](double x, double y) {
+    if (box[0] > x) box[0] = x;
+    if (box[2] < x) box[2] = x;
+    if (box[1] > y) box[1] = y;
+    if (box[3] < y) box[3] = y;
+  };
+  box[0] = box[2] = cx + radius * std::cos(start);
+  box[1] = box[3] = cy + radius * std::sin(start);
+  start = mod2pi(start);
+  end = mod2pi(end);
+  if (end < start) end += pi * 2.0;
+  double quarters = start / (pi / 2.0);
+  int16_t quadrant = quarters >= 0.0 && quarters <= 4.0 ? static_cast<int16_t>(quarters) : 0;
+  double a = quadrant * pi / 2.0 + pi / 2.0;
+  for (int axisPoints = 0; axisPoints < 4 && a < end; ++axisPoints, a += pi / 2.0)
+    widen(cx + radius * std::cos(a), cy + radius * std::sin(a));
+  widen(cx + radius * std::cos(end), cy + radius * std::sin(end));
+}
+
+TEST(ArcExtents, SameBoxToTheBitAsWorkingOutEachAxisPoint) {
+  const double nan = std::nan(""), inf = INFINITY;
+  const double angles[] = {0.0,
+                           -0.0,
+                           pi / 2.0,
+                           pi,
+                           3.0 * pi / 2.0,
+                           2.0 * pi,
+                           -pi / 2.0,
+                           -pi,
+                           -2.0 * pi,
+                           5.0 * pi / 2.0,
+                           0.1,
+                           1.4,
+                           1.6,
+                           3.0,
+                           3.2,
+                           4.6,
+                           4.8,
+                           6.2,
+                           -0.3,
+                           -1.7,
+                           -4.0,
+                           7.0,
+                           13.0,
+                           -13.0,
+                           1e-300,
+                           -1e-300,
+                           std::nextafter(pi / 2.0, 0.0),
+                           std::nextafter(pi, 4.0),
+                           1e6,
+                           -1e6,
+                           1e17,
+                           nan,
+                           inf,
+                           -inf};
+  // Centres near the origin keep the tiny cosines of the axis angles in the box.
+  const double centres[][2] = {{0.0, 0.0}, {1e-17, -1e-17}, {10.0, 20.0}, {-3.5, 1e5}};
+  const double radii[] = {1.0, 2.5, 1e-3, 0.0};
+  for (const auto& centre : centres)
+    for (double radius : radii)
+      for (double start : angles)
+        for (double end : angles) {
+          double expected[4], box[4];
+          ArcExtentsByTrig(centre[0], centre[1], radius, start, end, expected);
+          ArcExtents(centre[0], centre[1], radius, start, end, &box[0], &box[1], &box[2], &box[3]);
+          for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(std::bit_cast<uint64_t>(box[i]), std::bit_cast<uint64_t>(expected[i]))
+                << "centre " << centre[0] << "," << centre[1] << " radius " << radius << " start " << start << " end "
+                << end << " side " << i;
+        }
+}
+
 TEST(LineArcIntx, RootsOnTheSegmentAndTheArc) {
   struct Case {
     const char* name;
