@@ -4,6 +4,8 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 
+store_detail::Cursor store_detail::Current{nullptr, 0, 0};
+
 namespace {
 
 constexpr unsigned int kMinBlockSize = 1024;  // exclusive
@@ -15,15 +17,16 @@ unsigned int MaxBlocks = 0;
 HGLOBAL BlockTableHandle = 0;
 HGLOBAL* BlockTable = nullptr;
 unsigned int BlockCount = 0;
-unsigned char* CurrBlock = nullptr;
-unsigned int CurrBlockSize = 0;
-unsigned int CurrBlockUsed = 0;
+// The blocks are carved in order from one reserve when the system has one
+// for the whole store, else each is a block of its own.
+HGLOBAL Reserve = 0;
+store_detail::Cursor& Curr = store_detail::Current;
 
 void Tell(const char* text, UINT icon) { MessageBox(hMainWnd, text, szCaption, MB_OK | icon); }
 
 // Opens a fresh block as the current one; false after telling the user.
 bool OpenBlock() {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, BlockSize);
+  HGLOBAL block = Reserve ? GlobalAllocFrom(Reserve, GMEM_MOVEABLE, BlockSize) : GlobalAlloc(GMEM_MOVEABLE, BlockSize);
   if (block == 0) {
     Tell("Out of memory.\nSave your drawing!", MB_ICONEXCLAMATION);
     return false;
@@ -34,16 +37,16 @@ bool OpenBlock() {
     return false;
   }
   BlockTable[BlockCount++] = block;
-  CurrBlock = static_cast<unsigned char*>(GlobalLock(block));
-  if (!CurrBlock) {
+  Curr.next = static_cast<unsigned char*>(GlobalLock(block));
+  if (!Curr.next) {
     // The block stays in the table so that FreeMem releases it; the store
     // stays full so that the next request tries a new block again.
-    CurrBlockUsed = CurrBlockSize;
+    Curr.used = Curr.size;
     Tell("Out of memory.\nSave your drawing!", MB_ICONEXCLAMATION);
     return false;
   }
-  CurrBlockSize = GlobalSize(block);
-  CurrBlockUsed = 0;
+  Curr.size = GlobalSize(block);
+  Curr.used = 0;
   return true;
 }
 
@@ -66,28 +69,24 @@ int InitMem(unsigned int blockSize, unsigned int numBlocks) {
     return 0;
   }
   BlockCount = 0;
-  CurrBlock = nullptr;
-  CurrBlockSize = BlockSize;
-  CurrBlockUsed = BlockSize;
+  Curr = {nullptr, BlockSize, BlockSize};
+  // One block more than the store opens: the block OpenBlock takes before
+  // it finds the table full comes from the reserve like the others.
+  const uint64_t spaced = (blockSize + GlobalBlockAlignment - 1) / GlobalBlockAlignment * GlobalBlockAlignment;
+  Reserve = GlobalReserve((numBlocks + uint64_t{1}) * spaced);
   return 1;
 }
 
 void TellStoreFull() { Tell("Memory table overflow.\nSave your drawing!", MB_ICONEXCLAMATION); }
 
-void* GetMem(unsigned int size) {
+void* store_detail::GetMemPastBlock(unsigned int size) {
   if (!BlockTable || size == 0) return nullptr;
-  // Sums are taken in 64 bits so that a huge request cannot wrap around.
-  if (static_cast<unsigned long long>(CurrBlockUsed) + size > CurrBlockSize) {
-    if (size > BlockSize) {  // could never fit in any block
-      Tell("Out of memory.\nSave your drawing!", MB_ICONEXCLAMATION);
-      return nullptr;
-    }
-    if (!OpenBlock()) return nullptr;
+  if (size > BlockSize) {  // could never fit in any block
+    Tell("Out of memory.\nSave your drawing!", MB_ICONEXCLAMATION);
+    return nullptr;
   }
-  unsigned char* result = CurrBlock;
-  CurrBlockUsed += size;
-  if (CurrBlockUsed < CurrBlockSize) CurrBlock += size;
-  return result;
+  if (!OpenBlock()) return nullptr;
+  return GetMem(size);
 }
 
 void FreeMem() {
@@ -96,26 +95,17 @@ void FreeMem() {
     GlobalUnlock(BlockTable[i]);
     GlobalFree(BlockTable[i]);
   }
+  if (Reserve) GlobalFree(Reserve);
+  Reserve = 0;
   GlobalUnlock(BlockTableHandle);
   GlobalFree(BlockTableHandle);
   BlockTableHandle = 0;
   BlockTable = nullptr;
   BlockCount = 0;
-  CurrBlock = nullptr;
+  Curr = {nullptr, 0, 0};
 }
 
-bool StorePlan::Take(unsigned int size) {
-  if (size > blockSize_) return false;
-  if (static_cast<unsigned long long>(used_) + size > room_) {
-    ++blocks_;
-    used_ = 0;
-    room_ = blockSize_;
-  }
-  used_ += size;
-  return true;
-}
-
-StorePlan PlanFromStore() { return StorePlan(BlockSize, BlockCount, CurrBlockUsed, CurrBlockSize); }
+StorePlan PlanFromStore() { return StorePlan(BlockSize, BlockCount, Curr.used, Curr.size); }
 
 unsigned int StoreBlockSize() { return BlockTable ? BlockSize : 0; }
 
@@ -123,7 +113,7 @@ unsigned int StoreBlockLimit() { return BlockTable ? MaxBlocks : 0; }
 
 unsigned long long MemBytesUsed() {
   if (!BlockTable || BlockCount == 0) return 0;
-  unsigned long long bytes = CurrBlockUsed;
+  unsigned long long bytes = Curr.used;
   for (unsigned int i = 0; i + 1 < BlockCount; ++i) bytes += GlobalSize(BlockTable[i]);
   return bytes;
 }
@@ -131,5 +121,5 @@ unsigned long long MemBytesUsed() {
 unsigned long FreeStoreBytes() {
   if (!BlockTable) return 0;
   const unsigned long unopened = static_cast<unsigned long>(MaxBlocks - BlockCount) * BlockSize;
-  return unopened + (CurrBlockSize - CurrBlockUsed);
+  return unopened + (Curr.size - Curr.used);
 }

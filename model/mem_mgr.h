@@ -12,11 +12,37 @@ constexpr unsigned int StoreMaxBlocks = 64511;
 // Discards the whole store and sets up an empty one of at most numBlocks
 // blocks of blockSize bytes. 1 on success; 0 after telling the user.
 int InitMem(unsigned int blockSize, unsigned int numBlocks);
+namespace store_detail {
+
+// The current block: where its unused part starts, how much of it is used
+// and its whole size. With no current block (or no store) used == size.
+struct Cursor {
+  unsigned char* next;
+  unsigned int used;
+  unsigned int size;
+};
+extern Cursor Current;
+
+// GetMem for a request the current block cannot hold.
+void* GetMemPastBlock(unsigned int size);
+
+}  // namespace store_detail
+
 // size bytes from the store, or nullptr (after telling the user when the
 // store is out of room). Requests follow each other without padding, so a
 // result is 8-byte aligned when every earlier request was a multiple of 8,
 // as the class allocators' object sizes are.
-void* GetMem(unsigned int size);
+inline void* GetMem(unsigned int size) {
+  store_detail::Cursor& block = store_detail::Current;
+  // Every element takes this path but once a block: 0 < size <= room.
+  if (size - 1u < block.size - block.used) {
+    void* result = block.next;
+    block.next += size;
+    block.used += size;
+    return result;
+  }
+  return store_detail::GetMemPastBlock(size);
+}
 // Tells the user that the store has no block left ("Memory table overflow").
 void TellStoreFull();
 // Releases every block and the block table.
@@ -32,7 +58,16 @@ class StorePlan {
   explicit StorePlan(unsigned int blockSize, uint64_t blocks = 0, unsigned int used = 0, unsigned int room = 0)
       : blockSize_(blockSize), blocks_(blocks), used_(used), room_(room) {}
   // As GetMem(size) would take it; false for a request no block can hold.
-  bool Take(unsigned int size);
+  bool Take(unsigned int size) {
+    if (size > blockSize_) return false;
+    if (static_cast<unsigned long long>(used_) + size > room_) {
+      ++blocks_;
+      used_ = 0;
+      room_ = blockSize_;
+    }
+    used_ += size;
+    return true;
+  }
   uint64_t Blocks() const { return blocks_; }
   unsigned int BlockSize() const { return blockSize_; }
 

@@ -32,6 +32,22 @@ HGLOBAL GlobalFree(HGLOBAL block);
 // that may still be allocated (under the test limit), at most 0xFFFFFFFF.
 DWORD GlobalCompact(DWORD minFree);
 
+// Every block starts on a boundary of this many bytes.
+constexpr DWORD GlobalBlockAlignment = 16;
+
+// A reserve: one range of address space for a run of blocks that are taken
+// from it in order and given back all together, as a store's are. Its pages
+// are only taken from the system as they are first written, in huge pages
+// where the system has them. 0 when no such range can be had. A reserve is
+// freed after its blocks (freeing it fails while any is live); its pages
+// are kept for the next reserve of at most its size, until GlobalCompact
+// gives them back.
+HGLOBAL GlobalReserve(uint64_t bytes);
+// The reserve's next bytes bytes (from the next boundary) as a block, held and counted like one of
+// GlobalAlloc's (GMEM_ZEROINIT zero-fills it); 0 when the reserve has not
+// that much room left or there is no memory for it.
+HGLOBAL GlobalAllocFrom(HGLOBAL reserve, UINT flags, DWORD bytes);
+
 // The program file's full path, cut to size - 1 bytes and terminated;
 // returns the number of bytes copied.
 int GetModuleFileName(HINSTANCE instance, char* buffer, int size);

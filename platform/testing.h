@@ -127,6 +127,9 @@ void DrawPdfVectorsThroughQt(bool throughQt);
 // memory above limit; kNoGlobalMemoryLimit lifts the limit.
 constexpr uint64_t kNoGlobalMemoryLimit = UINT64_MAX;
 void SetGlobalMemoryLimit(uint64_t limit);
+// While refused is set, GlobalReserve finds no address space, as under a
+// tight limit of the process's address space.
+void RefuseGlobalReserves(bool refused);
 // The n-th FileWrite from now (n >= 1) fails as on a full disk, transferring
 // nothing, and every write after it on that file fails too. 0 turns the
 // failure off.

@@ -1,6 +1,7 @@
 #include "platform/kernel.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +83,77 @@ TEST(GlobalMemory, LimitMakesAllocationFail) {
   GlobalFree(again);
   SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
   EXPECT_GT(GetFreeSpace(0), 1000u);
+}
+
+TEST(GlobalReserve, BlocksAreCarvedInOrderAndCountedLikeOthers) {
+  FreeMem();  // a store left by an earlier test would hold the reserve
+  HGLOBAL reserve = GlobalReserve(3 * 112);
+  ASSERT_NE(reserve, 0u);
+  HGLOBAL first = GlobalAllocFrom(reserve, GMEM_MOVEABLE, 100);
+  HGLOBAL second = GlobalAllocFrom(reserve, GMEM_MOVEABLE | GMEM_ZEROINIT, 100);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  EXPECT_EQ(GlobalSize(first), 100u);
+  auto* a = static_cast<unsigned char*>(GlobalLock(first));
+  auto* b = static_cast<unsigned char*>(GlobalLock(second));
+  EXPECT_EQ(b - a, 112) << "the next block starts on the next boundary";
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(b[i], 0) << i;
+  // The test limit counts carved blocks as it counts the heap's.
+  SetGlobalMemoryLimit(150);
+  EXPECT_EQ(GlobalAllocFrom(reserve, GMEM_MOVEABLE, 100), 0u);
+  SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
+  EXPECT_EQ(GlobalAllocFrom(reserve, GMEM_MOVEABLE, 113), 0u) << "past the reserve's room";
+  // The last block given back leaves its room to the next.
+  HGLOBAL third = GlobalAllocFrom(reserve, GMEM_MOVEABLE, 100);
+  ASSERT_NE(third, 0u);
+  auto* c = static_cast<unsigned char*>(GlobalLock(third));
+  EXPECT_EQ(GlobalFree(third), 0u);
+  third = GlobalAllocFrom(reserve, GMEM_MOVEABLE, 100);
+  EXPECT_EQ(GlobalLock(third), c);
+  // Not from a heap block, and the reserve outlives its blocks.
+  HGLOBAL heap = GlobalAlloc(GMEM_MOVEABLE, 300);
+  EXPECT_EQ(GlobalAllocFrom(heap, GMEM_MOVEABLE, 10), 0u);
+  GlobalFree(heap);
+  EXPECT_EQ(GlobalFree(reserve), reserve) << "its blocks are still live";
+  for (HGLOBAL block : {first, second, third}) EXPECT_EQ(GlobalFree(block), 0u);
+  EXPECT_EQ(GlobalFree(reserve), 0u);
+  EXPECT_EQ(GlobalAllocFrom(reserve, GMEM_MOVEABLE, 10), 0u);
+  EXPECT_EQ(GlobalReserve(0), 0u);
+}
+
+// Resident memory of the process in bytes.
+uint64_t Resident() {
+  std::ifstream statm("/proc/self/statm");
+  uint64_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Written pages of a freed reserve stay with the process for the next
+// reserve (as the heap keeps freed blocks) until GlobalCompact; a smaller
+// reserve keeps only what it can reach.
+TEST(GlobalReserve, FreedPagesStayForTheNextReserveUntilCompacted) {
+  constexpr DWORD kBlock = 64 << 20;
+  FreeMem();
+  GlobalCompact(0);
+  const uint64_t before = Resident();
+  HGLOBAL reserve = GlobalReserve(kBlock);
+  ASSERT_NE(reserve, 0u);
+  HGLOBAL block = GlobalAllocFrom(reserve, GMEM_MOVEABLE, kBlock);
+  auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+  std::memset(bytes, 7, kBlock);
+  EXPECT_GT(Resident(), before + kBlock / 2);
+  GlobalFree(block);
+  GlobalFree(reserve);
+  EXPECT_GT(Resident(), before + kBlock / 2);
+  reserve = GlobalReserve(kBlock / 2);
+  block = GlobalAllocFrom(reserve, GMEM_MOVEABLE, kBlock / 2);
+  EXPECT_EQ(GlobalLock(block), bytes) << "a smaller reserve takes the kept pages";
+  EXPECT_LT(Resident(), before + kBlock * 3 / 4) << "but not those it will never reach";
+  GlobalFree(block);
+  GlobalFree(reserve);
+  GlobalCompact(0);
+  EXPECT_LT(Resident(), before + kBlock / 4);
 }
 
 TEST(Module, FileNameIsTheRunningProgram) {

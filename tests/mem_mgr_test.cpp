@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/testing.h"
@@ -45,6 +47,20 @@ TEST_F(MemMgr, RequestsFollowEachOtherWithoutPadding) {
   EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 8, 0u);  // a block starts aligned
 }
 
+// Blocks of an odd size follow each other in a reserve: each still starts
+// aligned, so the class allocators' objects stay aligned in every block.
+TEST_F(MemMgr, EveryBlockStartsAlignedWhateverItsSize) {
+  for (unsigned int blockSize : {1025u, 4099u, 64511u}) {
+    ASSERT_EQ(InitMem(blockSize, 4), 1);
+    const unsigned int request = blockSize / 8 * 8;
+    for (int block = 0; block < 4; ++block) {
+      void* start = GetMem(request);
+      ASSERT_NE(start, nullptr) << blockSize;
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(start) % GlobalBlockAlignment, 0u) << blockSize << " block " << block;
+    }
+  }
+}
+
 TEST_F(MemMgr, FullBlockOpensTheNextOne) {
   ASSERT_EQ(InitMem(2048, 3), 1);
   auto* first = static_cast<unsigned char*>(GetMem(2000));
@@ -57,7 +73,7 @@ TEST_F(MemMgr, FullBlockOpensTheNextOne) {
   EXPECT_EQ(exact - third, 48);
   auto* fresh = static_cast<unsigned char*>(GetMem(1));
   ASSERT_NE(fresh, nullptr);
-  EXPECT_NE(fresh, exact + (2048 - 148));  // the next block, not past the end of this one
+  EXPECT_EQ(FreeStoreBytes(), 2048u - 1);  // from the third block, not past the end of this one
   std::memset(first, 1, 2000);
   std::memset(exact, 2, 2048 - 148);
   EXPECT_EQ(first[1999], 1);
@@ -152,6 +168,63 @@ TEST_F(MemMgr, FailuresTellTheUserOnce) {
     } else {
       EXPECT_TRUE(UnansweredDialogs().empty()) << c.name;
     }
+  }
+}
+
+// What a store shows of itself while it fills: the free bytes after each
+// request that was served, the bytes used at the end and the messages.
+struct Filling {
+  std::vector<unsigned long> free;
+  unsigned long long used = 0;
+  std::vector<std::string> messages;
+  bool operator==(const Filling&) const = default;
+};
+
+// Fills a store of three 2048-byte blocks with 100-byte requests, then asks
+// once more; with blocksOfMemory > 0 global memory holds only that many of
+// its blocks.
+Filling FillStore(bool onReserve, int blocksOfMemory) {
+  RefuseGlobalReserves(!onReserve);
+  test_support::UnansweredDialogs().clear();
+  Filling filling;
+  EXPECT_EQ(InitMem(2048, 3), 1);
+  if (blocksOfMemory > 0) {
+    constexpr uint64_t kWide = uint64_t{1} << 30;
+    SetGlobalMemoryLimit(kWide);
+    const uint64_t held = kWide - GlobalCompact(0);
+    SetGlobalMemoryLimit(held + blocksOfMemory * 2048 + 100);
+  }
+  while (void* bytes = GetMem(100)) {
+    std::memset(bytes, 1, 100);
+    filling.free.push_back(FreeStoreBytes());
+  }
+  EXPECT_EQ(GetMem(100), nullptr);
+  filling.used = MemBytesUsed();
+  filling.messages = test_support::UnansweredDialogs();
+  SetGlobalMemoryLimit(kNoGlobalMemoryLimit);
+  RefuseGlobalReserves(false);
+  return filling;
+}
+
+// A store carved from one reserve and one of blocks of their own serve the
+// same requests, show the same free bytes and fail at the same request with
+// the same message, when the table overflows as when memory runs out.
+TEST_F(MemMgr, StoreOnAReserveBehavesAsOneOfSeparateBlocks) {
+  const std::string overflow = "Memory table overflow.\nSave your drawing!";
+  const std::string outOfMemory = "Out of memory.\nSave your drawing!";
+  struct Case {
+    int blocksOfMemory;
+    std::size_t served;
+    std::string message;
+  } cases[] = {{0, 60, overflow}, {1, 20, outOfMemory}, {2, 40, outOfMemory}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocksOfMemory);
+    const Filling separate = FillStore(false, c.blocksOfMemory);
+    const Filling carved = FillStore(true, c.blocksOfMemory);
+    EXPECT_EQ(carved, separate);
+    EXPECT_EQ(carved.free.size(), c.served);
+    EXPECT_EQ(carved.free.back(), (3 - carved.free.size() / 20) * 2048u + 48u);
+    EXPECT_EQ(carved.messages, (std::vector<std::string>{c.message, c.message}));
   }
 }
 

@@ -1,6 +1,7 @@
 // System services over the C library and Qt: global memory blocks in a
 // handle table, the module path, free memory and the INI-file profile.
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,23 +30,100 @@ namespace {
 //
 // Handles are table indices plus one. Freed slots go on a free list so that
 // allocation and release stay constant time however many blocks there are.
+// A block lives on the C library's heap, or is carved from a reserve: a
+// mapping of its own, whose blocks are taken in order.
+
+enum class Kind : uint8_t { Heap, Carved, Reserve };
 
 struct Block {
-  void* data = nullptr;
+  unsigned char* data = nullptr;
   DWORD size = 0;
   uint32_t locks = 0;
+  HGLOBAL reserve = 0;  // a carved block's
+  Kind kind = Kind::Heap;
   bool live = false;
 };
 
+// What a reserve has handed out of its mapping, by the reserve's handle.
+struct ReserveState {
+  uint64_t room = 0;    // the bytes it may hand out,
+  uint64_t taken = 0;   // of which it has handed out these,
+  uint32_t carved = 0;  // to that many live blocks,
+  uint64_t mapped = 0;  // in a mapping of this many bytes
+};
+
 std::vector<Block> blocks;
+std::map<HGLOBAL, ReserveState> reserves;
 std::vector<uint32_t> freeSlots;
 uint64_t bytesHeld = 0;
 uint64_t bytesLimit = kNoGlobalMemoryLimit;
+bool reservesRefused = false;
 
 Block* LiveBlock(HGLOBAL handle) {
   if (handle == 0 || handle > blocks.size()) return nullptr;
   Block* block = &blocks[handle - 1];
   return block->live ? block : nullptr;
+}
+
+// A handle for the block; 0 when the table is full.
+HGLOBAL NewHandle(const Block& block) {
+  uint32_t slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    if (blocks.size() >= UINT32_MAX - 1) return 0;
+    slot = static_cast<uint32_t>(blocks.size());
+    blocks.emplace_back();
+  }
+  blocks[slot] = block;
+  return slot + 1;
+}
+
+void ReleaseHandle(HGLOBAL handle) {
+  blocks[handle - 1] = Block{};
+  freeSlots.push_back(handle - 1);
+}
+
+// ---- Reserves ----
+
+// Transparent huge pages come in this size, on boundaries of it.
+constexpr uint64_t kHugePage = uint64_t{2} << 20;
+
+struct Mapping {
+  unsigned char* base = nullptr;
+  uint64_t bytes = 0;
+};
+
+// The mapping of the last reserve freed, kept for the next one: its pages
+// are already the process's, as the heap keeps freed blocks.
+Mapping spare;
+
+void Unmap(Mapping& mapping) {
+  if (mapping.base) munmap(mapping.base, mapping.bytes);
+  mapping = Mapping{};
+}
+
+uint64_t RoundToHugePages(uint64_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+// At least bytes of address space, on a huge-page boundary and in whole
+// huge pages so that every page of it can be one; no base when the system
+// has no room for it.
+
+Mapping Map(uint64_t bytes) {
+  if (bytes == 0 || bytes > (uint64_t{1} << 46)) return {};
+  const uint64_t rounded = RoundToHugePages(bytes);
+  const uint64_t asked = rounded + kHugePage;
+  void* raw = mmap(nullptr, asked, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (raw == MAP_FAILED) return {};
+  auto* start = static_cast<unsigned char*>(raw);
+  const uintptr_t address = reinterpret_cast<uintptr_t>(start);
+  const uint64_t head = (kHugePage - address % kHugePage) % kHugePage;
+  if (head > 0) munmap(start, head);
+  if (asked - head > rounded) munmap(start + head + rounded, asked - head - rounded);
+  // Advice only: without huge pages the mapping still works, page by page.
+  madvise(start + head, rounded, MADV_HUGEPAGE);
+  return {start + head, rounded};
 }
 
 }  // namespace
@@ -55,21 +134,66 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   std::size_t storage = bytes == 0 ? 1 : bytes;
   void* data = (flags & GMEM_ZEROINIT) ? std::calloc(1, storage) : std::malloc(storage);
   if (!data) return 0;
-  uint32_t slot;
-  if (!freeSlots.empty()) {
-    slot = freeSlots.back();
-    freeSlots.pop_back();
-  } else {
-    if (blocks.size() >= UINT32_MAX - 1) {
-      std::free(data);
-      return 0;
-    }
-    slot = static_cast<uint32_t>(blocks.size());
-    blocks.emplace_back();
+  Block block;
+  block.data = static_cast<unsigned char*>(data);
+  block.size = bytes;
+  block.live = true;
+  const HGLOBAL handle = NewHandle(block);
+  if (handle == 0) {
+    std::free(data);
+    return 0;
   }
-  blocks[slot] = Block{data, bytes, 0, true};
   bytesHeld += bytes;
-  return slot + 1;
+  return handle;
+}
+
+HGLOBAL GlobalReserve(uint64_t bytes) {
+  if (reservesRefused) return 0;
+  Mapping mapping;
+  if (spare.base && spare.bytes >= bytes && bytes > 0) {
+    mapping = spare;
+    spare = Mapping{};
+    // What the smaller reserve will never reach goes back to the system.
+    const uint64_t kept = RoundToHugePages(bytes);
+    if (mapping.bytes > kept) munmap(mapping.base + kept, mapping.bytes - kept);
+    mapping.bytes = kept;
+  } else {
+    mapping = Map(bytes);
+  }
+  if (!mapping.base) return 0;
+  Block block;
+  block.data = mapping.base;
+  block.live = true;
+  block.kind = Kind::Reserve;
+  const HGLOBAL handle = NewHandle(block);
+  if (handle == 0) {
+    Unmap(mapping);
+    return 0;
+  }
+  reserves[handle] = ReserveState{bytes, 0, 0, mapping.bytes};
+  return handle;
+}
+
+HGLOBAL GlobalAllocFrom(HGLOBAL reserve, UINT flags, DWORD bytes) {
+  Block* from = LiveBlock(reserve);
+  if (!from || from->kind != Kind::Reserve) return 0;
+  ReserveState& state = reserves[reserve];
+  const uint64_t start = (state.taken + GlobalBlockAlignment - 1) / GlobalBlockAlignment * GlobalBlockAlignment;
+  if (start > state.room || state.room - start < bytes) return 0;
+  if (bytesLimit != kNoGlobalMemoryLimit && bytesHeld + bytes > bytesLimit) return 0;
+  Block block;
+  block.data = from->data + start;
+  block.size = bytes;
+  block.live = true;
+  block.kind = Kind::Carved;
+  block.reserve = reserve;
+  const HGLOBAL handle = NewHandle(block);
+  if (handle == 0) return 0;
+  state.taken = start + bytes;
+  ++state.carved;
+  bytesHeld += bytes;
+  if (flags & GMEM_ZEROINIT) std::memset(block.data, 0, bytes);
+  return handle;
 }
 
 void* GlobalLock(HGLOBAL handle) {
@@ -91,26 +215,57 @@ DWORD GlobalSize(HGLOBAL handle) {
   return block ? block->size : 0;
 }
 
+namespace {
+
+// A carved block gives its room back when it is the reserve's last, so that
+// a block taken and at once given back leaves the reserve as it was.
+void FreeCarved(const Block& block) {
+  ReserveState& state = reserves[block.reserve];
+  --state.carved;
+  if (block.data + block.size == LiveBlock(block.reserve)->data + state.taken) state.taken -= block.size;
+}
+
+// A reserve whose blocks are all gone becomes the spare; the one it
+// replaces goes back to the system.
+bool FreeReserve(HGLOBAL handle, const Block& reserve) {
+  const auto state = reserves.find(handle);
+  if (state->second.carved > 0) return false;
+  Unmap(spare);
+  spare = Mapping{reserve.data, state->second.mapped};
+  reserves.erase(state);
+  return true;
+}
+
+}  // namespace
+
 HGLOBAL GlobalFree(HGLOBAL handle) {
   Block* block = LiveBlock(handle);
   if (!block) return handle;
-  std::free(block->data);
+  switch (block->kind) {
+    case Kind::Heap: std::free(block->data); break;
+    case Kind::Carved: FreeCarved(*block); break;
+    case Kind::Reserve:
+      if (!FreeReserve(handle, *block)) return handle;
+      break;
+  }
   bytesHeld -= block->size;
-  *block = Block{};
-  freeSlots.push_back(handle - 1);
+  ReleaseHandle(handle);
   return 0;
 }
 
 // The C library keeps freed blocks for later requests, and cannot hand back
 // the top of its heap while anything newer lives above them: trimming
-// returns every free page wherever it lies.
+// returns every free page wherever it lies. The spare reserve goes too.
 DWORD GlobalCompact(DWORD) {
+  Unmap(spare);
   malloc_trim(0);
   const uint64_t available = bytesLimit - std::min(bytesHeld, bytesLimit);
   return static_cast<DWORD>(std::min<uint64_t>(available, 0xFFFFFFFFu));
 }
 
 void SetGlobalMemoryLimit(uint64_t limit) { bytesLimit = limit; }
+
+void RefuseGlobalReserves(bool refused) { reservesRefused = refused; }
 
 // ---- Module and memory ----
 
