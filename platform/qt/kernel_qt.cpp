@@ -447,7 +447,7 @@ void SetProfileLine(std::vector<std::string>& lines, const char* section, const 
                             [section](const std::string& l) { return OpensSection(Trim(l), section); });
   if (start == lines.end()) {
     if (!value) return;
-    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back(std::string("[").append(section).append("]"));
     lines.push_back(entry);
     return;
   }
