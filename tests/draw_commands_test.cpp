@@ -23,6 +23,7 @@
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 #include "tests/command_driver.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -128,13 +129,7 @@ class DrawCommands : public ::testing::Test, protected CommandDriver {
   }
   int32_t Count() { return drawing->GetCurrFigure()->NumElements(); }
 
-  std::vector<COLORREF> Surface() {
-    std::vector<COLORREF> pixels;
-    pixels.reserve(static_cast<size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) pixels.push_back(testing_hook::SurfacePixel(hMainWnd, x, y));
-    return pixels;
-  }
+  std::vector<COLORREF> Surface() { return fixtures::SurfacePixels(width_, height_); }
   COLORREF PixelAt(double x, double y) {
     POINT p = Pixel(x, y);
     return testing_hook::SurfacePixel(hMainWnd, p.x, p.y);

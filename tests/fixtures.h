@@ -5,10 +5,12 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/attributes.h"
 #include "platform/gdi.h"
@@ -126,6 +128,22 @@ inline void CloseMainWindow() {
   testing_hook::ResetWindowing();
   hMainWnd = 0;
   hDrawDC = 0;
+}
+
+// The main window's surface row by row, width x height pixels from its top
+// left corner; ClientPixels takes its whole client area.
+inline std::vector<COLORREF> SurfacePixels(int width, int height) {
+  std::vector<COLORREF> pixels;
+  pixels.reserve(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back(testing_hook::SurfacePixel(hMainWnd, x, y));
+  return pixels;
+}
+
+inline std::vector<COLORREF> ClientPixels() {
+  RECT client;
+  GetClientRect(hMainWnd, &client);
+  return SurfacePixels(client.right, client.bottom);
 }
 
 }  // namespace fixtures

@@ -18,6 +18,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -36,19 +37,10 @@ class Screen : public ::testing::Test {
   }
   void TearDown() override { test_support::StopProgram(); }
 
-  static std::vector<COLORREF> Pixels() {
-    RECT client;
-    GetClientRect(hMainWnd, &client);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < client.bottom; ++y)
-      for (int x = 0; x < client.right; ++x) pixels.push_back(testing_hook::SurfacePixel(hMainWnd, x, y));
-    return pixels;
-  }
-
   // The surface as a full redraw of the drawing paints it now.
   static std::vector<COLORREF> Redrawn() {
     ReDraw(hMainWnd, drawing);
-    return Pixels();
+    return fixtures::ClientPixels();
   }
 
   static void SelectAll() {
@@ -83,22 +75,22 @@ TEST_F(Screen, EditsOfALargeSelectionAllReachTheScreen) {
     edit.run();
     EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd)) << edit.name;
     if (!edit.asRedrawn) continue;
-    const std::vector<COLORREF> edited = Pixels();
+    const std::vector<COLORREF> edited = fixtures::ClientPixels();
     EXPECT_TRUE(edited == Redrawn()) << edit.name;
   }
 }
 
 TEST_F(Screen, UndoOfADeleteShowsTheDrawingAgain) {
-  const std::vector<COLORREF> before = Pixels();
+  const std::vector<COLORREF> before = fixtures::ClientPixels();
   SelectAll();
   DeleteSelection(hMainWnd, drawing);
   test_support::PumpProgram();
   EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
-  EXPECT_FALSE(Pixels() == before);
+  EXPECT_FALSE(fixtures::ClientPixels() == before);
   ASSERT_EQ(drawing->Undo(), 1);
   test_support::PumpProgram();
   EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
-  EXPECT_TRUE(Pixels() == before);
+  EXPECT_TRUE(fixtures::ClientPixels() == before);
 }
 
 int Differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
@@ -160,29 +152,29 @@ TEST_F(Screen, EditsOfEveryElementEndAsAFullRedrawAndAsEachElementInTurn) {
     RepaintWholeAfterLargeErases = whole;
     Run r;
     edit.run();
-    r.beforeRepaint = Pixels();
+    r.beforeRepaint = fixtures::ClientPixels();
     test_support::PumpProgram();
-    r.edited = Pixels();
+    r.edited = fixtures::ClientPixels();
     r.editedRedrawn = Redrawn();
     EXPECT_EQ(drawing->Undo(), 1);
     test_support::PumpProgram();
-    r.undone = Pixels();
+    r.undone = fixtures::ClientPixels();
     r.undoneRedrawn = Redrawn();
     EXPECT_EQ(drawing->Redo(), 1);
     test_support::PumpProgram();
-    r.redone = Pixels();
+    r.redone = fixtures::ClientPixels();
     r.redoneRedrawn = Redrawn();
     EXPECT_EQ(drawing->Undo(), 1);
     test_support::PumpProgram();
     RepaintWholeAfterLargeErases = true;
     return r;
   };
-  const std::vector<COLORREF> unselected = Pixels();
+  const std::vector<COLORREF> unselected = fixtures::ClientPixels();
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.name);
     SelectAll();
     test_support::PumpProgram();
-    const std::vector<COLORREF> selected = Pixels();
+    const std::vector<COLORREF> selected = fixtures::ClientPixels();
     const Run inTurn = run(edit, false);
     if (!drawing->SelectionAvail()) SelectAll();
     test_support::PumpProgram();
@@ -227,7 +219,7 @@ TEST_F(Screen, CulledRedrawsPaintAndMeasureAsFullOnes) {
       ExtXMax = ExtYMax = -1e99;
       ReDraw(hMainWnd, drawing);
       CullOutsideSurface = true;
-      return std::make_pair(Pixels(), std::vector<double>{ExtXMin, ExtYMin, ExtXMax, ExtYMax});
+      return std::make_pair(fixtures::ClientPixels(), std::vector<double>{ExtXMin, ExtYMin, ExtXMax, ExtYMax});
     };
     const auto full = redraw(false);
     const auto culled = redraw(true);
@@ -253,7 +245,7 @@ TEST_F(Screen, SharedPensAndFontsPaintAsTheirOwn) {
   Group* figure = drawing->GetCurrFigure();
   for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
     DrawElement(drawing, static_cast<DwgElement*>(e));
-  EXPECT_TRUE(Pixels() == shared);
+  EXPECT_TRUE(fixtures::ClientPixels() == shared);
   EXPECT_TRUE(Redrawn() == shared) << "the DC has its own pen again for the white background";
 }
 
@@ -267,7 +259,7 @@ TEST_F(Screen, ZoomExtentsFromADetailEndsAsWithoutCulling) {
     ExtXMax = ExtYMax = 4960.0;
     ZoomExtents(hMainWnd, drawing);
     CullOutsideSurface = true;
-    return std::make_pair(Pixels(),
+    return std::make_pair(fixtures::ClientPixels(),
                           std::vector<double>{WinXMin, WinYMin, WinXMax, WinYMax, ExtXMin, ExtYMin, ExtXMax, ExtYMax});
   };
   const auto full = zoom(false);

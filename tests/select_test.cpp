@@ -220,13 +220,6 @@ void Select(Drawing* dwg, const Box& b, bool clearFirst) {
   testing_hook::PumpUntilIdle();
 }
 
-std::vector<COLORREF> Pixels(int width, int height) {
-  std::vector<COLORREF> pixels;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixels.push_back(testing_hook::SurfacePixel(hMainWnd, x, y));
-  return pixels;
-}
-
 // After each selection of the run the screen shows what it shows when the
 // old selection is first cleared and drawn again whole; where no element
 // crosses another, that is also what a full redraw of the drawing paints.
@@ -243,7 +236,7 @@ TEST_F(Selecting, EachSelectionOfARunShowsWhatClearingFirstShowed) {
       for (const Box& b : kRun) {
         Select(dwg, b, clearFirst);
         EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
-        shown[clearFirst].push_back(Pixels(width, height));
+        shown[clearFirst].push_back(fixtures::SurfacePixels(width, height));
       }
     }
     for (size_t step = 0; step < std::size(kRun); ++step) {
@@ -256,9 +249,9 @@ TEST_F(Selecting, EachSelectionOfARunShowsWhatClearingFirstShowed) {
     for (size_t step = 0; step < std::size(kRun); ++step) {
       SCOPED_TRACE("selection " + std::to_string(step));
       Select(dwg, kRun[step], false);
-      const std::vector<COLORREF> selected = Pixels(width, height);
+      const std::vector<COLORREF> selected = fixtures::SurfacePixels(width, height);
       ReDraw(hMainWnd, dwg);
-      EXPECT_TRUE(selected == Pixels(width, height));
+      EXPECT_TRUE(selected == fixtures::SurfacePixels(width, height));
     }
   }
 }
@@ -297,7 +290,7 @@ TEST_F(Selecting, ASelectionWithoutRoomShowsWhatClearingFirstShowed) {
       c.shortOfRoom(dwg);
       test_support::UnansweredDialogs().clear();
       Select(dwg, {-10, -10, 710, 570}, clearFirst);
-      shown[clearFirst] = Pixels(width, height);
+      shown[clearFirst] = fixtures::SurfacePixels(width, height);
       messages[clearFirst] = test_support::UnansweredDialogs();
       const std::vector<DwgElement*> elements = Elements();
       for (size_t i = 0; i < elements.size(); ++i) {

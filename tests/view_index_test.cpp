@@ -18,6 +18,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
+#include "tests/fixtures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -87,15 +88,6 @@ class ViewIndex : public ::testing::Test {
     }
   }
 
-  static std::vector<COLORREF> Pixels() {
-    RECT client;
-    GetClientRect(hMainWnd, &client);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < client.bottom; ++y)
-      for (int x = 0; x < client.right; ++x) pixels.push_back(testing_hook::SurfacePixel(hMainWnd, x, y));
-    return pixels;
-  }
-
   static std::vector<double> Extents() { return {ExtXMin, ExtYMin, ExtXMax, ExtYMax}; }
 
   static Held IndexHolds() {
@@ -112,7 +104,7 @@ class ViewIndex : public ::testing::Test {
     ExtXMax = kPresetExtents[2];
     ExtYMax = kPresetExtents[3];
     ReDraw(hMainWnd, drawing);
-    return {Pixels(), Extents()};
+    return {fixtures::ClientPixels(), Extents()};
   }
 
   // The view as a walk of every element draws it: without the index, and
@@ -241,7 +233,7 @@ TEST_F(ViewIndex, ZoomExtentsAfterADetailEndsAsWithoutTheIndex) {
     UseViewIndex = CullOutsideSurface = true;
     std::vector<double> state{WinXMin, WinYMin, WinXMax, WinYMax};
     for (double e : Extents()) state.push_back(e);
-    return std::make_pair(Pixels(), state);
+    return std::make_pair(fixtures::ClientPixels(), state);
   };
   const auto walked = zoom(false);
   const auto indexed = zoom(true);

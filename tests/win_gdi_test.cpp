@@ -813,19 +813,13 @@ TEST_F(Rendering, ARedrawPaintsWhatTheElementsDrawnOneByOnePaint) {
         dwg->AddPoint(0, colors[n % 3], x + 30, y - 45, 1 + n % 4, n % 6);
         ++n;
       }
-  auto surface = [&] {
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) pixels.push_back(testing_hook::SurfacePixel(hMainWnd, x, y));
-    return pixels;
-  };
   ReDraw(hMainWnd, dwg);
-  const std::vector<COLORREF> redrawn = surface();
+  const std::vector<COLORREF> redrawn = fixtures::SurfacePixels(width, height);
   ReDraw(hMainWnd, nullptr);
   Group* figure = dwg->GetCurrFigure();
   for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
     DrawElement(dwg, static_cast<DwgElement*>(e));
-  EXPECT_TRUE(surface() == redrawn);
+  EXPECT_TRUE(fixtures::SurfacePixels(width, height) == redrawn);
 }
 
 TEST_F(Rendering, ADrawingWithEveryElementKind) {
