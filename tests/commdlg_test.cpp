@@ -946,12 +946,7 @@ class OpenInTheProgram : public DialogTest {
     GetWorldWindow(&w[0], &w[1], &w[2], &w[3]);
     return w;
   }
-  static size_t ElementCount() {
-    size_t n = 0;
-    Group* main = drawing->GetCurrFigure();
-    for (Element* e = main->GetFirstElement(); e; e = main->GetNextElement()) ++n;
-    return n;
-  }
+  static size_t ElementCount() { return static_cast<size_t>(drawing->GetCurrFigure()->NumElements()); }
 
   std::string dir_;
   std::vector<std::string> boxes_;

@@ -752,11 +752,11 @@ class DocumentTest : public ::testing::Test {
     std::memcpy(w.data(), file.data() + 38, 4 * sizeof(double));
     return w;
   }
-  static size_t ElementCount() {
-    size_t n = 0;
-    Group* main = drawing->GetCurrFigure();
-    for (Element* e = main->GetFirstElement(); e; e = main->GetNextElement()) ++n;
-    return n;
+  static size_t ElementCount() { return static_cast<size_t>(drawing->GetCurrFigure()->NumElements()); }
+  // Opens the test's file as File > Open does.
+  void OpenFile() {
+    std::strcpy(szTemp, path_.c_str());
+    DwgOpenFile(hMainWnd, 1);
   }
   // A line kept and a point deleted, so that the drawing has undo.
   static void DrawLineAndDeletedPoint() {
@@ -803,8 +803,7 @@ TEST_F(DocumentTest, OpenShowsTheStoredWindowAndNamesTheDrawing) {
   SetWorldWindow(0, 0, 10, 10);
   SaveFlag = 1;
 
-  std::strcpy(szTemp, path_.c_str());
-  DwgOpenFile(hMainWnd, 1);
+  OpenFile();
   const std::vector<double> view = View();
   EXPECT_EQ(view[0], 200);
   EXPECT_EQ(view[1], 300);
@@ -829,8 +828,7 @@ TEST_F(DocumentTest, DrawingTooBigForTheStoreNamesTheNumbersThatHoldIt) {
     test_support::StopProgram();
     EXPECT_TRUE(test_support::StartProgram(commandLine));
     test_support::UnansweredDialogs().clear();
-    std::strcpy(szTemp, path_.c_str());
-    DwgOpenFile(hMainWnd, 1);
+    OpenFile();
   };
   open("4096 4");
   ASSERT_EQ(test_support::UnansweredDialogs().size(), 1u);
@@ -880,8 +878,7 @@ TEST_F(DocumentTest, FailedOpenKeepsTheDrawingAsItWas) {
     SCOPED_TRACE(c.name);
     test_support::UnansweredDialogs().clear();
     Put(path_, c.bytes);
-    std::strcpy(szTemp, path_.c_str());
-    DwgOpenFile(hMainWnd, 1);
+    OpenFile();
     EXPECT_EQ(test_support::UnansweredDialogs(), std::vector<std::string>{c.message});
     EXPECT_EQ(drawing, before);
     EXPECT_EQ(ElementCount(), 2u);
@@ -924,8 +921,7 @@ TEST_F(DocumentTest, UnusableStoredViewOpensAtTheExtentsAndSaves) {
     test_support::UnansweredDialogs().clear();
     Put(path_, Header(c.scale, c.xmin, c.ymin, c.xmax, c.ymax) + FigureMain() + lines + TableFont());
     SetWorldWindow(0, 0, 10, 10);
-    std::strcpy(szTemp, path_.c_str());
-    DwgOpenFile(hMainWnd, 1);
+    OpenFile();
     EXPECT_STREQ(szFileName, path_.c_str());
     EXPECT_EQ(ElementCount(), 2u);
     const std::vector<double> view = View();
@@ -953,8 +949,7 @@ TEST_F(DocumentTest, ElementsAtInfinityKeepTheViewFiniteAndSavable) {
       Bytes().Raw(CommonPart(7, 0, 0, inf, 0)).Int(1).Double(2).str() +
       Bytes().Raw(CommonPart(1, 0, 0, 0, 0)).Int(0).Double(0).Double(10).Double(10).str();
   Put(path_, Header(100, 0, nan(""), 100, 100) + FigureMain() + far + TableFont());
-  std::strcpy(szTemp, path_.c_str());
-  DwgOpenFile(hMainWnd, 1);
+  OpenFile();
   EXPECT_EQ(ElementCount(), 3u);
   ZoomExtents(hMainWnd, drawing);
   for (double v : View()) EXPECT_TRUE(std::isfinite(v)) << v;
@@ -974,8 +969,7 @@ TEST_F(DocumentTest, LineTypeEntryInTheFontTableIsPassedOver) {
   const std::string lineType = Bytes().Int(9).Padded(std::string("A\x05", 2), 21).Int(1).Int(2).str();
   const std::string text = TextRecord(std::string("abc") + '\0', 4);  // in font 2
   Put(path_, Header(100) + FigureMain() + text + TableFont() + lineType + FontRecord(2));
-  std::strcpy(szTemp, path_.c_str());
-  DwgOpenFile(hMainWnd, 1);
+  OpenFile();
   test_support::PumpProgram();
   ASSERT_STREQ(szFileName, path_.c_str());
   LOGFONT font;
@@ -1024,8 +1018,7 @@ TEST_F(DocumentTest, DrawingReadHasItsMainFigureAndFontTableCurrent) {
     SCOPED_TRACE(c.name);
     test_support::UnansweredDialogs().clear();
     Put(path_, c.bytes);
-    std::strcpy(szTemp, path_.c_str());
-    DwgOpenFile(hMainWnd, 1);
+    OpenFile();
     ASSERT_STREQ(szFileName, path_.c_str());
     Group* firstMain = nullptr;
     for (Group* g = drawing->GetFirstFigure(); g && !firstMain; g = g->GetNextGroup())
@@ -1056,8 +1049,7 @@ TEST_F(DocumentTest, DrawingReadHasItsMainFigureAndFontTableCurrent) {
 // font command says so and keeps the current font.
 TEST_F(DocumentTest, FontIndexAfterTheLastTakesTheLowestFreeOne) {
   Put(path_, Header(100) + FigureMain() + TableFont() + FontRecord(32767) + FontRecord(0));
-  std::strcpy(szTemp, path_.c_str());
-  DwgOpenFile(hMainWnd, 1);
+  OpenFile();
   ASSERT_STREQ(szFileName, path_.c_str());
   LOGFONT serif = {};
   std::strcpy(serif.lfFaceName, "Liberation Serif");
