@@ -637,6 +637,22 @@ class WindowDrawDC {
   HDC previous_;
 };
 
+// Leaves the pixels of a redraw to the layer's threads for as long as it
+// lasts: the walk goes on while they draw.
+class DeferredDrawing {
+ public:
+  explicit DeferredDrawing(HDC dc) : dc_(dc), on_(SetDeferredDrawing(dc, TRUE)) {}
+  ~DeferredDrawing() {
+    if (on_) SetDeferredDrawing(dc_, FALSE);
+  }
+  DeferredDrawing(const DeferredDrawing&) = delete;
+  DeferredDrawing& operator=(const DeferredDrawing&) = delete;
+
+ private:
+  HDC dc_;
+  BOOL on_;
+};
+
 }  // namespace
 
 namespace {
@@ -730,6 +746,7 @@ void ReDraw(HWND window, Drawing* dwg) {
   BeginPaint(window, &paint);
   EndPaint(window, &paint);
   WindowDrawDC dc(window);
+  DeferredDrawing deferred(hDrawDC);
   RECT client;
   GetClientRect(window, &client);
   POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
