@@ -317,17 +317,22 @@ Sweep SweepBetween(const QRect& box, QPoint from, QPoint to) {
 // dashes go on from the line before, so that a chain of lines is dashed as
 // one; the line's pixels are drawn now or recorded.
 void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
-  const QImage& image = dc.surface->image;
-  Touch(*dc.surface, image.width(), image.height(), std::min(from.x(), to.x()), std::min(from.y(), to.y()),
-        std::max(from.x(), to.x()), std::max(from.y(), to.y()));
   const int64_t phase = dc.dashPhase;
   dc.dashPhase += std::max(std::abs(int64_t{to.x()} - from.x()), std::abs(int64_t{to.y()} - from.y()));
   const Ink ink = InkOf(dc, dc.penData.color);
+  auto touch = [&](int width, int height) {
+    Touch(*dc.surface, width, height, std::min(from.x(), to.x()), std::min(from.y(), to.y()),
+          std::max(from.x(), to.x()), std::max(from.y(), to.y()));
+  };
   if (Deferred(dc)) {
+    const RasterBits& raster = dc.painter->raster;  // taken as the deferral began
+    touch(raster.width, raster.height);
     RecordLine(from, to, ink, DashStyle(dc), phase);
-  } else {
-    LinePixels(DirectTarget(dc), ink, from, to, DashStyle(dc), phase);
+    return;
   }
+  const RasterTarget target = DirectTarget(dc);
+  touch(target.width, target.height);
+  LinePixels(target, ink, from, to, DashStyle(dc), phase);
 }
 
 // The one-pixel outline of the ellipse inscribed in the box, or of the part

@@ -464,19 +464,31 @@ void WriteFromMasks(DeviceContext& dc, const LaidOutText& laidOut, const std::ve
 }
 
 // The painter's text on its own, in the area of the surface given: its
-// pixels opaque, the rest transparent.
+// pixels opaque, the rest transparent. One image and painter serve every
+// text, since a painter begun costs more than most texts.
 QImage TextImage(const DeviceContext& dc, const ResolvedFont& font, const LaidOutText& laidOut, const TextPlace& at,
                  const QRect& area) {
-  QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setRenderHint(QPainter::TextAntialiasing, false);
-  painter.translate(-area.topLeft());
-  if (at.turned) painter.setTransform(at.place, true);
+  static QImage scratch;
+  static QPainter painter;
+  if (scratch.width() < area.width() || scratch.height() < area.height()) {
+    if (painter.isActive()) painter.end();
+    scratch = QImage(area.size().expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+  }
+  if (!painter.isActive()) {
+    painter.begin(&scratch);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+  }
+  const QRect used(QPoint(0, 0), area.size());
+  painter.resetTransform();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(used, Qt::transparent);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QTransform shift = QTransform::fromTranslate(-area.left(), -area.top());
+  painter.setTransform(at.turned ? at.place * shift : shift);
   painter.setPen(ColorOf(dc.textColor));
   DrawTextWithPainter(painter, dc, font, laidOut, at);
-  return image;
+  return scratch.copy(used);
 }
 
 // Upright glyphs at whole pixels are written from their masks; the rest

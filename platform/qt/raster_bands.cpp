@@ -17,19 +17,28 @@ namespace {
 enum class Figure : uint8_t { Line, Ellipse, Rectangle, Glyphs, Image, Painted };
 
 // One figure's pixels as the drawing call left them, in device
-// coordinates. The rows it may write come first, so that a worker passes
-// over what none of its bands holds at a glance.
+// coordinates, in a few words: every command is copied to the workers.
+// The rows it may write come first, so that a worker passes over what none
+// of its bands holds at a glance. Figures on a deferred surface copy their
+// colours.
 struct Command {
   int top = 0, bottom = 0;  // both included
   Figure figure = Figure::Line;
   uint8_t style = 0;
   bool outline = false, filled = false;
-  Ink pen, brush;
-  QRect box;          // an ellipse's or rectangle's box, a text's cell
-  QPoint from, to;    // a line's ends; an image's place; a text's baseline in to.y
-  int64_t phase = 0;  // a line's dashes; the first of a text's glyphs or the image
-  int count = 0;      // a text's glyphs
-  Sweep sweep;
+  QRgb pen = 0, brush = 0;
+  // A line's ends and its dashes' phase; a box as left, top, right,
+  // bottom, then an arc's sweep (or -1 for the whole ellipse); a text's
+  // cell, its baseline and its first glyph and their count; an image's or
+  // a painted figure's place in its list.
+  int v[7] = {};
+  QRect Box() const { return QRect(QPoint(v[0], v[1]), QPoint(v[2], v[3])); }
+  void SetBox(const QRect& box) {
+    v[0] = box.left();
+    v[1] = box.top();
+    v[2] = box.right();
+    v[3] = box.bottom();
+  }
 };
 
 // Commands in the order they were drawn, with what some of them refer to.
@@ -38,6 +47,7 @@ struct Chunk {
   std::vector<GlyphPlace> glyphs;
   std::vector<QImage> images;
   std::vector<PaintedFigure> painted;
+  std::vector<Sweep> sweeps;
   RasterTarget target;  // the whole surface
   int remaining = 0;    // workers yet to draw it
   bool last = false;    // the end of a walk: workers let go of the surface after it
@@ -46,6 +56,7 @@ struct Chunk {
     glyphs.clear();
     images.clear();
     painted.clear();
+    sweeps.clear();
     last = false;
   }
 };
@@ -113,17 +124,22 @@ class BandPainter {
   BrushData brush_;
 };
 
+// Every dash pattern's length divides this.
+constexpr int64_t kDashPeriods = 48;
+
 void Replay(const Chunk& chunk, const Command& c, const RasterTarget& target, BandPainter& painter) {
+  const Ink pen{c.pen, true}, brush{c.brush, true};
   switch (c.figure) {
-    case Figure::Line: LinePixels(target, c.pen, c.from, c.to, c.style, c.phase); break;
-    case Figure::Ellipse: EllipsePixels(target, c.pen, c.box, c.sweep, c.style); break;
-    case Figure::Rectangle: RectanglePixels(target, c.box, c.outline, c.pen, c.style, c.filled, c.brush); break;
-    case Figure::Glyphs:
-      GlyphPixels(target, chunk.glyphs.data() + c.phase, c.count, c.box, c.filled, c.brush.value, c.pen.value,
-                  c.to.y());
+    case Figure::Line: LinePixels(target, pen, QPoint(c.v[0], c.v[1]), QPoint(c.v[2], c.v[3]), c.style, c.v[4]); break;
+    case Figure::Ellipse:
+      EllipsePixels(target, pen, c.Box(), c.v[4] < 0 ? Sweep{} : chunk.sweeps[static_cast<size_t>(c.v[4])], c.style);
       break;
-    case Figure::Image: ImagePixels(target, chunk.images[static_cast<size_t>(c.phase)], c.from); break;
-    case Figure::Painted: painter.Draw(target, chunk.painted[static_cast<size_t>(c.phase)]); break;
+    case Figure::Rectangle: RectanglePixels(target, c.Box(), c.outline, pen, c.style, c.filled, brush); break;
+    case Figure::Glyphs:
+      GlyphPixels(target, chunk.glyphs.data() + c.v[5], c.v[6], c.Box(), c.filled, c.brush, c.pen, c.v[4]);
+      break;
+    case Figure::Image: ImagePixels(target, chunk.images[static_cast<size_t>(c.v[2])], QPoint(c.v[0], c.v[1])); break;
+    case Figure::Painted: painter.Draw(target, chunk.painted[static_cast<size_t>(c.v[0])]); break;
   }
 }
 
@@ -228,7 +244,6 @@ struct Settings {
 Settings settings;
 std::unique_ptr<Pool> pool;
 int poolThreads = 0, poolBandHeight = 0;
-const Surface* deferred = nullptr;
 
 int ThreadsWanted() {
   if (settings.threads > 0) return settings.threads;
@@ -245,41 +260,46 @@ Command& Add(Figure figure, int top, int bottom) {
 
 }  // namespace
 
-bool Deferred(const DeviceContext& dc) { return dc.surface == deferred && dc.rop == R2_COPYPEN; }
+const Surface* deferredSurface = nullptr;
 
-void WaitForSurface(const Surface* surface) {
-  if (surface == deferred && surface) pool->Wait(false);
-}
+void WaitForDeferred() { pool->Wait(false); }
 
-void WaitForAnySurface() { WaitForSurface(deferred); }
+void WaitForAnySurface() { WaitForSurface(deferredSurface); }
 
 void RecordLine(QPoint from, QPoint to, Ink ink, int style, int64_t phase) {
   Command& c = Add(Figure::Line, std::min(from.y(), to.y()), std::max(from.y(), to.y()));
-  c.from = from;
-  c.to = to;
-  c.pen = ink;
+  c.v[0] = from.x();
+  c.v[1] = from.y();
+  c.v[2] = to.x();
+  c.v[3] = to.y();
+  c.v[4] = static_cast<int>(phase % kDashPeriods);
+  c.pen = ink.value;
   c.style = static_cast<uint8_t>(style);
-  c.phase = phase;
   pool->Filled();
 }
 
 void RecordEllipse(const QRect& box, const Sweep& sweep, Ink ink, int style) {
+  Chunk& chunk = pool->Current();
   Command& c = Add(Figure::Ellipse, box.top(), box.bottom());
-  c.box = box;
-  c.sweep = sweep;
-  c.pen = ink;
+  c.SetBox(box);
+  c.v[4] = -1;
+  if (!sweep.whole) {
+    c.v[4] = static_cast<int>(chunk.sweeps.size());
+    chunk.sweeps.push_back(sweep);
+  }
+  c.pen = ink.value;
   c.style = static_cast<uint8_t>(style);
   pool->Filled();
 }
 
 void RecordRectangle(const QRect& box, bool outline, Ink pen, int style, bool filled, Ink brush) {
   Command& c = Add(Figure::Rectangle, box.top(), box.bottom());
-  c.box = box;
+  c.SetBox(box);
   c.outline = outline;
-  c.pen = pen;
+  c.pen = pen.value;
   c.style = static_cast<uint8_t>(style);
   c.filled = filled;
-  c.brush = brush;
+  c.brush = brush.value;
   pool->Filled();
 }
 
@@ -287,36 +307,37 @@ void RecordGlyphs(const GlyphPlace* places, int count, const QRect& cell, bool o
                   int baseline, int top, int bottom) {
   Chunk& chunk = pool->Current();
   Command& c = Add(Figure::Glyphs, top, bottom);
-  c.phase = static_cast<int64_t>(chunk.glyphs.size());
-  c.count = count;
+  c.SetBox(cell);
+  c.v[4] = baseline;
+  c.v[5] = static_cast<int>(chunk.glyphs.size());
+  c.v[6] = count;
   chunk.glyphs.insert(chunk.glyphs.end(), places, places + count);
-  c.box = cell;
   c.filled = opaque;
-  c.brush.value = background;
-  c.pen.value = ink;
-  c.to = QPoint(0, baseline);
+  c.brush = background;
+  c.pen = ink;
   pool->Filled();
 }
 
 void RecordImage(const QImage& image, QPoint at) {
   Chunk& chunk = pool->Current();
   Command& c = Add(Figure::Image, at.y(), at.y() + image.height() - 1);
-  c.phase = static_cast<int64_t>(chunk.images.size());
+  c.v[0] = at.x();
+  c.v[1] = at.y();
+  c.v[2] = static_cast<int>(chunk.images.size());
   chunk.images.push_back(image);
-  c.from = at;
   pool->Filled();
 }
 
 void RecordPainted(const PaintedFigure& figure, int top, int bottom) {
   Chunk& chunk = pool->Current();
   Command& c = Add(Figure::Painted, top, bottom);
-  c.phase = static_cast<int64_t>(chunk.painted.size());
+  c.v[0] = static_cast<int>(chunk.painted.size());
   chunk.painted.push_back(figure);
   pool->Filled();
 }
 
 bool BeginDeferred(DeviceContext& dc) {
-  if (deferred || !dc.surface || dc.surface->image.isNull()) return false;
+  if (deferredSurface || !dc.surface || dc.surface->image.isNull()) return false;
   const int threads = ThreadsWanted();
   if (threads <= 1) return false;
   if (!pool || poolThreads != threads || poolBandHeight != settings.bandHeight) {
@@ -327,14 +348,14 @@ bool BeginDeferred(DeviceContext& dc) {
   }
   const RasterBits& raster = WritableRaster(dc);
   pool->Begin({raster.bits, raster.stride, raster.width, raster.height, 0, raster.height});
-  deferred = dc.surface;
+  deferredSurface = dc.surface;
   return true;
 }
 
 bool EndDeferred(const Surface* surface) {
-  if (!surface || surface != deferred) return false;
+  if (!surface || surface != deferredSurface) return false;
   pool->Wait(true);
-  deferred = nullptr;
+  deferredSurface = nullptr;
   return true;
 }
 

@@ -101,10 +101,15 @@ RasterTarget DirectTarget(DeviceContext& dc);
 // Whether the DC's surface is deferred: its drawing calls in R2_COPYPEN
 // record rather than write pixels. On a deferred surface anything else
 // first waits for what was recorded (WaitForSurface).
-bool Deferred(const DeviceContext& dc);
+extern const Surface* deferredSurface;  // the one deferred surface, if any
+inline bool Deferred(const DeviceContext& dc) { return dc.surface == deferredSurface && dc.rop == R2_COPYPEN; }
 // Waits until every command recorded for the surface is drawn; nothing when
 // it is not deferred.
-void WaitForSurface(const Surface* surface);
+void WaitForDeferred();
+inline void WaitForSurface(const Surface* surface) {
+  if (surface && surface == deferredSurface) [[unlikely]]
+    WaitForDeferred();
+}
 
 // Waits for the deferred surface, whichever it is.
 void WaitForAnySurface();
