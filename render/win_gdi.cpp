@@ -714,10 +714,6 @@ void DrawMainFigure(Drawing* dwg) {
     dwg->DrawFigure("MAIN");
     return;
   }
-  // A detail's figures are large enough on the window for the layer's
-  // threads to draw them while the walk goes on; those of a whole plan are
-  // mostly a few pixels, quicker drawn at once than handed over.
-  DeferredDrawing deferred(hDrawDC);
   if (held == Held::Nothing) {
     view_index::BeginBuild(dwg, figure, {ExtXMin, ExtYMin, ExtXMax, ExtYMax});
     dwg->DrawFigure("MAIN");
@@ -750,6 +746,7 @@ void ReDraw(HWND window, Drawing* dwg) {
   BeginPaint(window, &paint);
   EndPaint(window, &paint);
   WindowDrawDC dc(window);
+  DeferredDrawing deferred(hDrawDC);
   RECT client;
   GetClientRect(window, &client);
   POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};

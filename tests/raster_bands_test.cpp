@@ -35,12 +35,13 @@ struct Frame {
 };
 
 // Threads and band heights: one thread draws at once; the others by bands
-// of a few rows, or of the default height.
+// of a few rows, or of the default height; and the machine's default, which
+// draws a walk of small figures at once after its first commands.
 struct Bands {
   int threads, height;
 };
 constexpr Bands kDirect{1, 0};
-constexpr Bands kBanded[] = {{2, 3}, {3, 5}, {7, 2}, {7, 0}, {2, 0}};
+constexpr Bands kBanded[] = {{2, 3}, {3, 5}, {7, 2}, {7, 0}, {2, 0}, {0, 0}};
 
 std::string Name(const Bands& bands) {
   return std::to_string(bands.threads) + " threads, bands of " + std::to_string(bands.height) + " rows";
@@ -169,7 +170,9 @@ TEST_F(RasterBands, ReadsAndXorDrawsWhileDeferredSeeEveryPixel) {
     testing_hook::SetRasterBands(bands.threads, bands.height);
     HDC dc = GetDC(hMainWnd);
     const bool deferred = SetDeferredDrawing(dc, TRUE) != 0;
-    EXPECT_EQ(deferred, bands.threads > 1);
+    if (bands.threads > 0) {
+      EXPECT_EQ(deferred, bands.threads > 1);
+    }
     HPEN pen = CreatePen(PS_DASHDOT, 0, RGB(200, 0, 0));
     HGDIOBJ old = SelectObject(dc, pen);
     for (int i = 0; i < 40; ++i) {

@@ -49,6 +49,7 @@ struct Chunk {
   std::vector<PaintedFigure> painted;
   std::vector<Sweep> sweeps;
   RasterTarget target;  // the whole surface
+  int64_t work = 0;     // about how many pixels its figures draw
   int remaining = 0;    // workers yet to draw it
   bool last = false;    // the end of a walk: workers let go of the surface after it
   void Clear() {
@@ -57,6 +58,7 @@ struct Chunk {
     images.clear();
     painted.clear();
     sweeps.clear();
+    work = 0;
     last = false;
   }
 };
@@ -66,6 +68,11 @@ struct Chunk {
 constexpr size_t kChunkCommands = 2048;
 constexpr size_t kChunks = 16;
 constexpr int kMostThreads = 8;
+// Below about this many pixels a figure on average, a figure is drawn at
+// once quicker than it is recorded and handed over. A painted figure
+// counts as many, and none as more.
+constexpr int64_t kLeastWork = 32;
+constexpr int64_t kPaintedWork = 1024;
 
 // The image's pixels that are not transparent onto the target's rows.
 void ImagePixels(const RasterTarget& target, const QImage& image, QPoint at) {
@@ -164,10 +171,20 @@ class Pool {
   void Begin(const RasterTarget& target) {
     target_ = target;
     Current().target = target;
+    judged_ = false;
   }
-  // Hands the chunk being filled to the workers when it is full.
-  void Filled() {
-    if (Current().commands.size() >= kChunkCommands) Publish(false);
+  const RasterTarget& Target() const { return target_; }
+  // Hands the chunk being filled to the workers when it is full. The walk's
+  // first full chunk, when judged, tells whether its figures are worth the
+  // workers: false when the rest of the walk had better be drawn at once.
+  bool Filled(bool judge) {
+    const Chunk& chunk = Current();
+    const int64_t count = static_cast<int64_t>(chunk.commands.size());
+    if (count < static_cast<int64_t>(kChunkCommands)) return true;
+    const bool worth = !judge || judged_ || chunk.work >= kLeastWork * count;
+    judged_ = true;
+    Publish(false);
+    return worth;
   }
   // Every command recorded so far drawn; at the end of a walk the workers
   // let go of the surface too.
@@ -235,6 +252,7 @@ class Pool {
   std::array<Chunk, kChunks> chunks_;
   uint64_t published_ = 0;
   bool stopping_ = false;
+  bool judged_ = false;
   RasterTarget target_;
 };
 
@@ -250,12 +268,33 @@ int ThreadsWanted() {
   return std::min(static_cast<int>(std::thread::hardware_concurrency()), kMostThreads);
 }
 
-Command& Add(Figure figure, int top, int bottom) {
-  Command& c = pool->Current().commands.emplace_back();
+// How many of the surface's rows or columns from a to b, both included,
+// whatever their order.
+int64_t Spanned(int a, int b, int size) {
+  return std::max(0, std::min(std::max(a, b), size - 1) - std::max(std::min(a, b), 0) + 1);
+}
+
+Command& Add(Figure figure, int top, int bottom, int64_t work) {
+  Chunk& chunk = pool->Current();
+  chunk.work += std::min(work, kPaintedWork);  // a window's clearing is not the walk's figures
+  Command& c = chunk.commands.emplace_back();
   c.figure = figure;
   c.top = top;
   c.bottom = bottom;
   return c;
+}
+
+// The surface whose walk the workers draw, and the one that records:
+// the same, unless the walk's figures proved too small to be worth it.
+const Surface* begunSurface = nullptr;
+
+// After each command: a full chunk goes to the workers; when forced, the
+// bands are used whatever the figures.
+void Recorded() {
+  if (!pool->Filled(settings.threads == 0)) {
+    pool->Wait(false);
+    deferredSurface = nullptr;
+  }
 }
 
 }  // namespace
@@ -267,7 +306,9 @@ void WaitForDeferred() { pool->Wait(false); }
 void WaitForAnySurface() { WaitForSurface(deferredSurface); }
 
 void RecordLine(QPoint from, QPoint to, Ink ink, int style, int64_t phase) {
-  Command& c = Add(Figure::Line, std::min(from.y(), to.y()), std::max(from.y(), to.y()));
+  const RasterTarget& t = pool->Target();
+  Command& c = Add(Figure::Line, std::min(from.y(), to.y()), std::max(from.y(), to.y()),
+                   std::max(Spanned(from.x(), to.x(), t.width), Spanned(from.y(), to.y(), t.height)));
   c.v[0] = from.x();
   c.v[1] = from.y();
   c.v[2] = to.x();
@@ -275,12 +316,14 @@ void RecordLine(QPoint from, QPoint to, Ink ink, int style, int64_t phase) {
   c.v[4] = static_cast<int>(phase % kDashPeriods);
   c.pen = ink.value;
   c.style = static_cast<uint8_t>(style);
-  pool->Filled();
+  Recorded();
 }
 
 void RecordEllipse(const QRect& box, const Sweep& sweep, Ink ink, int style) {
   Chunk& chunk = pool->Current();
-  Command& c = Add(Figure::Ellipse, box.top(), box.bottom());
+  const RasterTarget& t = pool->Target();
+  Command& c = Add(Figure::Ellipse, box.top(), box.bottom(),
+                   2 * (Spanned(box.left(), box.right(), t.width) + Spanned(box.top(), box.bottom(), t.height)));
   c.SetBox(box);
   c.v[4] = -1;
   if (!sweep.whole) {
@@ -289,24 +332,26 @@ void RecordEllipse(const QRect& box, const Sweep& sweep, Ink ink, int style) {
   }
   c.pen = ink.value;
   c.style = static_cast<uint8_t>(style);
-  pool->Filled();
+  Recorded();
 }
 
 void RecordRectangle(const QRect& box, bool outline, Ink pen, int style, bool filled, Ink brush) {
-  Command& c = Add(Figure::Rectangle, box.top(), box.bottom());
+  const RasterTarget& t = pool->Target();
+  const int64_t columns = Spanned(box.left(), box.right(), t.width), rows = Spanned(box.top(), box.bottom(), t.height);
+  Command& c = Add(Figure::Rectangle, box.top(), box.bottom(), filled ? columns * rows : 2 * (columns + rows));
   c.SetBox(box);
   c.outline = outline;
   c.pen = pen.value;
   c.style = static_cast<uint8_t>(style);
   c.filled = filled;
   c.brush = brush.value;
-  pool->Filled();
+  Recorded();
 }
 
 void RecordGlyphs(const GlyphPlace* places, int count, const QRect& cell, bool opaque, QRgb background, QRgb ink,
                   int baseline, int top, int bottom) {
   Chunk& chunk = pool->Current();
-  Command& c = Add(Figure::Glyphs, top, bottom);
+  Command& c = Add(Figure::Glyphs, top, bottom, Spanned(top, bottom, pool->Target().height) * count);
   c.SetBox(cell);
   c.v[4] = baseline;
   c.v[5] = static_cast<int>(chunk.glyphs.size());
@@ -315,29 +360,29 @@ void RecordGlyphs(const GlyphPlace* places, int count, const QRect& cell, bool o
   c.filled = opaque;
   c.brush = background;
   c.pen = ink;
-  pool->Filled();
+  Recorded();
 }
 
 void RecordImage(const QImage& image, QPoint at) {
   Chunk& chunk = pool->Current();
-  Command& c = Add(Figure::Image, at.y(), at.y() + image.height() - 1);
+  Command& c = Add(Figure::Image, at.y(), at.y() + image.height() - 1, int64_t{image.width()} * image.height());
   c.v[0] = at.x();
   c.v[1] = at.y();
   c.v[2] = static_cast<int>(chunk.images.size());
   chunk.images.push_back(image);
-  pool->Filled();
+  Recorded();
 }
 
 void RecordPainted(const PaintedFigure& figure, int top, int bottom) {
   Chunk& chunk = pool->Current();
-  Command& c = Add(Figure::Painted, top, bottom);
+  Command& c = Add(Figure::Painted, top, bottom, kPaintedWork);
   c.v[0] = static_cast<int>(chunk.painted.size());
   chunk.painted.push_back(figure);
-  pool->Filled();
+  Recorded();
 }
 
 bool BeginDeferred(DeviceContext& dc) {
-  if (deferredSurface || !dc.surface || dc.surface->image.isNull()) return false;
+  if (begunSurface || !dc.surface || dc.surface->image.isNull()) return false;
   const int threads = ThreadsWanted();
   if (threads <= 1) return false;
   if (!pool || poolThreads != threads || poolBandHeight != settings.bandHeight) {
@@ -348,14 +393,14 @@ bool BeginDeferred(DeviceContext& dc) {
   }
   const RasterBits& raster = WritableRaster(dc);
   pool->Begin({raster.bits, raster.stride, raster.width, raster.height, 0, raster.height});
-  deferredSurface = dc.surface;
+  begunSurface = deferredSurface = dc.surface;
   return true;
 }
 
 bool EndDeferred(const Surface* surface) {
-  if (!surface || surface != deferredSurface) return false;
+  if (!surface || surface != begunSurface) return false;
   pool->Wait(true);
-  deferredSurface = nullptr;
+  begunSurface = deferredSurface = nullptr;
   return true;
 }
 
