@@ -223,7 +223,7 @@ class PixelWriter {
   }
 
  private:
-  const RasterTarget target_;
+  const RasterTarget& target_;
   const bool copy_;
   const QRgb value_;  // the colour to copy, or the bits to flip
 };
@@ -399,12 +399,6 @@ void SetBox(PaintedFigure& figure, const QRectF& box) {
 }
 
 }  // namespace
-
-RasterTarget DirectTarget(DeviceContext& dc) {
-  WaitForSurface(dc.surface);
-  const RasterBits& raster = WritableRaster(dc);
-  return {raster.bits, raster.stride, raster.width, raster.height, 0, raster.height};
-}
 
 void LinePixels(const RasterTarget& target, Ink ink, QPoint from, QPoint to, int style, int64_t phase) {
   PixelWriter out(target, ink);

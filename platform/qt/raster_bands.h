@@ -94,10 +94,6 @@ QPen MakePen(const PenData& pen, int width);
 // Draws the figure with the painter as it is set up for it.
 void DrawPainted(QPainter& painter, const PaintedFigure& figure);
 
-// The surface's own pixels, all its rows, for a figure drawn at once: what
-// was recorded for it is drawn first.
-RasterTarget DirectTarget(DeviceContext& dc);
-
 // Whether the DC's surface is deferred: its drawing calls in R2_COPYPEN
 // record rather than write pixels. On a deferred surface anything else
 // first waits for what was recorded (WaitForSurface).
@@ -113,6 +109,14 @@ inline void WaitForSurface(const Surface* surface) {
 
 // Waits for the deferred surface, whichever it is.
 void WaitForAnySurface();
+
+// The surface's own pixels, all its rows, for a figure drawn at once: what
+// was recorded for it is drawn first.
+inline RasterTarget DirectTarget(DeviceContext& dc) {
+  WaitForSurface(dc.surface);
+  const RasterBits& raster = WritableRaster(dc);
+  return {raster.bits, raster.stride, raster.width, raster.height, 0, raster.height};
+}
 
 // Recording, on a deferred surface. rows are the rows the figure may write,
 // both included.
