@@ -462,26 +462,38 @@ void DrawLine(HDC dc, double x1, double y1, double x2, double y2) {
 
 namespace {
 
-// DrawArc with the cosine and sine of start already worked out.
-void DrawArcFrom(HDC dc, double cx, double cy, double r, double start, double end, double cosStart, double sinStart) {
+// An arc's angles with their cosines and sines, worked out once for both
+// its box and its drawing.
+struct ArcAngles {
+  double start, end, cosStart, sinStart, cosEnd, sinEnd;
+  explicit ArcAngles(double from, double to)
+      : start(from),
+        end(to),
+        cosStart(std::cos(from)),
+        sinStart(std::sin(from)),
+        cosEnd(std::cos(to)),
+        sinEnd(std::sin(to)) {}
+};
+
+void DrawArcAt(HDC dc, double cx, double cy, double r, const ArcAngles& angles) {
   // The radial points come from the angles: without them there is no arc.
-  if (!std::isfinite(start) || !std::isfinite(end)) return;
+  if (!std::isfinite(angles.start) || !std::isfinite(angles.end)) return;
   WPtoLP(&cx, &cy);
   WDtoLD(&r);
   if (CircleFitsRange(cx, cy, r)) {
-    Arc(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r), Trunc(r * cosStart + cx),
-        Trunc(r * sinStart + cy), Trunc(r * std::cos(end) + cx), Trunc(r * std::sin(end) + cy));
+    Arc(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r), Trunc(r * angles.cosStart + cx),
+        Trunc(r * angles.sinStart + cy), Trunc(r * angles.cosEnd + cx), Trunc(r * angles.sinEnd + cy));
     return;
   }
   // As Arc does, equal angles give the whole circle.
-  double sweep = Wrap(end - start);
-  TraceArcInRange(dc, cx, cy, std::fabs(r), start, sweep > 0.0 ? sweep : kTwoPi);
+  double sweep = Wrap(angles.end - angles.start);
+  TraceArcInRange(dc, cx, cy, std::fabs(r), angles.start, sweep > 0.0 ? sweep : kTwoPi);
 }
 
 }  // namespace
 
 void DrawArc(HDC dc, double cx, double cy, double r, double start, double end) {
-  DrawArcFrom(dc, cx, cy, r, start, end, std::cos(start), std::sin(start));
+  DrawArcAt(dc, cx, cy, r, ArcAngles(start, end));
 }
 
 void DrawCircle(HDC dc, double cx, double cy, double r) {
@@ -980,15 +992,13 @@ void PaintLine(const LineElem& line, COLORREF color, bool erasing) {
 
 void PaintArc(const ArcElem& arc, COLORREF color, bool erasing) {
   const Location& c = arc.GetPosition();
-  const double start = arc.GetStartAngle(), end = arc.GetEndAngle();
-  // The box and the drawing both begin at the start's point: one cosine and sine.
-  const double cosStart = std::cos(start), sinStart = std::sin(start);
+  const ArcAngles angles(arc.GetStartAngle(), arc.GetEndAngle());
   WorldBox box;
-  ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), start, end, cosStart, sinStart, &box.xmin, &box.ymin, &box.xmax,
-             &box.ymax);
+  ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), angles.start, angles.end, angles.cosStart, angles.sinStart,
+             angles.cosEnd, angles.sinEnd, &box.xmin, &box.ymin, &box.xmax, &box.ymax);
   if (!Paints(erasing, box, arc.GetLineWidth() / 2.0)) return;
   ScopedPen pen(static_cast<int16_t>(arc.GetLineType()), arc.GetLineWidth(), color);
-  DrawArcFrom(hDrawDC, c.GetX(), c.GetY(), arc.GetRadius(), start, end, cosStart, sinStart);
+  DrawArcAt(hDrawDC, c.GetX(), c.GetY(), arc.GetRadius(), angles);
 }
 
 void PaintCircle(const CircleElem& circle, COLORREF color, bool erasing) {
