@@ -24,7 +24,8 @@ namespace {
 // A pass of Zoom Extents that only measures what a redraw would draw.
 bool MeasureOnly = false;
 
-// A box in world coordinates.
+// A box in world coordinates: xmin <= xmax and ymin <= ymax, unless they
+// are not numbers.
 struct WorldBox {
   double xmin, ymin, xmax, ymax;
 };
@@ -77,6 +78,9 @@ struct FigureWalk {
   HGDIOBJ originalFont = 0;
   bool culling = false;  // whether view holds the surface's world box
   WorldBox view{};
+  // Whether every point of view lies within the logical range (see
+  // ViewInRange): then so do the elements inside it, uncut.
+  bool viewInRange = false;
 } Walk;
 
 // Whether the figure walk draws into hDrawDC: its pens, brush and view serve.
@@ -343,12 +347,17 @@ bool AllInRange(double a, double b, double c, double d) {
   return true;
 }
 
+// A line in logical units, all within the range.
+void LineInRange(HDC dc, double x0, double y0, double x1, double y1) {
+  MoveTo(dc, Trunc(x0), Trunc(y0));
+  LineTo(dc, Trunc(x1), Trunc(y1));
+}
+
 // A line in logical units; most lie within the range and need no cutting.
 inline void LogicalLine(HDC dc, double x0, double y0, double x1, double y1) {
   if (!AllInRange(x0, y0, x1, y1) && !ClipToRange(x0, y0, x1, y1)) [[unlikely]]
     return;
-  MoveTo(dc, Trunc(x0), Trunc(y0));
-  LineTo(dc, Trunc(x1), Trunc(y1));
+  LineInRange(dc, x0, y0, x1, y1);
 }
 
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
@@ -426,9 +435,13 @@ void TraceArcInRange(HDC dc, double cx, double cy, double r, double start, doubl
   }
 }
 
+void CircleInRange(HDC dc, double cx, double cy, double r) {
+  Ellipse(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r));
+}
+
 void LogicalCircle(HDC dc, double cx, double cy, double r) {
   if (CircleFitsRange(cx, cy, r)) {
-    Ellipse(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r));
+    CircleInRange(dc, cx, cy, r);
   } else {
     TraceArcInRange(dc, cx, cy, std::fabs(r), 0.0, kTwoPi);
   }
@@ -693,17 +706,42 @@ bool SurfaceWorldBox(WorldBox* view) {
   return !WholeRepaintPending() && MayShow(box, reach);
 }
 
-// Whether the paint of an element with that box and pen reach goes ahead.
-// An erase notes the box for the repaint; a draw while erased areas are
+// How the paint of an element goes ahead: not at all, through primitives
+// that cut what leaves the logical range, or inside the walk's view, where
+// nothing needs cutting.
+enum class Paint { None, Cut, Inside };
+
+// Whether the box lies inside the walk's view, every point of which lies
+// within the logical range. A box that is not a number does not.
+[[gnu::always_inline]] inline bool InsideViewInRange(const WorldBox& box) {
+  const WorldBox& v = Walk.view;
+  return Walk.viewInRange & (box.xmin >= v.xmin) & (box.xmax <= v.xmax) & (box.ymin >= v.ymin) & (box.ymax <= v.ymax);
+}
+
+// How the paint of an element with that box and pen reach goes ahead. An
+// erase notes the box for the repaint; a draw while erased areas are
 // repainted goes ahead only for an element that touches one; a draw widens
-// the extents, and rasterises only what may show. With nothing erased
-// (so no whole repaint pending either) and nothing recorded, a draw only
-// widens the extents and tests the view.
-[[gnu::always_inline]] inline bool Paints(bool erasing, const WorldBox& box, double reach) {
+// the extents, and rasterises only what may show. With nothing erased (so
+// no whole repaint pending either) and nothing recorded, a draw only widens
+// the extents and tests the view; most elements of a walk lie inside it,
+// finite, so that no corner is left out of the extents.
+[[gnu::always_inline]] inline Paint PaintsAs(bool erasing, const WorldBox& box, double reach) {
   if (erasing || RepaintingErased || !ErasedBoxes.empty() || view_index::Recording) [[unlikely]]
-    return PaintsInRareMode(erasing, box, reach);
+    return PaintsInRareMode(erasing, box, reach) ? Paint::Cut : Paint::None;
+  if (!MeasureOnly && WalkingOnDrawDC() && InsideViewInRange(box)) [[likely]] {
+    ExtXMin = std::min(ExtXMin, box.xmin);
+    ExtXMax = std::max(ExtXMax, box.xmax);
+    ExtYMin = std::min(ExtYMin, box.ymin);
+    ExtYMax = std::max(ExtYMax, box.ymax);
+    return Paint::Inside;
+  }
   WidenExtents(box);
-  return MayShow(box, reach);
+  return MayShow(box, reach) ? Paint::Cut : Paint::None;
+}
+
+// Whether the paint goes ahead at all.
+[[gnu::always_inline]] inline bool Paints(bool erasing, const WorldBox& box, double reach) {
+  return PaintsAs(erasing, box, reach) != Paint::None;
 }
 
 }  // namespace
@@ -738,12 +776,26 @@ class WindowDrawDC {
 
 namespace {
 
+// Whether every point of the view lies within the logical range, as its
+// corners do: the conversion keeps the order of the points it converts.
+// The corners are held a little within it, which keeps the ends and
+// radial points of the circles and arcs inside the view within it too.
+bool ViewInRange(const WorldBox& view) {
+  double x0 = view.xmin, y0 = view.ymin, x1 = view.xmax, y1 = view.ymax;
+  WPtoLP(&x0, &y0);
+  WPtoLP(&x1, &y1);
+  constexpr double kHeld = 32000.0;
+  auto held = [](double v) { return v >= -kHeld && v <= kHeld; };
+  return held(x0) && held(y0) && held(x1) && held(y1);
+}
+
 // A walk of a figure into hDrawDC begins and ends; a walk inside another
 // (an insert's) shares its pens, fonts and view.
 void BeginWalk() {
   if (Walk.figures++ > 0) return;
   Walk.dc = hDrawDC;
   Walk.culling = SurfaceWorldBox(&Walk.view);
+  Walk.viewInRange = Walk.culling && ViewInRange(Walk.view);
 }
 
 void EndWalk() {
@@ -981,13 +1033,22 @@ class ScopedNullBrush {
 };
 
 void PaintLine(const LineElem& line, COLORREF color, bool erasing) {
-  const Location& a = line.GetPosition();
-  const Location& b = line.GetEndPoint();
-  const WorldBox box{std::min(a.GetX(), b.GetX()), std::min(a.GetY(), b.GetY()), std::max(a.GetX(), b.GetX()),
-                     std::max(a.GetY(), b.GetY())};
-  if (!Paints(erasing, box, line.GetLineWidth() / 2.0)) return;
+  double x0 = line.GetPosition().GetX(), y0 = line.GetPosition().GetY();
+  double x1 = line.GetEndPoint().GetX(), y1 = line.GetEndPoint().GetY();
+  const WorldBox box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+  const Paint paint = PaintsAs(erasing, box, line.GetLineWidth() / 2.0);
+  if (paint == Paint::None) return;
   ScopedPen pen(static_cast<int16_t>(line.GetLineType()), line.GetLineWidth(), color);
-  DrawLine(hDrawDC, a.GetX(), a.GetY(), b.GetX(), b.GetY());
+  // A box of ends that are not numbers may lie inside the view all the same,
+  // as min and max leave them out.
+  const bool inRange = paint == Paint::Inside && std::isfinite(x0 + y0 + x1 + y1);
+  WPtoLP(&x0, &y0);
+  WPtoLP(&x1, &y1);
+  if (inRange) {
+    LineInRange(hDrawDC, x0, y0, x1, y1);
+  } else {
+    LogicalLine(hDrawDC, x0, y0, x1, y1);
+  }
 }
 
 void PaintArc(const ArcElem& arc, COLORREF color, bool erasing) {
@@ -996,18 +1057,29 @@ void PaintArc(const ArcElem& arc, COLORREF color, bool erasing) {
   WorldBox box;
   ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), angles.start, angles.end, angles.cosStart, angles.sinStart,
              angles.cosEnd, angles.sinEnd, &box.xmin, &box.ymin, &box.xmax, &box.ymax);
+  // Inside the view or not, the arc's circle may leave the range: the
+  // primitive tests it.
   if (!Paints(erasing, box, arc.GetLineWidth() / 2.0)) return;
   ScopedPen pen(static_cast<int16_t>(arc.GetLineType()), arc.GetLineWidth(), color);
   DrawArcAt(hDrawDC, c.GetX(), c.GetY(), arc.GetRadius(), angles);
 }
 
+// The box of a circle is that of its radius's size: a file may hold a
+// negative radius, which draws the same circle.
 void PaintCircle(const CircleElem& circle, COLORREF color, bool erasing) {
-  const Location& c = circle.GetPosition();
-  double r = circle.GetRadius();
-  if (!Paints(erasing, {c.GetX() - r, c.GetY() - r, c.GetX() + r, c.GetY() + r}, circle.GetLineWidth() / 2.0)) return;
+  double cx = circle.GetPosition().GetX(), cy = circle.GetPosition().GetY(), r = circle.GetRadius();
+  const double size = std::fabs(r);
+  const Paint paint = PaintsAs(erasing, {cx - size, cy - size, cx + size, cy + size}, circle.GetLineWidth() / 2.0);
+  if (paint == Paint::None) return;
   ScopedPen pen(static_cast<int16_t>(circle.GetLineType()), circle.GetLineWidth(), color);
   ScopedNullBrush brush;
-  DrawCircle(hDrawDC, c.GetX(), c.GetY(), r);
+  if (paint == Paint::Inside) {
+    WPtoLP(&cx, &cy);
+    WDtoLD(&r);
+    CircleInRange(hDrawDC, cx, cy, r);
+  } else {
+    DrawCircle(hDrawDC, cx, cy, r);
+  }
 }
 
 void PaintPoint(const PointElem& point, COLORREF color, bool erasing) {
