@@ -83,19 +83,50 @@ int ReadInt(int16_t* value) {
   *value = static_cast<int16_t>(v);
   return 1;
 }
-int ReadLong(uint32_t* value) { return ReadLittleEndian(value); }
 int ReadDouble(double* value) {
   uint64_t bits;
   if (!ReadLittleEndian(&bits)) return 0;
   std::memcpy(value, &bits, sizeof bits);
   return 1;
 }
-int ReadLocation(Location* point) {
-  double x, y;
-  if (!ReadDouble(&x) || !ReadDouble(&y)) return 0;
-  point->SetX(x);
-  point->SetY(y);
-  return 1;
+
+// The fixed fields of a record arrive in one read and are taken from its
+// bytes in file order: a field at a time would cost a call of the file
+// layer's copy per field.
+class Fields {
+ public:
+  explicit Fields(const unsigned char* bytes) : next_(bytes) {}
+  template <class Unsigned>
+  Unsigned Take() {
+    Unsigned value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, next_, sizeof value);
+    } else {
+      for (size_t i = 0; i < sizeof value; ++i)
+        value |= static_cast<Unsigned>(static_cast<Unsigned>(next_[i]) << (8 * i));
+    }
+    next_ += sizeof value;
+    return value;
+  }
+  uint16_t Word() { return Take<uint16_t>(); }
+  int16_t Int() { return static_cast<int16_t>(Word()); }
+  uint32_t Long() { return Take<uint32_t>(); }
+  double Double() { return std::bit_cast<double>(Take<uint64_t>()); }
+  Location Point() {
+    const double x = Double();
+    return Location(x, Double());
+  }
+
+ private:
+  const unsigned char* next_;
+};
+
+// The common part of an element record after its type code.
+constexpr UINT CommonSize = 2 + 4 + 16;
+void TakeCommon(Fields& fields, int16_t& reserved, COLORREF& color, Location& position) {
+  reserved = fields.Int();
+  color = fields.Long();
+  position = fields.Point();
 }
 
 // Reads count bytes that nothing keeps.
@@ -494,7 +525,13 @@ int Drawing::Read() {
 int DwgElement::Write() { return WriteInt(Type) && WriteInt(Reserved) && WriteLong(Color) && WriteLocation(Position); }
 
 // The type code is already read.
-int DwgElement::Read() { return ReadInt(&Reserved) && ReadLong(&Color) && ReadLocation(&Position); }
+int DwgElement::Read() {
+  unsigned char bytes[CommonSize];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  Fields fields(bytes);
+  TakeCommon(fields, Reserved, Color, Position);
+  return 1;
+}
 
 // A line with both ends in one place is left out of the file.
 int LineElem::Write() {
@@ -503,7 +540,14 @@ int LineElem::Write() {
 }
 
 int LineElem::Read() {
-  return DwgElement::Read() && ReadInt(&LineType) && ReadDouble(&LineWidth) && ReadLocation(&EndPoint);
+  unsigned char bytes[CommonSize + 2 + 8 + 16];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  Fields fields(bytes);
+  TakeCommon(fields, Reserved, Color, Position);
+  LineType = fields.Int();
+  LineWidth = fields.Double();
+  EndPoint = fields.Point();
+  return 1;
 }
 
 int ArcElem::Write() {
@@ -513,8 +557,16 @@ int ArcElem::Write() {
 }
 
 int ArcElem::Read() {
-  return DwgElement::Read() && ReadInt(&LineType) && ReadDouble(&LineWidth) && ReadDouble(&StartAngle) &&
-         ReadDouble(&EndAngle) && ReadDouble(&Radius);
+  unsigned char bytes[CommonSize + 2 + 4 * 8];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  Fields fields(bytes);
+  TakeCommon(fields, Reserved, Color, Position);
+  LineType = fields.Int();
+  LineWidth = fields.Double();
+  StartAngle = fields.Double();
+  EndAngle = fields.Double();
+  Radius = fields.Double();
+  return 1;
 }
 
 int CircleElem::Write() {
@@ -523,12 +575,27 @@ int CircleElem::Write() {
 }
 
 int CircleElem::Read() {
-  return DwgElement::Read() && ReadInt(&LineType) && ReadDouble(&LineWidth) && ReadDouble(&Radius);
+  unsigned char bytes[CommonSize + 2 + 2 * 8];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  Fields fields(bytes);
+  TakeCommon(fields, Reserved, Color, Position);
+  LineType = fields.Int();
+  LineWidth = fields.Double();
+  Radius = fields.Double();
+  return 1;
 }
 
 int PointElem::Write() { return DwgElement::Write() && WriteInt(PointType) && WriteDouble(PointSize); }
 
-int PointElem::Read() { return DwgElement::Read() && ReadInt(&PointType) && ReadDouble(&PointSize); }
+int PointElem::Read() {
+  unsigned char bytes[CommonSize + 2 + 8];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  Fields fields(bytes);
+  TakeCommon(fields, Reserved, Color, Position);
+  PointType = fields.Int();
+  PointSize = fields.Double();
+  return 1;
+}
 
 // A text element without text (a string with no block) is left out of the
 // file; an empty text has its terminator alone. The justification follows
@@ -545,10 +612,17 @@ int TextElem::Write() {
 // A text longer than an element holds is read whole and kept cut to the
 // characters it may hold; a shorter one must end in its terminator.
 int TextElem::Read() {
-  int16_t length;
-  if (!DwgElement::Read() || !ReadInt(&FontIndex) || !ReadDouble(&TextHgt) || !ReadDouble(&TextAngle) ||
-      !ReadDouble(&TextOrient) || !ReadWord(&TextJust) || !ReadInt(&length) || length < 0)
-    return 0;
+  unsigned char bytes[CommonSize + 2 + 3 * 8 + 2 + 2];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  Fields fields(bytes);
+  TakeCommon(fields, Reserved, Color, Position);
+  FontIndex = fields.Int();
+  TextHgt = fields.Double();
+  TextAngle = fields.Double();
+  TextOrient = fields.Double();
+  TextJust = fields.Word();
+  const int16_t length = fields.Int();
+  if (length < 0) return 0;
   if (length == 0) return 1;
   char text[MaxStoredText];
   const UINT kept = std::min<UINT>(static_cast<UINT>(length), MaxStoredText);
