@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <optional>
-#include <tuple>
 #include <type_traits>
 
 #include "app/attributes.h"
@@ -123,6 +121,24 @@ class Fields {
 
 // The common part of an element record after its type code.
 constexpr UINT CommonSize = 2 + 4 + 16;
+// The bytes of each kind's record after its type code, up to a text's
+// characters.
+template <class Kind>
+constexpr UINT FixedSize = 0;
+template <>
+constexpr UINT FixedSize<LineElem> = CommonSize + 2 + 8 + 16;
+template <>
+constexpr UINT FixedSize<ArcElem> = CommonSize + 2 + 4 * 8;
+template <>
+constexpr UINT FixedSize<CircleElem> = CommonSize + 2 + 2 * 8;
+template <>
+constexpr UINT FixedSize<PointElem> = CommonSize + 2 + 8;
+template <>
+constexpr UINT FixedSize<TextElem> = CommonSize + 2 + 3 * 8 + 2 + 2;
+template <>
+constexpr UINT FixedSize<LineTable> = LineTypeNameSize + 2 + 2;
+template <>
+constexpr UINT FixedSize<FontTable> = 2 + 5 * 2 + 8 + LF_FACESIZE;
 void TakeCommon(Fields& fields, int16_t& reserved, COLORREF& color, Location& position) {
   reserved = fields.Int();
   color = fields.Long();
@@ -257,6 +273,29 @@ int Refuse(Fault fault) {
   return 0;
 }
 
+// What the characters of a text record held.
+enum class StoredText { Damaged, None, Kept };
+
+// Reads the characters of a text record whose stored length was just read
+// into text, terminated. A length of 0 means no text, and a negative one a
+// damaged record. A text longer than an element holds is read whole and
+// kept cut to the characters it may hold; a shorter one must end in its
+// terminator.
+StoredText ReadStoredText(int16_t length, char (&text)[MaxStoredText]) {
+  if (length < 0) return StoredText::Damaged;
+  if (length == 0) return StoredText::None;
+  const UINT kept = std::min<UINT>(static_cast<UINT>(length), MaxStoredText);
+  if (!ReadBytes(text, kept)) return StoredText::Damaged;
+  if (length > MaxStoredText) {
+    if (!SkipBytes(static_cast<UINT>(length) - kept)) return StoredText::Damaged;
+    if (!std::memchr(text, '\0', String::MaxLength)) ++ShortenedTexts;
+    text[String::MaxLength] = '\0';
+  } else if (!std::memchr(text, '\0', kept)) {
+    return StoredText::Damaged;
+  }
+  return StoredText::Kept;
+}
+
 bool UsableScale(double scale) { return std::isfinite(scale) && scale > 0.0; }
 
 // A file whose first bytes are not the header text's is no drawing of this
@@ -334,21 +373,32 @@ class ReadPass {
   Drawing* drawing_;
 };
 
-// The check before an open: each record is read into an object outside the
-// store, one of each kind made at its first record and read into again by
-// the others (a read sets every field), and the store room the read would
-// take is counted, for a store like the one set up now (the next drawing's
-// store is set up with the same numbers) and for the largest.
+// Reads a record whose type code was just read as its kind's Read would,
+// keeping nothing: 1 when the read would take it.
+template <class Kind>
+int PassRecord() {
+  unsigned char bytes[FixedSize<Kind>];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  if constexpr (std::is_same_v<Kind, TextElem>) {
+    Fields length(bytes + sizeof bytes - 2);
+    char text[MaxStoredText];
+    return ReadStoredText(length.Int(), text) != StoredText::Damaged;
+  }
+  return 1;
+}
+
+// The check before an open: each record is read as the read would read it,
+// into nothing, and the store room the read would take is counted, for a
+// store like the one set up now (the next drawing's store is set up with
+// the same numbers) and for the largest.
 class CheckPass {
  public:
   CheckPass() : plans_{StorePlan(StoreBlockSize()), StorePlan(StoreMaxBlockSize)} {}
 
   template <class Kind, class... Args>
-  int Record(bool entry, Args... args) {
+  int Record(bool entry, Args...) {
     if (!(entry ? table_ : figure_)) return 0;
-    std::optional<Kind>& record = std::get<std::optional<Kind>>(records_);
-    if (!record) record.emplace(args...);
-    if (!record->Read()) return 0;
+    if (!PassRecord<Kind>()) return 0;
     Take(sizeof(Kind));
     Take(sizeof(Node));
     return 1;
@@ -387,9 +437,6 @@ class CheckPass {
 
   StorePlan plans_[2];
   bool figure_ = false, table_ = false, main_ = false, font_ = false;
-  std::tuple<std::optional<LineElem>, std::optional<ArcElem>, std::optional<CircleElem>, std::optional<PointElem>,
-             std::optional<TextElem>, std::optional<LineTable>, std::optional<FontTable>>
-      records_;
 };
 
 void TellTooBig(HWND window, const char* path, const CheckPass& pass) {
@@ -540,7 +587,7 @@ int LineElem::Write() {
 }
 
 int LineElem::Read() {
-  unsigned char bytes[CommonSize + 2 + 8 + 16];
+  unsigned char bytes[FixedSize<LineElem>];
   if (!ReadBytes(bytes, sizeof bytes)) return 0;
   Fields fields(bytes);
   TakeCommon(fields, Reserved, Color, Position);
@@ -557,7 +604,7 @@ int ArcElem::Write() {
 }
 
 int ArcElem::Read() {
-  unsigned char bytes[CommonSize + 2 + 4 * 8];
+  unsigned char bytes[FixedSize<ArcElem>];
   if (!ReadBytes(bytes, sizeof bytes)) return 0;
   Fields fields(bytes);
   TakeCommon(fields, Reserved, Color, Position);
@@ -575,7 +622,7 @@ int CircleElem::Write() {
 }
 
 int CircleElem::Read() {
-  unsigned char bytes[CommonSize + 2 + 2 * 8];
+  unsigned char bytes[FixedSize<CircleElem>];
   if (!ReadBytes(bytes, sizeof bytes)) return 0;
   Fields fields(bytes);
   TakeCommon(fields, Reserved, Color, Position);
@@ -588,7 +635,7 @@ int CircleElem::Read() {
 int PointElem::Write() { return DwgElement::Write() && WriteInt(PointType) && WriteDouble(PointSize); }
 
 int PointElem::Read() {
-  unsigned char bytes[CommonSize + 2 + 8];
+  unsigned char bytes[FixedSize<PointElem>];
   if (!ReadBytes(bytes, sizeof bytes)) return 0;
   Fields fields(bytes);
   TakeCommon(fields, Reserved, Color, Position);
@@ -612,7 +659,7 @@ int TextElem::Write() {
 // A text longer than an element holds is read whole and kept cut to the
 // characters it may hold; a shorter one must end in its terminator.
 int TextElem::Read() {
-  unsigned char bytes[CommonSize + 2 + 3 * 8 + 2 + 2];
+  unsigned char bytes[FixedSize<TextElem>];
   if (!ReadBytes(bytes, sizeof bytes)) return 0;
   Fields fields(bytes);
   TakeCommon(fields, Reserved, Color, Position);
@@ -622,17 +669,11 @@ int TextElem::Read() {
   TextOrient = fields.Double();
   TextJust = fields.Word();
   const int16_t length = fields.Int();
-  if (length < 0) return 0;
-  if (length == 0) return 1;
   char text[MaxStoredText];
-  const UINT kept = std::min<UINT>(static_cast<UINT>(length), MaxStoredText);
-  if (!ReadBytes(text, kept)) return 0;
-  if (length > MaxStoredText) {
-    if (!SkipBytes(static_cast<UINT>(length) - kept)) return 0;
-    if (!std::memchr(text, '\0', String::MaxLength)) ++ShortenedTexts;
-    text[String::MaxLength] = '\0';
-  } else if (!std::memchr(text, '\0', kept)) {
-    return 0;
+  switch (ReadStoredText(length, text)) {
+    case StoredText::Damaged: return 0;
+    case StoredText::None: return 1;
+    case StoredText::Kept: break;
   }
   return Text && Text->SetString(text);
 }
