@@ -110,17 +110,17 @@ double Angle(double x1, double y1, double x2, double y2) {
 
 double Angle(Location* from, Location* to) { return Angle(from->GetX(), from->GetY(), to->GetX(), to->GetY()); }
 
-void ArcExtents(double cx, double cy, double radius, double start, double end, double* xmin, double* ymin, double* xmax,
-                double* ymax) {
-  ArcExtents(cx, cy, radius, start, end, std::cos(start), std::sin(start), xmin, ymin, xmax, ymax);
-}
+namespace {
 
-void ArcExtents(double cx, double cy, double radius, double start, double end, double cosStart, double sinStart,
-                double* xmin, double* ymin, double* xmax, double* ymax) {
+// ArcExtents with the cosine and sine of start, and, when ends is set, those
+// of end as given (ends[0] and ends[1]).
+void ArcBox(double cx, double cy, double radius, double start, double end, double cosStart, double sinStart,
+            const double* ends, double* xmin, double* ymin, double* xmax, double* ymax) {
   double x = cx + radius * cosStart;
   double y = cy + radius * sinStart;
   *xmin = *xmax = x;
   *ymin = *ymax = y;
+  const double given = end;
   start = mod2pi(start);
   end = mod2pi(end);
   if (end < start) end += pi * 2.0;
@@ -136,8 +136,26 @@ void ArcExtents(double cx, double cy, double radius, double start, double end, d
   for (int axisPoints = 0; axisPoints < 4 && a < end; ++axisPoints, a += pi / 2.0) {
     WidenBox(cx + radius * points[axisPoints].cos, cy + radius * points[axisPoints].sin, xmin, ymin, xmax, ymax);
   }
-  // The end's point comes from its angle within the turn, as the walk's do.
-  WidenBox(cx + radius * std::cos(end), cy + radius * std::sin(end), xmin, ymin, xmax, ymax);
+  // The end's point comes from its angle within the turn, as the walk's do;
+  // an end already within it (to the bit) has the caller's cosine and sine.
+  if (ends && std::bit_cast<uint64_t>(end) == std::bit_cast<uint64_t>(given)) {
+    WidenBox(cx + radius * ends[0], cy + radius * ends[1], xmin, ymin, xmax, ymax);
+  } else {
+    WidenBox(cx + radius * std::cos(end), cy + radius * std::sin(end), xmin, ymin, xmax, ymax);
+  }
+}
+
+}  // namespace
+
+void ArcExtents(double cx, double cy, double radius, double start, double end, double* xmin, double* ymin, double* xmax,
+                double* ymax) {
+  ArcBox(cx, cy, radius, start, end, std::cos(start), std::sin(start), nullptr, xmin, ymin, xmax, ymax);
+}
+
+void ArcExtents(double cx, double cy, double radius, double start, double end, double cosStart, double sinStart,
+                double cosEnd, double sinEnd, double* xmin, double* ymin, double* xmax, double* ymax) {
+  const double ends[2] = {cosEnd, sinEnd};
+  ArcBox(cx, cy, radius, start, end, cosStart, sinStart, ends, xmin, ymin, xmax, ymax);
 }
 
 int LineArcIntx(int bounded, Location* centre, double start, double end, double radius, Location* l1, Location* l2,

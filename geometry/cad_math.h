@@ -45,10 +45,10 @@ double Angle(Location* from, Location* to);
 // Bounding box of the counter-clockwise arc from start to end.
 void ArcExtents(double cx, double cy, double radius, double start, double end, double* xmin, double* ymin, double* xmax,
                 double* ymax);
-// The same box for a caller that has the cosine and sine of start already,
-// as drawing the arc needs them too.
+// The same box for a caller that has the cosines and sines of start and end
+// already, as drawing the arc needs them too.
 void ArcExtents(double cx, double cy, double radius, double start, double end, double cosStart, double sinStart,
-                double* xmin, double* ymin, double* xmax, double* ymax);
+                double cosEnd, double sinEnd, double* xmin, double* ymin, double* xmax, double* ymax);
 // Intersections (0, 1 or 2, the first in i1) of the segment l1-l2 with the
 // arc; equal start and end angles make a full circle.
 int LineArcIntx(int bounded, Location* centre, double start, double end, double radius, Location* l1, Location* l2,

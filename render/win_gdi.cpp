@@ -24,16 +24,17 @@ namespace {
 // A pass of Zoom Extents that only measures what a redraw would draw.
 bool MeasureOnly = false;
 
-// A box in world coordinates.
+// A box in world coordinates: xmin <= xmax and ymin <= ymax, unless they
+// are not numbers.
 struct WorldBox {
   double xmin, ymin, xmax, ymax;
 };
 
-// A pen made for a walk of a figure.
+// A pen made for a walk of a figure, under the key of its style, width and
+// colour (see PenKey).
 struct WalkPen {
-  HPEN pen = 0;
-  int style = 0, width = 0;
-  COLORREF color = 0;
+  uint64_t key = 0;
+  HPEN pen = 0;  // 0 for a free slot
 };
 
 // A font made for a walk of a figure: a font of the table at a height and
@@ -51,22 +52,24 @@ struct WalkFont {
 // A walk of a figure drawing into hDrawDC. Pens are made once for the walk,
 // up to a few dozen of them (enough for every style in a few colours), and
 // an element selects the one of its style, width and colour: most elements
-// of a drawing share a few pens. The pen of
-// the last element stays selected, and the DC gets its own pen back when
-// the figure is done. Texts' fonts are kept in the same way. The world box
-// that the surface shows is found once.
+// of a drawing share a few pens. They are found by their key in a small
+// table (open addressing, kept at most half full). The pen of the last
+// element stays selected, and the DC gets its own pen back when the figure
+// is done. Texts' fonts are kept in the same way. The world box that the
+// surface shows is found once.
 struct FigureWalk {
   static constexpr int kPens = 64;
-  int figures = 0;  // walks of figures in progress (an insert nests one)
+  static constexpr unsigned kPenSlots = 2 * kPens;  // a power of two
+  static constexpr uint64_t kNoPen = ~uint64_t{0};  // the key of no pen
+  int figures = 0;                                  // walks of figures in progress (an insert nests one)
   HDC dc = 0;
-  WalkPen pens[kPens];
-  int made = 0;  // pens made so far; past kPens the oldest is replaced
-  // Where a pen of each hash of style, width and colour was last found: a
-  // hint, checked before use, that spares the search of all the pens.
-  static constexpr unsigned kPenHints = 128;
-  int8_t penHints[kPenHints] = {};
-  int selected = -1;  // the entry selected into dc, -1 for the DC's own pen
+  WalkPen pens[kPenSlots];
+  int made = 0;                   // pens in the table
+  uint64_t selectedKey = kNoPen;  // the key of the pen selected into dc, kNoPen for the DC's own pen
   HGDIOBJ original = 0;
+  // A null brush stays selected for the circles and points of the walk.
+  bool nullBrushSelected = false;
+  HGDIOBJ originalBrush = 0;
   // Texts' fonts alike, a few of them.
   static constexpr int kFonts = 8;
   WalkFont fonts[kFonts];
@@ -75,7 +78,74 @@ struct FigureWalk {
   HGDIOBJ originalFont = 0;
   bool culling = false;  // whether view holds the surface's world box
   WorldBox view{};
+  // Whether every point of view lies within the logical range (see
+  // ViewInRange): then so do the elements inside it, uncut.
+  bool viewInRange = false;
 } Walk;
+
+// Whether the figure walk draws into hDrawDC: its pens, brush and view serve.
+bool WalkingOnDrawDC() { return Walk.figures > 0 && Walk.dc == hDrawDC; }
+
+// The key of a pen of an element's style (a 16-bit field), a width of 0 to
+// 32767 and a colour; never kNoPen.
+uint64_t PenKey(int16_t style, int width, COLORREF color) {
+  return uint64_t{static_cast<uint16_t>(style)} << 48 | static_cast<uint64_t>(width) << 32 | color;
+}
+
+// The walk's slot of the pen with the key, or the free slot where it goes.
+WalkPen& PenSlot(uint64_t key) {
+  unsigned slot = static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 57) % FigureWalk::kPenSlots;
+  while (Walk.pens[slot].pen && Walk.pens[slot].key != key) slot = (slot + 1) % FigureWalk::kPenSlots;
+  return Walk.pens[slot];
+}
+
+// Gives the DC of the walk its own pen back and deletes the walk's pens.
+void ReleaseWalkPens() {
+  if (Walk.selectedKey != FigureWalk::kNoPen) SelectObject(Walk.dc, Walk.original);
+  for (WalkPen& p : Walk.pens) {
+    if (p.pen) DeleteObject(p.pen);
+    p = WalkPen{};
+  }
+  Walk.made = 0;
+  Walk.selectedKey = FigureWalk::kNoPen;
+}
+
+// Makes the walk's pen of the key in its free slot. A walk that needs more
+// pens than the table keeps starts the table again.
+[[gnu::noinline]] WalkPen& MakeWalkPen(WalkPen* slot, uint64_t key, int16_t style, int width, COLORREF color) {
+  if (Walk.made == FigureWalk::kPens) {
+    ReleaseWalkPens();
+    slot = &PenSlot(key);
+  }
+  *slot = {key, CreatePen(style, width, color)};
+  ++Walk.made;
+  return *slot;
+}
+
+// Selects the walk's pen of the style, width and colour into its DC, made
+// when the walk has none yet. Most elements find it made.
+[[gnu::always_inline]] inline void SelectWalkPen(int16_t style, int width, COLORREF color) {
+  const uint64_t key = PenKey(style, width, color);
+  if (key == Walk.selectedKey) return;
+  WalkPen* slot = &PenSlot(key);
+  if (!slot->pen) [[unlikely]]
+    slot = &MakeWalkPen(slot, key, style, width, color);
+  const HGDIOBJ previous = SelectObject(Walk.dc, slot->pen);
+  if (Walk.selectedKey == FigureWalk::kNoPen) Walk.original = previous;
+  Walk.selectedKey = key;
+}
+
+// Selects the stock null brush into the walk's DC for the rest of the walk.
+void SelectWalkNullBrush() {
+  if (Walk.nullBrushSelected) return;
+  Walk.originalBrush = SelectObject(Walk.dc, GetStockObject(NULL_BRUSH));
+  Walk.nullBrushSelected = true;
+}
+
+void ReleaseWalkBrush() {
+  if (Walk.nullBrushSelected) SelectObject(Walk.dc, Walk.originalBrush);
+  Walk.nullBrushSelected = false;
+}
 }  // namespace
 
 double WinXMin = 0.0, WinYMin = 0.0, WinXMax = 0.0, WinYMax = 0.0;
@@ -236,10 +306,19 @@ int Trunc(double v) { return static_cast<int>(v); }  // only for values InRange
 
 double Clamp(double v) { return std::clamp(v, kLogMin, kLogMax); }
 
+// Whether all four values lie in the range, tested with one branch: a value
+// lies in it when it is within half the range's span of its middle, which
+// the sums below give exactly, and a value that is not a number does not.
+bool AllInRange(double a, double b, double c, double d) {
+  constexpr double kMiddle = (kLogMin + kLogMax) / 2.0, kHalfSpan = (kLogMax - kLogMin) / 2.0;
+  auto within = [](double v) { return std::fabs(v - kMiddle) <= kHalfSpan; };
+  return within(a) & within(b) & within(c) & within(d);
+}
+
 // Cuts the segment to the logical range, keeping its direction; false when
 // none of it lies within.
-bool ClipToRange(double& x0, double& y0, double& x1, double& y1) {
-  if (InRange(x0) && InRange(y0) && InRange(x1) && InRange(y1)) return true;
+[[gnu::noinline]] bool ClipToRange(double& x0, double& y0, double& x1, double& y1) {
+  if (AllInRange(x0, y0, x1, y1)) return true;
   double dx = x1 - x0, dy = y1 - y0;
   if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(x0) || !std::isfinite(y0)) return false;
   double t0 = 0.0, t1 = 1.0;
@@ -268,10 +347,17 @@ bool ClipToRange(double& x0, double& y0, double& x1, double& y1) {
   return true;
 }
 
-void LogicalLine(HDC dc, double x0, double y0, double x1, double y1) {
-  if (!ClipToRange(x0, y0, x1, y1)) return;
+// A line in logical units, all within the range.
+void LineInRange(HDC dc, double x0, double y0, double x1, double y1) {
   MoveTo(dc, Trunc(x0), Trunc(y0));
   LineTo(dc, Trunc(x1), Trunc(y1));
+}
+
+// A line in logical units; most lie within the range and need no cutting.
+inline void LogicalLine(HDC dc, double x0, double y0, double x1, double y1) {
+  if (!AllInRange(x0, y0, x1, y1) && !ClipToRange(x0, y0, x1, y1)) [[unlikely]]
+    return;
+  LineInRange(dc, x0, y0, x1, y1);
 }
 
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
@@ -349,16 +435,22 @@ void TraceArcInRange(HDC dc, double cx, double cy, double r, double start, doubl
   }
 }
 
+void CircleInRange(HDC dc, double cx, double cy, double r) {
+  Ellipse(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r));
+}
+
 void LogicalCircle(HDC dc, double cx, double cy, double r) {
   if (CircleFitsRange(cx, cy, r)) {
-    Ellipse(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r));
+    CircleInRange(dc, cx, cy, r);
   } else {
     TraceArcInRange(dc, cx, cy, std::fabs(r), 0.0, kTwoPi);
   }
 }
 
 // Converts a width in world units to a pen width, within the layer's range.
+// A width of no size is thin at any scale, without a division.
 int LogicalWidth(double width) {
+  if (!(width > 0.0)) return 0;
   WDtoLD(&width);
   if (!(width > 0.0)) return 0;
   return width < kLogMax ? Trunc(width) : static_cast<int>(kLogMax);
@@ -383,26 +475,38 @@ void DrawLine(HDC dc, double x1, double y1, double x2, double y2) {
 
 namespace {
 
-// DrawArc with the cosine and sine of start already worked out.
-void DrawArcFrom(HDC dc, double cx, double cy, double r, double start, double end, double cosStart, double sinStart) {
+// An arc's angles with their cosines and sines, worked out once for both
+// its box and its drawing.
+struct ArcAngles {
+  double start, end, cosStart, sinStart, cosEnd, sinEnd;
+  explicit ArcAngles(double from, double to)
+      : start(from),
+        end(to),
+        cosStart(std::cos(from)),
+        sinStart(std::sin(from)),
+        cosEnd(std::cos(to)),
+        sinEnd(std::sin(to)) {}
+};
+
+void DrawArcAt(HDC dc, double cx, double cy, double r, const ArcAngles& angles) {
   // The radial points come from the angles: without them there is no arc.
-  if (!std::isfinite(start) || !std::isfinite(end)) return;
+  if (!std::isfinite(angles.start) || !std::isfinite(angles.end)) return;
   WPtoLP(&cx, &cy);
   WDtoLD(&r);
   if (CircleFitsRange(cx, cy, r)) {
-    Arc(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r), Trunc(r * cosStart + cx),
-        Trunc(r * sinStart + cy), Trunc(r * std::cos(end) + cx), Trunc(r * std::sin(end) + cy));
+    Arc(dc, Trunc(cx - r), Trunc(cy + r), Trunc(cx + r), Trunc(cy - r), Trunc(r * angles.cosStart + cx),
+        Trunc(r * angles.sinStart + cy), Trunc(r * angles.cosEnd + cx), Trunc(r * angles.sinEnd + cy));
     return;
   }
   // As Arc does, equal angles give the whole circle.
-  double sweep = Wrap(end - start);
-  TraceArcInRange(dc, cx, cy, std::fabs(r), start, sweep > 0.0 ? sweep : kTwoPi);
+  double sweep = Wrap(angles.end - angles.start);
+  TraceArcInRange(dc, cx, cy, std::fabs(r), angles.start, sweep > 0.0 ? sweep : kTwoPi);
 }
 
 }  // namespace
 
 void DrawArc(HDC dc, double cx, double cy, double r, double start, double end) {
-  DrawArcFrom(dc, cx, cy, r, start, end, std::cos(start), std::sin(start));
+  DrawArcAt(dc, cx, cy, r, ArcAngles(start, end));
 }
 
 void DrawCircle(HDC dc, double cx, double cy, double r) {
@@ -545,28 +649,34 @@ bool SurfaceWorldBox(WorldBox* view) {
   return true;
 }
 
-// Whether a world box, widened by reach (world units), may reach the
-// surface of hDrawDC; only then is an element rasterised. A box that is not
-// a number is left to the primitives. While a figure is drawn, its surface
-// box is found once.
-bool MayShow(const WorldBox& box, double reach) {
-  if (MeasureOnly) return false;
-  WorldBox view;
-  if (Walk.figures > 0 && Walk.dc == hDrawDC) {
-    if (!Walk.culling) return true;
-    view = Walk.view;
-  } else if (!SurfaceWorldBox(&view)) {
-    return true;
-  }
+// Whether a world box, widened by reach (world units), may reach a view:
+// a box that is not a number may, and is left to the primitives.
+[[gnu::always_inline]] inline bool Reaches(const WorldBox& box, double reach, const WorldBox& view) {
   reach = std::fabs(reach);
-  return !(box.xmax + reach < view.xmin || box.xmin - reach > view.xmax || box.ymax + reach < view.ymin ||
-           box.ymin - reach > view.ymax);
+  return !((box.xmax + reach < view.xmin) | (box.xmin - reach > view.xmax) | (box.ymax + reach < view.ymin) |
+           (box.ymin - reach > view.ymax));
+}
+
+// MayShow on a DC that no walk of a figure draws into.
+[[gnu::noinline]] bool MayShowOutsideWalk(const WorldBox& box, double reach) {
+  WorldBox view;
+  return !SurfaceWorldBox(&view) || Reaches(box, reach, view);
+}
+
+// Whether a world box, widened by reach, may reach the surface of hDrawDC;
+// only then is an element rasterised. While a figure is drawn, its surface
+// box is found once.
+[[gnu::always_inline]] inline bool MayShow(const WorldBox& box, double reach) {
+  if (MeasureOnly) return false;
+  if (WalkingOnDrawDC()) [[likely]]
+    return !Walk.culling || Reaches(box, reach, Walk.view);
+  return MayShowOutsideWalk(box, reach);
 }
 
 // Widens the extents by the box's two corners, as UpdateExtents does with
 // each. When all four values are finite (their sum is), no corner is left
 // out, and the same comparisons run without branches.
-void WidenExtents(const WorldBox& box) {
+[[gnu::always_inline]] inline void WidenExtents(const WorldBox& box) {
   if (!std::isfinite(box.xmin + box.ymin + box.xmax + box.ymax)) {
     UpdateExtents(box.xmin, box.ymin);
     UpdateExtents(box.xmax, box.ymax);
@@ -596,17 +706,42 @@ void WidenExtents(const WorldBox& box) {
   return !WholeRepaintPending() && MayShow(box, reach);
 }
 
-// Whether the paint of an element with that box and pen reach goes ahead.
-// An erase notes the box for the repaint; a draw while erased areas are
+// How the paint of an element goes ahead: not at all, through primitives
+// that cut what leaves the logical range, or inside the walk's view, where
+// nothing needs cutting.
+enum class Paint { None, Cut, Inside };
+
+// Whether the box lies inside the walk's view, every point of which lies
+// within the logical range. A box that is not a number does not.
+[[gnu::always_inline]] inline bool InsideViewInRange(const WorldBox& box) {
+  const WorldBox& v = Walk.view;
+  return Walk.viewInRange & (box.xmin >= v.xmin) & (box.xmax <= v.xmax) & (box.ymin >= v.ymin) & (box.ymax <= v.ymax);
+}
+
+// How the paint of an element with that box and pen reach goes ahead. An
+// erase notes the box for the repaint; a draw while erased areas are
 // repainted goes ahead only for an element that touches one; a draw widens
-// the extents, and rasterises only what may show. With nothing erased
-// (so no whole repaint pending either) and nothing recorded, a draw only
-// widens the extents and tests the view.
-inline bool Paints(bool erasing, const WorldBox& box, double reach) {
+// the extents, and rasterises only what may show. With nothing erased (so
+// no whole repaint pending either) and nothing recorded, a draw only widens
+// the extents and tests the view; most elements of a walk lie inside it,
+// finite, so that no corner is left out of the extents.
+[[gnu::always_inline]] inline Paint PaintsAs(bool erasing, const WorldBox& box, double reach) {
   if (erasing || RepaintingErased || !ErasedBoxes.empty() || view_index::Recording) [[unlikely]]
-    return PaintsInRareMode(erasing, box, reach);
+    return PaintsInRareMode(erasing, box, reach) ? Paint::Cut : Paint::None;
+  if (!MeasureOnly && WalkingOnDrawDC() && InsideViewInRange(box)) [[likely]] {
+    ExtXMin = std::min(ExtXMin, box.xmin);
+    ExtXMax = std::max(ExtXMax, box.xmax);
+    ExtYMin = std::min(ExtYMin, box.ymin);
+    ExtYMax = std::max(ExtYMax, box.ymax);
+    return Paint::Inside;
+  }
   WidenExtents(box);
-  return MayShow(box, reach);
+  return MayShow(box, reach) ? Paint::Cut : Paint::None;
+}
+
+// Whether the paint goes ahead at all.
+[[gnu::always_inline]] inline bool Paints(bool erasing, const WorldBox& box, double reach) {
+  return PaintsAs(erasing, box, reach) != Paint::None;
 }
 
 }  // namespace
@@ -637,9 +772,38 @@ class WindowDrawDC {
   HDC previous_;
 };
 
+// Leaves the pixels of a walk to the layer's threads for as long as it
+// lasts: the walk goes on while they draw.
+class DeferredDrawing {
+ public:
+  explicit DeferredDrawing(HDC dc) : dc_(dc), on_(SetDeferredDrawing(dc, TRUE)) {}
+  ~DeferredDrawing() {
+    if (on_) SetDeferredDrawing(dc_, FALSE);
+  }
+  DeferredDrawing(const DeferredDrawing&) = delete;
+  DeferredDrawing& operator=(const DeferredDrawing&) = delete;
+
+ private:
+  HDC dc_;
+  BOOL on_;
+};
+
 }  // namespace
 
 namespace {
+
+// Whether every point of the view lies within the logical range, as its
+// corners do: the conversion keeps the order of the points it converts.
+// The corners are held a little within it, which keeps the ends and
+// radial points of the circles and arcs inside the view within it too.
+bool ViewInRange(const WorldBox& view) {
+  double x0 = view.xmin, y0 = view.ymin, x1 = view.xmax, y1 = view.ymax;
+  WPtoLP(&x0, &y0);
+  WPtoLP(&x1, &y1);
+  constexpr double kHeld = 32000.0;
+  auto held = [](double v) { return v >= -kHeld && v <= kHeld; };
+  return held(x0) && held(y0) && held(x1) && held(y1);
+}
 
 // A walk of a figure into hDrawDC begins and ends; a walk inside another
 // (an insert's) shares its pens, fonts and view.
@@ -647,15 +811,13 @@ void BeginWalk() {
   if (Walk.figures++ > 0) return;
   Walk.dc = hDrawDC;
   Walk.culling = SurfaceWorldBox(&Walk.view);
+  Walk.viewInRange = Walk.culling && ViewInRange(Walk.view);
 }
 
 void EndWalk() {
   if (--Walk.figures > 0) return;
-  if (Walk.selected >= 0) SelectObject(Walk.dc, Walk.original);
-  for (int i = 0; i < std::min(Walk.made, FigureWalk::kPens); ++i) DeleteObject(Walk.pens[i].pen);
-  Walk.made = 0;
-  Walk.selected = -1;
-  for (WalkPen& p : Walk.pens) p = WalkPen{};
+  ReleaseWalkPens();
+  ReleaseWalkBrush();
   if (Walk.fontSelected) SelectObject(Walk.dc, Walk.originalFont);
   for (int i = 0; i < std::min(Walk.fontsMade, FigureWalk::kFonts); ++i) DeleteObject(Walk.fonts[i].font);
   Walk.fontsMade = 0;
@@ -698,6 +860,10 @@ void DrawMainFigure(Drawing* dwg) {
     dwg->DrawFigure("MAIN");
     return;
   }
+  // A detail's figures are large enough on the window for the layer's
+  // threads to draw them while the walk goes on; those of a whole plan are
+  // mostly a few pixels, quicker drawn at once than handed over.
+  DeferredDrawing deferred(hDrawDC);
   if (held == Held::Nothing) {
     view_index::BeginBuild(dwg, figure, {ExtXMin, ExtYMin, ExtXMax, ExtYMax});
     dwg->DrawFigure("MAIN");
@@ -840,14 +1006,14 @@ namespace {
 
 COLORREF DrawColor(const DwgElement& element) { return element.GetSelect() ? SelectColor : element.GetColor(); }
 
-// A pen for one draw, selected into hDrawDC: the shared one when a figure
-// is being drawn into hDrawDC, else one made for the draw and deleted after.
+// A pen for one draw, selected into hDrawDC: the walk's when a figure is
+// being drawn into hDrawDC, else one made for the draw and deleted after.
 class ScopedPen {
  public:
-  ScopedPen(int style, double width, COLORREF color) {
+  ScopedPen(int16_t style, double width, COLORREF color) {
     const int w = ScaledWidth(style, width);
-    if (Walk.figures > 0 && Walk.dc == hDrawDC) {
-      Share(style, w, color);
+    if (WalkingOnDrawDC()) [[likely]] {
+      SelectWalkPen(style, w, color);
       return;
     }
     pen_ = CreatePen(style, w, color);
@@ -862,78 +1028,78 @@ class ScopedPen {
   ScopedPen& operator=(const ScopedPen&) = delete;
 
  private:
-  static void Share(int style, int width, COLORREF color) {
-    auto same = [&](const WalkPen& p) { return p.style == style && p.width == width && p.color == color; };
-    if (Walk.selected >= 0 && same(Walk.pens[Walk.selected])) return;
-    const int kept = std::min(Walk.made, FigureWalk::kPens);
-    int8_t& hint = Walk.penHints[PenHash(style, width, color) % FigureWalk::kPenHints];
-    int found = hint < kept && same(Walk.pens[hint]) ? hint : 0;
-    while (found < kept && !same(Walk.pens[found])) ++found;
-    if (found == kept) {
-      found = Walk.made++ % FigureWalk::kPens;
-      WalkPen& slot = Walk.pens[found];
-      if (slot.pen) {
-        // The oldest goes; when it is the one selected, the DC's own pen
-        // stands in while it is deleted.
-        if (found == Walk.selected) SelectObject(hDrawDC, Walk.original);
-        DeleteObject(slot.pen);
-      }
-      slot = {CreatePen(style, width, color), style, width, color};
-    }
-    hint = static_cast<int8_t>(found);
-    HGDIOBJ previous = SelectObject(hDrawDC, Walk.pens[found].pen);
-    if (Walk.selected < 0) Walk.original = previous;
-    Walk.selected = found;
-  }
-  static unsigned PenHash(int style, int width, COLORREF color) {
-    return static_cast<unsigned>(color * 2654435761u) >> 20 ^ static_cast<unsigned>(style * 7 + width * 31);
-  }
-
   HPEN pen_ = 0;
   HGDIOBJ old_ = 0;
 };
 
+// The stock null brush in hDrawDC for one draw; a walk keeps it selected.
 class ScopedNullBrush {
  public:
-  ScopedNullBrush() : old_(SelectObject(hDrawDC, GetStockObject(NULL_BRUSH))) {}
-  ~ScopedNullBrush() { SelectObject(hDrawDC, old_); }
+  ScopedNullBrush() {
+    if (WalkingOnDrawDC()) [[likely]] {
+      SelectWalkNullBrush();
+      return;
+    }
+    old_ = SelectObject(hDrawDC, GetStockObject(NULL_BRUSH));
+  }
+  ~ScopedNullBrush() {
+    if (old_) SelectObject(hDrawDC, old_);
+  }
   ScopedNullBrush(const ScopedNullBrush&) = delete;
   ScopedNullBrush& operator=(const ScopedNullBrush&) = delete;
 
  private:
-  HGDIOBJ old_;
+  HGDIOBJ old_ = 0;
 };
 
 void PaintLine(const LineElem& line, COLORREF color, bool erasing) {
-  const Location& a = line.GetPosition();
-  const Location& b = line.GetEndPoint();
-  const WorldBox box{std::min(a.GetX(), b.GetX()), std::min(a.GetY(), b.GetY()), std::max(a.GetX(), b.GetX()),
-                     std::max(a.GetY(), b.GetY())};
-  if (!Paints(erasing, box, line.GetLineWidth() / 2.0)) return;
-  ScopedPen pen(line.GetLineType(), line.GetLineWidth(), color);
-  DrawLine(hDrawDC, a.GetX(), a.GetY(), b.GetX(), b.GetY());
+  double x0 = line.GetPosition().GetX(), y0 = line.GetPosition().GetY();
+  double x1 = line.GetEndPoint().GetX(), y1 = line.GetEndPoint().GetY();
+  const WorldBox box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+  const Paint paint = PaintsAs(erasing, box, line.GetLineWidth() / 2.0);
+  if (paint == Paint::None) return;
+  ScopedPen pen(static_cast<int16_t>(line.GetLineType()), line.GetLineWidth(), color);
+  // A box of ends that are not numbers may lie inside the view all the same,
+  // as min and max leave them out.
+  const bool inRange = paint == Paint::Inside && std::isfinite(x0 + y0 + x1 + y1);
+  WPtoLP(&x0, &y0);
+  WPtoLP(&x1, &y1);
+  if (inRange) {
+    LineInRange(hDrawDC, x0, y0, x1, y1);
+  } else {
+    LogicalLine(hDrawDC, x0, y0, x1, y1);
+  }
 }
 
 void PaintArc(const ArcElem& arc, COLORREF color, bool erasing) {
   const Location& c = arc.GetPosition();
-  const double start = arc.GetStartAngle(), end = arc.GetEndAngle();
-  // The box and the drawing both begin at the start's point: one cosine and sine.
-  const double cosStart = std::cos(start), sinStart = std::sin(start);
+  const ArcAngles angles(arc.GetStartAngle(), arc.GetEndAngle());
   WorldBox box;
-  ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), start, end, cosStart, sinStart, &box.xmin, &box.ymin, &box.xmax,
-             &box.ymax);
+  ArcExtents(c.GetX(), c.GetY(), arc.GetRadius(), angles.start, angles.end, angles.cosStart, angles.sinStart,
+             angles.cosEnd, angles.sinEnd, &box.xmin, &box.ymin, &box.xmax, &box.ymax);
+  // Inside the view or not, the arc's circle may leave the range: the
+  // primitive tests it.
   if (!Paints(erasing, box, arc.GetLineWidth() / 2.0)) return;
-  ScopedPen pen(arc.GetLineType(), arc.GetLineWidth(), color);
-  DrawArcFrom(hDrawDC, c.GetX(), c.GetY(), arc.GetRadius(), start, end, cosStart, sinStart);
+  ScopedPen pen(static_cast<int16_t>(arc.GetLineType()), arc.GetLineWidth(), color);
+  DrawArcAt(hDrawDC, c.GetX(), c.GetY(), arc.GetRadius(), angles);
 }
 
+// The box of a circle is that of its radius's size: a file may hold a
+// negative radius, which draws the same circle.
 void PaintCircle(const CircleElem& circle, COLORREF color, bool erasing) {
-  const Location& c = circle.GetPosition();
-  double r = circle.GetRadius();
-  if (!Paints(erasing, {c.GetX() - r, c.GetY() - r, c.GetX() + r, c.GetY() + r}, circle.GetLineWidth() / 2.0)) return;
-  ScopedPen pen(circle.GetLineType(), circle.GetLineWidth(), color);
+  double cx = circle.GetPosition().GetX(), cy = circle.GetPosition().GetY(), r = circle.GetRadius();
+  const double size = std::fabs(r);
+  const Paint paint = PaintsAs(erasing, {cx - size, cy - size, cx + size, cy + size}, circle.GetLineWidth() / 2.0);
+  if (paint == Paint::None) return;
+  ScopedPen pen(static_cast<int16_t>(circle.GetLineType()), circle.GetLineWidth(), color);
   ScopedNullBrush brush;
-  DrawCircle(hDrawDC, c.GetX(), c.GetY(), r);
+  if (paint == Paint::Inside) {
+    WPtoLP(&cx, &cy);
+    WDtoLD(&r);
+    CircleInRange(hDrawDC, cx, cy, r);
+  } else {
+    DrawCircle(hDrawDC, cx, cy, r);
+  }
 }
 
 void PaintPoint(const PointElem& point, COLORREF color, bool erasing) {

@@ -249,13 +249,20 @@ TEST(ArcExtents, SameBoxToTheBitAsWorkingOutEachAxisPoint) {
     for (double radius : radii)
       for (double start : angles)
         for (double end : angles) {
-          double expected[4], box[4];
+          double expected[4], box[4], given[4];
           ArcExtentsByTrig(centre[0], centre[1], radius, start, end, expected);
           ArcExtents(centre[0], centre[1], radius, start, end, &box[0], &box[1], &box[2], &box[3]);
-          for (int i = 0; i < 4; ++i)
+          // A caller that has the cosines and sines of both angles gets the same box.
+          ArcExtents(centre[0], centre[1], radius, start, end, std::cos(start), std::sin(start), std::cos(end),
+                     std::sin(end), &given[0], &given[1], &given[2], &given[3]);
+          for (int i = 0; i < 4; ++i) {
             ASSERT_EQ(std::bit_cast<uint64_t>(box[i]), std::bit_cast<uint64_t>(expected[i]))
                 << "centre " << centre[0] << "," << centre[1] << " radius " << radius << " start " << start << " end "
                 << end << " side " << i;
+            ASSERT_EQ(std::bit_cast<uint64_t>(given[i]), std::bit_cast<uint64_t>(expected[i]))
+                << "given trig: centre " << centre[0] << "," << centre[1] << " radius " << radius << " start " << start
+                << " end " << end << " side " << i;
+          }
         }
 }
 

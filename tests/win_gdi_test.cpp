@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -289,6 +290,42 @@ TEST_F(ViewTest, LinesZoomedFarKeepTheirDirectionAndVisiblePart) {
     DrawLine(dc, c.x1, c.y1, c.x2, c.y2);
     for (QPoint p : c.onLine) EXPECT_EQ(Pixel(p.x(), p.y()), kBlack) << p.x() << "," << p.y();
   }
+}
+
+// On a surface wider than the logical range, elements inside the view may
+// still leave the range: a walk of the figure cuts them as the elements
+// drawn alone do.
+TEST_F(ViewTest, AWalkOfAViewWiderThanTheRangeCutsWhatLeavesIt) {
+  Resize(33000, 12);
+  ASSERT_EQ(SetWorldWindow(0, 0, 33000, 12), 1);
+  ASSERT_EQ(InitMem(51200, 100), 1);
+  Drawing* dwg = NewDrawing();
+  ASSERT_NE(dwg, nullptr);
+  Group* figure = dwg->GetCurrFigure();
+  figure->AddElement(new LineElem(TypeLine, 0, kBlack, 32600, 3, PS_SOLID, 0.0, 32950, 3));
+  figure->AddElement(new LineElem(TypeLine, 0, kBlack, 32950, 9, PS_SOLID, 0.0, 100, 8));
+  figure->AddElement(new CircleElem(TypeCircle, 0, kBlack, 32760, 6, PS_SOLID, 0.0, 4));
+  figure->AddElement(new LineElem(TypeLine, 0, kBlack, 10, 2, PS_SOLID, 0.0, 400, 10));
+  auto paint = [&](bool walk) {
+    surface.image.fill(Qt::white);
+    hDrawDC = dc;
+    if (walk) {
+      DrawFigureOn(dwg, "MAIN");
+    } else {
+      for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
+        static_cast<DwgElement*>(e)->Draw(dwg);
+    }
+    hDrawDC = 0;
+    qtplat::FlushSurface(&surface);
+    return surface.image.copy();
+  };
+  const QImage walked = paint(true), alone = paint(false);
+  EXPECT_TRUE(walked == alone);
+  const QPoint beyond = Device(32900, 3), within = Device(32700, 3);
+  EXPECT_EQ(Pixel(beyond.x(), beyond.y()), kWhite) << "the line is cut at the range's end";
+  EXPECT_EQ(Pixel(within.x(), within.y()), kBlack);
+  delete dwg;
+  FreeMem();
 }
 
 TEST_F(ViewTest, ValuesThatAreNotNumbersDrawNothing) {
@@ -820,6 +857,178 @@ TEST_F(Rendering, ARedrawPaintsWhatTheElementsDrawnOneByOnePaint) {
   for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
     DrawElement(dwg, static_cast<DwgElement*>(e));
   EXPECT_TRUE(fixtures::SurfacePixels(width, height) == redrawn);
+}
+
+// What a figure paints and the extents it leaves, drawn three ways: in a
+// redraw's walk, where most elements lie inside the view and are drawn
+// uncut; in a walk that culls nothing (every element through the cutting
+// primitives); and element by element outside any walk, each with a pen of
+// its own.
+struct Painted {
+  std::vector<COLORREF> pixels;
+  std::vector<double> extents;
+};
+enum class PaintedBy { Walk, UnculledWalk, OneByOne };
+
+class WalkPaths : public Rendering {
+ protected:
+  Painted Paint(PaintedBy by) {
+    ReDraw(hMainWnd, nullptr);
+    ResetExtents();
+    if (by == PaintedBy::OneByOne) {
+      Group* figure = dwg->GetCurrFigure();
+      for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
+        DrawElement(dwg, static_cast<DwgElement*>(e));
+    } else {
+      CullOutsideSurface = by == PaintedBy::Walk;
+      ReDraw(hMainWnd, dwg);
+      CullOutsideSurface = true;
+    }
+    return {fixtures::SurfacePixels(width, height), {ExtXMin, ExtYMin, ExtXMax, ExtYMax}};
+  }
+  // The three ways paint the same pixels and leave the same extents.
+  void ExpectOnePainting(const char* name) {
+    const Painted walk = Paint(PaintedBy::Walk), unculled = Paint(PaintedBy::UnculledWalk),
+                  alone = Paint(PaintedBy::OneByOne);
+    EXPECT_TRUE(walk.pixels == alone.pixels) << name << ": the walk";
+    EXPECT_TRUE(unculled.pixels == alone.pixels) << name << ": the walk culling nothing";
+    EXPECT_EQ(walk.extents, alone.extents) << name;
+    EXPECT_EQ(unculled.extents, alone.extents) << name;
+  }
+  void NewFigure() {
+    delete dwg;
+    dwg = NewDrawing();
+    ASSERT_NE(dwg, nullptr);
+  }
+};
+
+TEST_F(WalkPaths, LinesPaintTheSameInsideTheViewAndOutsideIt) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double x1, y1, x2, y2;
+    int style = PS_SOLID;
+    double lineWidth = 0.0;
+  };
+  const Case cases[] = {
+      {"inside the view", 40, 30, 300, 210},
+      {"the same reversed", 300, 210, 40, 30},
+      {"steep", 200, 20, 215, 400},
+      {"no length", 120, 130, 120, 130},
+      {"less than a pixel long", 120.2, 130.1, 120.7, 130.6},
+      {"dashed", 30, 300, 500, 280, PS_DASHDOTDOT},
+      {"wide", 60, 60, 400, 90, PS_SOLID, 5.0},
+      {"on the view's edges", 0, 0, 699, 559},
+      {"crossing an edge", -50, 100, 200, 120},
+      {"wholly outside the view", -300, -200, -100, -20},
+      {"partly beyond the logical range", -1e5, 100, 1e5, 140},
+      {"reversed beyond the range", 1e5, 140, -1e5, 100},
+      {"wholly beyond the range", 1e6, 1e6, 2e6, 3e6},
+      {"an end at infinity", 50, 50, inf, 60},
+      {"ends at opposite infinities", -inf, 80, inf, 80},
+      {"an end that is not a number", 50, 50, nan, 60},
+  };
+  for (const Case& c : cases) {
+    NewFigure();
+    ASSERT_EQ(dwg->AddLine(0, kRed, c.x1, c.y1, c.style, c.lineWidth, c.x2, c.y2), 1);
+    // A line of another colour before and after, whose pens the walk shares.
+    dwg->AddLine(0, kBlue, 10, 500, PS_SOLID, 0.0, 600, 520);
+    dwg->AddLine(0, kRed, 10, 540, PS_SOLID, 0.0, 600, 530);
+    ExpectOnePainting(c.name);
+  }
+}
+
+TEST_F(WalkPaths, CirclesArcsAndPointsPaintTheSameInsideTheViewAndOutsideIt) {
+  static const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::function<void(Drawing*)> add;
+  };
+  const Case cases[] = {
+      {"a circle inside", [](Drawing* d) { d->AddCircle(0, kRed, 200, 200, PS_SOLID, 0.0, 50); }},
+      {"a circle of negative radius", [](Drawing* d) { d->AddCircle(0, kRed, 200, 200, PS_DOT, 0.0, -50); }},
+      {"a circle crossing an edge", [](Drawing* d) { d->AddCircle(0, kRed, 10, 200, PS_SOLID, 0.0, 60); }},
+      {"a large circle of negative radius through the view",
+       [](Drawing* d) { d->AddCircle(0, kRed, -500, 280, PS_SOLID, 0.0, -700); }},
+      {"a circle beyond the range", [](Drawing* d) { d->AddCircle(0, kRed, 300, 280, PS_SOLID, 0.0, 5e4); }},
+      {"an arc inside", [](Drawing* d) { d->AddArc(0, kRed, 300, 200, PS_SOLID, 0.0, 0.5, 4.0, 80); }},
+      {"an arc past a whole turn", [](Drawing* d) { d->AddArc(0, kRed, 300, 200, PS_DASH, 0.0, 5.0, 9.5, 80); }},
+      // Its part in the view is small, its circle far beyond the range.
+      {"an arc of a huge circle",
+       [](Drawing* d) { d->AddArc(0, kRed, 300, -1e5, PS_SOLID, 0.0, kQuarter - 0.001, kQuarter + 0.001, 1e5 + 300); }},
+      {"an arc with an end that is not a number",
+       [](Drawing* d) { d->AddArc(0, kRed, 300, 200, PS_SOLID, 0.0, 0.5, nan, 80); }},
+      {"points of every type and size",
+       [](Drawing* d) {
+         for (int type = 1; type <= 5; ++type) {
+           d->AddPoint(0, kRed, 100 + 40 * type, 100, type, 0.0);
+           d->AddPoint(0, kBlue, 100 + 40 * type, 200, type, 12.0);
+           d->AddPoint(0, kRed, -3, 100 + 40 * type, type, 9.0);  // on the left edge
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    NewFigure();
+    c.add(dwg);
+    dwg->AddLine(0, kBlue, 10, 500, PS_SOLID, 0.0, 600, 520);
+    ExpectOnePainting(c.name);
+  }
+}
+
+// A file may hold a circle of negative radius: it is drawn as the circle of
+// that size, whatever part of it the view shows.
+TEST_F(WalkPaths, ACircleOfNegativeRadiusPaintsAsItsPositiveTwin) {
+  const double radii[] = {50, 700};
+  for (double radius : radii) {
+    NewFigure();
+    dwg->AddCircle(0, kRed, radius > 100 ? -500 : 200, 280, PS_SOLID, 0.0, radius);
+    const Painted positive = Paint(PaintedBy::Walk);
+    NewFigure();
+    dwg->AddCircle(0, kRed, radius > 100 ? -500 : 200, 280, PS_SOLID, 0.0, -radius);
+    const Painted negative = Paint(PaintedBy::Walk);
+    EXPECT_TRUE(negative.pixels == positive.pixels) << radius;
+    EXPECT_EQ(negative.extents, positive.extents) << radius;
+    EXPECT_NE(Ink(), QRect()) << radius;
+  }
+}
+
+// The walk makes a pen for each style, width and colour it meets, and more
+// of them than it keeps at once: lines whose pens repeat, alternate and
+// change each time paint as lines drawn each with a pen of its own, and the
+// DC has its own pen and brush back after the walk.
+TEST_F(WalkPaths, PensChangingAndRepeatingPaintAsPensOfTheirOwn) {
+  const COLORREF colors[] = {
+      kBlack,          kRed,           kBlue, RGB(0, 128, 0), RGB(128, 0, 128), RGB(0, 128, 128), RGB(200, 100, 0),
+      RGB(90, 90, 90), RGB(10, 20, 30)};
+  const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, 9};  // 9: no style of the layer
+  int n = 0;
+  auto add = [&](COLORREF color, int style, double lineWidth) {
+    const double y = 5 + (n % 90) * 6, x = 5 + (n / 90) * 100;
+    dwg->AddLine(0, color, x, y, style, lineWidth, x + 90, y + 3);
+    ++n;
+  };
+  for (int i = 0; i < 12; ++i) add(kRed, PS_SOLID, 0.0);                   // one pen over and over
+  for (int i = 0; i < 12; ++i) add(i % 2 ? kBlue : kBlack, PS_DASH, 0.0);  // two in turn
+  for (int round = 0; round < 2; ++round)                                  // more pens than the walk keeps, twice over
+    for (COLORREF color : colors)
+      for (int style : styles)
+        for (double lineWidth : {0.0, 2.0, 4.0}) add(color, style, lineWidth);
+  dwg->AddCircle(0, kBlack, 600, 300, PS_SOLID, 0.0, 40);
+
+  HDC dc = GetDC(hMainWnd);
+  const HGDIOBJ ownPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, ownPen);
+  const HGDIOBJ ownBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  SelectObject(dc, ownBrush);
+  ReleaseDC(hMainWnd, dc);
+
+  ExpectOnePainting("lines of many pens");
+  ReDraw(hMainWnd, dwg);
+  dc = GetDC(hMainWnd);
+  EXPECT_EQ(SelectObject(dc, ownPen), ownPen) << "the DC's own pen is back";
+  EXPECT_EQ(SelectObject(dc, ownBrush), ownBrush) << "the DC's own brush is back";
+  ReleaseDC(hMainWnd, dc);
 }
 
 TEST_F(Rendering, ADrawingWithEveryElementKind) {
