@@ -388,62 +388,76 @@ int PassRecord() {
 }
 
 // The check before an open: each record is read as the read would read it,
-// into nothing, and the store room the read would take is counted, for a
-// store like the one set up now (the next drawing's store is set up with
-// the same numbers) and for the largest.
+// into nothing, and the store room the read would take is counted for a
+// store of blocks of the size given.
 class CheckPass {
  public:
-  CheckPass() : plans_{StorePlan(StoreBlockSize()), StorePlan(StoreMaxBlockSize)} {}
+  explicit CheckPass(unsigned int blockSize) : plan_(blockSize) {}
 
   template <class Kind, class... Args>
   int Record(bool entry, Args...) {
     if (!(entry ? table_ : figure_)) return 0;
     if (!PassRecord<Kind>()) return 0;
-    Take(sizeof(Kind));
-    Take(sizeof(Node));
+    plan_.TakeBoth(sizeof(Kind), sizeof(Node));
     return 1;
   }
   int GroupHeader(int type, const char* name) {
     const bool figure = type == TypeFigureHeader;
     (figure ? figure_ : table_) = true;
     if (std::strcmp(name, figure ? "MAIN" : "FONT") == 0) (figure ? main_ : font_) = true;
-    Take(sizeof(Group));
+    plan_.Take(sizeof(Group));
     return 1;
   }
   // The read ends by making the "FONT" table and the "MAIN" figure when
   // the file has none.
   void Finish() {
-    if (!font_) Take(sizeof(Group));
-    if (!main_) Take(sizeof(Group));
+    if (!font_) plan_.Take(sizeof(Group));
+    if (!main_) plan_.Take(sizeof(Group));
   }
-  bool Fits() const { return plans_[0].Blocks() <= StoreBlockLimit(); }
-  // The block size and count of a store that would hold the drawing;
-  // false when none would.
-  bool Holding(unsigned int* blockSize, uint64_t* blocks) const {
-    for (const StorePlan& plan : plans_) {
-      if (plan.Blocks() <= StoreMaxBlocks) {
-        *blockSize = plan.BlockSize();
-        *blocks = plan.Blocks();
-        return true;
-      }
-    }
-    return false;
-  }
+  const StorePlan& Plan() const { return plan_; }
 
  private:
-  void Take(unsigned int size) {
-    for (StorePlan& plan : plans_) plan.Take(size);
-  }
-
-  StorePlan plans_[2];
+  StorePlan plan_;
   bool figure_ = false, table_ = false, main_ = false, font_ = false;
 };
 
-void TellTooBig(HWND window, const char* path, const CheckPass& pass) {
+// Passes over the whole file open in DwgFile, and closes it; 1 when a read
+// would take it.
+int CheckFile(CheckPass& pass) {
+  double scale, w[4], spare[4];
+  const int ok = ReadHeaderFields(&scale, w, spare) && TakeRecords(pass);
+  FileClose(DwgFile);
+  DwgFile = HFILE_ERROR;
+  if (ok) pass.Finish();
+  return ok;
+}
+
+// The block size and count of a store that would hold the drawing whose
+// room the plan counted: the same blocks, or else the largest ones, whose
+// count takes a pass of its own. False when none would.
+bool Holding(const char* path, const StorePlan& plan, unsigned int* blockSize, uint64_t* blocks) {
+  StorePlan largest(StoreMaxBlockSize);
+  if (plan.Blocks() > StoreMaxBlocks) {
+    CheckPass pass(StoreMaxBlockSize);
+    DwgFile = FileOpen(path);
+    if (DwgFile == HFILE_ERROR || !CheckFile(pass)) return false;
+    largest = pass.Plan();
+  }
+  for (const StorePlan& held : {plan, largest}) {
+    if (held.Blocks() <= StoreMaxBlocks) {
+      *blockSize = held.BlockSize();
+      *blocks = held.Blocks();
+      return true;
+    }
+  }
+  return false;
+}
+
+void TellTooBig(HWND window, const char* path, const StorePlan& plan) {
   unsigned int blockSize;
   uint64_t blocks;
   char format[MessageSize];
-  if (pass.Holding(&blockSize, &blocks)) {
+  if (Holding(path, plan, &blockSize, &blocks)) {
     std::snprintf(format, sizeof format,
                   "%%s is too big for the memory store.\nStart Draftwright with the numbers \"%u %llu\" to open it.",
                   blockSize, static_cast<unsigned long long>(blocks));
@@ -454,11 +468,11 @@ void TellTooBig(HWND window, const char* path, const CheckPass& pass) {
 }
 
 // The message for a file the last check or read refused.
-void TellRefused(HWND window, const char* path, const CheckPass* pass) {
+void TellRefused(HWND window, const char* path, const StorePlan* plan) {
   if (ReadFault == Fault::NotADrawing) {
     OkMessageBox(window, "%s is not a Draftwright drawing.", path);
-  } else if (ReadFault == Fault::TooBig && pass) {
-    TellTooBig(window, path, *pass);
+  } else if (ReadFault == Fault::TooBig && plan) {
+    TellTooBig(window, path, *plan);
   } else {
     OkMessageBox(window, "Cannot read file %s from disk", path);
   }
@@ -478,6 +492,8 @@ void StartReading() {
 
 }  // namespace
 
+// The store the next drawing gets is set up with the numbers of the one set
+// up now.
 int DwgCheck(HWND window, const char* path) {
   DwgFile = FileOpen(path);
   if (DwgFile == HFILE_ERROR) {
@@ -485,16 +501,10 @@ int DwgCheck(HWND window, const char* path) {
     return 0;
   }
   StartReading();
-  double scale, w[4], spare[4];
-  CheckPass pass;
-  int ok = ReadHeaderFields(&scale, w, spare) && TakeRecords(pass);
-  FileClose(DwgFile);
-  DwgFile = HFILE_ERROR;
-  if (ok) {
-    pass.Finish();
-    if (!pass.Fits()) ok = Refuse(Fault::TooBig);
-  }
-  if (!ok) TellRefused(window, path, &pass);
+  CheckPass pass(StoreBlockSize());
+  int ok = CheckFile(pass);
+  if (ok && pass.Plan().Blocks() > StoreBlockLimit()) ok = Refuse(Fault::TooBig);
+  if (!ok) TellRefused(window, path, &pass.Plan());
   return ok;
 }
 

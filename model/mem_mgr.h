@@ -68,6 +68,15 @@ class StorePlan {
     used_ += size;
     return true;
   }
+  // As Take(first) then Take(second), at one test when both fit.
+  bool TakeBoth(unsigned int first, unsigned int second) {
+    if (static_cast<unsigned long long>(used_) + first + second <= room_) {
+      used_ += first + second;
+      return true;
+    }
+    const bool tookFirst = Take(first);
+    return Take(second) && tookFirst;
+  }
   uint64_t Blocks() const { return blocks_; }
   unsigned int BlockSize() const { return blockSize_; }
 

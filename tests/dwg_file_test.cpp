@@ -817,37 +817,51 @@ TEST_F(DocumentTest, OpenShowsTheStoredWindowAndNamesTheDrawing) {
 }
 
 // A drawing too big for the store is refused before the drawing open now is
-// touched, with the numbers of a store that holds it: started with them the
-// program opens it, with one block fewer it does not.
+// touched, with the numbers of a store that holds it: blocks of the size the
+// program was started with when few enough of them would, else the largest
+// blocks. Started with those numbers the program opens it, with one block
+// fewer it does not.
 TEST_F(DocumentTest, DrawingTooBigForTheStoreNamesTheNumbersThatHoldIt) {
-  std::string file = Header(100) + FigureMain();
-  for (int i = 0; i < 300; ++i) file += LineRecord();
-  file += TableFont();
-  Put(path_, file);
-  auto open = [&](const char* commandLine) {
-    test_support::StopProgram();
-    EXPECT_TRUE(test_support::StartProgram(commandLine));
-    test_support::UnansweredDialogs().clear();
-    OpenFile();
+  struct Case {
+    const char* commandLine;
+    int lines;
+    unsigned int blockSize;
   };
-  open("4096 4");
-  ASSERT_EQ(test_support::UnansweredDialogs().size(), 1u);
-  const std::string message = test_support::UnansweredDialogs()[0];
-  const std::string start = path_ + " is too big for the memory store.\nStart Draftwright with the numbers \"";
-  ASSERT_EQ(message.substr(0, start.size()), start) << message;
-  unsigned blockSize = 0, blocks = 0;
-  ASSERT_EQ(std::sscanf(message.c_str() + start.size(), "%u %u", &blockSize, &blocks), 2) << message;
-  EXPECT_EQ(blockSize, 4096u);
-  EXPECT_STREQ(szFileName, "UNTITLED");
+  // 700,000 lines take more than the most blocks of 1025 bytes.
+  const Case cases[] = {{"4096 4", 300, 4096}, {"1025 4", 700000, 64511}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    std::string file = Header(100) + FigureMain();
+    const std::string line = LineRecord();
+    file.reserve(file.size() + line.size() * static_cast<size_t>(c.lines) + 9);
+    for (int i = 0; i < c.lines; ++i) file += line;
+    file += TableFont();
+    Put(path_, file);
+    auto open = [&](const std::string& commandLine) {
+      test_support::StopProgram();
+      EXPECT_TRUE(test_support::StartProgram(commandLine.c_str()));
+      test_support::UnansweredDialogs().clear();
+      OpenFile();
+    };
+    open(c.commandLine);
+    ASSERT_EQ(test_support::UnansweredDialogs().size(), 1u);
+    const std::string message = test_support::UnansweredDialogs()[0];
+    const std::string start = path_ + " is too big for the memory store.\nStart Draftwright with the numbers \"";
+    ASSERT_EQ(message.substr(0, start.size()), start) << message;
+    unsigned blockSize = 0, blocks = 0;
+    ASSERT_EQ(std::sscanf(message.c_str() + start.size(), "%u %u", &blockSize, &blocks), 2) << message;
+    EXPECT_EQ(blockSize, c.blockSize);
+    EXPECT_STREQ(szFileName, "UNTITLED");
 
-  open((std::to_string(blockSize) + " " + std::to_string(blocks)).c_str());
-  EXPECT_TRUE(test_support::UnansweredDialogs().empty());
-  EXPECT_STREQ(szFileName, path_.c_str());
-  EXPECT_EQ(ElementCount(), 300u);
+    open(std::to_string(blockSize) + " " + std::to_string(blocks));
+    EXPECT_TRUE(test_support::UnansweredDialogs().empty());
+    EXPECT_STREQ(szFileName, path_.c_str());
+    EXPECT_EQ(ElementCount(), static_cast<size_t>(c.lines));
 
-  open((std::to_string(blockSize) + " " + std::to_string(blocks - 1)).c_str());
-  EXPECT_STREQ(szFileName, "UNTITLED");
-  EXPECT_EQ(test_support::UnansweredDialogs().size(), 1u);
+    open(std::to_string(blockSize) + " " + std::to_string(blocks - 1));
+    EXPECT_STREQ(szFileName, "UNTITLED");
+    EXPECT_EQ(test_support::UnansweredDialogs().size(), 1u);
+  }
 }
 
 // A file that fails the check leaves everything as it was: the drawing with
