@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <optional>
-#include <tuple>
 #include <type_traits>
 
 #include "app/attributes.h"
@@ -83,19 +81,68 @@ int ReadInt(int16_t* value) {
   *value = static_cast<int16_t>(v);
   return 1;
 }
-int ReadLong(uint32_t* value) { return ReadLittleEndian(value); }
 int ReadDouble(double* value) {
   uint64_t bits;
   if (!ReadLittleEndian(&bits)) return 0;
   std::memcpy(value, &bits, sizeof bits);
   return 1;
 }
-int ReadLocation(Location* point) {
-  double x, y;
-  if (!ReadDouble(&x) || !ReadDouble(&y)) return 0;
-  point->SetX(x);
-  point->SetY(y);
-  return 1;
+
+// The fixed fields of a record arrive in one read and are taken from its
+// bytes in file order: a field at a time would cost a call of the file
+// layer's copy per field.
+class Fields {
+ public:
+  explicit Fields(const unsigned char* bytes) : next_(bytes) {}
+  template <class Unsigned>
+  Unsigned Take() {
+    Unsigned value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, next_, sizeof value);
+    } else {
+      for (size_t i = 0; i < sizeof value; ++i)
+        value |= static_cast<Unsigned>(static_cast<Unsigned>(next_[i]) << (8 * i));
+    }
+    next_ += sizeof value;
+    return value;
+  }
+  uint16_t Word() { return Take<uint16_t>(); }
+  int16_t Int() { return static_cast<int16_t>(Word()); }
+  uint32_t Long() { return Take<uint32_t>(); }
+  double Double() { return std::bit_cast<double>(Take<uint64_t>()); }
+  Location Point() {
+    const double x = Double();
+    return Location(x, Double());
+  }
+
+ private:
+  const unsigned char* next_;
+};
+
+// The common part of an element record after its type code.
+constexpr UINT CommonSize = 2 + 4 + 16;
+// The bytes of each kind's record after its type code, up to a text's
+// characters.
+template <class Kind>
+constexpr UINT FixedSize = 0;
+template <>
+constexpr UINT FixedSize<LineElem> = CommonSize + 2 + 8 + 16;
+template <>
+constexpr UINT FixedSize<ArcElem> = CommonSize + 2 + 4 * 8;
+template <>
+constexpr UINT FixedSize<CircleElem> = CommonSize + 2 + 2 * 8;
+template <>
+constexpr UINT FixedSize<PointElem> = CommonSize + 2 + 8;
+template <>
+constexpr UINT FixedSize<TextElem> = CommonSize + 2 + 3 * 8 + 2 + 2;
+template <>
+constexpr UINT FixedSize<LineTable> = LineTypeNameSize + 2 + 2;
+template <>
+constexpr UINT FixedSize<FontTable> = 2 + 5 * 2 + 8 + LF_FACESIZE;
+void TakeCommon(Fields& fields, int16_t& reserved, COLORREF& color, Location& position) {
+  reserved = fields.Int();
+  color = fields.Long();
+  position = fields.Point();
 }
 
 // Reads count bytes that nothing keeps.
@@ -226,6 +273,29 @@ int Refuse(Fault fault) {
   return 0;
 }
 
+// What the characters of a text record held.
+enum class StoredText { Damaged, None, Kept };
+
+// Reads the characters of a text record whose stored length was just read
+// into text, terminated. A length of 0 means no text, and a negative one a
+// damaged record. A text longer than an element holds is read whole and
+// kept cut to the characters it may hold; a shorter one must end in its
+// terminator.
+StoredText ReadStoredText(int16_t length, char (&text)[MaxStoredText]) {
+  if (length < 0) return StoredText::Damaged;
+  if (length == 0) return StoredText::None;
+  const UINT kept = std::min<UINT>(static_cast<UINT>(length), MaxStoredText);
+  if (!ReadBytes(text, kept)) return StoredText::Damaged;
+  if (length > MaxStoredText) {
+    if (!SkipBytes(static_cast<UINT>(length) - kept)) return StoredText::Damaged;
+    if (!std::memchr(text, '\0', String::MaxLength)) ++ShortenedTexts;
+    text[String::MaxLength] = '\0';
+  } else if (!std::memchr(text, '\0', kept)) {
+    return StoredText::Damaged;
+  }
+  return StoredText::Kept;
+}
+
 bool UsableScale(double scale) { return std::isfinite(scale) && scale > 0.0; }
 
 // A file whose first bytes are not the header text's is no drawing of this
@@ -303,21 +373,32 @@ class ReadPass {
   Drawing* drawing_;
 };
 
-// The check before an open: each record is read into an object outside the
-// store, one of each kind made at its first record and read into again by
-// the others (a read sets every field), and the store room the read would
-// take is counted, for a store like the one set up now (the next drawing's
-// store is set up with the same numbers) and for the largest.
+// Reads a record whose type code was just read as its kind's Read would,
+// keeping nothing: 1 when the read would take it.
+template <class Kind>
+int PassRecord() {
+  unsigned char bytes[FixedSize<Kind>];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  if constexpr (std::is_same_v<Kind, TextElem>) {
+    Fields length(bytes + sizeof bytes - 2);
+    char text[MaxStoredText];
+    return ReadStoredText(length.Int(), text) != StoredText::Damaged;
+  }
+  return 1;
+}
+
+// The check before an open: each record is read as the read would read it,
+// into nothing, and the store room the read would take is counted, for a
+// store like the one set up now (the next drawing's store is set up with
+// the same numbers) and for the largest.
 class CheckPass {
  public:
   CheckPass() : plans_{StorePlan(StoreBlockSize()), StorePlan(StoreMaxBlockSize)} {}
 
   template <class Kind, class... Args>
-  int Record(bool entry, Args... args) {
+  int Record(bool entry, Args...) {
     if (!(entry ? table_ : figure_)) return 0;
-    std::optional<Kind>& record = std::get<std::optional<Kind>>(records_);
-    if (!record) record.emplace(args...);
-    if (!record->Read()) return 0;
+    if (!PassRecord<Kind>()) return 0;
     Take(sizeof(Kind));
     Take(sizeof(Node));
     return 1;
@@ -356,9 +437,6 @@ class CheckPass {
 
   StorePlan plans_[2];
   bool figure_ = false, table_ = false, main_ = false, font_ = false;
-  std::tuple<std::optional<LineElem>, std::optional<ArcElem>, std::optional<CircleElem>, std::optional<PointElem>,
-             std::optional<TextElem>, std::optional<LineTable>, std::optional<FontTable>>
-      records_;
 };
 
 void TellTooBig(HWND window, const char* path, const CheckPass& pass) {
@@ -494,7 +572,13 @@ int Drawing::Read() {
 int DwgElement::Write() { return WriteInt(Type) && WriteInt(Reserved) && WriteLong(Color) && WriteLocation(Position); }
 
 // The type code is already read.
-int DwgElement::Read() { return ReadInt(&Reserved) && ReadLong(&Color) && ReadLocation(&Position); }
+int DwgElement::Read() {
+  unsigned char bytes[CommonSize];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  Fields fields(bytes);
+  TakeCommon(fields, Reserved, Color, Position);
+  return 1;
+}
 
 // A line with both ends in one place is left out of the file.
 int LineElem::Write() {
@@ -503,7 +587,14 @@ int LineElem::Write() {
 }
 
 int LineElem::Read() {
-  return DwgElement::Read() && ReadInt(&LineType) && ReadDouble(&LineWidth) && ReadLocation(&EndPoint);
+  unsigned char bytes[FixedSize<LineElem>];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  Fields fields(bytes);
+  TakeCommon(fields, Reserved, Color, Position);
+  LineType = fields.Int();
+  LineWidth = fields.Double();
+  EndPoint = fields.Point();
+  return 1;
 }
 
 int ArcElem::Write() {
@@ -513,8 +604,16 @@ int ArcElem::Write() {
 }
 
 int ArcElem::Read() {
-  return DwgElement::Read() && ReadInt(&LineType) && ReadDouble(&LineWidth) && ReadDouble(&StartAngle) &&
-         ReadDouble(&EndAngle) && ReadDouble(&Radius);
+  unsigned char bytes[FixedSize<ArcElem>];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  Fields fields(bytes);
+  TakeCommon(fields, Reserved, Color, Position);
+  LineType = fields.Int();
+  LineWidth = fields.Double();
+  StartAngle = fields.Double();
+  EndAngle = fields.Double();
+  Radius = fields.Double();
+  return 1;
 }
 
 int CircleElem::Write() {
@@ -523,12 +622,27 @@ int CircleElem::Write() {
 }
 
 int CircleElem::Read() {
-  return DwgElement::Read() && ReadInt(&LineType) && ReadDouble(&LineWidth) && ReadDouble(&Radius);
+  unsigned char bytes[FixedSize<CircleElem>];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  Fields fields(bytes);
+  TakeCommon(fields, Reserved, Color, Position);
+  LineType = fields.Int();
+  LineWidth = fields.Double();
+  Radius = fields.Double();
+  return 1;
 }
 
 int PointElem::Write() { return DwgElement::Write() && WriteInt(PointType) && WriteDouble(PointSize); }
 
-int PointElem::Read() { return DwgElement::Read() && ReadInt(&PointType) && ReadDouble(&PointSize); }
+int PointElem::Read() {
+  unsigned char bytes[FixedSize<PointElem>];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  Fields fields(bytes);
+  TakeCommon(fields, Reserved, Color, Position);
+  PointType = fields.Int();
+  PointSize = fields.Double();
+  return 1;
+}
 
 // A text element without text (a string with no block) is left out of the
 // file; an empty text has its terminator alone. The justification follows
@@ -545,20 +659,21 @@ int TextElem::Write() {
 // A text longer than an element holds is read whole and kept cut to the
 // characters it may hold; a shorter one must end in its terminator.
 int TextElem::Read() {
-  int16_t length;
-  if (!DwgElement::Read() || !ReadInt(&FontIndex) || !ReadDouble(&TextHgt) || !ReadDouble(&TextAngle) ||
-      !ReadDouble(&TextOrient) || !ReadWord(&TextJust) || !ReadInt(&length) || length < 0)
-    return 0;
-  if (length == 0) return 1;
+  unsigned char bytes[FixedSize<TextElem>];
+  if (!ReadBytes(bytes, sizeof bytes)) return 0;
+  Fields fields(bytes);
+  TakeCommon(fields, Reserved, Color, Position);
+  FontIndex = fields.Int();
+  TextHgt = fields.Double();
+  TextAngle = fields.Double();
+  TextOrient = fields.Double();
+  TextJust = fields.Word();
+  const int16_t length = fields.Int();
   char text[MaxStoredText];
-  const UINT kept = std::min<UINT>(static_cast<UINT>(length), MaxStoredText);
-  if (!ReadBytes(text, kept)) return 0;
-  if (length > MaxStoredText) {
-    if (!SkipBytes(static_cast<UINT>(length) - kept)) return 0;
-    if (!std::memchr(text, '\0', String::MaxLength)) ++ShortenedTexts;
-    text[String::MaxLength] = '\0';
-  } else if (!std::memchr(text, '\0', kept)) {
-    return 0;
+  switch (ReadStoredText(length, text)) {
+    case StoredText::Damaged: return 0;
+    case StoredText::None: return 1;
+    case StoredText::Kept: break;
   }
   return Text && Text->SetString(text);
 }

@@ -139,8 +139,11 @@ int32_t Group::NumElements() const {
   return count;
 }
 
+// Names are kept zero-padded, so the selection is told by its whole name
+// at once: a read appends millions of elements here.
 int Group::AddElement(Element* element) {
-  if (!IsName("SELECT")) InvalidateViewIndex();
+  static constexpr char SelectName[sizeof Name] = "SELECT";
+  if (std::memcmp(Name, SelectName, sizeof Name) != 0) InvalidateViewIndex();
   Node* node = new Node(LastNode, element, nullptr);
   if (!node) return 0;
   if (LastNode) LastNode->SetNextNode(node);

@@ -156,6 +156,15 @@ BOOL Arc(HDC dc, int left, int top, int right, int bottom, int x1, int y1, int x
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 
+// Deferred drawing, for a redraw of many figures: while it is on, the
+// drawing calls in R2_COPYPEN on the DC's window may draw their pixels a
+// little later, on other threads, each pixel as if drawn at once; anything
+// that reads the window's pixels or draws otherwise waits for them. Turning
+// it off waits for every pixel. TRUE when it was turned on (or off); FALSE
+// when the DC draws alone on one thread, another window defers, or it was
+// not on.
+BOOL SetDeferredDrawing(HDC dc, BOOL deferred);
+
 // Text, 8-bit UTF-8 (bytes that are not UTF-8 are read as Windows-1252).
 BOOL TextOut(HDC dc, int x, int y, const char* text, int count);
 // The width (low word) and height (high word) of the text in logical units.

@@ -81,6 +81,11 @@ bool SaveScreenshot(HWND window, const std::string& path);
 // platform's screen keeps, not a fresh paint of the widget.
 bool ScreenShowsSurface(HWND window);
 
+// Deferred drawing (SetDeferredDrawing) from the next redraw on: the number
+// of threads that draw it, each owning every threads-th band of rows of the
+// height given; 0 for the machine's default.
+void SetRasterBands(int threads, int bandHeight);
+
 // The window's icon: the sizes it holds in pixels, smallest first, and one
 // pixel of the picture at a size as 0xAARRGGBB (0 outside it or with no
 // such size).

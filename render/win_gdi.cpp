@@ -779,6 +779,22 @@ class WindowDrawDC {
   HDC previous_;
 };
 
+// Leaves the pixels of a walk to the layer's threads for as long as it
+// lasts: the walk goes on while they draw.
+class DeferredDrawing {
+ public:
+  explicit DeferredDrawing(HDC dc) : dc_(dc), on_(SetDeferredDrawing(dc, TRUE)) {}
+  ~DeferredDrawing() {
+    if (on_) SetDeferredDrawing(dc_, FALSE);
+  }
+  DeferredDrawing(const DeferredDrawing&) = delete;
+  DeferredDrawing& operator=(const DeferredDrawing&) = delete;
+
+ private:
+  HDC dc_;
+  BOOL on_;
+};
+
 }  // namespace
 
 namespace {
@@ -851,6 +867,10 @@ void DrawMainFigure(Drawing* dwg) {
     dwg->DrawFigure("MAIN");
     return;
   }
+  // A detail's figures are large enough on the window for the layer's
+  // threads to draw them while the walk goes on; those of a whole plan are
+  // mostly a few pixels, quicker drawn at once than handed over.
+  DeferredDrawing deferred(hDrawDC);
   if (held == Held::Nothing) {
     view_index::BeginBuild(dwg, figure, {ExtXMin, ExtYMin, ExtXMax, ExtYMax});
     dwg->DrawFigure("MAIN");

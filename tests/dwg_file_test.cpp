@@ -869,17 +869,35 @@ TEST_F(DocumentTest, FailedOpenKeepsTheDrawingAsItWas) {
     std::string bytes;
     std::string message;
   };
-  const Case cases[] = {
-      {"damaged after a good header", Header(250) + FigureMain() + LineRecord().substr(0, 20),
-       "Cannot read file " + path_ + " from disk"},
+  const std::string damaged = "Cannot read file " + path_ + " from disk";
+  std::vector<Case> cases = {
       {"a picture", Hex("89 50 4e 47 0d 0a 1a 0a"), path_ + " is not a Draftwright drawing."},
+      {"text without its terminator", Header(100) + FigureMain() + TextRecord("abcd", 4), damaged},
+      {"text of a negative length", Header(100) + FigureMain() + TextRecord(LineRecord(), -1) + TableFont(), damaged},
+      {"element before any figure", Header(100) + LineRecord(), damaged},
+      {"font entry before any table", Header(100) + FigureMain() + FontRecord(0), damaged},
   };
+  // Every record of a file that holds one of each, cut in its middle.
+  const std::string every = EveryRecord();
+  const size_t sizes[] = {102, 9, 50, 58, 42, 34, 58, 9, 54, 9, 27};
+  size_t start = 0;
+  for (size_t size : sizes) {
+    cases.push_back({"cut inside a record", every.substr(0, start + size / 2), damaged});
+    start += size;
+  }
+  ASSERT_EQ(start, every.size());
+  // The store of the program as the tests start it holds 51200 * 100 bytes.
+  std::string big = Header(100) + FigureMain();
+  for (int i = 0; i < 70000; ++i) big += LineRecord();
+  cases.push_back({"too big for the store", big, path_ + " is too big for the memory store."});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.bytes.size());
     test_support::UnansweredDialogs().clear();
     Put(path_, c.bytes);
     OpenFile();
-    EXPECT_EQ(test_support::UnansweredDialogs(), std::vector<std::string>{c.message});
+    ASSERT_EQ(test_support::UnansweredDialogs().size(), 1u);
+    EXPECT_EQ(test_support::UnansweredDialogs()[0].substr(0, c.message.size()), c.message);
     EXPECT_EQ(drawing, before);
     EXPECT_EQ(ElementCount(), 2u);
     EXPECT_EQ(drawing->UndoAvail(), 1);

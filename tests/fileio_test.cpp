@@ -276,6 +276,45 @@ TEST_F(FileIoTest, AFileReadAndAFileWrittenTogetherKeepTheirPlaces) {
   EXPECT_TRUE(Get(Path("to")) == bytes);
 }
 
+// Large files are read ahead of the reader: two read in turn each keep their
+// own bytes in order, one closed part way lets the next files read whole,
+// and the end of a file stays its end.
+TEST_F(FileIoTest, LargeFilesReadInTurnOrLeftPartWayKeepTheirBytes) {
+  auto pattern = [](size_t size, int seed) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * seed + i / 4099);
+    return bytes;
+  };
+  const std::string first = pattern(5000000, 31), second = pattern(3100007, 17);
+  Put(Path("first"), first);
+  Put(Path("second"), second);
+  for (int round = 0; round < 3; ++round) {
+    HFILE left = FileOpen(Path("first").c_str());
+    ASSERT_NE(left, HFILE_ERROR);
+    std::vector<char> chunk(70001);
+    ASSERT_EQ(FileRead(left, chunk.data(), 1000), 1000u);
+    FileClose(left);  // while parts of it wait to be taken
+    HFILE a = FileOpen(Path("first").c_str());
+    HFILE b = FileOpen(Path("second").c_str());
+    ASSERT_NE(a, HFILE_ERROR);
+    ASSERT_NE(b, HFILE_ERROR);
+    std::string backA, backB;
+    for (bool more = true; more;) {
+      const UINT n = FileRead(a, chunk.data(), 48);
+      backA.append(chunk.data(), n);
+      const UINT m = FileRead(b, chunk.data(), static_cast<UINT>(chunk.size()));
+      backB.append(chunk.data(), m);
+      more = n == 48 || m == chunk.size();
+    }
+    EXPECT_EQ(FileRead(a, chunk.data(), 1), 0u);
+    EXPECT_EQ(FileRead(b, chunk.data(), 1), 0u);
+    FileClose(a);
+    FileClose(b);
+    EXPECT_TRUE(backA == first) << round;
+    EXPECT_TRUE(backB == second) << round;
+  }
+}
+
 // A failure set up while a file is being written counts from the next
 // write on, however the writes before it went.
 TEST_F(FileIoTest, FailureSetUpPartWayFailsTheWriteItNames) {

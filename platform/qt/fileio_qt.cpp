@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -25,6 +28,95 @@ constexpr size_t ReadSize = 256 * 1024;
 constexpr int MaxLinkDepth = 40;
 constexpr size_t MaxStemName = 200;  // of the 255 bytes a name may have
 
+// One read of up to count bytes, past interruptions: the bytes read, 0 at
+// the end of the file, negative on an error.
+ssize_t ReadPart(int fd, unsigned char* into, size_t count) {
+  ssize_t n;
+  do n = read(fd, into, count);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+// A large file is read ahead on a thread of its own: while the reader takes
+// the fields out of one part, the system copies the next ones out of its
+// cache. The parts come to the reader in the file's order.
+class ReadAhead {
+ public:
+  // Files this large are worth a thread.
+  static constexpr off_t MinFileSize = 4 * static_cast<off_t>(ReadSize);
+
+  // The thread starts at once; nullptr when the system has none to give.
+  static std::unique_ptr<ReadAhead> Start(int fd) {
+    auto ahead = std::unique_ptr<ReadAhead>(new ReadAhead());
+    try {
+      ahead->thread_ = std::thread([raw = ahead.get(), fd] { raw->Run(fd); });
+    } catch (const std::system_error&) {
+      return nullptr;
+    }
+    return ahead;
+  }
+
+  ~ReadAhead() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  // Swaps the next part into buffer (of at least ReadSize bytes), whose
+  // old bytes are done with: as ReadPart gives its count.
+  ssize_t Take(std::unique_ptr<unsigned char[]>& buffer) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return taken_ < filled_; });
+    Part& part = parts_[taken_ % parts_.size()];
+    const ssize_t count = part.count;
+    if (count > 0) {
+      std::swap(buffer, part.bytes);
+      ++taken_;
+    }
+    lock.unlock();
+    changed_.notify_all();
+    return count;
+  }
+
+ private:
+  struct Part {
+    std::unique_ptr<unsigned char[]> bytes = std::make_unique_for_overwrite<unsigned char[]>(ReadSize);
+    ssize_t count = 0;
+  };
+
+  ReadAhead() = default;
+
+  // Fills the free parts in turn until the end of the file, an error or
+  // the reader's close; the last part filled tells which of the first two.
+  void Run(int fd) {
+    for (uint64_t next = 0;; ++next) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return stopping_ || next - taken_ < parts_.size(); });
+      if (stopping_) return;
+      Part& part = parts_[next % parts_.size()];
+      lock.unlock();
+      part.count = ReadPart(fd, part.bytes.get(), ReadSize);
+      lock.lock();
+      filled_ = next + 1;
+      const bool last = part.count <= 0;
+      lock.unlock();
+      changed_.notify_all();
+      if (last) return;
+    }
+  }
+
+  std::array<Part, 4> parts_;
+  uint64_t filled_ = 0;  // parts filled so far,
+  uint64_t taken_ = 0;   // of which the reader has taken these
+  bool stopping_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::thread thread_;
+};
+
 struct OpenFile {
   int fd = -1;
   bool writing = false;
@@ -36,7 +128,8 @@ struct OpenFile {
   std::unique_ptr<unsigned char[]> buffer = std::make_unique_for_overwrite<unsigned char[]>(BufferSize);
   size_t start = 0;
   size_t end = 0;
-  off_t flushed = 0;  // bytes written to the file so far
+  off_t flushed = 0;                 // bytes written to the file so far
+  std::unique_ptr<ReadAhead> ahead;  // for a large file read
 };
 
 std::vector<std::unique_ptr<OpenFile>> files;
@@ -142,9 +235,7 @@ bool Flush(OpenFile* file) {
 // Refills an emptied read buffer; false at the end of the file or on an
 // error.
 bool Refill(OpenFile* file) {
-  ssize_t n;
-  do n = read(file->fd, file->buffer.get(), ReadSize);
-  while (n < 0 && errno == EINTR);
+  const ssize_t n = file->ahead ? file->ahead->Take(file->buffer) : ReadPart(file->fd, file->buffer.get(), ReadSize);
   file->start = 0;
   file->end = n > 0 ? static_cast<size_t>(n) : 0;
   return n > 0;
@@ -153,6 +244,7 @@ bool Refill(OpenFile* file) {
 void Release(HFILE handle) {
   CloseRooms();
   OpenFile* file = Lookup(handle);
+  file->ahead.reset();  // its reads must end before the descriptor can be another file's
   if (file->fd >= 0) close(file->fd);
   if (file->writing) unlink(file->temporary.c_str());
   files[handle].reset();
@@ -220,6 +312,7 @@ HFILE FileOpen(const char* path) {
   }
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
+  if (S_ISREG(st.st_mode) && st.st_size >= ReadAhead::MinFileSize) file->ahead = ReadAhead::Start(fd);
   return Register(std::move(file));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/qt/gdi_internal.h"
+#include "platform/qt/raster_bands.h"
 
 namespace qtplat {
 namespace {
@@ -125,6 +126,7 @@ std::vector<std::unique_ptr<DeviceContext>> dcTable;
 QColor ColorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
 
 void EndPainting(DeviceContext& dc) {
+  WaitForSurface(dc.surface);
   if (dc.painter->painter.isActive()) dc.painter->painter.end();
 }
 
@@ -167,6 +169,7 @@ void DeleteSurfaceDC(HDC handle) {
 }
 
 void FlushSurface(Surface* surface) {
+  WaitForSurface(surface);
   auto& painters = Painters();
   auto found = painters.find(surface);
   if (found != painters.end() && found->second->painter.isActive()) found->second->painter.end();
@@ -305,6 +308,12 @@ BOOL DeleteObject(HGDIOBJ object) {
   objects[object].kind = ObjectKind::Free;
   tables.freeObjects.push_back(object);
   return TRUE;
+}
+
+BOOL SetDeferredDrawing(HDC handle, BOOL deferred) {
+  DeviceContext* dc = DcOf(handle);
+  if (!dc || !dc->surface) return FALSE;
+  return deferred ? BeginDeferred(*dc) : EndDeferred(dc->surface);
 }
 
 int SetROP2(HDC dc, int mode) {

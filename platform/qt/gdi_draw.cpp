@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/qt/gdi_internal.h"
+#include "platform/qt/raster_bands.h"
 
 namespace qtplat {
 
@@ -33,11 +34,9 @@ constexpr const DashRuns* DashesOf(int style) {
 
 }  // namespace
 
-QPen MakePen(const DeviceContext& dc) {
-  const PenData& data = dc.penData;
+QPen MakePen(const PenData& data, int width) {
   if (data.style == PS_NULL) return QPen(Qt::NoPen);
   QPen pen(ColorOf(data.color));
-  int width = DevicePenWidth(dc);
   pen.setWidth(width);
   if (width == 0) {
     pen.setCapStyle(Qt::FlatCap);
@@ -53,12 +52,15 @@ QPen MakePen(const DeviceContext& dc) {
   return pen;
 }
 
+QPen MakePen(const DeviceContext& dc) { return MakePen(dc.penData, DevicePenWidth(dc)); }
+
 QBrush MakeBrush(const DeviceContext& dc) {
   if (dc.brushData.hollow) return QBrush(Qt::NoBrush);
   return QBrush(ColorOf(dc.brushData.color));
 }
 
 QPainter& ActivePainter(DeviceContext& dc) {
+  WaitForSurface(dc.surface);  // the painter draws over what was recorded
   SurfacePainter& slot = *dc.painter;
   QPainter& painter = slot.painter;
   if (!painter.isActive()) {
@@ -129,15 +131,27 @@ void PaintWithRop(DeviceContext& dc, const QRect& bounds, bool withBrush, Draw d
   }
 }
 
-template <class Draw>
-void Paint(DeviceContext& dc, QRect bounds, bool withBrush, Draw draw) {
+// A figure of the painter's with the DC's pen, and its brush or none.
+PaintedFigure FigureOf(const DeviceContext& dc, PaintedShape shape, bool withBrush) {
+  PaintedFigure figure;
+  figure.shape = shape;
+  figure.pen = dc.penData;
+  figure.penWidth = DevicePenWidth(dc);
+  figure.brush = withBrush ? dc.brushData : BrushData{true, 0};
+  return figure;
+}
+
+void Paint(DeviceContext& dc, QRect bounds, const PaintedFigure& figure) {
   int margin = DevicePenWidth(dc) / 2 + 2;
   bounds = bounds.normalized().adjusted(-margin, -margin, margin, margin);
   if (!bounds.intersects(dc.surface->image.rect())) return;
-  if (dc.rop == R2_COPYPEN) {
-    draw(PainterFor(dc, withBrush));
+  const bool withBrush = !figure.brush.hollow;
+  if (Deferred(dc)) {
+    RecordPainted(figure, bounds.top(), bounds.bottom());
+  } else if (dc.rop == R2_COPYPEN) {
+    DrawPainted(PainterFor(dc, withBrush), figure);
   } else {
-    PaintWithRop(dc, bounds, withBrush, draw);
+    PaintWithRop(dc, bounds, withBrush, [&](QPainter& painter) { DrawPainted(painter, figure); });
   }
   Touch(dc, bounds);
 }
@@ -169,48 +183,38 @@ const DashMask& DashMaskOf(int style) {
   return kDashMasks[style >= PS_DASH && style <= PS_DASHDOTDOT ? style : PS_SOLID];
 }
 
-// Writes single pixels straight into the image with the DC's raster
-// operation. Every pixel is written once per figure, so that XOR and NOT-XOR
-// give back the pixels exactly when the figure is drawn again. The caller
-// marks what the figure covers as drawn.
+// Writes single pixels straight into the target's rows with an ink. Every
+// pixel is written once per figure, so that XOR and NOT-XOR give back the
+// pixels exactly when the figure is drawn again.
 class PixelWriter {
  public:
-  PixelWriter(DeviceContext& dc, COLORREF color)
-      : surface_(*dc.surface),
-        raster_(WritableRaster(dc)),
-        copy_(dc.rop == R2_COPYPEN),
-        // XOR flips the colour's bits of the pixel; NOT-XOR flips the others.
-        value_(copy_ ? PixelOf(color) : (PixelOf(color) ^ (dc.rop == R2_NOTXORPEN ? 0xFFFFFFFFu : 0xFF000000u))) {}
+  PixelWriter(const RasterTarget& target, Ink ink) : target_(target), copy_(ink.copy), value_(ink.value) {}
   PixelWriter(const PixelWriter&) = delete;
   PixelWriter& operator=(const PixelWriter&) = delete;
 
-  // Marks the box as drawn (see Touch).
-  void Touch(int left, int top, int right, int bottom) {
-    qtplat::Touch(surface_, raster_.width, raster_.height, left, top, right, bottom);
+  // As unsigned values, coordinates below the bounds lie above any size.
+  bool OnTarget(QPoint p) const {
+    return (static_cast<unsigned>(p.x()) < static_cast<unsigned>(target_.width)) &
+           (static_cast<unsigned>(p.y() - target_.top) < static_cast<unsigned>(target_.bottom - target_.top));
   }
-  void Touch(const QRect& box) { Touch(box.left(), box.top(), box.right(), box.bottom()); }
-  // As unsigned values, coordinates below 0 lie above any size.
-  bool OnImage(QPoint p) const {
-    return (static_cast<unsigned>(p.x()) < static_cast<unsigned>(raster_.width)) &
-           (static_cast<unsigned>(p.y()) < static_cast<unsigned>(raster_.height));
-  }
-  int Width() const { return raster_.width; }
-  int Height() const { return raster_.height; }
+  int Width() const { return target_.width; }
+  int Top() const { return target_.top; }
+  int Bottom() const { return target_.bottom; }
   // Whether the colour replaces the pixels, whatever they were.
   bool Copies() const { return copy_; }
   // Rows apart, in pixels.
-  qsizetype Stride() const { return raster_.stride / static_cast<qsizetype>(sizeof(QRgb)); }
+  qsizetype Stride() const { return target_.stride / static_cast<qsizetype>(sizeof(QRgb)); }
   // A pixel on the image.
-  QRgb* At(int64_t x, int64_t y) { return reinterpret_cast<QRgb*>(raster_.bits + y * raster_.stride) + x; }
+  QRgb* At(int64_t x, int64_t y) { return reinterpret_cast<QRgb*>(target_.bits + y * target_.stride) + x; }
   void Write(QRgb& pixel) const { pixel = copy_ ? value_ : (pixel ^ value_) | 0xFF000000u; }
-  // A pixel anywhere: off the image it is left out.
+  // A pixel anywhere: off the target it is left out.
   void Put(int64_t x, int64_t y) {
-    if (x < 0 || y < 0 || x >= raster_.width || y >= raster_.height) return;
+    if (x < 0 || y < target_.top || x >= target_.width || y >= target_.bottom) return;
     Write(*At(x, y));
   }
-  // The pixels from x0 to x1 of row y, all on the image.
+  // The pixels from x0 to x1 of row y, all on the target.
   void Row(int y, int x0, int x1) {
-    QRgb* row = reinterpret_cast<QRgb*>(raster_.bits + y * raster_.stride);
+    QRgb* row = At(0, y);
     if (copy_) {
       std::fill(row + x0, row + x1 + 1, value_);
     } else {
@@ -219,20 +223,25 @@ class PixelWriter {
   }
 
  private:
-  Surface& surface_;
-  const RasterBits raster_;
+  const RasterTarget target_;
   const bool copy_;
   const QRgb value_;  // the colour to copy, or the bits to flip
 };
 
-// The dashes of the DC's pen for a figure drawn one pixel wide.
-const DashMask& PenDashes(const DeviceContext& dc) {
-  return DashMaskOf(dc.penData.width <= 1 ? dc.penData.style : PS_SOLID);
+// The style whose dashes the DC's pen follows in a figure drawn one pixel
+// wide.
+int DashStyle(const DeviceContext& dc) { return dc.penData.width <= 1 ? dc.penData.style : PS_SOLID; }
+
+// A colour under the DC's raster operation: XOR flips the colour's bits of
+// the pixel; NOT-XOR flips the others.
+Ink InkOf(const DeviceContext& dc, COLORREF color) {
+  const bool copy = dc.rop == R2_COPYPEN;
+  return {copy ? PixelOf(color) : PixelOf(color) ^ (dc.rop == R2_NOTXORPEN ? 0xFFFFFFFFu : 0xFF000000u), copy};
 }
 
-// A solid line in the colour alone with both ends on the image: the pixels
-// of the walk in ThinLine, stepped with no branch but the loop's own. Lines
-// run every way, so the way is chosen by sums rather than by branches.
+// A solid line in the colour alone with both ends on the target: the pixels
+// of the walk in LinePixels, stepped with no branch but the loop's own.
+// Lines run every way, so the way is chosen by sums rather than by branches.
 void CopyLineOnImage(PixelWriter& out, QPoint from, int64_t dx, int64_t dy) {
   const int64_t adx = std::abs(dx), ady = std::abs(dy);
   const int64_t xMajor = adx >= ady;  // 1 or 0
@@ -253,94 +262,21 @@ void CopyLineOnImage(PixelWriter& out, QPoint from, int64_t dx, int64_t dy) {
   }
 }
 
-// A one-pixel line: the pixels from `from` up to, not including, `to`. They
-// depend only on the two ends, however much of the line lies off the image,
-// so that a line erased after a redraw covers the same ones. The dashes go
-// on from the line before, so that a chain of lines is dashed as one.
-void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
-  PixelWriter out(dc, dc.penData.color);
-  out.Touch(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::max(from.x(), to.x()),
-            std::max(from.y(), to.y()));
-  const int64_t dx = to.x() - from.x(), dy = to.y() - from.y();
-  const DashMask& dashes = PenDashes(dc);
-  if (out.Copies() && dashes.period == 1 && out.OnImage(from) && out.OnImage(to)) {
-    dc.dashPhase += std::max(std::abs(dx), std::abs(dy));
-    CopyLineOnImage(out, from, dx, dy);
-    return;
-  }
-  const bool xMajor = std::abs(dx) >= std::abs(dy);
-  const int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
-  const int64_t across = xMajor ? std::abs(dy) : std::abs(dx);
-  const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
-  const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
-  const int64_t major0 = xMajor ? from.x() : from.y(), minor0 = xMajor ? from.y() : from.x();
-  const int64_t majorLimit = xMajor ? out.Width() : out.Height();
-  const int64_t phase = dc.dashPhase;
-  dc.dashPhase += steps;
-  // The steps whose major coordinate lies on the image.
-  int64_t first = majorStep > 0 ? -major0 : major0 - (majorLimit - 1);
-  int64_t last = majorStep > 0 ? majorLimit - 1 - major0 : major0;
-  first = std::max<int64_t>(first, 0);
-  last = std::min<int64_t>(last, steps - 1);
-  if (first > last) return;
-
-  // The minor coordinate of step i is minor0 + round(i * across / steps),
-  // halves away from the start; kept as a quotient and a remainder, which
-  // at step 0 are 0 and steps without a division.
-  const int64_t twice = 2 * steps;
-  int64_t offset = 0, remainder = steps;
-  if (first > 0) {
-    const int64_t numerator = 2 * first * across + steps;
-    offset = numerator / twice;
-    remainder = numerator % twice;
-  }
-  // Counted on, not divided per pixel; a solid pen has one place.
-  int dash = dashes.period == 1 ? 0 : static_cast<int>((phase + first) % dashes.period);
-  const int64_t minorLimit = xMajor ? out.Height() : out.Width();
-  const int64_t minorFirst = minor0 + minorStep * offset;
-  // Both ends on the image hold every pixel between them.
-  auto minorLastOnImage = [&] {
-    const int64_t minorLast = minor0 + minorStep * ((2 * last * across + steps) / twice);
-    return std::min(minorFirst, minorLast) >= 0 && std::max(minorFirst, minorLast) < minorLimit;
-  };
-  if ((out.OnImage(from) && out.OnImage(to)) || minorLastOnImage()) {
-    // All of it on the image: a walk from pixel to pixel.
-    const int64_t major = major0 + majorStep * first;
-    QRgb* pixel = xMajor ? out.At(major, minorFirst) : out.At(minorFirst, major);
-    const qsizetype majorMove = xMajor ? majorStep : majorStep * out.Stride();
-    const qsizetype minorMove = xMajor ? minorStep * out.Stride() : minorStep;
-    for (int64_t i = first;; ++i) {
-      if (dashes.on[dash]) out.Write(*pixel);
-      if (i == last) break;  // the walk never steps off the image
-      if (++dash == dashes.period) dash = 0;
-      pixel += majorMove;
-      remainder += 2 * across;
-      if (remainder >= twice) {
-        remainder -= twice;
-        pixel += minorMove;
-      }
-    }
-    return;
-  }
-  for (int64_t i = first; i <= last; ++i) {
-    if (dashes.on[dash]) {
-      const int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * offset;
-      out.Put(xMajor ? major : minor, xMajor ? minor : major);
-    }
-    if (++dash == dashes.period) dash = 0;
-    remainder += 2 * across;
-    if (remainder >= twice) {
-      remainder -= twice;
-      ++offset;
-    }
-  }
+// The first step of a line whose minor offset, round(i * across / steps)
+// with halves away from the start, reaches the offset given; steps when
+// none does.
+int64_t FirstStepReaching(int64_t offset, int64_t steps, int64_t across) {
+  if (offset <= 0) return 0;
+  if (across == 0) return steps;
+  return std::min(steps, (2 * steps * offset - steps + 2 * across - 1) / (2 * across));
 }
 
-// The outline of the ellipse inscribed in a box (through its outer pixels),
-// one quarter of it: the pixels of the upper right quarter in order
-// counter-clockwise as seen, from the rightmost one to the top one.
+// The one-pixel outline of the ellipse inscribed in a box (through its outer
+// pixels), one quarter of it: the pixels of the upper right quarter in order
+// counter-clockwise as seen, from the rightmost one to the top one. Each
+// thread fills its own.
 const std::vector<QPoint>& QuarterOutline(const QRect& box) {
-  static std::vector<QPoint> quarter;
+  thread_local std::vector<QPoint> quarter;
   quarter.clear();
   const double cx = (box.left() + box.right()) / 2.0, cy = (box.top() + box.bottom()) / 2.0;
   const double a = (box.width() - 1) / 2.0, b = (box.height() - 1) / 2.0;
@@ -362,35 +298,6 @@ const std::vector<QPoint>& QuarterOutline(const QRect& box) {
   return quarter;
 }
 
-// Whether a direction lies in the counter-clockwise sweep from the start ray
-// to the end ray, all as seen (y up); equal rays sweep the whole turn.
-struct Sweep {
-  int64_t sx = 1, sy = 0, ex = 1, ey = 0;
-  bool whole = true;
-  // A sweep below a half turn holds the directions on the left of the
-  // start ray and on the right of the end ray; one above it, those on
-  // either; a half turn, those on the left of the start ray. Sweeps turn
-  // every way, so the cases are summed rather than branched to.
-  bool Contains(int64_t x, int64_t y) const {
-    const int64_t turn = sx * ey - sy * ex;
-    const bool leftOfStart = sx * y - sy * x >= 0, rightOfEnd = x * ey - y * ex >= 0;
-    return whole | (leftOfStart & rightOfEnd) | ((turn < 0) & (leftOfStart | rightOfEnd)) | ((turn == 0) & leftOfStart);
-  }
-  // Whether any direction of a quadrant, its axes included, lies in the
-  // sweep: quadrant 0 is the upper right one, the others follow it
-  // counter-clockwise. The sweep is one closed stretch of directions, so it
-  // meets the quadrant only by taking in one of its axes or by beginning or
-  // ending within it.
-  bool Reaches(int quadrant) const {
-    if (whole) return true;
-    static constexpr int64_t kAxes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    const int64_t* a = kAxes[quadrant];
-    const int64_t* b = kAxes[(quadrant + 1) % 4];
-    auto within = [&](int64_t x, int64_t y) { return x * (a[0] + b[0]) >= 0 && y * (a[1] + b[1]) >= 0; };
-    return Contains(a[0], a[1]) || Contains(b[0], b[1]) || within(sx, sy) || within(ex, ey);
-  }
-};
-
 // The sweep of an arc of the ellipse inscribed in the box, from the ray
 // through one device point to the ray through the other.
 Sweep SweepBetween(const QRect& box, QPoint from, QPoint to) {
@@ -406,16 +313,166 @@ Sweep SweepBetween(const QRect& box, QPoint from, QPoint to) {
   return sweep;
 }
 
+// A one-pixel line: the pixels from `from` up to, not including, `to`. The
+// dashes go on from the line before, so that a chain of lines is dashed as
+// one; the line's pixels are drawn now or recorded.
+void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
+  const int64_t phase = dc.dashPhase;
+  dc.dashPhase += std::max(std::abs(int64_t{to.x()} - from.x()), std::abs(int64_t{to.y()} - from.y()));
+  const Ink ink = InkOf(dc, dc.penData.color);
+  auto touch = [&](int width, int height) {
+    Touch(*dc.surface, width, height, std::min(from.x(), to.x()), std::min(from.y(), to.y()),
+          std::max(from.x(), to.x()), std::max(from.y(), to.y()));
+  };
+  if (Deferred(dc)) {
+    const RasterBits& raster = dc.painter->raster;  // taken as the deferral began
+    touch(raster.width, raster.height);
+    RecordLine(from, to, ink, DashStyle(dc), phase);
+    return;
+  }
+  const RasterTarget target = DirectTarget(dc);
+  touch(target.width, target.height);
+  LinePixels(target, ink, from, to, DashStyle(dc), phase);
+}
+
 // The one-pixel outline of the ellipse inscribed in the box, or of the part
-// of it in the sweep, dashed counter-clockwise from its rightmost pixel.
+// of it in the sweep.
 void ThinEllipse(DeviceContext& dc, const QRect& box, const Sweep& sweep) {
-  PixelWriter out(dc, dc.penData.color);
-  out.Touch(box);
-  const DashMask& dashes = PenDashes(dc);
+  Touch(dc, box);
+  const Ink ink = InkOf(dc, dc.penData.color);
+  if (Deferred(dc)) {
+    RecordEllipse(box, sweep, ink, DashStyle(dc));
+  } else {
+    EllipsePixels(DirectTarget(dc), ink, box, sweep, DashStyle(dc));
+  }
+}
+
+// A box filled with the brush and outlined with a one-pixel pen.
+void ThinRectangle(DeviceContext& dc, const QRect& box) {
+  Touch(dc, box);
+  const bool outline = dc.penData.style != PS_NULL, filled = !dc.brushData.hollow;
+  const Ink pen = InkOf(dc, dc.penData.color), brush = InkOf(dc, dc.brushData.color);
+  if (Deferred(dc)) {
+    RecordRectangle(box, outline, pen, DashStyle(dc), filled, brush);
+  } else {
+    RectanglePixels(DirectTarget(dc), box, outline, pen, DashStyle(dc), filled, brush);
+  }
+}
+
+// The device box of a figure: from the first corner up to, not including,
+// the second, whatever their order. Empty when it covers no pixel.
+QRect DeviceBox(const DeviceContext& dc, int left, int top, int right, int bottom) {
+  QPoint a = DevicePoint(dc, left, top);
+  QPoint b = DevicePoint(dc, right, bottom);
+  int x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
+  int y0 = std::min(a.y(), b.y()), y1 = std::max(a.y(), b.y());
+  return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The outline's path for a box: through the outer pixels for a thin pen,
+// centred inside the box for an inside-frame pen.
+QRectF OutlineRect(const DeviceContext& dc, const QRect& box) {
+  int width = DevicePenWidth(dc);
+  if (dc.penData.style == PS_INSIDEFRAME && width > 1) {
+    double inset = width / 2.0;
+    return QRectF(box.x() + inset, box.y() + inset, std::max(box.width() - width, 0),
+                  std::max(box.height() - width, 0));
+  }
+  return QRectF(box.x(), box.y(), box.width() - 1, box.height() - 1);
+}
+
+// The angle of a device point about a centre, counter-clockwise as seen,
+// turned into the parameter of the ellipse with half-axes a and b.
+double EllipseParameter(const QPointF& centre, const QPoint& point, double a, double b) {
+  double dx = point.x() - centre.x();
+  double dy = centre.y() - point.y();
+  double angle = std::atan2(dy, dx);
+  if (a <= 0.0 || b <= 0.0) return angle;
+  return std::atan2(a * std::sin(angle), b * std::cos(angle));
+}
+
+void SetBox(PaintedFigure& figure, const QRectF& box) {
+  figure.x0 = box.x();
+  figure.y0 = box.y();
+  figure.x1 = box.width();
+  figure.y1 = box.height();
+}
+
+}  // namespace
+
+RasterTarget DirectTarget(DeviceContext& dc) {
+  WaitForSurface(dc.surface);
+  const RasterBits& raster = WritableRaster(dc);
+  return {raster.bits, raster.stride, raster.width, raster.height, 0, raster.height};
+}
+
+void LinePixels(const RasterTarget& target, Ink ink, QPoint from, QPoint to, int style, int64_t phase) {
+  PixelWriter out(target, ink);
+  const int64_t dx = to.x() - from.x(), dy = to.y() - from.y();
+  const DashMask& dashes = DashMaskOf(style);
+  if (out.Copies() && dashes.period == 1 && out.OnTarget(from) && out.OnTarget(to)) {
+    CopyLineOnImage(out, from, dx, dy);
+    return;
+  }
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const int64_t steps = xMajor ? std::abs(dx) : std::abs(dy);
+  const int64_t across = xMajor ? std::abs(dy) : std::abs(dx);
+  if (steps == 0) return;
+  const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int64_t major0 = xMajor ? from.x() : from.y(), minor0 = xMajor ? from.y() : from.x();
+  // The steps whose major coordinate lies on the target...
+  const int64_t majorLow = xMajor ? 0 : out.Top(), majorHigh = xMajor ? out.Width() : out.Bottom();
+  int64_t first = majorStep > 0 ? majorLow - major0 : major0 - (majorHigh - 1);
+  int64_t last = majorStep > 0 ? majorHigh - 1 - major0 : major0 - majorLow;
+  // ...and whose minor one does too: those whose offset runs from low to
+  // high. The offset only grows along the line.
+  const int64_t minorLow = xMajor ? out.Top() : 0, minorHigh = xMajor ? out.Bottom() : out.Width();
+  const int64_t low = minorStep > 0 ? minorLow - minor0 : minor0 - (minorHigh - 1);
+  const int64_t high = minorStep > 0 ? minorHigh - 1 - minor0 : minor0 - minorLow;
+  first = std::max({first, int64_t{0}, FirstStepReaching(low, steps, across)});
+  last = std::min({last, steps - 1, FirstStepReaching(high + 1, steps, across) - 1});
+  if (first > last) return;
+
+  // The minor coordinate of step i is minor0 + round(i * across / steps),
+  // halves away from the start; kept as a quotient and a remainder, which
+  // at step 0 are 0 and steps without a division.
+  const int64_t twice = 2 * steps;
+  int64_t offset = 0, remainder = steps;
+  if (first > 0) {
+    const int64_t numerator = 2 * first * across + steps;
+    offset = numerator / twice;
+    remainder = numerator % twice;
+  }
+  // Counted on, not divided per pixel; a solid pen has one place.
+  int dash = dashes.period == 1 ? 0 : static_cast<int>((phase + first) % dashes.period);
+  const int64_t major = major0 + majorStep * first, minor = minor0 + minorStep * offset;
+  QRgb* pixel = xMajor ? out.At(major, minor) : out.At(minor, major);
+  const qsizetype majorMove = xMajor ? majorStep : majorStep * out.Stride();
+  const qsizetype minorMove = xMajor ? minorStep * out.Stride() : minorStep;
+  for (int64_t i = first;; ++i) {
+    if (dashes.on[dash]) out.Write(*pixel);
+    if (i == last) break;  // the walk never steps off the target
+    if (++dash == dashes.period) dash = 0;
+    pixel += majorMove;
+    remainder += 2 * across;
+    if (remainder >= twice) {
+      remainder -= twice;
+      pixel += minorMove;
+    }
+  }
+}
+
+// Dashed counter-clockwise from the outline's rightmost pixel.
+void EllipsePixels(const RasterTarget& target, Ink ink, const QRect& box, const Sweep& sweep, int style) {
+  if (box.bottom() < target.top || box.top() >= target.bottom) return;  // every pixel lies in the box
+  PixelWriter out(target, ink);
+  const DashMask& dashes = DashMaskOf(style);
   const std::vector<QPoint>& quarter = QuarterOutline(box);
   const int64_t n = static_cast<int64_t>(quarter.size());
   const int64_t cx2 = box.left() + box.right(), cy2 = box.top() + box.bottom();  // twice the centre
-  const bool inside = box.left() >= 0 && box.top() >= 0 && box.right() < out.Width() && box.bottom() < out.Height();
+  const bool inside =
+      box.left() >= 0 && box.top() >= out.Top() && box.right() < out.Width() && box.bottom() < out.Bottom();
   if (out.Copies() && dashes.period == 1 && sweep.whole && inside) {
     // Every pixel in one colour, in any order: those on the axes may as
     // well be written twice.
@@ -453,30 +510,29 @@ void ThinEllipse(DeviceContext& dc, const QRect& box, const Sweep& sweep) {
   }
 }
 
-// A box filled with the brush and outlined one pixel wide along its outer
-// pixels, dashed clockwise as seen from the top left. Without a pen the
-// brush fills all of it.
-void ThinRectangle(DeviceContext& dc, const QRect& box) {
-  const bool outline = dc.penData.style != PS_NULL;
-  Touch(dc, box);
-  if (!dc.brushData.hollow) {
-    PixelWriter inside(dc, dc.brushData.color);
-    const QRect area = (outline ? box.adjusted(1, 1, -1, -1) : box) & dc.surface->image.rect();
+// The outline runs along the box's outer pixels, dashed clockwise as seen
+// from the top left. Without a pen the brush fills all of it.
+void RectanglePixels(const RasterTarget& target, const QRect& box, bool outline, Ink pen, int style, bool filled,
+                     Ink brush) {
+  if (filled) {
+    PixelWriter inside(target, brush);
+    const QRect rows(0, target.top, target.width, target.bottom - target.top);
+    const QRect area = (outline ? box.adjusted(1, 1, -1, -1) : box) & rows;
     for (int y = area.top(); y <= area.bottom(); ++y) inside.Row(y, area.left(), area.right());
   }
   if (!outline) return;
-  PixelWriter out(dc, dc.penData.color);
-  const DashMask& dashes = PenDashes(dc);
+  PixelWriter out(target, pen);
+  const DashMask& dashes = DashMaskOf(style);
   const int64_t x0 = box.left(), x1 = box.right(), y0 = box.top(), y1 = box.bottom();
   const int64_t w = x1 - x0, h = y1 - y0;
-  // Only the part of each side on the image is walked; a pixel's place
+  // Only the part of each side on the target is walked; a pixel's place
   // along the outline gives its dash.
   const int64_t xFrom = std::max<int64_t>(x0, 0), xTo = std::min<int64_t>(x1, out.Width() - 1);
-  const int64_t yFrom = std::max<int64_t>(y0 + 1, 0), yTo = std::min<int64_t>(y1 - 1, out.Height() - 1);
+  const int64_t yFrom = std::max<int64_t>(y0 + 1, out.Top()), yTo = std::min<int64_t>(y1 - 1, out.Bottom() - 1);
   if (out.Copies() && dashes.period == 1) {
     // Solid in the colour alone: the same pixels, side by side.
     auto row = [&](int64_t y) {
-      if (y >= 0 && y < out.Height() && xFrom <= xTo)
+      if (y >= out.Top() && y < out.Bottom() && xFrom <= xTo)
         out.Row(static_cast<int>(y), static_cast<int>(xFrom), static_cast<int>(xTo));
     };
     row(y0);
@@ -498,39 +554,25 @@ void ThinRectangle(DeviceContext& dc, const QRect& box) {
     for (int64_t y = yFrom; y <= yTo; ++y) put(x0, y, 2 * w + h + (y1 - y));
 }
 
-// The device box of a figure: from the first corner up to, not including,
-// the second, whatever their order. Empty when it covers no pixel.
-QRect DeviceBox(const DeviceContext& dc, int left, int top, int right, int bottom) {
-  QPoint a = DevicePoint(dc, left, top);
-  QPoint b = DevicePoint(dc, right, bottom);
-  int x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
-  int y0 = std::min(a.y(), b.y()), y1 = std::max(a.y(), b.y());
-  return QRect(x0, y0, x1 - x0, y1 - y0);
-}
-
-// The outline's path for a box: through the outer pixels for a thin pen,
-// centred inside the box for an inside-frame pen.
-QRectF OutlineRect(const DeviceContext& dc, const QRect& box) {
-  int width = DevicePenWidth(dc);
-  if (dc.penData.style == PS_INSIDEFRAME && width > 1) {
-    double inset = width / 2.0;
-    return QRectF(box.x() + inset, box.y() + inset, std::max(box.width() - width, 0),
-                  std::max(box.height() - width, 0));
+void DrawPainted(QPainter& painter, const PaintedFigure& figure) {
+  const QRectF box(figure.x0, figure.y0, figure.x1, figure.y1);
+  switch (figure.shape) {
+    case PaintedShape::Line:
+      painter.drawLine(QPoint(static_cast<int>(figure.x0), static_cast<int>(figure.y0)),
+                       QPoint(static_cast<int>(figure.x1), static_cast<int>(figure.y1)));
+      break;
+    case PaintedShape::Arc: {
+      QPainterPath path;
+      path.arcMoveTo(box, figure.start);
+      path.arcTo(box, figure.start, figure.sweep);
+      painter.drawPath(path);
+      break;
+    }
+    case PaintedShape::Ellipse: painter.drawEllipse(box); break;
+    case PaintedShape::Rectangle: painter.drawRect(box); break;
   }
-  return QRectF(box.x(), box.y(), box.width() - 1, box.height() - 1);
 }
 
-// The angle of a device point about a centre, counter-clockwise as seen,
-// turned into the parameter of the ellipse with half-axes a and b.
-double EllipseParameter(const QPointF& centre, const QPoint& point, double a, double b) {
-  double dx = point.x() - centre.x();
-  double dy = centre.y() - point.y();
-  double angle = std::atan2(dy, dx);
-  if (a <= 0.0 || b <= 0.0) return angle;
-  return std::atan2(a * std::sin(angle), b * std::cos(angle));
-}
-
-}  // namespace
 }  // namespace qtplat
 
 using namespace qtplat;
@@ -558,7 +600,12 @@ BOOL LineTo(HDC handle, int x, int y) {
     ThinLine(*dc, from, to);
     return TRUE;
   }
-  Paint(*dc, QRect(from, to), false, [&](QPainter& painter) { painter.drawLine(from, to); });
+  PaintedFigure line = FigureOf(*dc, PaintedShape::Line, false);
+  line.x0 = from.x();
+  line.y0 = from.y();
+  line.x1 = to.x();
+  line.y1 = to.y();
+  Paint(*dc, QRect(from, to), line);
   return TRUE;
 }
 
@@ -581,10 +628,11 @@ BOOL Arc(HDC handle, int left, int top, int right, int bottom, int x1, int y1, i
   double sweep = std::fmod(end - start + 2.0 * std::numbers::pi, 2.0 * std::numbers::pi);
   if (sweep <= 0.0) sweep = 2.0 * std::numbers::pi;
   constexpr double kDegrees = 180.0 / std::numbers::pi;
-  QPainterPath path;
-  path.arcMoveTo(ellipse, start * kDegrees);
-  path.arcTo(ellipse, start * kDegrees, sweep * kDegrees);
-  Paint(*dc, box, false, [&](QPainter& painter) { painter.drawPath(path); });
+  PaintedFigure arc = FigureOf(*dc, PaintedShape::Arc, false);
+  SetBox(arc, ellipse);
+  arc.start = start * kDegrees;
+  arc.sweep = sweep * kDegrees;
+  Paint(*dc, box, arc);
   return TRUE;
 }
 
@@ -593,14 +641,15 @@ namespace {
 // A figure in its device box: drawn straight into the image when `direct`
 // takes it (and says so), otherwise by the painter through the outline's
 // rectangle.
-template <class Direct, class Painted>
-BOOL BoxFigure(HDC handle, int left, int top, int right, int bottom, Direct direct, Painted painted) {
+template <class Direct>
+BOOL BoxFigure(HDC handle, int left, int top, int right, int bottom, Direct direct, PaintedShape shape) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return FALSE;
   QRect box = DeviceBox(*dc, left, top, right, bottom);
   if (box.isEmpty() || direct(*dc, box)) return TRUE;
-  QRectF outline = OutlineRect(*dc, box);
-  Paint(*dc, box, true, [&](QPainter& painter) { painted(painter, outline); });
+  PaintedFigure figure = FigureOf(*dc, shape, true);
+  SetBox(figure, OutlineRect(*dc, box));
+  Paint(*dc, box, figure);
   return TRUE;
 }
 
@@ -613,8 +662,7 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
     if (dc.penData.style != PS_NULL) ThinEllipse(dc, box, Sweep{});
     return true;
   };
-  return BoxFigure(handle, left, top, right, bottom, direct,
-                   [](QPainter& painter, const QRectF& outline) { painter.drawEllipse(outline); });
+  return BoxFigure(handle, left, top, right, bottom, direct, PaintedShape::Ellipse);
 }
 
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
@@ -624,6 +672,5 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
     ThinRectangle(dc, box);
     return true;
   };
-  return BoxFigure(handle, left, top, right, bottom, direct,
-                   [](QPainter& painter, const QRectF& outline) { painter.drawRect(outline); });
+  return BoxFigure(handle, left, top, right, bottom, direct, PaintedShape::Rectangle);
 }

@@ -18,6 +18,7 @@
 
 #include "platform/qt/cp1252.h"
 #include "platform/qt/gdi_internal.h"
+#include "platform/qt/raster_bands.h"
 
 namespace qtplat {
 
@@ -25,20 +26,6 @@ QString TextFromBytes(const char* text, int count) {
   if (!text || count <= 0) return QString();
   return Cp1252ToQt(text, static_cast<size_t>(count));
 }
-
-namespace {
-
-// Stock raster fonts keep their pixel size on every mapping (on a printer,
-// the size those pixels have on a screen).
-constexpr int kRasterCellHeight = 16;
-
-// A Latin-1 character's glyph in a face and its advance in whole pixels;
-// glyph 0 where the face has none.
-struct LatinGlyph {
-  bool known = false;
-  quint32 glyph = 0;
-  int advance = 0;
-};
 
 // A glyph as the surface's painter draws it upright at a whole-pixel pen
 // position: the runs of pixels it sets, from the pen position on the
@@ -54,6 +41,20 @@ struct GlyphMask {
   // The box of the spans, from the pen position: x from left up to, not
   // including, right; y from top to bottom.
   int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+namespace {
+
+// Stock raster fonts keep their pixel size on every mapping (on a printer,
+// the size those pixels have on a screen).
+constexpr int kRasterCellHeight = 16;
+
+// A Latin-1 character's glyph in a face and its advance in whole pixels;
+// glyph 0 where the face has none.
+struct LatinGlyph {
+  bool known = false;
+  quint32 glyph = 0;
+  int advance = 0;
 };
 
 struct ResolvedFont {
@@ -200,6 +201,7 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
     auto found = cache.find(key);
     if (found == cache.end()) {
       if (cache.size() > 512) {
+        WaitForAnySurface();  // recorded texts refer to the fonts' glyph masks
         cache.clear();
         lookups.fill(Lookup{});
         ForgetWidths();
@@ -398,48 +400,6 @@ bool MasksOf(const ResolvedFont& font, const LaidOutText& laidOut, std::vector<c
   return true;
 }
 
-// Writes upright text straight into the image: the cell in the background
-// colour when the background is opaque, then the pixels of the glyphs, with
-// their pen positions on the baseline from (left, baseline), in the text
-// colour. What falls off the image is left out.
-void WriteUpright(DeviceContext& dc, const LaidOutText& laidOut, const std::vector<const GlyphMask*>& masks,
-                  const QRect& cell, int left, int baseline) {
-  const RasterBits& raster = WritableRaster(dc);
-  uchar* const bits = raster.bits;
-  const qsizetype stride = raster.stride;
-  const int width = raster.width, height = raster.height;
-  if (dc.bkMode == OPAQUE) {
-    const QRect area = cell & QRect(0, 0, width, height);
-    const QRgb background = PixelOf(dc.bkColor);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-      QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-      std::fill(row + area.left(), row + area.right() + 1, background);
-    }
-  }
-  const QRgb value = PixelOf(dc.textColor);
-  auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
-  for (size_t i = 0; i < masks.size(); ++i) {
-    const int penX = left + static_cast<int>(laidOut.positions[i].x());
-    const GlyphMask& mask = *masks[i];
-    if (penX + mask.left >= 0 && penX + mask.right <= width && baseline + mask.top >= 0 &&
-        baseline + mask.bottom < height) {
-      // All of the glyph on the image: its runs need no cutting.
-      for (const GlyphSpan& span : mask.spans) {
-        QRgb* pixel = row(baseline + span.dy) + penX + span.dx;
-        for (int k = 0; k < span.length; ++k) pixel[k] = value;
-      }
-      continue;
-    }
-    for (const GlyphSpan& span : mask.spans) {
-      const int y = baseline + span.dy;
-      if (y < 0 || y >= height) continue;
-      const int x0 = std::max(penX + span.dx, 0), x1 = std::min(penX + span.dx + span.length, width);
-      if (x0 >= x1) continue;
-      std::fill(row(y) + x0, row(y) + x1, value);
-    }
-  }
-}
-
 // Above this size glyph images cost more memory (by the square of the size,
 // in Qt's glyph cache) than they save: such text is filled as outlines.
 constexpr int kLargestGlyphImage = 512;
@@ -454,6 +414,109 @@ QPainterPath TextOutline(const ResolvedFont& font, const LaidOutText& laidOut, Q
     path.addText(origin, font.font, laidOut.text);
   }
   return path;
+}
+
+// Where TextOut puts a text: its cell and its pen position on the baseline,
+// on the device for upright text, before place turns it for turned text.
+struct TextPlace {
+  QRect cell;
+  int left, baseline;
+  QTransform place;
+  bool turned;
+};
+
+// The text through a painter set up with the text colour: the cell in the
+// background colour when the background is opaque, then the glyphs.
+void DrawTextWithPainter(QPainter& painter, const DeviceContext& dc, const ResolvedFont& font,
+                         const LaidOutText& laidOut, const TextPlace& at) {
+  if (dc.bkMode == OPAQUE) painter.fillRect(at.cell, ColorOf(dc.bkColor));
+  if (font.pixelSize > kLargestGlyphImage) {
+    painter.fillPath(TextOutline(font, laidOut, QPointF(at.left, at.baseline)), ColorOf(dc.textColor));
+  } else if (laidOut.byGlyphs) {
+    font.run.setRawData(laidOut.glyphs.constData(), laidOut.positions.constData(),
+                        static_cast<int>(laidOut.glyphs.size()));
+    painter.drawGlyphRun(QPointF(at.left, at.baseline), font.run);
+  } else {
+    painter.setFont(font.font);
+    painter.drawText(QPoint(at.left, at.baseline), laidOut.text);
+  }
+}
+
+// Upright text from its glyphs' masks, written now or recorded.
+void WriteFromMasks(DeviceContext& dc, const LaidOutText& laidOut, const std::vector<const GlyphMask*>& masks,
+                    const TextPlace& at) {
+  static std::vector<GlyphPlace> places;
+  places.clear();
+  int top = at.cell.top(), bottom = at.cell.bottom();
+  for (size_t i = 0; i < masks.size(); ++i) {
+    places.push_back({masks[i], at.left + static_cast<int>(laidOut.positions[i].x())});
+    top = std::min(top, at.baseline + masks[i]->top);
+    bottom = std::max(bottom, at.baseline + masks[i]->bottom);
+  }
+  const int count = static_cast<int>(places.size());
+  const bool opaque = dc.bkMode == OPAQUE;
+  const QRgb background = PixelOf(dc.bkColor), ink = PixelOf(dc.textColor);
+  if (Deferred(dc)) {
+    RecordGlyphs(places.data(), count, at.cell, opaque, background, ink, at.baseline, top, bottom);
+  } else {
+    GlyphPixels(DirectTarget(dc), places.data(), count, at.cell, opaque, background, ink, at.baseline);
+  }
+}
+
+// The painter's text on its own, in the area of the surface given: its
+// pixels opaque, the rest transparent. One image and painter serve every
+// text, since a painter begun costs more than most texts.
+QImage TextImage(const DeviceContext& dc, const ResolvedFont& font, const LaidOutText& laidOut, const TextPlace& at,
+                 const QRect& area) {
+  static QImage scratch;
+  static QPainter painter;
+  if (scratch.width() < area.width() || scratch.height() < area.height()) {
+    if (painter.isActive()) painter.end();
+    scratch = QImage(area.size().expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+  }
+  if (!painter.isActive()) {
+    painter.begin(&scratch);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+  }
+  const QRect used(QPoint(0, 0), area.size());
+  painter.resetTransform();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(used, Qt::transparent);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QTransform shift = QTransform::fromTranslate(-area.left(), -area.top());
+  painter.setTransform(at.turned ? at.place * shift : shift);
+  painter.setPen(ColorOf(dc.textColor));
+  DrawTextWithPainter(painter, dc, font, laidOut, at);
+  return scratch.copy(used);
+}
+
+// Upright glyphs at whole pixels are written from their masks; the rest
+// goes through the painter: on a deferred surface into an image of its own
+// that is recorded, unless filled as outlines.
+void WriteText(DeviceContext& dc, const ResolvedFont& font, const LaidOutText& laidOut, const TextPlace& at,
+               const QRect& bounds) {
+  static std::vector<const GlyphMask*> masks;
+  if (!at.turned && laidOut.byGlyphs && MasksOf(font, laidOut, masks)) {
+    WriteFromMasks(dc, laidOut, masks, at);
+    return;
+  }
+  if (Deferred(dc) && font.pixelSize <= kLargestGlyphImage) {
+    const QRect area = bounds & dc.surface->image.rect();
+    RecordImage(TextImage(dc, font, laidOut, at, area), area.topLeft());
+    return;
+  }
+  SurfacePainter& slot = *dc.painter;
+  QPainter& painter = ActivePainter(dc);
+  if (at.turned) painter.setTransform(at.place);
+  if (!slot.textPenApplied || slot.appliedTextColor != dc.textColor) {
+    painter.setPen(ColorOf(dc.textColor));
+    slot.penApplied = false;
+    slot.textPenApplied = true;
+    slot.appliedTextColor = dc.textColor;
+  }
+  DrawTextWithPainter(painter, dc, font, laidOut, at);
+  if (at.turned) painter.resetTransform();
 }
 
 // The baseline's direction on the device, as an angle for QPainter::rotate
@@ -494,6 +557,41 @@ void MeasureFont(const DeviceContext& dc, TEXTMETRIC* metrics) {
 }
 
 }  // namespace
+
+// What falls off the target's rows is left out.
+void GlyphPixels(const RasterTarget& target, const GlyphPlace* places, int count, const QRect& cell, bool opaque,
+                 QRgb background, QRgb ink, int baseline) {
+  uchar* const bits = target.bits;
+  const qsizetype stride = target.stride;
+  const int width = target.width, top = target.top, bottom = target.bottom;
+  auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+  if (opaque) {
+    const QRect area = cell & QRect(0, top, width, bottom - top);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      std::fill(row(y) + area.left(), row(y) + area.right() + 1, background);
+  }
+  for (int i = 0; i < count; ++i) {
+    const int penX = places[i].penX;
+    const GlyphMask& mask = *places[i].mask;
+    if (penX + mask.left >= 0 && penX + mask.right <= width && baseline + mask.top >= top &&
+        baseline + mask.bottom < bottom) {
+      // All of the glyph on the target: its runs need no cutting.
+      for (const GlyphSpan& span : mask.spans) {
+        QRgb* pixel = row(baseline + span.dy) + penX + span.dx;
+        for (int k = 0; k < span.length; ++k) pixel[k] = ink;
+      }
+      continue;
+    }
+    for (const GlyphSpan& span : mask.spans) {
+      const int y = baseline + span.dy;
+      if (y < top || y >= bottom) continue;
+      const int x0 = std::max(penX + span.dx, 0), x1 = std::min(penX + span.dx + span.length, width);
+      if (x0 >= x1) continue;
+      std::fill(row(y) + x0, row(y) + x1, ink);
+    }
+  }
+}
+
 }  // namespace qtplat
 
 using namespace qtplat;
@@ -531,34 +629,7 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
   QRect bounds = (angle != 0.0 ? place.mapRect(cell) : cell).adjusted(-2, -2, 2, 2);
   if (!bounds.intersects(dc->surface->image.rect())) return TRUE;
 
-  // Upright glyphs at whole pixels are written from their masks.
-  static std::vector<const GlyphMask*> masks;
-  if (angle == 0.0 && laidOut.byGlyphs && MasksOf(font, laidOut, masks)) {
-    WriteUpright(*dc, laidOut, masks, cell, left, baseline);
-    Touch(*dc, bounds);
-    return TRUE;
-  }
-  SurfacePainter& slot = *dc->painter;
-  QPainter& painter = ActivePainter(*dc);
-  if (angle != 0.0) painter.setTransform(place);
-  if (dc->bkMode == OPAQUE) painter.fillRect(cell, ColorOf(dc->bkColor));
-  if (!slot.textPenApplied || slot.appliedTextColor != dc->textColor) {
-    painter.setPen(ColorOf(dc->textColor));
-    slot.penApplied = false;
-    slot.textPenApplied = true;
-    slot.appliedTextColor = dc->textColor;
-  }
-  if (font.pixelSize > kLargestGlyphImage) {
-    painter.fillPath(TextOutline(font, laidOut, QPointF(left, baseline)), ColorOf(dc->textColor));
-  } else if (laidOut.byGlyphs) {
-    font.run.setRawData(laidOut.glyphs.constData(), laidOut.positions.constData(),
-                        static_cast<int>(laidOut.glyphs.size()));
-    painter.drawGlyphRun(QPointF(left, baseline), font.run);
-  } else {
-    painter.setFont(font.font);
-    painter.drawText(QPoint(left, baseline), laidOut.text);
-  }
-  if (angle != 0.0) painter.resetTransform();
+  WriteText(*dc, font, laidOut, TextPlace{cell, left, baseline, place, angle != 0.0}, bounds);
   Touch(*dc, bounds);
   return TRUE;
 }

@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/qt/raster_bands.h"
 #include "platform/qt/user_internal.h"
 #include "platform/testing.h"
 
@@ -294,6 +295,8 @@ bool ScreenShowsSurface(HWND window) {
         if (shown.pixel(x, y) != surface.pixel(x, y)) return false;
   return true;
 }
+
+void SetRasterBands(int threads, int bandHeight) { SetBands(threads, bandHeight); }
 
 std::vector<int> WindowIconSizes(HWND window) {
   Window* w = FindWindow(window);
