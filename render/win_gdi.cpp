@@ -110,28 +110,34 @@ void ReleaseWalkPens() {
   Walk.selectedKey = FigureWalk::kNoPen;
 }
 
-// Makes the walk's pen of the key in its free slot. A walk that needs more
-// pens than the table keeps starts the table again.
-[[gnu::noinline]] WalkPen& MakeWalkPen(WalkPen* slot, uint64_t key, int16_t style, int width, COLORREF color) {
+// Makes the walk's pen of the key in its free slot and selects it. A walk
+// that needs more pens than the table keeps starts the table again. The
+// first pen a walk selects, and the first after a new start, is always
+// made here: the DC's own pen is kept then.
+[[gnu::noinline]] void MakeWalkPen(WalkPen* slot, uint64_t key, int16_t style, int width, COLORREF color) {
   if (Walk.made == FigureWalk::kPens) {
     ReleaseWalkPens();
     slot = &PenSlot(key);
   }
   *slot = {key, CreatePen(style, width, color)};
   ++Walk.made;
-  return *slot;
+  const HGDIOBJ previous = SelectObject(Walk.dc, slot->pen);
+  if (Walk.selectedKey == FigureWalk::kNoPen) Walk.original = previous;
+  Walk.selectedKey = key;
 }
 
 // Selects the walk's pen of the style, width and colour into its DC, made
-// when the walk has none yet. Most elements find it made.
+// when the walk has none yet. Most elements find it made, and then the
+// walk has a pen of its own selected already.
 [[gnu::always_inline]] inline void SelectWalkPen(int16_t style, int width, COLORREF color) {
   const uint64_t key = PenKey(style, width, color);
   if (key == Walk.selectedKey) return;
-  WalkPen* slot = &PenSlot(key);
-  if (!slot->pen) [[unlikely]]
-    slot = &MakeWalkPen(slot, key, style, width, color);
-  const HGDIOBJ previous = SelectObject(Walk.dc, slot->pen);
-  if (Walk.selectedKey == FigureWalk::kNoPen) Walk.original = previous;
+  WalkPen& slot = PenSlot(key);
+  if (!slot.pen) [[unlikely]] {
+    MakeWalkPen(&slot, key, style, width, color);
+    return;
+  }
+  SelectObject(Walk.dc, slot.pen);
   Walk.selectedKey = key;
 }
 
@@ -448,16 +454,16 @@ void LogicalCircle(HDC dc, double cx, double cy, double r) {
 }
 
 // Converts a width in world units to a pen width, within the layer's range.
-// A width of no size is thin at any scale, without a division.
 int LogicalWidth(double width) {
-  if (!(width > 0.0)) return 0;
   WDtoLD(&width);
   if (!(width > 0.0)) return 0;
   return width < kLogMax ? Trunc(width) : static_cast<int>(kLogMax);
 }
 
 // The width of a pen of that style: dashed and dotted pens are always thin.
+// Most pens have no width at all, thin at any scale, which is tested first.
 int ScaledWidth(int style, double width) {
+  if (!(width > 0.0)) return 0;
   return style == PS_SOLID || style == PS_NULL || style == PS_INSIDEFRAME ? LogicalWidth(width) : 0;
 }
 
@@ -666,9 +672,9 @@ bool SurfaceWorldBox(WorldBox* view) {
 // Whether a world box, widened by reach, may reach the surface of hDrawDC;
 // only then is an element rasterised. While a figure is drawn, its surface
 // box is found once.
-[[gnu::always_inline]] inline bool MayShow(const WorldBox& box, double reach) {
+[[gnu::always_inline]] inline bool MayShow(const WorldBox& box, double reach, bool walking = WalkingOnDrawDC()) {
   if (MeasureOnly) return false;
-  if (WalkingOnDrawDC()) [[likely]]
+  if (walking) [[likely]]
     return !Walk.culling || Reaches(box, reach, Walk.view);
   return MayShowOutsideWalk(box, reach);
 }
@@ -725,10 +731,11 @@ enum class Paint { None, Cut, Inside };
 // no whole repaint pending either) and nothing recorded, a draw only widens
 // the extents and tests the view; most elements of a walk lie inside it,
 // finite, so that no corner is left out of the extents.
-[[gnu::always_inline]] inline Paint PaintsAs(bool erasing, const WorldBox& box, double reach) {
+// walking tells whether the walk of a figure draws into hDrawDC.
+[[gnu::always_inline]] inline Paint PaintsAs(bool erasing, const WorldBox& box, double reach, bool walking) {
   if (erasing || RepaintingErased || !ErasedBoxes.empty() || view_index::Recording) [[unlikely]]
     return PaintsInRareMode(erasing, box, reach) ? Paint::Cut : Paint::None;
-  if (!MeasureOnly && WalkingOnDrawDC() && InsideViewInRange(box)) [[likely]] {
+  if (!MeasureOnly && walking && InsideViewInRange(box)) [[likely]] {
     ExtXMin = std::min(ExtXMin, box.xmin);
     ExtXMax = std::max(ExtXMax, box.xmax);
     ExtYMin = std::min(ExtYMin, box.ymin);
@@ -736,12 +743,12 @@ enum class Paint { None, Cut, Inside };
     return Paint::Inside;
   }
   WidenExtents(box);
-  return MayShow(box, reach) ? Paint::Cut : Paint::None;
+  return MayShow(box, reach, walking) ? Paint::Cut : Paint::None;
 }
 
 // Whether the paint goes ahead at all.
 [[gnu::always_inline]] inline bool Paints(bool erasing, const WorldBox& box, double reach) {
-  return PaintsAs(erasing, box, reach) != Paint::None;
+  return PaintsAs(erasing, box, reach, WalkingOnDrawDC()) != Paint::None;
 }
 
 }  // namespace
@@ -1007,9 +1014,9 @@ COLORREF DrawColor(const DwgElement& element) { return element.GetSelect() ? Sel
 // being drawn into hDrawDC, else one made for the draw and deleted after.
 class ScopedPen {
  public:
-  ScopedPen(int16_t style, double width, COLORREF color) {
+  ScopedPen(int16_t style, double width, COLORREF color, bool walking = WalkingOnDrawDC()) {
     const int w = ScaledWidth(style, width);
-    if (WalkingOnDrawDC()) [[likely]] {
+    if (walking) [[likely]] {
       SelectWalkPen(style, w, color);
       return;
     }
@@ -1032,8 +1039,8 @@ class ScopedPen {
 // The stock null brush in hDrawDC for one draw; a walk keeps it selected.
 class ScopedNullBrush {
  public:
-  ScopedNullBrush() {
-    if (WalkingOnDrawDC()) [[likely]] {
+  explicit ScopedNullBrush(bool walking = WalkingOnDrawDC()) {
+    if (walking) [[likely]] {
       SelectWalkNullBrush();
       return;
     }
@@ -1053,9 +1060,10 @@ void PaintLine(const LineElem& line, COLORREF color, bool erasing) {
   double x0 = line.GetPosition().GetX(), y0 = line.GetPosition().GetY();
   double x1 = line.GetEndPoint().GetX(), y1 = line.GetEndPoint().GetY();
   const WorldBox box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-  const Paint paint = PaintsAs(erasing, box, line.GetLineWidth() / 2.0);
+  const bool walking = WalkingOnDrawDC();
+  const Paint paint = PaintsAs(erasing, box, line.GetLineWidth() / 2.0, walking);
   if (paint == Paint::None) return;
-  ScopedPen pen(static_cast<int16_t>(line.GetLineType()), line.GetLineWidth(), color);
+  ScopedPen pen(static_cast<int16_t>(line.GetLineType()), line.GetLineWidth(), color, walking);
   // A box of ends that are not numbers may lie inside the view all the same,
   // as min and max leave them out.
   const bool inRange = paint == Paint::Inside && std::isfinite(x0 + y0 + x1 + y1);
@@ -1086,10 +1094,12 @@ void PaintArc(const ArcElem& arc, COLORREF color, bool erasing) {
 void PaintCircle(const CircleElem& circle, COLORREF color, bool erasing) {
   double cx = circle.GetPosition().GetX(), cy = circle.GetPosition().GetY(), r = circle.GetRadius();
   const double size = std::fabs(r);
-  const Paint paint = PaintsAs(erasing, {cx - size, cy - size, cx + size, cy + size}, circle.GetLineWidth() / 2.0);
+  const bool walking = WalkingOnDrawDC();
+  const Paint paint =
+      PaintsAs(erasing, {cx - size, cy - size, cx + size, cy + size}, circle.GetLineWidth() / 2.0, walking);
   if (paint == Paint::None) return;
-  ScopedPen pen(static_cast<int16_t>(circle.GetLineType()), circle.GetLineWidth(), color);
-  ScopedNullBrush brush;
+  ScopedPen pen(static_cast<int16_t>(circle.GetLineType()), circle.GetLineWidth(), color, walking);
+  ScopedNullBrush brush(walking);
   if (paint == Paint::Inside) {
     WPtoLP(&cx, &cy);
     WDtoLD(&r);

@@ -271,19 +271,20 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
   return tables.Add(object);
 }
 
+// Pens come first: a walk of a figure selects one for most elements.
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
   DeviceContext* dc = DcOf(handle);
-  if (!dc || object == 0) return 0;
-  auto& objects = tables.objects;
-  if (object >= objects.size()) return 0;
+  const auto& objects = tables.objects;
+  if (!dc || object == 0 || object >= objects.size()) return 0;
   const GdiObject& selected = objects[object];
   HGDIOBJ previous = 0;
+  if (selected.kind == ObjectKind::Pen) [[likely]] {
+    previous = dc->pen;
+    dc->pen = object;
+    dc->penData = selected.pen;
+    return previous;
+  }
   switch (selected.kind) {
-    case ObjectKind::Pen:
-      previous = dc->pen;
-      dc->pen = object;
-      dc->penData = selected.pen;
-      break;
     case ObjectKind::Brush:
       previous = dc->brush;
       dc->brush = object;
@@ -294,6 +295,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
       dc->font = object;
       dc->fontData = selected.font;
       break;
+    case ObjectKind::Pen:
     case ObjectKind::Free: break;
   }
   return previous;
