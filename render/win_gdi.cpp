@@ -73,7 +73,8 @@ struct FigureWalk {
   int fontsMade = 0;
   bool fontSelected = false;  // whether one of them (or the stock font) took the DC's own
   HGDIOBJ originalFont = 0;
-  bool culling = false;  // whether view holds the surface's world box
+  HGDIOBJ selectedFont = 0;  // the font the walk selected last, while fontSelected
+  bool culling = false;      // whether view holds the surface's world box
   WorldBox view{};
 } Walk;
 }  // namespace
@@ -1029,11 +1030,16 @@ class TextFont {
   TextFont& operator=(const TextFont&) = delete;
 
  private:
+  // A walk's texts mostly share a font, which then stays selected.
   void Select(HGDIOBJ font) {
+    if (shared_ && Walk.fontSelected && Walk.selectedFont == font) return;
     HGDIOBJ previous = SelectObject(dc_, font);
     if (!shared_) {
       old_ = previous;
-    } else if (!Walk.fontSelected) {
+      return;
+    }
+    Walk.selectedFont = font;
+    if (!Walk.fontSelected) {
       Walk.originalFont = previous;
       Walk.fontSelected = true;
     }
@@ -1043,7 +1049,10 @@ class TextFont {
   void Keep(WalkFont wanted, HFONT font) {
     WalkFont& slot = Walk.fonts[Walk.fontsMade++ % FigureWalk::kFonts];
     if (slot.font) {
-      if (Walk.fontSelected) SelectObject(dc_, Walk.originalFont);
+      if (Walk.fontSelected) {
+        SelectObject(dc_, Walk.originalFont);
+        Walk.selectedFont = Walk.originalFont;
+      }
       DeleteObject(slot.font);
     }
     wanted.font = font;
@@ -1097,7 +1106,8 @@ void TextCorners(const TextElem& text, HDC dc, const char* buffer, Location* con
   const double corners[4][2] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}};
   // Each corner turns about (x, y) as Rotate turns it, with the cosine and
   // sine found once for all four.
-  const double c = std::cos(rotation), s = std::sin(rotation);
+  const bool turned = rotation != 0.0;
+  const double c = turned ? std::cos(rotation) : 1.0, s = turned ? std::sin(rotation) : 0.0;
   for (int i = 0; i < 4; ++i) {
     const double dx = corners[i][0] - x, dy = corners[i][1] - y;
     double cx = x + (dx * c - dy * s), cy = y + (dx * s + dy * c);
