@@ -1005,21 +1005,7 @@ class TextFont {
         }
       }
     }
-    LOGFONT logfont;
-    if (!dwg->GetFont(index, &logfont)) {
-      Select(GetStockObject(SYSTEM_FONT));
-      return;
-    }
-    logfont.lfHeight = wanted.height;
-    logfont.lfEscapement = wanted.escapement;
-    logfont.lfOrientation = wanted.orientation;
-    HFONT font = CreateFontIndirect(&logfont);
-    if (shared_) {
-      Keep(wanted, font);
-    } else {
-      font_ = font;
-    }
-    Select(font);
+    Make(dwg, wanted);
   }
   ~TextFont() {
     if (shared_) return;  // the walk's fonts stay selected until it ends
@@ -1043,6 +1029,25 @@ class TextFont {
       Walk.originalFont = previous;
       Walk.fontSelected = true;
     }
+  }
+  // Makes the font of the table entry at the height and turn, and selects
+  // it; the system font when the table has no such entry.
+  [[gnu::noinline]] void Make(Drawing* dwg, const WalkFont& wanted) {
+    LOGFONT logfont;
+    if (!dwg->GetFont(wanted.index, &logfont)) {
+      Select(GetStockObject(SYSTEM_FONT));
+      return;
+    }
+    logfont.lfHeight = wanted.height;
+    logfont.lfEscapement = wanted.escapement;
+    logfont.lfOrientation = wanted.orientation;
+    HFONT font = CreateFontIndirect(&logfont);
+    if (shared_) {
+      Keep(wanted, font);
+    } else {
+      font_ = font;
+    }
+    Select(font);
   }
   // The oldest of the walk's fonts makes room; it may be selected, so the
   // DC's own font stands in while it is deleted.
