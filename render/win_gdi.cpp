@@ -74,7 +74,20 @@ struct FigureWalk {
   bool fontSelected = false;  // whether one of them (or the stock font) took the DC's own
   HGDIOBJ originalFont = 0;
   HGDIOBJ selectedFont = 0;  // the font the walk selected last, while fontSelected
-  bool culling = false;      // whether view holds the surface's world box
+  // What the last text of a font of the table asked for, and the font it
+  // found: texts one after another mostly ask alike.
+  struct LastText {
+    HFONT font = 0;
+    int index = 0;
+    double height = 0.0, angle = 0.0, orient = 0.0, plotScale = 0.0, winScale = 0.0;
+    bool reverse = false;
+    bool Asks(const TextElem& text, bool reverseEscapement) const {
+      return font && index == text.GetFontIndex() && height == text.GetTextHgt() && angle == text.GetTextAngle() &&
+             orient == text.GetTextOrient() && reverse == reverseEscapement && plotScale == PlotScale &&
+             winScale == WinScale;
+    }
+  } lastText;
+  bool culling = false;  // whether view holds the surface's world box
   WorldBox view{};
 } Walk;
 }  // namespace
@@ -662,6 +675,7 @@ void EndWalk() {
   Walk.fontsMade = 0;
   Walk.fontSelected = false;
   for (WalkFont& f : Walk.fonts) f = WalkFont{};
+  Walk.lastText = {};
 }
 
 Group* FigureNamed(Drawing* dwg, const char* name) {
@@ -991,6 +1005,10 @@ class TextFont {
       Select(GetStockObject(SYSTEM_FONT));
       return;
     }
+    if (shared_ && Walk.lastText.Asks(text, reverseEscapement)) {
+      Select(Walk.lastText.font);
+      return;
+    }
     double height = text.GetTextHgt() * PlotScale;
     WDtoLD(&height);
     if (!(height >= 1)) height = 1;
@@ -1001,11 +1019,13 @@ class TextFont {
       for (int i = 0; i < std::min(Walk.fontsMade, FigureWalk::kFonts); ++i) {
         if (Walk.fonts[i].SameAs(wanted)) {
           Select(Walk.fonts[i].font);
+          Remember(text, reverseEscapement, Walk.fonts[i].font);
           return;
         }
       }
     }
-    Make(dwg, wanted);
+    const HFONT made = Make(dwg, wanted);
+    if (shared_ && made) Remember(text, reverseEscapement, made);
   }
   ~TextFont() {
     if (shared_) return;  // the walk's fonts stay selected until it ends
@@ -1030,13 +1050,18 @@ class TextFont {
       Walk.fontSelected = true;
     }
   }
+  static void Remember(const TextElem& text, bool reverseEscapement, HFONT font) {
+    Walk.lastText = {
+        font,     text.GetFontIndex(), text.GetTextHgt(), text.GetTextAngle(), text.GetTextOrient(), PlotScale,
+        WinScale, reverseEscapement};
+  }
   // Makes the font of the table entry at the height and turn, and selects
-  // it; the system font when the table has no such entry.
-  [[gnu::noinline]] void Make(Drawing* dwg, const WalkFont& wanted) {
+  // it; the system font, and 0, when the table has no such entry.
+  [[gnu::noinline]] HFONT Make(Drawing* dwg, const WalkFont& wanted) {
     LOGFONT logfont;
     if (!dwg->GetFont(wanted.index, &logfont)) {
       Select(GetStockObject(SYSTEM_FONT));
-      return;
+      return 0;
     }
     logfont.lfHeight = wanted.height;
     logfont.lfEscapement = wanted.escapement;
@@ -1048,6 +1073,7 @@ class TextFont {
       font_ = font;
     }
     Select(font);
+    return font;
   }
   // The oldest of the walk's fonts makes room; it may be selected, so the
   // DC's own font stands in while it is deleted.
@@ -1059,6 +1085,7 @@ class TextFont {
         Walk.selectedFont = Walk.originalFont;
       }
       DeleteObject(slot.font);
+      if (Walk.lastText.font == slot.font) Walk.lastText = {};
     }
     wanted.font = font;
     slot = wanted;
