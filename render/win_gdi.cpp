@@ -76,6 +76,20 @@ struct FigureWalk {
   int fontsMade = 0;
   bool fontSelected = false;  // whether one of them (or the stock font) took the DC's own
   HGDIOBJ originalFont = 0;
+  HGDIOBJ selectedFont = 0;  // the font the walk selected last, while fontSelected
+  // What the last text of a font of the table asked for, and the font it
+  // found: texts one after another mostly ask alike.
+  struct LastText {
+    HFONT font = 0;
+    int index = 0;
+    double height = 0.0, angle = 0.0, orient = 0.0, plotScale = 0.0, winScale = 0.0;
+    bool reverse = false;
+    bool Asks(const TextElem& text, bool reverseEscapement) const {
+      return font && index == text.GetFontIndex() && height == text.GetTextHgt() && angle == text.GetTextAngle() &&
+             orient == text.GetTextOrient() && reverse == reverseEscapement && plotScale == PlotScale &&
+             winScale == WinScale;
+    }
+  } lastText;
   bool culling = false;  // whether view holds the surface's world box
   WorldBox view{};
   // Whether every point of view lies within the logical range (see
@@ -830,6 +844,7 @@ void EndWalk() {
   Walk.fontsMade = 0;
   Walk.fontSelected = false;
   for (WalkFont& f : Walk.fonts) f = WalkFont{};
+  Walk.lastText = {};
 }
 
 Group* FigureNamed(Drawing* dwg, const char* name) {
@@ -1163,6 +1178,10 @@ class TextFont {
       Select(GetStockObject(SYSTEM_FONT));
       return;
     }
+    if (shared_ && Walk.lastText.Asks(text, reverseEscapement)) {
+      Select(Walk.lastText.font);
+      return;
+    }
     double height = text.GetTextHgt() * PlotScale;
     WDtoLD(&height);
     if (!(height >= 1)) height = 1;
@@ -1173,14 +1192,49 @@ class TextFont {
       for (int i = 0; i < std::min(Walk.fontsMade, FigureWalk::kFonts); ++i) {
         if (Walk.fonts[i].SameAs(wanted)) {
           Select(Walk.fonts[i].font);
+          Remember(text, reverseEscapement, Walk.fonts[i].font);
           return;
         }
       }
     }
-    LOGFONT logfont;
-    if (!dwg->GetFont(index, &logfont)) {
-      Select(GetStockObject(SYSTEM_FONT));
+    const HFONT made = Make(dwg, wanted);
+    if (shared_ && made) Remember(text, reverseEscapement, made);
+  }
+  ~TextFont() {
+    if (shared_) return;  // the walk's fonts stay selected until it ends
+    SelectObject(dc_, old_);
+    if (font_) DeleteObject(font_);
+  }
+  TextFont(const TextFont&) = delete;
+  TextFont& operator=(const TextFont&) = delete;
+
+ private:
+  // A walk's texts mostly share a font, which then stays selected.
+  void Select(HGDIOBJ font) {
+    if (shared_ && Walk.fontSelected && Walk.selectedFont == font) return;
+    HGDIOBJ previous = SelectObject(dc_, font);
+    if (!shared_) {
+      old_ = previous;
       return;
+    }
+    Walk.selectedFont = font;
+    if (!Walk.fontSelected) {
+      Walk.originalFont = previous;
+      Walk.fontSelected = true;
+    }
+  }
+  static void Remember(const TextElem& text, bool reverseEscapement, HFONT font) {
+    Walk.lastText = {
+        font,     text.GetFontIndex(), text.GetTextHgt(), text.GetTextAngle(), text.GetTextOrient(), PlotScale,
+        WinScale, reverseEscapement};
+  }
+  // Makes the font of the table entry at the height and turn, and selects
+  // it; the system font, and 0, when the table has no such entry.
+  [[gnu::noinline]] HFONT Make(Drawing* dwg, const WalkFont& wanted) {
+    LOGFONT logfont;
+    if (!dwg->GetFont(wanted.index, &logfont)) {
+      Select(GetStockObject(SYSTEM_FONT));
+      return 0;
     }
     logfont.lfHeight = wanted.height;
     logfont.lfEscapement = wanted.escapement;
@@ -1192,32 +1246,19 @@ class TextFont {
       font_ = font;
     }
     Select(font);
-  }
-  ~TextFont() {
-    if (shared_) return;  // the walk's fonts stay selected until it ends
-    SelectObject(dc_, old_);
-    if (font_) DeleteObject(font_);
-  }
-  TextFont(const TextFont&) = delete;
-  TextFont& operator=(const TextFont&) = delete;
-
- private:
-  void Select(HGDIOBJ font) {
-    HGDIOBJ previous = SelectObject(dc_, font);
-    if (!shared_) {
-      old_ = previous;
-    } else if (!Walk.fontSelected) {
-      Walk.originalFont = previous;
-      Walk.fontSelected = true;
-    }
+    return font;
   }
   // The oldest of the walk's fonts makes room; it may be selected, so the
   // DC's own font stands in while it is deleted.
   void Keep(WalkFont wanted, HFONT font) {
     WalkFont& slot = Walk.fonts[Walk.fontsMade++ % FigureWalk::kFonts];
     if (slot.font) {
-      if (Walk.fontSelected) SelectObject(dc_, Walk.originalFont);
+      if (Walk.fontSelected) {
+        SelectObject(dc_, Walk.originalFont);
+        Walk.selectedFont = Walk.originalFont;
+      }
       DeleteObject(slot.font);
+      if (Walk.lastText.font == slot.font) Walk.lastText = {};
     }
     wanted.font = font;
     slot = wanted;
@@ -1270,7 +1311,8 @@ void TextCorners(const TextElem& text, HDC dc, const char* buffer, Location* con
   const double corners[4][2] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}};
   // Each corner turns about (x, y) as Rotate turns it, with the cosine and
   // sine found once for all four.
-  const double c = std::cos(rotation), s = std::sin(rotation);
+  const bool turned = rotation != 0.0;
+  const double c = turned ? std::cos(rotation) : 1.0, s = turned ? std::sin(rotation) : 0.0;
   for (int i = 0; i < 4; ++i) {
     const double dx = corners[i][0] - x, dy = corners[i][1] - y;
     double cx = x + (dx * c - dy * s), cy = y + (dx * s + dy * c);

@@ -827,6 +827,105 @@ TEST_F(GdiTest, TextAlignmentPlacesTheReferencePoint) {
   }
 }
 
+// A font and mapping for a text, and what the text calls give in them: the
+// extent, the metrics and the pixels of the text drawn.
+struct TextState {
+  const char* face;
+  int height;    // logical units
+  int viewport;  // per 100 logical units
+};
+struct TextCalls {
+  DWORD extent = 0;
+  TEXTMETRIC metrics{};
+  QImage pixels;
+};
+
+void MapTo(HDC dc, int viewport) {
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExt(dc, 100, 100);
+  SetViewportExt(dc, viewport, viewport);
+}
+
+TextCalls CallsOn(HDC dc, qtplat::Surface& surface, const char* text) {
+  TextCalls calls;
+  const int count = static_cast<int>(std::strlen(text));
+  calls.extent = GetTextExtent(dc, text, count);
+  GetTextMetrics(dc, &calls.metrics);
+  surface.image.fill(Qt::white);
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 10, 40, text, count);
+  qtplat::FlushSurface(&surface);
+  calls.pixels = surface.image.copy();
+  return calls;
+}
+
+void ExpectSameCalls(const TextCalls& got, const TextCalls& fresh) {
+  EXPECT_EQ(got.extent, fresh.extent);
+  EXPECT_EQ(got.metrics.tmHeight, fresh.metrics.tmHeight);
+  EXPECT_EQ(got.metrics.tmAscent, fresh.metrics.tmAscent);
+  EXPECT_EQ(got.metrics.tmDescent, fresh.metrics.tmDescent);
+  EXPECT_EQ(got.metrics.tmAveCharWidth, fresh.metrics.tmAveCharWidth);
+  EXPECT_EQ(got.metrics.tmPitchAndFamily, fresh.metrics.tmPitchAndFamily);
+  EXPECT_TRUE(got.pixels == fresh.pixels) << "the same pixels";
+}
+
+// The text calls keep the fonts and layouts they found last: a text after
+// another gives what it gives on a context of its own, whatever changed in
+// between (the font, the scale, the bytes in the caller's buffer).
+TEST_F(GdiTest, ATextAfterAnotherGivesWhatItGivesOnAContextOfItsOwn) {
+  struct Case {
+    const char* name;
+    TextState before;
+    const char* beforeText;
+    TextState state;
+    const char* text;
+    bool sameFont;  // the font of the text before stays selected
+  };
+  const Case cases[] = {
+      {"the same bytes in another face", {"Arial", 20, 100}, "Same", {"Liberation Serif", 20, 100}, "Same", false},
+      {"the same bytes in another size", {"Arial", 20, 100}, "Same", {"Arial", 30, 100}, "Same", false},
+      {"the same font at another scale", {"Arial", 20, 100}, "Same", {"Arial", 20, 150}, "Same", true},
+      {"the same font, its size met at another scale", {"Arial", 20, 150}, "Same", {"Arial", 30, 100}, "Same", false},
+      {"the buffer edited in place", {"Arial", 20, 100}, "Same", {"Arial", 20, 100}, "Sane", true},
+      {"the last byte edited", {"Arial", 20, 100}, "Same words", {"Arial", 20, 100}, "Same wordz", true},
+      {"a shorter string in the buffer", {"Arial", 20, 100}, "Same words", {"Arial", 20, 100}, "Same", true},
+      {"a longer Latin-1 one", {"Arial", 20, 100}, "Same", {"Arial", 20, 100}, "Same \xC4\xD6", true},
+      {"the system font", {"Arial", 20, 100}, "Same", {nullptr, 0, 100}, "Same", false},
+  };
+  auto makeFont = [](const TextState& state) -> HGDIOBJ {
+    if (!state.face) return GetStockObject(SYSTEM_FONT);
+    LOGFONT logfont = Face(state.face, state.height);
+    return CreateFontIndirect(&logfont);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qtplat::Surface own;
+    own.image = QImage(surface.image.size(), QImage::Format_RGB32);
+    HDC fresh = qtplat::CreateSurfaceDC(&own, false);
+    HGDIOBJ font = makeFont(c.state);
+    MapTo(fresh, c.state.viewport);
+    SelectObject(fresh, font);
+    const TextCalls alone = CallsOn(fresh, own, c.text);
+    SelectObject(fresh, GetStockObject(SYSTEM_FONT));
+    GetTextExtent(fresh, "|unrelated|", 11);
+    qtplat::DeleteSurfaceDC(fresh);
+
+    char buffer[64];
+    std::strcpy(buffer, c.beforeText);
+    HGDIOBJ first = makeFont(c.before);
+    MapTo(dc, c.before.viewport);
+    SelectObject(dc, first);
+    CallsOn(dc, surface, buffer);
+    std::strcpy(buffer, c.text);
+    MapTo(dc, c.state.viewport);
+    if (!c.sameFont) SelectObject(dc, font);
+    ExpectSameCalls(CallsOn(dc, surface, buffer), alone);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(first);
+    DeleteObject(font);
+  }
+}
+
 TEST_F(GdiTest, TextIsMeasuredAsItIsDrawnInEveryScript) {
   // Latin-1 text is laid out from the face's own advances; the other
   // Windows-1252 characters are shaped.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -1029,6 +1030,93 @@ TEST_F(WalkPaths, PensChangingAndRepeatingPaintAsPensOfTheirOwn) {
   EXPECT_EQ(SelectObject(dc, ownPen), ownPen) << "the DC's own pen is back";
   EXPECT_EQ(SelectObject(dc, ownBrush), ownBrush) << "the DC's own brush is back";
   ReleaseDC(hMainWnd, dc);
+}
+
+// A text that notes the box its draw adds to the extents.
+class WatchedText : public TextElem {
+ public:
+  WatchedText(double x, double y, int font, double height, double angle, unsigned int just, const char* text)
+      : TextElem(TypeText, 0, kBlack, x, y, font, height, angle, 0.0, just, text) {}
+  void Draw(Drawing* drawing) override {
+    const double before[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+    ExtXMin = ExtYMin = 1e99;
+    ExtXMax = ExtYMax = -1e99;
+    TextElem::Draw(drawing);
+    drawn = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+    ExtXMin = std::min(ExtXMin, before[0]);
+    ExtYMin = std::min(ExtYMin, before[1]);
+    ExtXMax = std::max(ExtXMax, before[2]);
+    ExtYMax = std::max(ExtYMax, before[3]);
+  }
+  std::vector<double> drawn;
+};
+
+// Texts one after another share their fonts and layouts within a redraw:
+// each text, whatever came before it, paints and measures as it does drawn
+// alone, also after its string, its font or the view's scale changed.
+TEST_F(Rendering, EachTextOfARedrawPaintsAndMeasuresAsItDoesAlone) {
+  const int arial = AddFont("Arial");
+  const int times = AddFont("Times New Roman");
+  struct Text {
+    int font;
+    double height, angle;
+    unsigned int just;
+    const char* text;
+  };
+  const Text texts[] = {
+      {arial, 0.15, 0.0, TA_LEFT | TA_BASELINE, "Same"},
+      {times, 0.15, 0.0, TA_LEFT | TA_BASELINE, "Same"},  // the same bytes in another font
+      {arial, 0.3, 0.0, TA_CENTER | TA_TOP, "Same"},      // and in another size
+      {arial, 0.15, kQuarter, TA_LEFT | TA_BASELINE, "Same"},
+      {-1, 0.15, 0.0, TA_RIGHT | TA_BOTTOM, "Same"},
+      {arial, 0.15, 0.0, TA_LEFT | TA_BASELINE, "Same"},  // the first font again
+      {arial, 0.15, 0.0, TA_LEFT | TA_BASELINE, "Samf"},  // other bytes of that length
+      {arial, 0.15, 0.0, TA_LEFT | TA_BASELINE, "Sam"},
+      {times, 0.2, dtr(30.0), TA_CENTER | TA_BASELINE, "Same \xC4\xD6 \x80"},
+      {arial, 0.15, 0.0, TA_LEFT | TA_BASELINE, "Same \xC4\xD6 \x80"},
+  };
+  std::vector<WatchedText*> watched;
+  int n = 0;
+  for (const Text& t : texts) {
+    const double x = 60 + (n % 3) * 200, y = 60 + (n / 3) * 110;
+    watched.push_back(new WatchedText(x, y, t.font, t.height, t.angle, t.just, t.text));
+    ASSERT_EQ(dwg->GetCurrFigure()->AddElement(watched.back()), 1);
+    ++n;
+  }
+  // More sizes than a redraw keeps fonts for: the oldest give way.
+  for (int i = 0; i < 12; ++i) {
+    watched.push_back(new WatchedText(20 + i * 55, 500, i % 2 ? times : arial, 0.08 + 0.01 * i, 0.0, TA_LEFT, "Size"));
+    ASSERT_EQ(dwg->GetCurrFigure()->AddElement(watched.back()), 1);
+  }
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ReDraw(hMainWnd, dwg);
+    const std::vector<COLORREF> redrawn = fixtures::SurfacePixels(width, height);
+    std::vector<std::vector<double>> boxes;
+    for (WatchedText* t : watched) boxes.push_back(t->drawn);
+    ReDraw(hMainWnd, nullptr);
+    for (size_t i = 0; i < watched.size(); ++i) {
+      // Alone: after other bytes in another font, with a font of its own.
+      HDC dc = GetDC(hMainWnd);
+      GetTextExtent(dc, "|unrelated|", 11);
+      ReleaseDC(hMainWnd, dc);
+      DrawElement(dwg, watched[i]);
+      EXPECT_EQ(watched[i]->drawn, boxes[i]) << "text " << i;
+      EXPECT_LT(watched[i]->drawn[0], watched[i]->drawn[2]) << "text " << i << " has a box";
+    }
+    EXPECT_TRUE(fixtures::SurfacePixels(width, height) == redrawn);
+  };
+  check("as added");
+  watched[1]->GetText()->SetString("Edited");
+  watched[6]->GetText()->SetString("Samg");
+  check("after an edit of two strings");
+  watched[0]->SetFontIndex(times);
+  watched[4]->SetFontIndex(arial);
+  check("after a change of two fonts");
+  SetWorldWindow(0, 0, width / 1.5, height / 1.5);
+  check("zoomed in");
+  PlotScale = 50.0;
+  check("at another plot scale");
 }
 
 TEST_F(Rendering, ADrawingWithEveryElementKind) {

@@ -50,10 +50,11 @@ namespace {
 constexpr int kRasterCellHeight = 16;
 
 // A Latin-1 character's glyph in a face and its advance in whole pixels;
-// glyph 0 where the face has none.
+// glyph 0 where the face has none, and kUnknownGlyph until the face is
+// asked (no face has that many glyphs).
+constexpr quint32 kUnknownGlyph = 0xFFFFFFFFu;
 struct LatinGlyph {
-  bool known = false;
-  quint32 glyph = 0;
+  quint32 glyph = kUnknownGlyph;
   int advance = 0;
 };
 
@@ -61,6 +62,7 @@ struct ResolvedFont {
   QFont font;
   QFontMetrics metrics{QFont()};
   QRawFont raw;  // the face itself, for texts that need no shaping
+  bool rawValid = false;
   int ascent = 0, descent = 0, leading = 0, pixelSize = 0;
   int averageWidth = 0, maxWidth = 0;
   bool fixedPitch = false;
@@ -123,6 +125,7 @@ ResolvedFont Resolve(const LOGFONT& logfont, int deviceHeight, int deviceWidth) 
   // strike-out lines: text in such a font is shaped.
   if (deviceWidth <= 0 && !font.underline() && !font.strikeOut()) {
     resolved.raw = QRawFont::fromFont(font);
+    resolved.rawValid = resolved.raw.isValid();
     resolved.run.setRawFont(resolved.raw);
   }
   resolved.ascent = metrics.ascent();
@@ -147,11 +150,8 @@ struct LaidOutText {
   QList<quint32> glyphs;
   QList<QPointF> positions;  // along the baseline, from the start
 };
-LaidOutText& LastMeasured() {
-  static LaidOutText last;
-  return last;
-}
-void ForgetWidths() { LastMeasured() = LaidOutText{}; }
+LaidOutText lastLaidOut;
+void ForgetWidths() { lastLaidOut = LaidOutText{}; }
 
 // What a resolved font depends on: the record less its size and turn, and
 // the size on the device.
@@ -161,27 +161,48 @@ struct FontKeyHash {
   size_t operator()(const FontKey& key) const { return std::hash<std::string_view>()({key.data(), key.size()}); }
 };
 
+// The resolved font of a DC's font at its device size.
+const ResolvedFont& ResolvedFor(const DeviceContext& dc, double dots);
+
+// A text is measured, its metrics read and then drawn with one font, and
+// the texts of a drawing take turns among a few fonts: the last lookups
+// are kept by the font's serial, which with the scale says what it gives,
+// each with the font's metrics once they are asked for. A font's serial is
+// never reused.
+struct FontLookup {
+  uint64_t serial = 0;
+  double scaleX = 0.0, scaleY = 0.0, dots = 0.0;
+  const ResolvedFont* font = nullptr;
+  bool measured = false;
+  TEXTMETRIC metrics{};
+};
+std::array<FontLookup, 16> fontLookups{};
+
+[[gnu::noinline]] FontLookup& LookUpAnew(const DeviceContext& dc, FontLookup& lookup, double dots) {
+  const ResolvedFont* font = &ResolvedFor(dc, dots);
+  lookup = FontLookup{dc.fontData.serial, dc.scaleX, dc.scaleY, dots, font};
+  return lookup;
+}
+
+// Every text call looks its font up, most of them finding it at once.
+inline FontLookup& LookupFor(const DeviceContext& dc) {
+  const double dots = DotsPerScreenPixel(dc);
+  FontLookup& lookup = fontLookups[dc.fontData.serial % fontLookups.size()];
+  if (lookup.font && lookup.serial == dc.fontData.serial && lookup.scaleX == dc.scaleX && lookup.scaleY == dc.scaleY &&
+      lookup.dots == dots) [[likely]]
+    return lookup;
+  return LookUpAnew(dc, lookup, dots);
+}
+
+inline const ResolvedFont& FontFor(const DeviceContext& dc) { return *LookupFor(dc).font; }
+
 // Fonts are resolved per device size and kept, since elements make a new
 // font for every draw. Texts drawn one after another mostly share a font,
 // so the last one found is tried first.
-const ResolvedFont& FontFor(const DeviceContext& dc) {
+const ResolvedFont& ResolvedFor(const DeviceContext& dc, double dots) {
   static std::unordered_map<FontKey, ResolvedFont, FontKeyHash> cache;
   static FontKey lastKey{};
   static const ResolvedFont* last = nullptr;
-  // A text is measured, its metrics read and then drawn with one font, and
-  // the texts of a drawing take turns among a few fonts: the last lookups
-  // are kept by the font's serial, which with the scale says what it gives.
-  struct Lookup {
-    uint64_t serial = 0;
-    double scaleX = 0.0, scaleY = 0.0, dots = 0.0;
-    const ResolvedFont* font = nullptr;
-  };
-  static std::array<Lookup, 16> lookups{};
-  const double dots = DotsPerScreenPixel(dc);
-  Lookup& lookup = lookups[dc.fontData.serial % lookups.size()];
-  if (lookup.font && lookup.serial == dc.fontData.serial && lookup.scaleX == dc.scaleX && lookup.scaleY == dc.scaleY &&
-      lookup.dots == dots)
-    return *lookup.font;
   const LOGFONT& logfont = dc.fontData.logfont;
   int height, width = 0;
   const int defaultHeight = ToPixel(kRasterCellHeight * dots);
@@ -203,7 +224,7 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
       if (cache.size() > 512) {
         WaitForAnySurface();  // recorded texts refer to the fonts' glyph masks
         cache.clear();
-        lookups.fill(Lookup{});
+        fontLookups.fill(FontLookup{});
         ForgetWidths();
       }
       found = cache.emplace(key, Resolve(logfont, height, width)).first;
@@ -211,45 +232,46 @@ const ResolvedFont& FontFor(const DeviceContext& dc) {
     lastKey = key;
     last = &found->second;
   }
-  lookup = {dc.fontData.serial, dc.scaleX, dc.scaleY, dots, last};
   return *last;
 }
 
 // Asks the face for the glyph and advance of a Latin-1 character.
 void LearnLatinGlyph(const ResolvedFont& font, char16_t c, LatinGlyph& entry) {
   const QList<quint32> glyphs = font.raw.glyphIndexesForString(QString(QChar(c)));
-  if (glyphs.size() == 1 && glyphs[0] != 0) {
+  entry = LatinGlyph{0, 0};
+  if (glyphs.size() == 1 && glyphs[0] != 0 && glyphs[0] != kUnknownGlyph) {
     entry.glyph = glyphs[0];
     entry.advance = static_cast<int>(std::round(font.raw.advancesForGlyphIndexes(glyphs)[0].x()));
   }
-  entry.known = true;
 }
 
 // The glyph and advance of a Latin-1 character, looked up once per font.
-inline const LatinGlyph& LatinGlyphOf(const ResolvedFont& font, char16_t c) {
+inline LatinGlyph LatinGlyphOf(const ResolvedFont& font, char16_t c) {
   LatinGlyph& entry = font.latin[c];
-  if (!entry.known) LearnLatinGlyph(font, c, entry);
+  if (entry.glyph == kUnknownGlyph) [[unlikely]]
+    LearnLatinGlyph(font, c, entry);
   return entry;
 }
 
-char16_t CodeOf(unsigned char ascii) { return ascii; }
+char16_t CodeOf(char byte) { return static_cast<unsigned char>(byte); }
 char16_t CodeOf(QChar c) { return c.unicode(); }
 
-// Lays out a text of Latin-1 characters (ASCII bytes or Qt's characters)
-// from the font's table; false when a character lies outside it or the face
-// has no glyph for one.
-template <class Character>
+// Lays out a text of characters below limit (ASCII bytes, or Qt's Latin-1
+// characters) from the font's table; false when a character lies outside it
+// or the face has no glyph for one.
+template <char16_t limit, class Character>
 bool LayOutLatin(const ResolvedFont& font, const Character* text, qsizetype n, LaidOutText& out) {
-  out.glyphs.resize(n);
-  out.positions.resize(n);
+  // Texts one after another are mostly of a length.
+  if (out.glyphs.size() != n) out.glyphs.resize(n);
+  if (out.positions.size() != n) out.positions.resize(n);
   // Written through their data, which the lists own alone.
   quint32* glyphs = out.glyphs.data();
   QPointF* positions = out.positions.data();
   int x = 0;
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = CodeOf(text[i]);
-    if (c > 0xFF) return false;
-    const LatinGlyph& glyph = LatinGlyphOf(font, c);
+    if (c >= limit) return false;
+    const LatinGlyph glyph = LatinGlyphOf(font, c);
     if (glyph.glyph == 0) return false;
     glyphs[i] = glyph.glyph;
     positions[i] = QPointF(x, 0.0);
@@ -259,49 +281,75 @@ bool LayOutLatin(const ResolvedFont& font, const Character* text, qsizetype n, L
   return true;
 }
 
-// The text laid out in the font. Drawing a text measures it first and then
-// draws it, so the last layout is kept.
-const LaidOutText& LayOut(const ResolvedFont& font, const char* bytes, int count) {
-  LaidOutText& last = LastMeasured();
-  const std::string_view given(bytes, static_cast<size_t>(count));
-  if (last.font == &font && last.bytes == given) return last;
-  last.font = &font;
-  last.bytes = given;
-  // ASCII laid out from the table is drawn by its glyphs alone, and needs no
-  // Qt text.
-  const auto* ascii = reinterpret_cast<const unsigned char*>(bytes);
-  if (font.raw.isValid() && count > 0 && std::all_of(ascii, ascii + count, [](unsigned char b) { return b < 0x80; }) &&
-      LayOutLatin(font, ascii, count, last)) {
-    last.text.clear();
-    last.byGlyphs = true;
-    return last;
-  }
-  last.text = TextFromBytes(bytes, count);
-  const QString& text = last.text;
-  if (!font.raw.isValid() || text.isEmpty()) {
-    last.byGlyphs = false;
-  } else if (LayOutLatin(font, text.constData(), text.size(), last)) {
-    last.byGlyphs = true;
-    return last;
+// Lays out the bytes of out that are not plain ASCII in the face: as
+// Latin-1 from the table, glyph by glyph from the face, or shaped.
+[[gnu::noinline]] void LayOutOther(const ResolvedFont& font, LaidOutText& out) {
+  out.text = TextFromBytes(out.bytes.data(), static_cast<int>(out.bytes.size()));
+  const QString& text = out.text;
+  if (!font.rawValid || text.isEmpty()) {
+    out.byGlyphs = false;
+  } else if (LayOutLatin<0x100>(font, text.constData(), text.size(), out)) {
+    out.byGlyphs = true;
+    return;
   } else {
-    last.glyphs = font.raw.glyphIndexesForString(text);
-    last.byGlyphs = last.glyphs.size() == text.size() &&
-                    std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate() || c.isMark(); }) &&
-                    std::find(last.glyphs.begin(), last.glyphs.end(), 0u) == last.glyphs.end();
+    out.glyphs = font.raw.glyphIndexesForString(text);
+    out.byGlyphs = out.glyphs.size() == text.size() &&
+                   std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate() || c.isMark(); }) &&
+                   std::find(out.glyphs.begin(), out.glyphs.end(), 0u) == out.glyphs.end();
   }
-  if (!last.byGlyphs) {
-    last.width = font.metrics.horizontalAdvance(text);
-    return last;
+  if (!out.byGlyphs) {
+    out.width = font.metrics.horizontalAdvance(text);
+    return;
   }
-  const QList<QPointF> advances = font.raw.advancesForGlyphIndexes(last.glyphs);
-  last.positions.resize(advances.size());
+  const QList<QPointF> advances = font.raw.advancesForGlyphIndexes(out.glyphs);
+  out.positions.resize(advances.size());
   double x = 0.0;
   for (qsizetype i = 0; i < advances.size(); ++i) {
-    last.positions[i] = QPointF(x, 0.0);
+    out.positions[i] = QPointF(x, 0.0);
     x += std::round(advances[i].x());
   }
-  last.width = static_cast<int>(x);
+  out.width = static_cast<int>(x);
+}
+
+// Whether kept holds the n bytes; short texts are compared more quickly
+// here than by a call.
+bool SameBytes(const std::string& kept, const char* bytes, size_t n) {
+  if (kept.size() != n) return false;
+  const char* k = kept.data();
+  auto word = [](const char* at) {
+    uint32_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+  };
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    if (word(k + i) != word(bytes + i)) return false;
+  for (; i < n; ++i)
+    if (k[i] != bytes[i]) return false;
+  return true;
+}
+
+// Lays the text out in the font, as the last layout.
+const LaidOutText& LayOutAnew(const ResolvedFont& font, const char* bytes, int count) {
+  LaidOutText& last = lastLaidOut;
+  last.font = &font;
+  last.bytes.assign(bytes, static_cast<size_t>(count));
+  // ASCII laid out from the table is drawn by its glyphs alone, and needs no
+  // Qt text.
+  if (font.rawValid && LayOutLatin<0x80>(font, bytes, count, last)) {
+    if (!last.text.isEmpty()) last.text.clear();
+    last.byGlyphs = true;
+    return last;
+  }
+  LayOutOther(font, last);
   return last;
+}
+
+// The text laid out in the font. Drawing a text measures it first and then
+// draws it, so the last layout is kept.
+inline const LaidOutText& LayOut(const ResolvedFont& font, const char* bytes, int count) {
+  if (lastLaidOut.font == &font && SameBytes(lastLaidOut.bytes, bytes, static_cast<size_t>(count))) return lastLaidOut;
+  return LayOutAnew(font, bytes, count);
 }
 
 // The pixels the glyph sets when drawn alone at the origin into an image of
@@ -536,8 +584,7 @@ int16_t ToLogical16(int device, double scale) {
 }
 
 // The metrics of the DC's font, in logical units.
-void MeasureFont(const DeviceContext& dc, TEXTMETRIC* metrics) {
-  const ResolvedFont& font = FontFor(dc);
+void MeasureFont(const DeviceContext& dc, const ResolvedFont& font, TEXTMETRIC* metrics) {
   const LOGFONT& logfont = dc.fontData.logfont;
   double sx = dc.scaleX, sy = dc.scaleY;
   *metrics = TEXTMETRIC{};
@@ -644,25 +691,16 @@ DWORD GetTextExtent(HDC handle, const char* text, int count) {
       MAKELONG(word(ToLogical(width, dc->scaleX)), word(ToLogical(font.ascent + font.descent, dc->scaleY))));
 }
 
-// Every text's box asks for the metrics of its font: those of the last font
-// and mapping are kept. A font's serial is never reused.
+// Every text's box asks for the metrics of its font: they are kept with
+// its lookup.
 BOOL GetTextMetrics(HDC handle, TEXTMETRIC* metrics) {
   DeviceContext* dc = DcOf(handle);
   if (!dc || !metrics) return FALSE;
-  static struct {
-    uint64_t serial = 0;
-    double scaleX = 0.0, scaleY = 0.0, dots = 0.0;
-    TEXTMETRIC metrics{};
-  } last;
-  const double dots = DotsPerScreenPixel(*dc);
-  if (last.serial != dc->fontData.serial || last.scaleX != dc->scaleX || last.scaleY != dc->scaleY ||
-      last.dots != dots) {
-    MeasureFont(*dc, &last.metrics);
-    last.serial = dc->fontData.serial;
-    last.scaleX = dc->scaleX;
-    last.scaleY = dc->scaleY;
-    last.dots = dots;
+  FontLookup& lookup = LookupFor(*dc);
+  if (!lookup.measured) {
+    MeasureFont(*dc, *lookup.font, &lookup.metrics);
+    lookup.measured = true;
   }
-  *metrics = last.metrics;
+  *metrics = lookup.metrics;
   return TRUE;
 }
