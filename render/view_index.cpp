@@ -215,6 +215,7 @@ struct FigureIndex {
   std::vector<uint32_t> boundingTexts;
   double originAllowance = 0.0;
   std::vector<uint64_t> marks;  // one bit per ordinal, clear between redraws
+  std::vector<DwgElement*> drawn;  // a redraw's, in figure order
   // While building: the cells of the elements other than texts.
   std::vector<Placed> placed;
   TextEntry* measuring = nullptr;  // the text being laid out again
@@ -424,10 +425,23 @@ void DrawView(Drawing* dwg, const Box& view) {
   Index.grid.Visit(view, Mark);
   for (uint32_t ordinal : Index.always) Mark(ordinal);
   MarkTexts(view);
+  std::vector<DwgElement*>& drawn = Index.drawn;
+  drawn.clear();
   for (size_t word = 0; word < Index.marks.size(); ++word) {
     for (uint64_t bits = Index.marks[word]; bits; bits &= bits - 1)
-      Index.elements[word * 64 + static_cast<size_t>(std::countr_zero(bits))]->Draw(dwg);
+      drawn.push_back(Index.elements[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
     Index.marks[word] = 0;
+  }
+  // The elements of a detail lie far apart in the store: each is fetched a
+  // few draws before its own, so that its fetch overlaps theirs.
+  constexpr size_t kAhead = 12;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    if (i + kAhead < drawn.size()) {
+      const char* ahead = reinterpret_cast<const char*>(drawn[i + kAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    drawn[i]->Draw(dwg);
   }
 }
 
