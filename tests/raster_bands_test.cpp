@@ -201,4 +201,48 @@ TEST_F(RasterBands, ReadsAndXorDrawsWhileDeferredSeeEveryPixel) {
   for (const Bands& bands : kBanded) EXPECT_TRUE(draw(bands) == direct) << Name(bands);
 }
 
+// Chains of lines whose pens turn from solid to dashed and back, and whose
+// mapping changes in the middle of a chain: the dashes go on from where the
+// solid lines before them ended, as when drawn at once, and what the lines
+// drew reaches the screen.
+TEST_F(RasterBands, ChainsOfSolidAndDashedLinesDashOnAsDrawnAtOnce) {
+  auto draw = [](const Bands& bands) {
+    testing_hook::SetRasterBands(bands.threads, bands.height);
+    ReDraw(hMainWnd, nullptr);
+    test_support::PumpProgram();  // the screen shows the cleared window
+    HDC dc = GetDC(hMainWnd);
+    SetDeferredDrawing(dc, TRUE);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrg(dc, 0, 0);
+    SetViewportOrg(dc, 0, 0);
+    SetWindowExt(dc, 10, 10);
+    SetViewportExt(dc, 13, 13);
+    HPEN solid = CreatePen(PS_SOLID, 0, RGB(0, 0, 200));
+    HPEN dashed = CreatePen(PS_DASH, 0, RGB(200, 0, 0));
+    HGDIOBJ old = SelectObject(dc, solid);
+    for (int i = 0; i < 12; ++i) {
+      SelectObject(dc, solid);
+      MoveTo(dc, 5, 10 + 15 * i);
+      LineTo(dc, 17 + 3 * i, 10 + 15 * i);  // solid, of a length of its own
+      SelectObject(dc, dashed);
+      LineTo(dc, 150, 14 + 15 * i);  // dashed on from the solid line's end
+      SelectObject(dc, solid);
+      LineTo(dc, 160 + i, 20 + 15 * i);
+      if (i % 3 == 0) SetWindowOrg(dc, i, -i);  // the solid line's length is that of its own mapping
+      SelectObject(dc, dashed);
+      LineTo(dc, 230, 10 + 15 * i);
+    }
+    SelectObject(dc, old);
+    DeleteObject(solid);
+    DeleteObject(dashed);
+    SetWindowOrg(dc, 0, 0);
+    SetDeferredDrawing(dc, FALSE);
+    ReleaseDC(hMainWnd, dc);
+    EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd)) << Name(bands);
+    return fixtures::SurfacePixels(330, 260);
+  };
+  const std::vector<COLORREF> direct = draw(kDirect);
+  for (const Bands& bands : kBanded) EXPECT_TRUE(draw(bands) == direct) << Name(bands);
+}
+
 }  // namespace

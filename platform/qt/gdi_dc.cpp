@@ -73,7 +73,9 @@ std::unordered_map<Surface*, std::unique_ptr<SurfacePainter>>& Painters() {
   return painters;
 }
 
+// Every mapping set, even the same again, is told apart from the others.
 void UpdateScale(DeviceContext& dc) {
+  dc.mappingSerial = DeviceContext::NextMappingSerial();
   if (dc.mapMode == MM_ANISOTROPIC) {
     dc.scaleX = static_cast<double>(dc.viewportExtX) / dc.windowExtX;
     dc.scaleY = static_cast<double>(dc.viewportExtY) / dc.windowExtY;
@@ -88,6 +90,7 @@ DWORD SetPair(HDC handle, int x, int y, int DeviceContext::*px, int DeviceContex
   DeviceContext* dc = DcOf(handle);
   if (!dc || (extent && (x == 0 || y == 0))) return 0;
   DWORD previous = PackPair(dc->*px, dc->*py);
+  ResolveDashPhase(*dc);
   dc->*px = x;
   dc->*py = y;
   UpdateScale(*dc);
@@ -198,6 +201,7 @@ int SetMapMode(HDC handle, int mode) {
   DeviceContext* dc = DcOf(handle);
   if (!dc || (mode != MM_TEXT && mode != MM_ANISOTROPIC)) return 0;
   int previous = dc->mapMode;
+  ResolveDashPhase(*dc);
   dc->mapMode = mode;
   UpdateScale(*dc);
   return previous;

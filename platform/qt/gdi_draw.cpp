@@ -182,6 +182,7 @@ constexpr std::array<DashMask, PS_DASHDOTDOT + 1> kDashMasks = [] {
 const DashMask& DashMaskOf(int style) {
   return kDashMasks[style >= PS_DASH && style <= PS_DASHDOTDOT ? style : PS_SOLID];
 }
+bool SolidDashes(int style) { return DashMaskOf(style).period == 1; }
 
 // Writes single pixels straight into the target's rows with an ink. Every
 // pixel is written once per figure, so that XOR and NOT-XOR give back the
@@ -317,6 +318,7 @@ Sweep SweepBetween(const QRect& box, QPoint from, QPoint to) {
 // dashes go on from the line before, so that a chain of lines is dashed as
 // one; the line's pixels are drawn now or recorded.
 void ThinLine(DeviceContext& dc, QPoint from, QPoint to) {
+  ResolveDashPhase(dc);
   const int64_t phase = dc.dashPhase;
   dc.dashPhase += std::max(std::abs(int64_t{to.x()} - from.x()), std::abs(int64_t{to.y()} - from.y()));
   const Ink ink = InkOf(dc, dc.penData.color);
@@ -578,13 +580,48 @@ DWORD MoveTo(HDC handle, int x, int y) {
   dc->currentX = x;
   dc->currentY = y;
   dc->dashPhase = 0;
+  dc->phasePending = false;
   return previous;
 }
+
+namespace {
+
+// A one-pixel solid line on a deferred surface goes to the threads as it is
+// given, in logical coordinates: they find its pixels. Its dashes are worked
+// out only when a line after it asks for them.
+bool LeftToThreads(DeviceContext& dc, int x, int y) {
+  if (!Deferred(dc) || dc.penData.style == PS_NULL || DevicePenWidth(dc) != 0 || !SolidDashes(DashStyle(dc)))
+    return false;
+  ResolveDashPhase(dc);
+  RecordLogicalLine(dc, QPoint(dc.currentX, dc.currentY), QPoint(x, y), PixelOf(dc.penData.color));
+  dc.phasePending = true;
+  dc.pendingFromX = dc.currentX;
+  dc.pendingFromY = dc.currentY;
+  dc.pendingToX = x;
+  dc.pendingToY = y;
+  dc.currentX = x;
+  dc.currentY = y;
+  return true;
+}
+
+}  // namespace
+
+namespace qtplat {
+
+void ResolveDashPhase(DeviceContext& dc) {
+  if (!dc.phasePending) return;
+  dc.phasePending = false;
+  const QPoint from = DevicePoint(dc, dc.pendingFromX, dc.pendingFromY), to = DevicePoint(dc, dc.pendingToX, dc.pendingToY);
+  dc.dashPhase += std::max(std::abs(int64_t{to.x()} - from.x()), std::abs(int64_t{to.y()} - from.y()));
+}
+
+}  // namespace qtplat
 
 BOOL LineTo(HDC handle, int x, int y) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return FALSE;
   if (dc->print) return PrintLineTo(*dc, x, y);
+  if (LeftToThreads(*dc, x, y)) return TRUE;
   QPoint from = DevicePoint(*dc, dc->currentX, dc->currentY);
   QPoint to = DevicePoint(*dc, x, y);
   dc->currentX = x;

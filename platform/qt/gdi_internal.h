@@ -104,7 +104,22 @@ struct DeviceContext {
   UINT textAlign = TA_LEFT | TA_TOP;
   int currentX = 0, currentY = 0;  // logical
   int64_t dashPhase = 0;           // pixels of the pen's dashes used up since the last MoveTo
+  // A line left to the threads in logical coordinates adds its length in
+  // pixels to the phase only when the phase is next asked for
+  // (ResolveDashPhase): its ends, logical, and whether it is still to add.
+  bool phasePending = false;
+  int pendingFromX = 0, pendingFromY = 0, pendingToX = 0, pendingToY = 0;
+  // Tells the mappings apart: a new number for every change of the mapping
+  // and for every DC.
+  uint64_t mappingSerial = NextMappingSerial();
+
+  static uint64_t NextMappingSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+  }
 };
+// Adds the length of a line left to the threads to the DC's dash phase.
+void ResolveDashPhase(DeviceContext& dc);
 
 // DC handles live apart from object handles so that one is never taken for
 // the other: DC n is kFirstDc + n.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -14,7 +15,16 @@
 namespace qtplat {
 namespace {
 
-enum class Figure : uint8_t { Line, Ellipse, Rectangle, Glyphs, Image, Painted };
+enum class Figure : uint8_t { Line, Ellipse, Rectangle, Glyphs, Image, Painted, LogicalLine };
+
+// A DC's mapping from logical to device coordinates, as DeviceX and DeviceY
+// apply it.
+struct Mapping {
+  double windowOrgX, windowOrgY, scaleX, scaleY, viewportOrgX, viewportOrgY;
+  QPoint Map(int x, int y) const {
+    return QPoint(ToPixel((x - windowOrgX) * scaleX + viewportOrgX), ToPixel((y - windowOrgY) * scaleY + viewportOrgY));
+  }
+};
 
 // One figure's pixels as the drawing call left them, in device
 // coordinates, in a few words: every command is copied to the workers.
@@ -30,7 +40,8 @@ struct Command {
   // A line's ends and its dashes' phase; a box as left, top, right,
   // bottom, then an arc's sweep (or -1 for the whole ellipse); a text's
   // cell, its baseline and its first glyph and their count; an image's or
-  // a painted figure's place in its list.
+  // a painted figure's place in its list; a logical line's ends, logical,
+  // and its mapping's place.
   int v[7] = {};
   QRect Box() const { return QRect(QPoint(v[0], v[1]), QPoint(v[2], v[3])); }
   void SetBox(const QRect& box) {
@@ -48,9 +59,12 @@ struct Chunk {
   std::vector<QImage> images;
   std::vector<PaintedFigure> painted;
   std::vector<Sweep> sweeps;
+  std::vector<Mapping> mappings;
   RasterTarget target;  // the whole surface
   int64_t work = 0;     // about how many pixels its figures draw
-  int remaining = 0;    // workers yet to draw it
+  int64_t logicalLines = 0;
+  int drawers = 0;      // the workers that draw it, each its share of the bands
+  int remaining = 0;    // workers yet to draw it or pass it by
   bool last = false;    // the end of a walk: workers let go of the surface after it
   void Clear() {
     commands.clear();
@@ -58,7 +72,9 @@ struct Chunk {
     images.clear();
     painted.clear();
     sweeps.clear();
+    mappings.clear();
     work = 0;
+    logicalLines = 0;
     last = false;
   }
 };
@@ -67,12 +83,16 @@ struct Chunk {
 // which bounds the memory however long the walk.
 constexpr size_t kChunkCommands = 2048;
 constexpr size_t kChunks = 16;
-constexpr int kMostThreads = 8;
+constexpr size_t kWrittenAhead = 8;
+constexpr int kMostThreads = 3;
 // Below about this many pixels a figure on average, a figure is drawn at
 // once quicker than it is recorded and handed over. A painted figure
 // counts as many, and none as more.
 constexpr int64_t kLeastWork = 32;
 constexpr int64_t kPaintedWork = 1024;
+constexpr int64_t kLogicalLineWork = 4 * kLeastWork;
+// Figures of fewer pixels than this on average are drawn by one worker.
+constexpr int64_t kSpreadWork = 16;
 
 // The image's pixels that are not transparent onto the target's rows.
 void ImagePixels(const RasterTarget& target, const QImage& image, QPoint at) {
@@ -147,12 +167,15 @@ void Replay(const Chunk& chunk, const Command& c, const RasterTarget& target, Ba
       break;
     case Figure::Image: ImagePixels(target, chunk.images[static_cast<size_t>(c.v[2])], QPoint(c.v[0], c.v[1])); break;
     case Figure::Painted: painter.Draw(target, chunk.painted[static_cast<size_t>(c.v[0])]); break;
+    case Figure::LogicalLine: break;  // its rows are known only once it is mapped: see Pool::Draw
   }
 }
 
 class Pool {
  public:
   Pool(int threads, int bandHeight) : threads_(threads), bandHeight_(bandHeight) {
+    for (Chunk& chunk : chunks_) chunk.commands.reserve(kChunkCommands);
+    for (int k = 0; k < threads; ++k) work_.push_back(std::make_unique<std::condition_variable>());
     for (int k = 0; k < threads; ++k) workers_.emplace_back([this, k] { Work(k); });
   }
   ~Pool() {
@@ -160,7 +183,7 @@ class Pool {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    work_.notify_all();
+    for (auto& work : work_) work->notify_one();
     for (std::thread& worker : workers_) worker.join();
   }
   Pool(const Pool&) = delete;
@@ -168,10 +191,29 @@ class Pool {
 
   // The chunk being filled.
   Chunk& Current() { return chunks_[published_ % kChunks]; }
-  void Begin(const RasterTarget& target) {
+  // spread: every chunk is shared out among all the workers.
+  void Begin(Surface* surface, const RasterTarget& target, bool spread) {
+    {
+      std::lock_guard lock(mutex_);  // every worker is idle: the last walk was waited for
+      active_ = threads_;
+      firstOfActive_ = published_;
+    }
+    surface_ = surface;
+    spread_ = spread;
     target_ = target;
     Current().target = target;
     judged_ = false;
+    mappingSerial_ = 0;
+  }
+  // The place in the chunk being filled of the DC's mapping as it is now.
+  int MappingOf(const DeviceContext& dc) {
+    Chunk& chunk = Current();
+    if (mappingSerial_ != dc.mappingSerial) {
+      chunk.mappings.push_back({static_cast<double>(dc.windowOrgX), static_cast<double>(dc.windowOrgY), dc.scaleX,
+                                dc.scaleY, static_cast<double>(dc.viewportOrgX), static_cast<double>(dc.viewportOrgY)});
+      mappingSerial_ = dc.mappingSerial;
+    }
+    return static_cast<int>(chunk.mappings.size()) - 1;
   }
   const RasterTarget& Target() const { return target_; }
   // Hands the chunk being filled to the workers when it is full. The walk's
@@ -181,9 +223,20 @@ class Pool {
     const Chunk& chunk = Current();
     const int64_t count = static_cast<int64_t>(chunk.commands.size());
     if (count < static_cast<int64_t>(kChunkCommands)) return true;
-    const bool worth = !judge || judged_ || chunk.work >= kLeastWork * count;
+    const bool worth = !judge || judged_ || chunk.work + kLogicalLineWork * chunk.logicalLines >= kLeastWork * count;
+    // Small figures go to one worker: each worker more reads every command,
+    // which slows the walk that writes them more than it helps. Before the
+    // others are left out, all that was handed over is drawn; their painters
+    // have drawn nothing in this walk yet when the chunk drew nothing painted.
+    const bool alone = !judged_ && !spread_ && chunk.painted.empty() && chunk.work < kSpreadWork * count;
     judged_ = true;
     Publish(false);
+    if (alone && active_ > 1) {
+      Wait(false);
+      std::lock_guard lock(mutex_);
+      active_ = 1;
+      firstOfActive_ = published_;
+    }
     return worth;
   }
   // Every command recorded so far drawn; at the end of a walk the workers
@@ -193,6 +246,11 @@ class Pool {
     std::unique_lock lock(mutex_);
     Chunk& newest = chunks_[(published_ + kChunks - 1) % kChunks];
     done_.wait(lock, [&] { return newest.remaining == 0; });
+    if (!touched_.isEmpty()) {
+      Touch(*surface_, target_.width, target_.height, touched_.left(), touched_.top(), touched_.right(),
+            touched_.bottom());
+      touched_ = QRect();
+    }
   }
 
  private:
@@ -201,59 +259,101 @@ class Pool {
     Chunk& chunk = Current();
     chunk.last = last;
     chunk.target = target_;
-    chunk.remaining = threads_;
+    chunk.remaining = chunk.drawers = active_;
     ++published_;
-    work_.notify_all();
+    for (int k = 0; k < active_; ++k) work_[static_cast<size_t>(k)]->notify_one();
     // The next chunk is filled once every worker is done with it.
     Chunk& next = Current();
     done_.wait(lock, [&] { return next.remaining == 0; });
     next.Clear();
     next.target = target_;
+    mappingSerial_ = 0;
   }
 
+  // Worker k draws its share of each chunk in turn while it is one of the
+  // active workers; the number changes only when every chunk handed over is
+  // drawn, and an active worker goes on from the first chunk since then.
   void Work(int k) {
     BandPainter painter;
     uint64_t next = 0;
     for (;;) {
       std::unique_lock lock(mutex_);
-      work_.wait(lock, [&] { return stopping_ || next < published_; });
+      work_[static_cast<size_t>(k)]->wait(
+          lock, [&] { return stopping_ || (k < active_ && std::max(next, firstOfActive_) < published_); });
       if (stopping_) break;
+      next = std::max(next, firstOfActive_);
       const Chunk& chunk = chunks_[next % kChunks];
       lock.unlock();
-      Draw(k, chunk, painter);
+      const QRect touched = Draw(k, chunk, painter);
       if (chunk.last) painter.End();
       lock.lock();
+      touched_ |= touched;
       if (--chunks_[next % kChunks].remaining == 0) done_.notify_all();
       ++next;
     }
     painter.End();
   }
 
-  // Worker k's bands are every threads_-th one from the k-th.
-  void Draw(int k, const Chunk& chunk, BandPainter& painter) const {
+  // Worker k's bands are every n-th one from the k-th, for the chunk's n
+  // drawers.
+  // Returns what the chunk's logical lines touched, as the first worker
+  // finds it.
+  QRect Draw(int k, const Chunk& chunk, BandPainter& painter) const {
+    QRect touched;
     const RasterTarget& whole = chunk.target;
-    const int height = bandHeight_ > 0 ? bandHeight_ : (whole.height + threads_ - 1) / threads_;
+    const int n = chunk.drawers;
+    const int height = bandHeight_ > 0 ? bandHeight_ : (whole.height + n - 1) / n;
     const int lastBand = (whole.height - 1) / height;
-    for (const Command& c : chunk.commands) {
-      const int first = std::max(c.top, 0) / height, last = std::min(c.bottom / height, lastBand);
-      for (int band = first + ((k - first) % threads_ + threads_) % threads_; band <= last; band += threads_) {
+    auto bands = [&](int top, int bottom, auto&& draw) {
+      const int first = std::max(top, 0) / height, last = std::min(bottom / height, lastBand);
+      for (int band = first + ((k - first) % n + n) % n; band <= last; band += n) {
         RasterTarget target = whole;
         target.top = band * height;
         target.bottom = std::min(target.top + height, whole.height);
-        Replay(chunk, c, target, painter);
+        draw(target);
       }
+    };
+    for (const Command& c : chunk.commands) {
+      if (c.figure == Figure::LogicalLine) {
+        const Mapping& mapping = chunk.mappings[static_cast<size_t>(c.v[4])];
+        const QPoint from = mapping.Map(c.v[0], c.v[1]), to = mapping.Map(c.v[2], c.v[3]);
+        if (from == to) continue;
+        const int top = std::min(from.y(), to.y()), bottom = std::max(from.y(), to.y());
+        if (k == 0) TouchLine(touched, whole, from, to);
+        bands(top, bottom, [&](const RasterTarget& target) { LinePixels(target, {c.pen, true}, from, to, PS_SOLID, 0); });
+        continue;
+      }
+      bands(c.top, c.bottom, [&](const RasterTarget& target) { Replay(chunk, c, target, painter); });
     }
+    return touched;
+  }
+
+  // What a logical line adds to the surface's dirty area, as a line drawn at
+  // once touches it.
+  static void TouchLine(QRect& touched, const RasterTarget& whole, QPoint from, QPoint to) {
+    const int left = std::max(std::min(from.x(), to.x()), 0), top = std::max(std::min(from.y(), to.y()), 0);
+    const int right = std::min(std::max(from.x(), to.x()), whole.width - 1);
+    const int bottom = std::min(std::max(from.y(), to.y()), whole.height - 1);
+    if (left > right || top > bottom) return;
+    touched |= QRect(QPoint(left, top), QPoint(right, bottom));
   }
 
   const int threads_, bandHeight_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
-  std::condition_variable work_, done_;
+  std::vector<std::unique_ptr<std::condition_variable>> work_;  // one for each worker, which waits on it alone
+  std::condition_variable done_;
   std::array<Chunk, kChunks> chunks_;
   uint64_t published_ = 0;
+  int active_ = 0;              // the workers that draw the chunks from firstOfActive_ on
+  uint64_t firstOfActive_ = 0;
   bool stopping_ = false;
   bool judged_ = false;
+  Surface* surface_ = nullptr;
+  bool spread_ = false;
   RasterTarget target_;
+  uint64_t mappingSerial_ = 0;  // of the last mapping in the chunk being filled
+  QRect touched_;               // by the logical lines drawn so far
 };
 
 struct Settings {
@@ -277,6 +377,11 @@ int64_t Spanned(int a, int b, int size) {
 Command& Add(Figure figure, int top, int bottom, int64_t work) {
   Chunk& chunk = pool->Current();
   chunk.work += std::min(work, kPaintedWork);  // a window's clearing is not the walk's figures
+  // The workers still hold the commands of the chunk's last round: asking
+  // for the room a few commands ahead takes it from them before it is written.
+  __builtin_prefetch(reinterpret_cast<const char*>(chunk.commands.data()) +
+                         (chunk.commands.size() + kWrittenAhead) % kChunkCommands * sizeof(Command),
+                     1);
   Command& c = chunk.commands.emplace_back();
   c.figure = figure;
   c.top = top;
@@ -373,6 +478,24 @@ void RecordImage(const QImage& image, QPoint at) {
   Recorded();
 }
 
+void RecordLogicalLine(const DeviceContext& dc, QPoint from, QPoint to, QRgb ink) {
+  const int mapping = pool->MappingOf(dc);
+  // Its rows are found by the workers; it spares the walk its mapping too,
+  // and is worth them however short.
+  const double dx = static_cast<double>(int64_t{to.x()} - from.x()), dy = static_cast<double>(int64_t{to.y()} - from.y());
+  const double span = std::max(std::fabs(dx * dc.scaleX), std::fabs(dy * dc.scaleY));
+  Command& c = Add(Figure::LogicalLine, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                   static_cast<int64_t>(std::min(static_cast<double>(kPaintedWork), span)));
+  ++pool->Current().logicalLines;
+  c.v[0] = from.x();
+  c.v[1] = from.y();
+  c.v[2] = to.x();
+  c.v[3] = to.y();
+  c.v[4] = mapping;
+  c.pen = ink;
+  Recorded();
+}
+
 void RecordPainted(const PaintedFigure& figure, int top, int bottom) {
   Chunk& chunk = pool->Current();
   Command& c = Add(Figure::Painted, top, bottom, kPaintedWork);
@@ -392,7 +515,8 @@ bool BeginDeferred(DeviceContext& dc) {
     poolBandHeight = settings.bandHeight;
   }
   const RasterBits& raster = WritableRaster(dc);
-  pool->Begin({raster.bits, raster.stride, raster.width, raster.height, 0, raster.height});
+  pool->Begin(dc.surface, {raster.bits, raster.stride, raster.width, raster.height, 0, raster.height},
+              settings.threads > 0);
   begunSurface = deferredSurface = dc.surface;
   return true;
 }

@@ -130,6 +130,9 @@ void RecordGlyphs(const GlyphPlace* places, int count, const QRect& cell, bool o
 // their top left corner at the point.
 void RecordImage(const QImage& image, QPoint at);
 void RecordPainted(const PaintedFigure& figure, int top, int bottom);
+// A one-pixel solid line in the ink between two logical points of the DC,
+// mapped as the DC maps them now.
+void RecordLogicalLine(const DeviceContext& dc, QPoint from, QPoint to, QRgb ink);
 
 // Begins or ends deferring a surface's drawing; false when it cannot begin
 // (one thread, or another surface deferred) or was not deferred.

@@ -17,6 +17,7 @@
 
 #include "platform/gdi.h"
 #include "platform/qt/user_internal.h"
+#include "platform/qt/raster_bands.h"
 
 namespace qtplat {
 
@@ -239,6 +240,7 @@ namespace {
 // The painter goes on: the widget's paint ends it before it copies.
 void PresentSurface(Window* w) {
   Surface* surface = w->surface.get();
+  WaitForSurface(surface);  // lines drawn by the threads add to the dirty area as they are drawn
   if (!surface || surface->dirty.isEmpty() || !w->client) return;
   const bool asked = surface->requested.contains(surface->dirty);  // the widget will repaint it anyway
   surface->requested |= surface->dirty;
