@@ -1039,6 +1039,64 @@ TEST_F(GdiTest, TextCutByTheSurfaceEdgesKeepsThePixelsThatFallOnIt) {
   DeleteObject(font);
 }
 
+// Texts written from their glyphs' masks come out as the painter draws
+// them, bit for bit: upright and turned by each quarter turn (and by less,
+// which the painter draws either way), on either mapping, in each
+// alignment, opaque and transparent, and across the surface's edges.
+TEST_F(GdiTest, TextsFromGlyphMasksMatchThePainterBitForBit) {
+  struct Face_ {
+    const char* face;
+    int height;
+    int weight;
+    bool italic;
+  };
+  const Face_ faces[] = {{"Liberation Sans", 11, FW_NORMAL, false},
+                         {"Liberation Serif", -15, FW_BOLD, false},
+                         {"Liberation Mono", 24, FW_NORMAL, true},
+                         {"Liberation Sans", 3, FW_NORMAL, false},
+                         {"Liberation Serif", 40, FW_NORMAL, false}};
+  const int escapements[] = {0, 900, 1800, 2700, -900, -1800, 450};
+  const UINT aligns[] = {TA_LEFT | TA_TOP, TA_CENTER | TA_BASELINE, TA_RIGHT | TA_BOTTOM};
+  const QPoint places[] = {{100, 75}, {2, 3}, {197, 148}};
+  const char text[] = "Wg|j\xe9Q_1";
+  const int count = static_cast<int>(std::strlen(text));
+  auto draw = [&](bool masks, const LOGFONT& logfont, UINT align, int bkMode, QPoint at) {
+    qtplat::UseGlyphMasks(masks);
+    surface.image.fill(Qt::white);
+    HFONT font = CreateFontIndirect(&logfont);
+    SelectObject(dc, font);
+    SetTextAlign(dc, align);
+    SetBkMode(dc, bkMode);
+    TextOut(dc, at.x(), at.y(), text, count);
+    qtplat::FlushSurface(&surface);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    qtplat::UseGlyphMasks(true);
+    return surface.image.copy();
+  };
+  SetTextColor(dc, kRed);
+  SetBkColor(dc, kBlue);
+  for (const bool up : {false, true}) {
+    if (up) MapUp();  // one logical unit a pixel, y up
+    for (const Face_& f : faces)
+      for (const int escapement : escapements)
+        for (const UINT align : aligns)
+          for (const int bkMode : {TRANSPARENT, OPAQUE})
+            for (const QPoint& at : places) {
+              SCOPED_TRACE(testing::Message()
+                           << (up ? "y up, " : "") << f.face << " " << f.height << ", escapement " << escapement
+                           << ", align " << align << ", mode " << bkMode << ", at " << at.x() << ", " << at.y());
+              LOGFONT logfont = Face(f.face, f.height, escapement);
+              logfont.lfWeight = f.weight;
+              logfont.lfItalic = f.italic;
+              logfont.lfOrientation = static_cast<int16_t>(escapement);
+              const QPoint logical = up ? QPoint(at.x(), surface.image.height() - at.y()) : at;
+              const QImage painted = draw(false, logfont, align, bkMode, logical);
+              ASSERT_EQ(draw(true, logfont, align, bkMode, logical), painted);
+            }
+  }
+}
+
 TEST_F(GdiTest, TextDrawnWhileTheImageIsSharedGoesToTheSurfaceAlone) {
   SetBkMode(dc, TRANSPARENT);
   TextOut(dc, 10, 10, "Ab", 2);  // the painter is at work on the image

@@ -611,7 +611,8 @@ namespace qtplat {
 void ResolveDashPhase(DeviceContext& dc) {
   if (!dc.phasePending) return;
   dc.phasePending = false;
-  const QPoint from = DevicePoint(dc, dc.pendingFromX, dc.pendingFromY), to = DevicePoint(dc, dc.pendingToX, dc.pendingToY);
+  const QPoint from = DevicePoint(dc, dc.pendingFromX, dc.pendingFromY),
+               to = DevicePoint(dc, dc.pendingToX, dc.pendingToY);
   dc.dashPhase += std::max(std::abs(int64_t{to.x()} - from.x()), std::abs(int64_t{to.y()} - from.y()));
 }
 

@@ -230,4 +230,8 @@ inline double DotsPerScreenPixel(const DeviceContext& dc) { return dc.print ? Pr
 // The program's 8-bit text as Qt text: Windows-1252, one byte a character.
 QString TextFromBytes(const char* text, int count);
 
+// Whether texts are written from their glyphs' masks where they can be, as
+// they are unless a test turns it off to have the painter draw them all.
+void UseGlyphMasks(bool use);
+
 }  // namespace qtplat

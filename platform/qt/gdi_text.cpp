@@ -71,12 +71,40 @@ struct ResolvedFont {
   mutable std::array<LatinGlyph, 256> latin{};
   // The face's run of glyphs, given each text's glyphs to draw in turn.
   mutable QGlyphRun run;
-  // The masks of the glyphs drawn so far, by glyph, and the last one found
-  // in each slot of a small table by glyph, which spares most searches.
-  mutable std::unordered_map<quint32, GlyphMask> masks;
+  // The masks of the glyphs drawn so far, by glyph and turn (MaskKey), and
+  // the last one found in each slot of a small table by key, which spares
+  // most searches.
+  mutable std::unordered_map<uint64_t, GlyphMask> masks;
   static constexpr size_t kRecentMasks = 256;
-  mutable std::array<std::pair<quint32, const GlyphMask*>, kRecentMasks> recentMasks{};
+  mutable std::array<std::pair<uint64_t, const GlyphMask*>, kRecentMasks> recentMasks{};
 };
+
+// The turns of the device by whole quarter turns, as the linear part of a
+// transform: 0 upright, then as QTransform::rotate turns by 90, 180 and 270
+// degrees. Their entries are 0 and 1 alone, so whole-pixel points map to
+// whole pixels exactly.
+struct QuarterTurn {
+  int m11, m12, m21, m22;
+  QPoint Map(int x, int y) const { return QPoint(m11 * x + m21 * y, m12 * x + m22 * y); }
+  QTransform At(QPoint origin) const { return QTransform(m11, m12, m21, m22, origin.x(), origin.y()); }
+};
+constexpr QuarterTurn kQuarterTurns[4] = {{1, 0, 0, 1}, {0, 1, -1, 0}, {-1, 0, 0, -1}, {0, -1, 1, 0}};
+
+// Which quarter turn the transform makes, or -1 when it makes none exactly.
+int QuarterTurnOf(const QTransform& transform) {
+  if (transform.type() > QTransform::TxRotate) return -1;
+  for (int q = 0; q < 4; ++q) {
+    const QuarterTurn& turn = kQuarterTurns[q];
+    if (transform.m11() == turn.m11 && transform.m12() == turn.m12 && transform.m21() == turn.m21 &&
+        transform.m22() == turn.m22)
+      return q;
+  }
+  return -1;
+}
+
+uint64_t MaskKey(quint32 glyph, int quarter) { return uint64_t{glyph} << 2 | static_cast<uint64_t>(quarter); }
+
+bool glyphMasksUsed = true;
 
 QString FaceOf(const LOGFONT& logfont) {
   int length = static_cast<int>(strnlen(logfont.lfFaceName, LF_FACESIZE));
@@ -352,10 +380,13 @@ inline const LaidOutText& LayOut(const ResolvedFont& font, const char* bytes, in
   return LayOutAnew(font, bytes, count);
 }
 
-// The pixels the glyph sets when drawn alone at the origin into an image of
-// the surface's format: black on white, or nothing when any other colour
-// comes up or a pixel lies on the image's edge (where it may be cut off).
-std::optional<std::vector<GlyphSpan>> DrawnAlone(const ResolvedFont& font, quint32 glyph, QPoint origin, QSize size) {
+// The pixels the glyph sets when drawn alone at the origin, turned by the
+// quarter turn, into an image of the surface's format: black on white, or
+// nothing when any other colour comes up or a pixel lies on the image's
+// edge (where it may be cut off). Turned glyphs are drawn as turned text
+// is, through a transform that turns about the pen position.
+std::optional<std::vector<GlyphSpan>> DrawnAlone(const ResolvedFont& font, quint32 glyph, int quarter, QPoint origin,
+                                                 QSize size) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(0xFFFFFFFFu);
   {
@@ -367,7 +398,12 @@ std::optional<std::vector<GlyphSpan>> DrawnAlone(const ResolvedFont& font, quint
     run.setRawFont(font.raw);
     const QPointF position(0.0, 0.0);
     run.setRawData(&glyph, &position, 1);
-    painter.drawGlyphRun(origin, run);
+    if (quarter == 0) {
+      painter.drawGlyphRun(origin, run);
+    } else {
+      painter.setTransform(kQuarterTurns[quarter].At(origin));
+      painter.drawGlyphRun(QPointF(0.0, 0.0), run);
+    }
   }
   std::vector<GlyphSpan> spans;
   for (int y = 0; y < size.height(); ++y) {
@@ -393,13 +429,14 @@ constexpr int kOutlineSize = 64;
 // The glyph's box must lie this near the pen position, as in any sane face.
 constexpr int kLargestMask = 256;
 
-// The glyph's mask, made the first time it is asked for: the glyph is drawn
-// at two positions, and it is exact only when both give the same pixels.
-const GlyphMask& MakeMask(const ResolvedFont& font, quint32 glyph) {
-  auto [entry, added] = font.masks.try_emplace(glyph);
+// The glyph's mask at a quarter turn, made the first time it is asked for:
+// the glyph is drawn at two positions, and it is exact only when both give
+// the same pixels.
+const GlyphMask& MakeMask(const ResolvedFont& font, quint32 glyph, int quarter) {
+  auto [entry, added] = font.masks.try_emplace(MaskKey(glyph, quarter));
   GlyphMask& mask = entry->second;
   if (!added || font.pixelSize >= kOutlineSize) return mask;
-  const QRectF box = font.raw.boundingRect(glyph);
+  const QRectF box = kQuarterTurns[quarter].At(QPoint(0, 0)).mapRect(font.raw.boundingRect(glyph));
   if (!(box.width() < kLargestMask && box.height() < kLargestMask && std::fabs(box.left()) < kLargestMask &&
         std::fabs(box.top()) < kLargestMask))
     return mask;
@@ -408,8 +445,8 @@ const GlyphMask& MakeMask(const ResolvedFont& font, quint32 glyph) {
                       kMargin - static_cast<int>(std::floor(box.top())));
   const QSize size(static_cast<int>(std::ceil(box.width())) + 2 * kMargin + kShift,
                    static_cast<int>(std::ceil(box.height())) + 2 * kMargin + kShift);
-  auto first = DrawnAlone(font, glyph, origin, size);
-  auto second = DrawnAlone(font, glyph, origin + QPoint(kShift, kShift), size);
+  auto first = DrawnAlone(font, glyph, quarter, origin, size);
+  auto second = DrawnAlone(font, glyph, quarter, origin + QPoint(kShift, kShift), size);
   if (!first || !second || first->size() != second->size()) return mask;
   for (size_t i = 0; i < first->size(); ++i) {
     const GlyphSpan& a = (*first)[i];
@@ -429,19 +466,21 @@ const GlyphMask& MakeMask(const ResolvedFont& font, quint32 glyph) {
 
 // The glyph's mask, found again from the table of recent ones where it can
 // be: the map's entries stay where they are as it grows.
-const GlyphMask& MaskOf(const ResolvedFont& font, quint32 glyph) {
-  auto& recent = font.recentMasks[glyph % ResolvedFont::kRecentMasks];
-  if (recent.second && recent.first == glyph) return *recent.second;
-  const GlyphMask& mask = MakeMask(font, glyph);
-  recent = {glyph, &mask};
+const GlyphMask& MaskOf(const ResolvedFont& font, quint32 glyph, int quarter) {
+  const uint64_t key = MaskKey(glyph, quarter);
+  auto& recent = font.recentMasks[key % ResolvedFont::kRecentMasks];
+  if (recent.second && recent.first == key) return *recent.second;
+  const GlyphMask& mask = MakeMask(font, glyph, quarter);
+  recent = {key, &mask};
   return mask;
 }
 
-// The masks of the text's glyphs, in order; false when any is not exact.
-bool MasksOf(const ResolvedFont& font, const LaidOutText& laidOut, std::vector<const GlyphMask*>& masks) {
+// The masks of the text's glyphs at the quarter turn, in order; false when
+// any is not exact.
+bool MasksOf(const ResolvedFont& font, const LaidOutText& laidOut, int quarter, std::vector<const GlyphMask*>& masks) {
   masks.clear();
   for (quint32 glyph : laidOut.glyphs) {
-    const GlyphMask& mask = MaskOf(font, glyph);
+    const GlyphMask& mask = MaskOf(font, glyph, quarter);
     if (!mask.exact) return false;
     masks.push_back(&mask);
   }
@@ -465,12 +504,15 @@ QPainterPath TextOutline(const ResolvedFont& font, const LaidOutText& laidOut, Q
 }
 
 // Where TextOut puts a text: its cell and its pen position on the baseline,
-// on the device for upright text, before place turns it for turned text.
+// on the device for upright text, before place turns it for turned text;
+// the quarter turn place makes (0 upright, -1 for none).
 struct TextPlace {
   QRect cell;
   int left, baseline;
   QTransform place;
   bool turned;
+  QPoint reference;
+  int quarter;
 };
 
 // The text through a painter set up with the text colour: the cell in the
@@ -490,24 +532,28 @@ void DrawTextWithPainter(QPainter& painter, const DeviceContext& dc, const Resol
   }
 }
 
-// Upright text from its glyphs' masks, written now or recorded.
+// Text from its glyphs' masks at its quarter turn, written now or
+// recorded. Only upright text fills an opaque cell.
 void WriteFromMasks(DeviceContext& dc, const LaidOutText& laidOut, const std::vector<const GlyphMask*>& masks,
                     const TextPlace& at) {
   static std::vector<GlyphPlace> places;
   places.clear();
-  int top = at.cell.top(), bottom = at.cell.bottom();
+  const QuarterTurn& turn = kQuarterTurns[at.quarter];
+  int top = at.turned ? at.reference.y() : at.cell.top(), bottom = at.turned ? at.reference.y() : at.cell.bottom();
   for (size_t i = 0; i < masks.size(); ++i) {
-    places.push_back({masks[i], at.left + static_cast<int>(laidOut.positions[i].x())});
-    top = std::min(top, at.baseline + masks[i]->top);
-    bottom = std::max(bottom, at.baseline + masks[i]->bottom);
+    const int along = at.left + static_cast<int>(laidOut.positions[i].x());
+    const QPoint pen = at.turned ? at.reference + turn.Map(along, at.baseline) : QPoint(along, at.baseline);
+    places.push_back({masks[i], pen.x(), pen.y()});
+    top = std::min(top, pen.y() + masks[i]->top);
+    bottom = std::max(bottom, pen.y() + masks[i]->bottom);
   }
   const int count = static_cast<int>(places.size());
-  const bool opaque = dc.bkMode == OPAQUE;
+  const bool opaque = dc.bkMode == OPAQUE && !at.turned;
   const QRgb background = PixelOf(dc.bkColor), ink = PixelOf(dc.textColor);
   if (Deferred(dc)) {
-    RecordGlyphs(places.data(), count, at.cell, opaque, background, ink, at.baseline, top, bottom);
+    RecordGlyphs(places.data(), count, at.cell, opaque, background, ink, top, bottom);
   } else {
-    GlyphPixels(DirectTarget(dc), places.data(), count, at.cell, opaque, background, ink, at.baseline);
+    GlyphPixels(DirectTarget(dc), places.data(), count, at.cell, opaque, background, ink);
   }
 }
 
@@ -539,13 +585,16 @@ QImage TextImage(const DeviceContext& dc, const ResolvedFont& font, const LaidOu
   return scratch.copy(used);
 }
 
-// Upright glyphs at whole pixels are written from their masks; the rest
-// goes through the painter: on a deferred surface into an image of its own
-// that is recorded, unless filled as outlines.
+// Glyphs at whole pixels, upright or turned by quarter turns, are written
+// from their masks (turned text on a transparent background alone, as the
+// painter turns an opaque cell); the rest goes through the painter: on a
+// deferred surface into an image of its own that is recorded, unless filled
+// as outlines.
 void WriteText(DeviceContext& dc, const ResolvedFont& font, const LaidOutText& laidOut, const TextPlace& at,
                const QRect& bounds) {
   static std::vector<const GlyphMask*> masks;
-  if (!at.turned && laidOut.byGlyphs && MasksOf(font, laidOut, masks)) {
+  const bool masked = !at.turned || (at.quarter > 0 && dc.bkMode != OPAQUE);
+  if (glyphMasksUsed && masked && laidOut.byGlyphs && MasksOf(font, laidOut, at.quarter, masks)) {
     WriteFromMasks(dc, laidOut, masks, at);
     return;
   }
@@ -605,9 +654,11 @@ void MeasureFont(const DeviceContext& dc, const ResolvedFont& font, TEXTMETRIC* 
 
 }  // namespace
 
+void UseGlyphMasks(bool use) { glyphMasksUsed = use; }
+
 // What falls off the target's rows is left out.
 void GlyphPixels(const RasterTarget& target, const GlyphPlace* places, int count, const QRect& cell, bool opaque,
-                 QRgb background, QRgb ink, int baseline) {
+                 QRgb background, QRgb ink) {
   uchar* const bits = target.bits;
   const qsizetype stride = target.stride;
   const int width = target.width, top = target.top, bottom = target.bottom;
@@ -618,7 +669,7 @@ void GlyphPixels(const RasterTarget& target, const GlyphPlace* places, int count
       std::fill(row(y) + area.left(), row(y) + area.right() + 1, background);
   }
   for (int i = 0; i < count; ++i) {
-    const int penX = places[i].penX;
+    const int penX = places[i].penX, baseline = places[i].penY;
     const GlyphMask& mask = *places[i].mask;
     if (penX + mask.left >= 0 && penX + mask.right <= width && baseline + mask.top >= top &&
         baseline + mask.bottom < bottom) {
@@ -661,9 +712,11 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
   const QPoint reference(ToPixel(DeviceX(*dc, x)), ToPixel(DeviceY(*dc, y)));
   const double angle = DeviceAngle(*dc);
   QTransform place;
+  int quarter = 0;
   if (angle != 0.0) {
     place.translate(reference.x(), reference.y());
     place.rotate(angle);
+    quarter = QuarterTurnOf(place);
   } else {
     cell.translate(reference);
     left += reference.x();
@@ -676,7 +729,7 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
   QRect bounds = (angle != 0.0 ? place.mapRect(cell) : cell).adjusted(-2, -2, 2, 2);
   if (!bounds.intersects(dc->surface->image.rect())) return TRUE;
 
-  WriteText(*dc, font, laidOut, TextPlace{cell, left, baseline, place, angle != 0.0}, bounds);
+  WriteText(*dc, font, laidOut, TextPlace{cell, left, baseline, place, angle != 0.0, reference, quarter}, bounds);
   Touch(*dc, bounds);
   return TRUE;
 }

@@ -39,7 +39,7 @@ struct Command {
   QRgb pen = 0, brush = 0;
   // A line's ends and its dashes' phase; a box as left, top, right,
   // bottom, then an arc's sweep (or -1 for the whole ellipse); a text's
-  // cell, its baseline and its first glyph and their count; an image's or
+  // cell, then its first glyph and their count; an image's or
   // a painted figure's place in its list; a logical line's ends, logical,
   // and its mapping's place.
   int v[7] = {};
@@ -63,9 +63,9 @@ struct Chunk {
   RasterTarget target;  // the whole surface
   int64_t work = 0;     // about how many pixels its figures draw
   int64_t logicalLines = 0;
-  int drawers = 0;      // the workers that draw it, each its share of the bands
-  int remaining = 0;    // workers yet to draw it or pass it by
-  bool last = false;    // the end of a walk: workers let go of the surface after it
+  int drawers = 0;    // the workers that draw it, each its share of the bands
+  int remaining = 0;  // workers yet to draw it or pass it by
+  bool last = false;  // the end of a walk: workers let go of the surface after it
   void Clear() {
     commands.clear();
     glyphs.clear();
@@ -163,7 +163,7 @@ void Replay(const Chunk& chunk, const Command& c, const RasterTarget& target, Ba
       break;
     case Figure::Rectangle: RectanglePixels(target, c.Box(), c.outline, pen, c.style, c.filled, brush); break;
     case Figure::Glyphs:
-      GlyphPixels(target, chunk.glyphs.data() + c.v[5], c.v[6], c.Box(), c.filled, c.brush, c.pen, c.v[4]);
+      GlyphPixels(target, chunk.glyphs.data() + c.v[5], c.v[6], c.Box(), c.filled, c.brush, c.pen);
       break;
     case Figure::Image: ImagePixels(target, chunk.images[static_cast<size_t>(c.v[2])], QPoint(c.v[0], c.v[1])); break;
     case Figure::Painted: painter.Draw(target, chunk.painted[static_cast<size_t>(c.v[0])]); break;
@@ -320,7 +320,9 @@ class Pool {
         if (from == to) continue;
         const int top = std::min(from.y(), to.y()), bottom = std::max(from.y(), to.y());
         if (k == 0) TouchLine(touched, whole, from, to);
-        bands(top, bottom, [&](const RasterTarget& target) { LinePixels(target, {c.pen, true}, from, to, PS_SOLID, 0); });
+        bands(top, bottom, [&](const RasterTarget& target) {
+          LinePixels(target, {c.pen, true}, from, to, PS_SOLID, 0);
+        });
         continue;
       }
       bands(c.top, c.bottom, [&](const RasterTarget& target) { Replay(chunk, c, target, painter); });
@@ -345,7 +347,7 @@ class Pool {
   std::condition_variable done_;
   std::array<Chunk, kChunks> chunks_;
   uint64_t published_ = 0;
-  int active_ = 0;              // the workers that draw the chunks from firstOfActive_ on
+  int active_ = 0;  // the workers that draw the chunks from firstOfActive_ on
   uint64_t firstOfActive_ = 0;
   bool stopping_ = false;
   bool judged_ = false;
@@ -454,11 +456,10 @@ void RecordRectangle(const QRect& box, bool outline, Ink pen, int style, bool fi
 }
 
 void RecordGlyphs(const GlyphPlace* places, int count, const QRect& cell, bool opaque, QRgb background, QRgb ink,
-                  int baseline, int top, int bottom) {
+                  int top, int bottom) {
   Chunk& chunk = pool->Current();
   Command& c = Add(Figure::Glyphs, top, bottom, Spanned(top, bottom, pool->Target().height) * count);
   c.SetBox(cell);
-  c.v[4] = baseline;
   c.v[5] = static_cast<int>(chunk.glyphs.size());
   c.v[6] = count;
   chunk.glyphs.insert(chunk.glyphs.end(), places, places + count);
@@ -482,7 +483,8 @@ void RecordLogicalLine(const DeviceContext& dc, QPoint from, QPoint to, QRgb ink
   const int mapping = pool->MappingOf(dc);
   // Its rows are found by the workers; it spares the walk its mapping too,
   // and is worth them however short.
-  const double dx = static_cast<double>(int64_t{to.x()} - from.x()), dy = static_cast<double>(int64_t{to.y()} - from.y());
+  const double dx = static_cast<double>(int64_t{to.x()} - from.x()),
+               dy = static_cast<double>(int64_t{to.y()} - from.y());
   const double span = std::max(std::fabs(dx * dc.scaleX), std::fabs(dy * dc.scaleY));
   Command& c = Add(Figure::LogicalLine, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
                    static_cast<int64_t>(std::min(static_cast<double>(kPaintedWork), span)));

@@ -69,16 +69,16 @@ void EllipsePixels(const RasterTarget& target, Ink ink, const QRect& box, const 
 void RectanglePixels(const RasterTarget& target, const QRect& box, bool outline, Ink pen, int style, bool filled,
                      Ink brush);
 
-// An upright glyph's place in a text: its mask and its pen position.
+// A glyph's place in a text: its mask and its pen position on the device.
 struct GlyphMask;
 struct GlyphPlace {
   const GlyphMask* mask;
-  int penX;
+  int penX, penY;
 };
-// Upright text from its glyphs' masks (gdi_text.cpp): the cell in the
-// background colour when opaque, then the glyphs on the baseline in the ink.
+// Text from its glyphs' masks (gdi_text.cpp): the cell in the background
+// colour when opaque, then the glyphs in the ink.
 void GlyphPixels(const RasterTarget& target, const GlyphPlace* places, int count, const QRect& cell, bool opaque,
-                 QRgb background, QRgb ink, int baseline);
+                 QRgb background, QRgb ink);
 
 // A figure the painter draws, in device coordinates.
 enum class PaintedShape : uint8_t { Line, Arc, Ellipse, Rectangle };
@@ -125,7 +125,7 @@ void RecordEllipse(const QRect& box, const Sweep& sweep, Ink ink, int style);
 void RecordRectangle(const QRect& box, bool outline, Ink pen, int style, bool filled, Ink brush);
 // The places are copied.
 void RecordGlyphs(const GlyphPlace* places, int count, const QRect& cell, bool opaque, QRgb background, QRgb ink,
-                  int baseline, int top, int bottom);
+                  int top, int bottom);
 // The image's pixels that are not transparent, copied onto the surface with
 // their top left corner at the point.
 void RecordImage(const QImage& image, QPoint at);
