@@ -220,9 +220,32 @@ class Pool {
   // first full chunk, when judged, tells whether its figures are worth the
   // workers: false when the rest of the walk had better be drawn at once.
   bool Filled(bool judge) {
+    if (Current().commands.size() < kChunkCommands) [[likely]]
+      return true;
+    return HandOver(judge);
+  }
+  // Whether the walk's figures are yet to be judged: until then each
+  // command says about how much it draws.
+  bool Judging() const { return !judged_; }
+  // Every command recorded so far drawn; at the end of a walk the workers
+  // let go of the surface too.
+  void Wait(bool last) {
+    if (!Current().commands.empty() || last) Publish(last);
+    std::unique_lock lock(mutex_);
+    Chunk& newest = chunks_[(published_ + kChunks - 1) % kChunks];
+    done_.wait(lock, [&] { return newest.remaining == 0; });
+    if (!touched_.isEmpty()) {
+      Touch(*surface_, target_.width, target_.height, touched_.left(), touched_.top(), touched_.right(),
+            touched_.bottom());
+      touched_ = QRect();
+    }
+  }
+
+ private:
+  // The full chunk being filled goes to the workers.
+  [[gnu::noinline]] bool HandOver(bool judge) {
     const Chunk& chunk = Current();
     const int64_t count = static_cast<int64_t>(chunk.commands.size());
-    if (count < static_cast<int64_t>(kChunkCommands)) return true;
     const bool worth = !judge || judged_ || chunk.work + kLogicalLineWork * chunk.logicalLines >= kLeastWork * count;
     // Small figures go to one worker: each worker more reads every command,
     // which slows the walk that writes them more than it helps. Before the
@@ -239,21 +262,7 @@ class Pool {
     }
     return worth;
   }
-  // Every command recorded so far drawn; at the end of a walk the workers
-  // let go of the surface too.
-  void Wait(bool last) {
-    if (!Current().commands.empty() || last) Publish(last);
-    std::unique_lock lock(mutex_);
-    Chunk& newest = chunks_[(published_ + kChunks - 1) % kChunks];
-    done_.wait(lock, [&] { return newest.remaining == 0; });
-    if (!touched_.isEmpty()) {
-      Touch(*surface_, target_.width, target_.height, touched_.left(), touched_.top(), touched_.right(),
-            touched_.bottom());
-      touched_ = QRect();
-    }
-  }
 
- private:
   void Publish(bool last) {
     std::unique_lock lock(mutex_);
     Chunk& chunk = Current();
@@ -376,7 +385,8 @@ int64_t Spanned(int a, int b, int size) {
   return std::max(0, std::min(std::max(a, b), size - 1) - std::max(std::min(a, b), 0) + 1);
 }
 
-Command& Add(Figure figure, int top, int bottom, int64_t work) {
+// Inlined, as Recorded is: they run for every figure recorded.
+[[gnu::always_inline]] inline Command& Add(Figure figure, int top, int bottom, int64_t work) {
   Chunk& chunk = pool->Current();
   chunk.work += std::min(work, kPaintedWork);  // a window's clearing is not the walk's figures
   // The workers still hold the commands of the chunk's last round: asking
@@ -397,7 +407,7 @@ const Surface* begunSurface = nullptr;
 
 // After each command: a full chunk goes to the workers; when forced, the
 // bands are used whatever the figures.
-void Recorded() {
+[[gnu::always_inline]] inline void Recorded() {
   if (!pool->Filled(settings.threads == 0)) {
     pool->Wait(false);
     deferredSurface = nullptr;
@@ -483,11 +493,14 @@ void RecordLogicalLine(const DeviceContext& dc, QPoint from, QPoint to, QRgb ink
   const int mapping = pool->MappingOf(dc);
   // Its rows are found by the workers; it spares the walk its mapping too,
   // and is worth them however short.
-  const double dx = static_cast<double>(int64_t{to.x()} - from.x()),
-               dy = static_cast<double>(int64_t{to.y()} - from.y());
-  const double span = std::max(std::fabs(dx * dc.scaleX), std::fabs(dy * dc.scaleY));
+  double span = 0.0;
+  if (pool->Judging()) {
+    const double dx = static_cast<double>(int64_t{to.x()} - from.x()),
+                 dy = static_cast<double>(int64_t{to.y()} - from.y());
+    span = std::min(static_cast<double>(kPaintedWork), std::max(std::fabs(dx * dc.scaleX), std::fabs(dy * dc.scaleY)));
+  }
   Command& c = Add(Figure::LogicalLine, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
-                   static_cast<int64_t>(std::min(static_cast<double>(kPaintedWork), span)));
+                   static_cast<int64_t>(span));
   ++pool->Current().logicalLines;
   c.v[0] = from.x();
   c.v[1] = from.y();
