@@ -5,6 +5,7 @@
 // recorded before it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,49 @@ TEST_F(RasterBands, ChainsOfSolidAndDashedLinesDashOnAsDrawnAtOnce) {
     return fixtures::SurfacePixels(330, 260);
   };
   const std::vector<COLORREF> direct = draw(kDirect);
+  for (const Bands& bands : kBanded) EXPECT_TRUE(draw(bands) == direct) << Name(bands);
+}
+
+// Arcs and circles alone on a cleared window, thin, solid and dashed,
+// through mappings that change between them, partly off the window, of no
+// size, and with equal rays (the whole circle): each the same pixels as
+// when drawn at once, and what they drew reaches the screen.
+TEST_F(RasterBands, ArcsAndCirclesMappedByTheThreadsPaintAsDrawnAtOnce) {
+  auto draw = [](const Bands& bands) {
+    testing_hook::SetRasterBands(bands.threads, bands.height);
+    ReDraw(hMainWnd, nullptr);
+    test_support::PumpProgram();  // the screen shows the cleared window
+    HDC dc = GetDC(hMainWnd);
+    SetDeferredDrawing(dc, TRUE);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExt(dc, 10, 10);
+    SetViewportExt(dc, 13, -13);
+    SetViewportOrg(dc, 0, 250);
+    HPEN solid = CreatePen(PS_SOLID, 0, RGB(0, 0, 200));
+    HPEN dotted = CreatePen(PS_DOT, 0, RGB(200, 0, 0));
+    HGDIOBJ oldPen = SelectObject(dc, solid);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    for (int i = 0; i < 10; ++i) {
+      SelectObject(dc, i % 2 ? dotted : solid);
+      if (i % 4 == 0) SetWindowOrg(dc, 3 * i, -2 * i);
+      const int x = 20 + 17 * i, y = 30 + 11 * i, r = 4 + 6 * i;
+      Ellipse(dc, x - r, y + r, x + r, y - r);
+      Arc(dc, x - r - 5, y + r + 5, x + r + 5, y - r - 5, x + i, y + 10, x - 10, y - i);
+      Arc(dc, x - 9, y + 9, x + 9, y - 9, x + 5, y, x + 5, y);        // equal rays: the whole circle
+      Arc(dc, 200 - r, 150, 200 + 3 * r, 150 - 2 * r, 0, 0, 400, 0);  // off the right edge
+      Ellipse(dc, x, y, x, y + 5);                                    // no width: nothing
+    }
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(solid);
+    DeleteObject(dotted);
+    SetDeferredDrawing(dc, FALSE);
+    ReleaseDC(hMainWnd, dc);
+    EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd)) << Name(bands);
+    return fixtures::SurfacePixels(330, 260);
+  };
+  const std::vector<COLORREF> direct = draw(kDirect);
+  EXPECT_GT(std::count(direct.begin(), direct.end(), RGB(200, 0, 0)), 100);
   for (const Bands& bands : kBanded) EXPECT_TRUE(draw(bands) == direct) << Name(bands);
 }
 

@@ -299,8 +299,8 @@ const std::vector<QPoint>& QuarterOutline(const QRect& box) {
   return quarter;
 }
 
-// The sweep of an arc of the ellipse inscribed in the box, from the ray
-// through one device point to the ray through the other.
+}  // namespace
+
 Sweep SweepBetween(const QRect& box, QPoint from, QPoint to) {
   const int64_t cx2 = box.left() + box.right(), cy2 = box.top() + box.bottom();
   Sweep sweep;
@@ -313,6 +313,14 @@ Sweep SweepBetween(const QRect& box, QPoint from, QPoint to) {
   sweep.whole = sweep.sx * sweep.ey - sweep.sy * sweep.ex == 0 && sweep.sx * sweep.ex + sweep.sy * sweep.ey > 0;
   return sweep;
 }
+
+QRect BoxBetween(QPoint a, QPoint b) {
+  const int x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
+  const int y0 = std::min(a.y(), b.y()), y1 = std::max(a.y(), b.y());
+  return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+namespace {
 
 // A one-pixel line: the pixels from `from` up to, not including, `to`. The
 // dashes go on from the line before, so that a chain of lines is dashed as
@@ -364,11 +372,14 @@ void ThinRectangle(DeviceContext& dc, const QRect& box) {
 // The device box of a figure: from the first corner up to, not including,
 // the second, whatever their order. Empty when it covers no pixel.
 QRect DeviceBox(const DeviceContext& dc, int left, int top, int right, int bottom) {
-  QPoint a = DevicePoint(dc, left, top);
-  QPoint b = DevicePoint(dc, right, bottom);
-  int x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
-  int y0 = std::min(a.y(), b.y()), y1 = std::max(a.y(), b.y());
-  return QRect(x0, y0, x1 - x0, y1 - y0);
+  return BoxBetween(DevicePoint(dc, left, top), DevicePoint(dc, right, bottom));
+}
+
+// Whether a one-pixel figure of the DC's pen goes to the drawing threads as
+// it is given, in logical coordinates: on a deferred surface they map it and
+// find its pixels.
+bool ThinOnThreads(const DeviceContext& dc) {
+  return Deferred(dc) && dc.penData.style != PS_NULL && DevicePenWidth(dc) == 0;
 }
 
 // The outline's path for a box: through the outer pixels for a thin pen,
@@ -590,8 +601,7 @@ namespace {
 // given, in logical coordinates: they find its pixels. Its dashes are worked
 // out only when a line after it asks for them.
 bool LeftToThreads(DeviceContext& dc, int x, int y) {
-  if (!Deferred(dc) || dc.penData.style == PS_NULL || DevicePenWidth(dc) != 0 || !SolidDashes(DashStyle(dc)))
-    return false;
+  if (!ThinOnThreads(dc) || !SolidDashes(DashStyle(dc))) return false;
   ResolveDashPhase(dc);
   RecordLogicalLine(dc, QPoint(dc.currentX, dc.currentY), QPoint(x, y), PixelOf(dc.penData.color));
   dc.phasePending = true;
@@ -645,6 +655,11 @@ BOOL Arc(HDC handle, int left, int top, int right, int bottom, int x1, int y1, i
   DeviceContext* dc = DcOf(handle);
   if (!dc) return FALSE;
   if (dc->print) return PrintArc(*dc, left, top, right, bottom, x1, y1, x2, y2);
+  if (ThinOnThreads(*dc)) {
+    RecordLogicalEllipse(*dc, {QPoint(left, top), QPoint(right, bottom), true, QPoint(x1, y1), QPoint(x2, y2)},
+                         PixelOf(dc->penData.color), DashStyle(*dc));
+    return TRUE;
+  }
   QRect box = DeviceBox(*dc, left, top, right, bottom);
   if (box.isEmpty() || dc->penData.style == PS_NULL) return TRUE;
   if (DevicePenWidth(*dc) == 0) {
@@ -688,10 +703,16 @@ BOOL BoxFigure(HDC handle, int left, int top, int right, int bottom, Direct dire
 }  // namespace
 
 BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
-  if (DeviceContext* dc = DcOf(handle); dc && dc->print) return PrintEllipse(*dc, left, top, right, bottom);
-  auto direct = [](DeviceContext& dc, const QRect& box) {
-    if (!dc.brushData.hollow || (dc.penData.style != PS_NULL && DevicePenWidth(dc) != 0)) return false;
-    if (dc.penData.style != PS_NULL) ThinEllipse(dc, box, Sweep{});
+  DeviceContext* dc = DcOf(handle);
+  if (dc && dc->print) return PrintEllipse(*dc, left, top, right, bottom);
+  if (dc && dc->brushData.hollow && ThinOnThreads(*dc)) {
+    RecordLogicalEllipse(*dc, {QPoint(left, top), QPoint(right, bottom), false, QPoint(), QPoint()},
+                         PixelOf(dc->penData.color), DashStyle(*dc));
+    return TRUE;
+  }
+  auto direct = [](DeviceContext& context, const QRect& box) {
+    if (!context.brushData.hollow || (context.penData.style != PS_NULL && DevicePenWidth(context) != 0)) return false;
+    if (context.penData.style != PS_NULL) ThinEllipse(context, box, Sweep{});
     return true;
   };
   return BoxFigure(handle, left, top, right, bottom, direct, PaintedShape::Ellipse);

@@ -15,7 +15,7 @@
 namespace qtplat {
 namespace {
 
-enum class Figure : uint8_t { Line, Ellipse, Rectangle, Glyphs, Image, Painted, LogicalLine };
+enum class Figure : uint8_t { Line, Ellipse, Rectangle, Glyphs, Image, Painted, LogicalLine, LogicalEllipse };
 
 // A DC's mapping from logical to device coordinates, as DeviceX and DeviceY
 // apply it.
@@ -24,6 +24,12 @@ struct Mapping {
   QPoint Map(int x, int y) const {
     return QPoint(ToPixel((x - windowOrgX) * scaleX + viewportOrgX), ToPixel((y - windowOrgY) * scaleY + viewportOrgY));
   }
+  QPoint Map(QPoint p) const { return Map(p.x(), p.y()); }
+};
+
+// The logical points of an arc's sweep.
+struct ArcEnds {
+  QPoint from, to;
 };
 
 // One figure's pixels as the drawing call left them, in device
@@ -41,7 +47,8 @@ struct Command {
   // bottom, then an arc's sweep (or -1 for the whole ellipse); a text's
   // cell, then its first glyph and their count; an image's or
   // a painted figure's place in its list; a logical line's ends, logical,
-  // and its mapping's place.
+  // and its mapping's place; a logical ellipse's corners, its mapping's
+  // place and its arc's ends' place (or -1 for the whole ellipse).
   int v[7] = {};
   QRect Box() const { return QRect(QPoint(v[0], v[1]), QPoint(v[2], v[3])); }
   void SetBox(const QRect& box) {
@@ -60,6 +67,7 @@ struct Chunk {
   std::vector<PaintedFigure> painted;
   std::vector<Sweep> sweeps;
   std::vector<Mapping> mappings;
+  std::vector<ArcEnds> arcEnds;
   RasterTarget target;  // the whole surface
   int64_t work = 0;     // about how many pixels its figures draw
   int64_t logicalLines = 0;
@@ -73,6 +81,7 @@ struct Chunk {
     painted.clear();
     sweeps.clear();
     mappings.clear();
+    arcEnds.clear();
     work = 0;
     logicalLines = 0;
     last = false;
@@ -167,7 +176,8 @@ void Replay(const Chunk& chunk, const Command& c, const RasterTarget& target, Ba
       break;
     case Figure::Image: ImagePixels(target, chunk.images[static_cast<size_t>(c.v[2])], QPoint(c.v[0], c.v[1])); break;
     case Figure::Painted: painter.Draw(target, chunk.painted[static_cast<size_t>(c.v[0])]); break;
-    case Figure::LogicalLine: break;  // its rows are known only once it is mapped: see Pool::Draw
+    case Figure::LogicalLine:
+    case Figure::LogicalEllipse: break;  // their rows are known only once they are mapped: see Pool::Draw
   }
 }
 
@@ -328,9 +338,24 @@ class Pool {
         const QPoint from = mapping.Map(c.v[0], c.v[1]), to = mapping.Map(c.v[2], c.v[3]);
         if (from == to) continue;
         const int top = std::min(from.y(), to.y()), bottom = std::max(from.y(), to.y());
-        if (k == 0) TouchLine(touched, whole, from, to);
+        if (k == 0) TouchBetween(touched, whole, from, to);
         bands(top, bottom, [&](const RasterTarget& target) {
           LinePixels(target, {c.pen, true}, from, to, PS_SOLID, 0);
+        });
+        continue;
+      }
+      if (c.figure == Figure::LogicalEllipse) {
+        const Mapping& mapping = chunk.mappings[static_cast<size_t>(c.v[4])];
+        const QRect box = BoxBetween(mapping.Map(c.v[0], c.v[1]), mapping.Map(c.v[2], c.v[3]));
+        if (box.isEmpty()) continue;
+        Sweep sweep;
+        if (c.v[5] >= 0) {
+          const ArcEnds& ends = chunk.arcEnds[static_cast<size_t>(c.v[5])];
+          sweep = SweepBetween(box, mapping.Map(ends.from), mapping.Map(ends.to));
+        }
+        if (k == 0) TouchBetween(touched, whole, box.topLeft(), box.bottomRight());
+        bands(box.top(), box.bottom(), [&](const RasterTarget& target) {
+          EllipsePixels(target, {c.pen, true}, box, sweep, c.style);
         });
         continue;
       }
@@ -339,9 +364,9 @@ class Pool {
     return touched;
   }
 
-  // What a logical line adds to the surface's dirty area, as a line drawn at
-  // once touches it.
-  static void TouchLine(QRect& touched, const RasterTarget& whole, QPoint from, QPoint to) {
+  // What a logical figure adds to the surface's dirty area, as one drawn at
+  // once touches it: the box between two pixels, both included.
+  static void TouchBetween(QRect& touched, const RasterTarget& whole, QPoint from, QPoint to) {
     const int left = std::max(std::min(from.x(), to.x()), 0), top = std::max(std::min(from.y(), to.y()), 0);
     const int right = std::min(std::max(from.x(), to.x()), whole.width - 1);
     const int bottom = std::min(std::max(from.y(), to.y()), whole.height - 1);
@@ -508,6 +533,32 @@ void RecordLogicalLine(const DeviceContext& dc, QPoint from, QPoint to, QRgb ink
   c.v[3] = to.y();
   c.v[4] = mapping;
   c.pen = ink;
+  Recorded();
+}
+
+void RecordLogicalEllipse(const DeviceContext& dc, const LogicalEllipse& ellipse, QRgb ink, int style) {
+  const int mapping = pool->MappingOf(dc);
+  Chunk& chunk = pool->Current();
+  int64_t work = 0;
+  if (pool->Judging()) {
+    const Mapping& m = chunk.mappings[static_cast<size_t>(mapping)];
+    const QRect box = BoxBetween(m.Map(ellipse.corner), m.Map(ellipse.oppositeCorner));
+    const RasterTarget& t = pool->Target();
+    work = 2 * (Spanned(box.left(), box.right(), t.width) + Spanned(box.top(), box.bottom(), t.height));
+  }
+  Command& c = Add(Figure::LogicalEllipse, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), work);
+  c.v[0] = ellipse.corner.x();
+  c.v[1] = ellipse.corner.y();
+  c.v[2] = ellipse.oppositeCorner.x();
+  c.v[3] = ellipse.oppositeCorner.y();
+  c.v[4] = mapping;
+  c.v[5] = -1;
+  if (ellipse.arc) {
+    c.v[5] = static_cast<int>(chunk.arcEnds.size());
+    chunk.arcEnds.push_back({ellipse.from, ellipse.to});
+  }
+  c.pen = ink;
+  c.style = static_cast<uint8_t>(style);
   Recorded();
 }
 

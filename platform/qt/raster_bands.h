@@ -118,6 +118,13 @@ inline RasterTarget DirectTarget(DeviceContext& dc) {
   return {raster.bits, raster.stride, raster.width, raster.height, 0, raster.height};
 }
 
+// The device box from one corner up to, not including, the other, whatever
+// their order: empty when it covers no pixel.
+QRect BoxBetween(QPoint a, QPoint b);
+// The sweep of an arc of the ellipse inscribed in a device box, from the ray
+// through one device point to the ray through the other.
+Sweep SweepBetween(const QRect& box, QPoint from, QPoint to);
+
 // Recording, on a deferred surface. rows are the rows the figure may write,
 // both included.
 void RecordLine(QPoint from, QPoint to, Ink ink, int style, int64_t phase);
@@ -133,6 +140,16 @@ void RecordPainted(const PaintedFigure& figure, int top, int bottom);
 // A one-pixel solid line in the ink between two logical points of the DC,
 // mapped as the DC maps them now.
 void RecordLogicalLine(const DeviceContext& dc, QPoint from, QPoint to, QRgb ink);
+// The one-pixel outline of the ellipse inscribed in the box between two
+// logical corners of the DC, or (arc) the part of it from the ray through
+// one logical point to the ray through another, as Arc and Ellipse draw it;
+// mapped as the DC maps them now, in the ink and the pen style's dashes.
+struct LogicalEllipse {
+  QPoint corner, oppositeCorner;
+  bool arc = false;
+  QPoint from, to;
+};
+void RecordLogicalEllipse(const DeviceContext& dc, const LogicalEllipse& ellipse, QRgb ink, int style);
 
 // Begins or ends deferring a surface's drawing; false when it cannot begin
 // (one thread, or another surface deferred) or was not deferred.
