@@ -104,6 +104,7 @@ int QuarterTurnOf(const QTransform& transform) {
 
 uint64_t MaskKey(quint32 glyph, int quarter) { return uint64_t{glyph} << 2 | static_cast<uint64_t>(quarter); }
 
+// Off only while a test has the painter draw every text, to compare.
 bool glyphMasksUsed = true;
 
 QString FaceOf(const LOGFONT& logfont) {
