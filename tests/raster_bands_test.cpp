@@ -202,87 +202,86 @@ TEST_F(RasterBands, ReadsAndXorDrawsWhileDeferredSeeEveryPixel) {
   for (const Bands& bands : kBanded) EXPECT_TRUE(draw(bands) == direct) << Name(bands);
 }
 
+// The figures drawn into a deferred DC of the cleared window, as the bands
+// say, under an anisotropic mapping that they set up, with a solid blue pen
+// and a broken red one of the style given: the window's pixels, once the
+// screen is checked to show them all.
+template <class Figures>
+std::vector<COLORREF> DrawnDeferred(const Bands& bands, int brokenStyle, Figures figures) {
+  testing_hook::SetRasterBands(bands.threads, bands.height);
+  ReDraw(hMainWnd, nullptr);
+  test_support::PumpProgram();  // the screen shows the cleared window
+  HDC dc = GetDC(hMainWnd);
+  SetDeferredDrawing(dc, TRUE);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowOrg(dc, 0, 0);
+  SetViewportOrg(dc, 0, 0);
+  HPEN solid = CreatePen(PS_SOLID, 0, RGB(0, 0, 200));
+  HPEN broken = CreatePen(brokenStyle, 0, RGB(200, 0, 0));
+  HGDIOBJ oldPen = SelectObject(dc, solid);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  figures(dc, solid, broken);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(solid);
+  DeleteObject(broken);
+  SetWindowOrg(dc, 0, 0);
+  SetViewportOrg(dc, 0, 0);
+  SetMapMode(dc, MM_TEXT);
+  SetDeferredDrawing(dc, FALSE);
+  ReleaseDC(hMainWnd, dc);
+  EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd)) << Name(bands);
+  return fixtures::SurfacePixels(330, 260);
+}
+
 // Chains of lines whose pens turn from solid to dashed and back, and whose
 // mapping changes in the middle of a chain: the dashes go on from where the
 // solid lines before them ended, as when drawn at once, and what the lines
 // drew reaches the screen.
 TEST_F(RasterBands, ChainsOfSolidAndDashedLinesDashOnAsDrawnAtOnce) {
   auto draw = [](const Bands& bands) {
-    testing_hook::SetRasterBands(bands.threads, bands.height);
-    ReDraw(hMainWnd, nullptr);
-    test_support::PumpProgram();  // the screen shows the cleared window
-    HDC dc = GetDC(hMainWnd);
-    SetDeferredDrawing(dc, TRUE);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowOrg(dc, 0, 0);
-    SetViewportOrg(dc, 0, 0);
-    SetWindowExt(dc, 10, 10);
-    SetViewportExt(dc, 13, 13);
-    HPEN solid = CreatePen(PS_SOLID, 0, RGB(0, 0, 200));
-    HPEN dashed = CreatePen(PS_DASH, 0, RGB(200, 0, 0));
-    HGDIOBJ old = SelectObject(dc, solid);
-    for (int i = 0; i < 12; ++i) {
-      SelectObject(dc, solid);
-      MoveTo(dc, 5, 10 + 15 * i);
-      LineTo(dc, 17 + 3 * i, 10 + 15 * i);  // solid, of a length of its own
-      SelectObject(dc, dashed);
-      LineTo(dc, 150, 14 + 15 * i);  // dashed on from the solid line's end
-      SelectObject(dc, solid);
-      LineTo(dc, 160 + i, 20 + 15 * i);
-      if (i % 3 == 0) SetWindowOrg(dc, i, -i);  // the solid line's length is that of its own mapping
-      SelectObject(dc, dashed);
-      LineTo(dc, 230, 10 + 15 * i);
-    }
-    SelectObject(dc, old);
-    DeleteObject(solid);
-    DeleteObject(dashed);
-    SetWindowOrg(dc, 0, 0);
-    SetDeferredDrawing(dc, FALSE);
-    ReleaseDC(hMainWnd, dc);
-    EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd)) << Name(bands);
-    return fixtures::SurfacePixels(330, 260);
+    return DrawnDeferred(bands, PS_DASH, [](HDC dc, HPEN solid, HPEN dashed) {
+      SetWindowExt(dc, 10, 10);
+      SetViewportExt(dc, 13, 13);
+      for (int i = 0; i < 12; ++i) {
+        SelectObject(dc, solid);
+        MoveTo(dc, 5, 10 + 15 * i);
+        LineTo(dc, 17 + 3 * i, 10 + 15 * i);  // solid, of a length of its own
+        SelectObject(dc, dashed);
+        LineTo(dc, 150, 14 + 15 * i);  // dashed on from the solid line's end
+        SelectObject(dc, solid);
+        LineTo(dc, 160 + i, 20 + 15 * i);
+        if (i % 3 == 0) SetWindowOrg(dc, i, -i);  // the solid line's length is that of its own mapping
+        SelectObject(dc, dashed);
+        LineTo(dc, 230, 10 + 15 * i);
+      }
+    });
   };
   const std::vector<COLORREF> direct = draw(kDirect);
   for (const Bands& bands : kBanded) EXPECT_TRUE(draw(bands) == direct) << Name(bands);
 }
 
-// Arcs and circles alone on a cleared window, thin, solid and dashed,
+// Arcs and circles alone on a cleared window, thin, solid and dotted,
 // through mappings that change between them, partly off the window, of no
 // size, and with equal rays (the whole circle): each the same pixels as
 // when drawn at once, and what they drew reaches the screen.
 TEST_F(RasterBands, ArcsAndCirclesMappedByTheThreadsPaintAsDrawnAtOnce) {
   auto draw = [](const Bands& bands) {
-    testing_hook::SetRasterBands(bands.threads, bands.height);
-    ReDraw(hMainWnd, nullptr);
-    test_support::PumpProgram();  // the screen shows the cleared window
-    HDC dc = GetDC(hMainWnd);
-    SetDeferredDrawing(dc, TRUE);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExt(dc, 10, 10);
-    SetViewportExt(dc, 13, -13);
-    SetViewportOrg(dc, 0, 250);
-    HPEN solid = CreatePen(PS_SOLID, 0, RGB(0, 0, 200));
-    HPEN dotted = CreatePen(PS_DOT, 0, RGB(200, 0, 0));
-    HGDIOBJ oldPen = SelectObject(dc, solid);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    for (int i = 0; i < 10; ++i) {
-      SelectObject(dc, i % 2 ? dotted : solid);
-      if (i % 4 == 0) SetWindowOrg(dc, 3 * i, -2 * i);
-      const int x = 20 + 17 * i, y = 30 + 11 * i, r = 4 + 6 * i;
-      Ellipse(dc, x - r, y + r, x + r, y - r);
-      Arc(dc, x - r - 5, y + r + 5, x + r + 5, y - r - 5, x + i, y + 10, x - 10, y - i);
-      Arc(dc, x - 9, y + 9, x + 9, y - 9, x + 5, y, x + 5, y);        // equal rays: the whole circle
-      Arc(dc, 200 - r, 150, 200 + 3 * r, 150 - 2 * r, 0, 0, 400, 0);  // off the right edge
-      Ellipse(dc, x, y, x, y + 5);                                    // no width: nothing
-    }
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(solid);
-    DeleteObject(dotted);
-    SetDeferredDrawing(dc, FALSE);
-    ReleaseDC(hMainWnd, dc);
-    EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd)) << Name(bands);
-    return fixtures::SurfacePixels(330, 260);
+    return DrawnDeferred(bands, PS_DOT, [](HDC dc, HPEN solid, HPEN dotted) {
+      SetWindowExt(dc, 10, 10);
+      SetViewportExt(dc, 13, -13);
+      SetViewportOrg(dc, 0, 250);
+      for (int i = 0; i < 10; ++i) {
+        SelectObject(dc, i % 2 ? dotted : solid);
+        if (i % 4 == 0) SetWindowOrg(dc, 3 * i, -2 * i);
+        const int x = 20 + 17 * i, y = 30 + 11 * i, r = 4 + 6 * i;
+        Ellipse(dc, x - r, y + r, x + r, y - r);
+        Arc(dc, x - r - 5, y + r + 5, x + r + 5, y - r - 5, x + i, y + 10, x - 10, y - i);
+        Arc(dc, x - 9, y + 9, x + 9, y - 9, x + 5, y, x + 5, y);        // equal rays: the whole circle
+        Arc(dc, 200 - r, 150, 200 + 3 * r, 150 - 2 * r, 0, 0, 400, 0);  // off the right edge
+        Ellipse(dc, x, y, x, y + 5);                                    // no width: nothing
+      }
+    });
   };
   const std::vector<COLORREF> direct = draw(kDirect);
   EXPECT_GT(std::count(direct.begin(), direct.end(), RGB(200, 0, 0)), 100);
