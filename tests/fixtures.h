@@ -146,4 +146,35 @@ inline std::vector<COLORREF> ClientPixels() {
   return SurfacePixels(client.right, client.bottom);
 }
 
+// A view of the world, as SetWorldWindow takes it.
+struct View {
+  double x1, y1, x2, y2;
+};
+// A detail of about 1 % of the benchmarks' plan, in the middle.
+constexpr View kMixDetail{4500.0, 4500.0, 5833.0, 5250.0};
+// Running extents as after a redraw of most of that plan: the detail shows
+// less than half of them, and every side of the drawing lies beyond them.
+constexpr double kPresetExtents[4] = {100.0, 100.0, 9900.0, 9900.0};
+
+inline std::vector<double> RunningExtents() { return {ExtXMin, ExtYMin, ExtXMax, ExtYMax}; }
+
+// What a redraw left: the main window's pixels and the running extents.
+struct Frame {
+  std::vector<COLORREF> pixels;
+  std::vector<double> extents;
+  bool operator==(const Frame&) const = default;
+};
+
+// A redraw of the drawing in the main window at the view, from the preset
+// extents.
+inline Frame RedrawFromPresetExtents(const View& view, Drawing* dwg) {
+  SetWorldWindow(view.x1, view.y1, view.x2, view.y2);
+  ExtXMin = kPresetExtents[0];
+  ExtYMin = kPresetExtents[1];
+  ExtXMax = kPresetExtents[2];
+  ExtYMax = kPresetExtents[3];
+  ReDraw(hMainWnd, dwg);
+  return {ClientPixels(), RunningExtents()};
+}
+
 }  // namespace fixtures

@@ -22,18 +22,10 @@
 
 namespace {
 
-struct View {
-  double x1, y1, x2, y2;
-};
+using fixtures::Frame;
+using fixtures::View;
 constexpr View kWhole{-200.0, -200.0, bench_mix::kPlanSize + 200.0, bench_mix::kPlanSize + 200.0};
-constexpr View kDetail{4500.0, 4500.0, 5833.0, 5250.0};
-constexpr double kPresetExtents[4] = {100.0, 100.0, 9900.0, 9900.0};
-
-struct Frame {
-  std::vector<COLORREF> pixels;
-  std::vector<double> extents;
-  bool operator==(const Frame&) const = default;
-};
+constexpr View kDetail = fixtures::kMixDetail;
 
 // Threads and band heights: one thread draws at once; the others by bands
 // of a few rows, or of the default height; and the machine's default, which
@@ -101,18 +93,10 @@ class RasterBands : public ::testing::Test {
     }
   }
 
-  static std::vector<double> Extents() { return {ExtXMin, ExtYMin, ExtXMax, ExtYMax}; }
-
   // A redraw of the view from the preset extents, drawn as the bands say.
   static Frame Redraw(const View& view, const Bands& bands) {
     testing_hook::SetRasterBands(bands.threads, bands.height);
-    SetWorldWindow(view.x1, view.y1, view.x2, view.y2);
-    ExtXMin = kPresetExtents[0];
-    ExtYMin = kPresetExtents[1];
-    ExtXMax = kPresetExtents[2];
-    ExtYMax = kPresetExtents[3];
-    ReDraw(hMainWnd, drawing);
-    return {fixtures::ClientPixels(), Extents()};
+    return fixtures::RedrawFromPresetExtents(view, drawing);
   }
 };
 

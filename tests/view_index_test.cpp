@@ -25,22 +25,9 @@ namespace {
 
 using view_index::Held;
 
-struct View {
-  double x1, y1, x2, y2;
-};
-
-// A detail of about 1 % of the plan, in the middle.
-constexpr View kDetail{4500.0, 4500.0, 5833.0, 5250.0};
-
-// Running extents as after a redraw of most of the plan: the detail shows
-// less than half of them, and every side of the drawing lies beyond them.
-constexpr double kPresetExtents[4] = {100.0, 100.0, 9900.0, 9900.0};
-
-struct Frame {
-  std::vector<COLORREF> pixels;
-  std::vector<double> extents;
-  bool operator==(const Frame&) const = default;
-};
+using fixtures::Frame;
+using fixtures::View;
+constexpr View kDetail = fixtures::kMixDetail;
 
 class ViewIndex : public ::testing::Test {
  protected:
@@ -88,8 +75,6 @@ class ViewIndex : public ::testing::Test {
     }
   }
 
-  static std::vector<double> Extents() { return {ExtXMin, ExtYMin, ExtXMax, ExtYMax}; }
-
   static Held IndexHolds() {
     Group* figure = drawing->GetFirstFigure();
     while (figure && !figure->IsName("MAIN")) figure = figure->GetNextGroup();
@@ -97,15 +82,7 @@ class ViewIndex : public ::testing::Test {
   }
 
   // A redraw of the view from the preset extents.
-  static Frame Redraw(const View& view) {
-    SetWorldWindow(view.x1, view.y1, view.x2, view.y2);
-    ExtXMin = kPresetExtents[0];
-    ExtYMin = kPresetExtents[1];
-    ExtXMax = kPresetExtents[2];
-    ExtYMax = kPresetExtents[3];
-    ReDraw(hMainWnd, drawing);
-    return {fixtures::ClientPixels(), Extents()};
-  }
+  static Frame Redraw(const View& view) { return fixtures::RedrawFromPresetExtents(view, drawing); }
 
   // The view as a walk of every element draws it: without the index, and
   // without culling.
@@ -232,7 +209,7 @@ TEST_F(ViewIndex, ZoomExtentsAfterADetailEndsAsWithoutTheIndex) {
     ZoomExtents(hMainWnd, drawing);
     UseViewIndex = CullOutsideSurface = true;
     std::vector<double> state{WinXMin, WinYMin, WinXMax, WinYMax};
-    for (double e : Extents()) state.push_back(e);
+    for (double e : fixtures::RunningExtents()) state.push_back(e);
     return std::make_pair(fixtures::ClientPixels(), state);
   };
   const auto walked = zoom(false);
