@@ -209,12 +209,13 @@ class FileDialogTest : public DialogTest {
     QApplication::processEvents();
     ReplaceText(dialog->findChild<QLineEdit*>("fileNameEdit"), name);
   }
-  static void Accept(QFileDialog* dialog) {
+  // The Open or Save button.
+  static QPushButton* AcceptButton(QFileDialog* dialog) {
     auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
-    QPushButton* button =
-        Button(box, QDialogButtonBox::Open) ? Button(box, QDialogButtonBox::Open) : Button(box, QDialogButtonBox::Save);
-    button->click();
+    return Button(box, QDialogButtonBox::Open) ? Button(box, QDialogButtonBox::Open)
+                                               : Button(box, QDialogButtonBox::Save);
   }
+  static void Accept(QFileDialog* dialog) { AcceptButton(dialog)->click(); }
   static void Cancel(QFileDialog* dialog) {
     Button(dialog->findChild<QDialogButtonBox*>("buttonBox"), QDialogButtonBox::Cancel)->click();
   }
@@ -337,6 +338,9 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferIsRefusedAndTheDialogStaysOpen) {
       // The open dialog takes only a file its folder view lists.
       WaitFor([&] { return Listed(dialog).contains("LONGER.DWG"); });
       Enter(dialog, "LONGER.DWG");
+      // It offers Open once it has found the typed file, which on a loaded
+      // machine may take a while.
+      WaitFor([&] { return AcceptButton(dialog)->isEnabled(); });
       Accept(dialog);
       stayedOpen = dialog->isVisible();
       Cancel(dialog);
