@@ -216,6 +216,12 @@ class FileDialogTest : public DialogTest {
                                                : Button(box, QDialogButtonBox::Save);
   }
   static void Accept(QFileDialog* dialog) { AcceptButton(dialog)->click(); }
+  // The open dialog offers Open once it has found the typed file, which on
+  // a loaded machine may take a while: pressed then, as a user would.
+  static void AcceptOffered(QFileDialog* dialog) {
+    WaitFor([&] { return AcceptButton(dialog)->isEnabled(); });
+    Accept(dialog);
+  }
   static void Cancel(QFileDialog* dialog) {
     Button(dialog->findChild<QDialogButtonBox*>("buttonBox"), QDialogButtonBox::Cancel)->click();
   }
@@ -237,7 +243,7 @@ TEST_F(FileDialogTest, OpenOffersDrawingsFirstInAnyLetterCase) {
     EXPECT_EQ(dialog->selectedNameFilter(), "Drawing File (*.DWG)");
     listed = Listed(dialog);
     Enter(dialog, "lower.dwg");
-    Accept(dialog);
+    AcceptOffered(dialog);
   });
   ASSERT_TRUE(GetOpenFileName(&ofn));
   EXPECT_EQ(filters, QStringList({"Drawing File (*.DWG)", "All Files (*.*)"}));
@@ -338,10 +344,7 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferIsRefusedAndTheDialogStaysOpen) {
       // The open dialog takes only a file its folder view lists.
       WaitFor([&] { return Listed(dialog).contains("LONGER.DWG"); });
       Enter(dialog, "LONGER.DWG");
-      // It offers Open once it has found the typed file, which on a loaded
-      // machine may take a while.
-      WaitFor([&] { return AcceptButton(dialog)->isEnabled(); });
-      Accept(dialog);
+      AcceptOffered(dialog);
       stayedOpen = dialog->isVisible();
       Cancel(dialog);
     });
