@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "app/drwt.h"
 #include "exchange/dxf_file.h"
 #include "exchange/svg_file.h"

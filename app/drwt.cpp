@@ -14,8 +14,6 @@
 #include "app/about.h"
 #include "app/getpath.h"
 #include "app/navigate.h"
-#include "app/num_fmt.h"
-#include "app/prompt.h"
 #include "app/recent.h"
 #include "app/status.h"
 #include "clipboard/clip_brd.h"
@@ -23,6 +21,9 @@
 #include "files/commdlg.h"
 #include "files/dwg_file.h"
 #include "geometry/cad_math.h"
+#include "input/listing.h"
+#include "input/num_fmt.h"
+#include "input/prompt.h"
 #include "input/win_gui.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
@@ -34,35 +35,10 @@
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 
-COLORREF LineColor = 0;
-int LineType = 0;
-double LineWidth = 0.0;
-int NumFonts = 0;
-int CurrentFontIndex = -1;
-double TextHgt = 0.2;
-COLORREF TextColor = 0;
-double TextAngle = 0.0;
-double TextOrient = 0.0;
-unsigned int TextJust = 0;
-COLORREF PointColor = 0;
-int PointType = 0;
-double PointSize = 2.0;
-int ESnapMode = SnapNone;
-int SaveFlag = 0;
-double PlotScale = 100.0;
-int TTOnly = 1;
-int CursorInc = 5;
-int ReverseTextAngle = 0;
-COLORREF SelectColor = 0x00C0C0C0;
-
-Drawing* drawing = nullptr;
 char szFileName[257] = "UNTITLED";
 char szTemp[257] = "";
 char szHelpFileName[257] = "";
-const char szCaption[] = "Draftwright";
 const char szDefName[] = "UNTITLED";
-HINSTANCE hInst = 0;
-HWND hMainWnd = 0;
 HCURSOR hCursor = 0;
 unsigned int bsize = 51200;
 unsigned int numb = 100;
@@ -440,6 +416,8 @@ int StartApplication(HINSTANCE instance, HINSTANCE previous, const char* command
   // A write past a file-size limit then fails as on a full disk, instead of
   // killing the program with the drawing unsaved.
   std::signal(SIGXFSZ, SIG_IGN);
+  ListenToModel();
+  ListenToListings();
   hInst = instance;
   if (!previous && !InitApplication(instance)) return 0;
   if (!InitInstance(instance)) return 0;

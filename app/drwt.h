@@ -3,7 +3,7 @@
 // app/attributes.h.
 #pragma once
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "platform/types.h"
 
 class Drawing;

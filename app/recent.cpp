@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "app/drwt.h"
 #include "files/dwg_file.h"
 #include "platform/kernel.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/drwt.h"
-#include "app/num_fmt.h"
+#include "input/num_fmt.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/gdi.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "render/win_gdi.h"
 

@@ -26,7 +26,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "files/dwg_file.h"
 #include "model/drawing.h"
 #include "platform/fileio.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/dwg_file.h"
+#include "model/attributes.h"
 #include "geometry/cad_math.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"

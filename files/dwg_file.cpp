@@ -10,8 +10,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "app/attributes.h"
 #include "geometry/cad_math.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/fileio.h"
@@ -224,19 +224,6 @@ int ReadType(int* type) {
   if (!ReadInt(&code)) return 0;
   *type = code;
   return 1;
-}
-
-// A message that does not fit is cut before the character that would
-// cross the limit, never inside it.
-void OkMessageBox(HWND window, const char* format, const char* string) {
-  char full[MessageSize + 260];
-  std::snprintf(full, sizeof full, format, string);
-  size_t end = MessageSize - 1;
-  if (std::strlen(full) > end) {
-    while (end > 0 && (static_cast<unsigned char>(full[end]) & 0xC0) == 0x80) --end;
-    full[end] = '\0';
-  }
-  MessageBox(window, full, szCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int DwgWrite(HWND window, const char* path, Drawing* dwg) {

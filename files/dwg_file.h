@@ -22,6 +22,3 @@ int DwgCheck(HWND window, const char* path);
 // Reads the file at path into a new, empty drawing; 1 when it was read.
 int DwgRead(HWND window, const char* path, Drawing* drawing);
 
-// Shows format, with string in place of its %s, in a message box owned by
-// window, with the exclamation icon and an OK button.
-void OkMessageBox(HWND window, const char* format, const char* string);

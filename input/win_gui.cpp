@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/attributes.h"
-#include "app/num_fmt.h"
-#include "app/prompt.h"
+#include "model/attributes.h"
+#include "input/num_fmt.h"
+#include "input/prompt.h"
 #include "geometry/cad_math.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"

@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/num_fmt.h"
 #include "geometry/cad_math.h"
+#include "model/drawing_events.h"
 #include "model/mem_mgr.h"
 #include "platform/user.h"
-#include "render/view_index.h"
-#include "render/win_gdi.h"
 
 namespace {
 
@@ -143,7 +141,7 @@ int32_t Group::NumElements() const {
 // at once: a read appends millions of elements here.
 int Group::AddElement(Element* element) {
   static constexpr char SelectName[sizeof Name] = "SELECT";
-  if (std::memcmp(Name, SelectName, sizeof Name) != 0) InvalidateViewIndex();
+  if (std::memcmp(Name, SelectName, sizeof Name) != 0) AnnounceElementsChanged();
   Node* node = new Node(LastNode, element, nullptr);
   if (!node) return 0;
   if (LastNode) LastNode->SetNextNode(node);
@@ -174,6 +172,10 @@ namespace {
 Drawing* Listed = nullptr;
 
 }  // namespace
+
+// Each drawable element shows its report to the user; an element kind the
+// listing does not know goes on to the next.
+int DwgElement::List() { return AnnounceList(Listed, *this); }
 
 namespace {
 
@@ -239,11 +241,11 @@ Drawing::Drawing()
       Window{0.0, 0.0, 100.0, 100.0},
       HeaderSpare{0.0, 0.0, 0.0, 0.0},
       PickAperture(10) {
-  InvalidateViewIndex();
+  AnnounceElementsChanged();
 }
 
 Drawing::~Drawing() {
-  InvalidateViewIndex();
+  AnnounceElementsChanged();
   if (Selection) {
     for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) e->ClearSelect();
     Selection->Reset();
@@ -298,7 +300,7 @@ int AddToFigure(Drawing* drawing, DwgElement* element) {
     delete element;  // releases a text's string; the store keeps its bytes
     return 0;
   }
-  DrawElement(drawing, element);
+  AnnounceDraw(drawing, element);
   element->CreateAddUndo(drawing);
   return 1;
 }
@@ -453,7 +455,7 @@ void KeepRecord(Drawing* drawing, EditElem* record) {
 
 template <typename T>
 void Record(Drawing* drawing, Element* element, int code, T oldValue) {
-  InvalidateViewIndex();
+  AnnounceElementsChanged();
   EditElem* record = new EditElem(code, element);
   if (record) record->OldValue.SetVal(oldValue);
   KeepRecord(drawing, record);
@@ -534,7 +536,7 @@ template <typename Stored, typename Field>
 int Change(Drawing* drawing, DwgElement* element, int code, Field& field, Field value) {
   if (field == value) return 0;
   Record(drawing, element, code, static_cast<Stored>(field));
-  EraseElement(drawing, element);
+  AnnounceErase(drawing, element);
   field = value;
   return 1;
 }
@@ -655,7 +657,7 @@ int RestoreCommon(EditElem* record, char& flags, Location& position) {
 }  // namespace
 
 EditElem* DwgElement::Delete() {
-  InvalidateViewIndex();
+  AnnounceElementsChanged();
   EditElem* record = new EditElem(FieldFlags, this);
   if (record) record->OldValue.SetVal(Flags);
   SetDelete();
@@ -967,9 +969,9 @@ bool EditSelection(Drawing* drawing, EditKind kind, Edit edit) {
 template <typename Transform>
 void TransformSelection(Drawing* drawing, EditKind kind, Transform transform) {
   EditSelection(drawing, kind, [&](DwgElement* element) {
-    EraseElement(drawing, element);
+    AnnounceErase(drawing, element);
     transform(element);
-    DrawElement(drawing, element);
+    AnnounceDraw(drawing, element);
   });
 }
 
@@ -977,7 +979,7 @@ void TransformSelection(Drawing* drawing, EditKind kind, Transform transform) {
 template <typename ChangeOp>
 void ChangeSelection(Drawing* drawing, ChangeOp change) {
   EditSelection(drawing, EditKind::OneField, [&](DwgElement* element) {
-    if (change(element)) DrawElement(drawing, element);
+    if (change(element)) AnnounceDraw(drawing, element);
   });
 }
 
@@ -1044,7 +1046,7 @@ int Drawing::SelectElement(Location* c1, Location* c2) {
   // Out of memory in spite of the room: what was kept is drawn unselected.
   if (unplaced) {
     for (DwgElement* element : kept) {
-      if (!element->GetSelect()) DrawElement(this, element);
+      if (!element->GetSelect()) AnnounceDraw(this, element);
     }
   }
   if (Selection->IsEmpty()) {
@@ -1058,7 +1060,7 @@ int Drawing::SelectElement(Location* c1, Location* c2) {
 void Drawing::ClearSelection() {
   if (!Selection) return;
   for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) e->ClearSelect();
-  DrawSelected(this);
+  AnnounceDrawSelected(this);
   Selection->Reset();
   delete Selection;
   Selection = nullptr;
@@ -1076,7 +1078,7 @@ int32_t Drawing::SelectionSize() {
 void Drawing::EraseSelection() {
   if (!Selection) return;
   for (Element* e = Selection->GetFirstElement(); e; e = Selection->GetNextElement()) {
-    EraseElement(this, static_cast<DwgElement*>(e));
+    AnnounceErase(this, static_cast<DwgElement*>(e));
   }
 }
 
@@ -1084,7 +1086,7 @@ void Drawing::DeleteSelection() {
   const bool deleted = EditSelection(this, EditKind::OneField, [this](DwgElement* element) {
     element->ClearSelect();
     EditElem* record = element->Delete();
-    EraseElement(this, element);
+    AnnounceErase(this, element);
     KeepRecord(this, record);
   });
   if (deleted) ClearSelection();
@@ -1166,7 +1168,7 @@ bool HoldsDeleted(Group* group) {
 int Drawing::ElemSnap(int mode, double* x, double* y) {
   HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   double h = PickAperture / 2.0;
-  LDtoWD(&h);
+  LogicalToWorldDistance(&h);
   Location c1(*x - h, *y - h);
   Location c2(*x + h, *y + h);
   // Only the first element the box touches is asked, whatever it offers.
@@ -1199,7 +1201,7 @@ void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
   DwgElement* previous = nullptr;
   for (EditElem* record : records) {
     auto* element = static_cast<DwgElement*>(record->GetElementChanged());
-    if (element != previous) EraseElement(drawing, element);
+    if (element != previous) AnnounceErase(drawing, element);
     const bool selected = element->GetSelect() != 0;
     element->SetParm(record);
     if (reverse) {
@@ -1208,16 +1210,16 @@ void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
       else
         element->ClearSelect();
     }
-    if (previous && previous != element) DrawElement(drawing, previous);
+    if (previous && previous != element) AnnounceDraw(drawing, previous);
     previous = element;
   }
-  if (previous) DrawElement(drawing, previous);
+  if (previous) AnnounceDraw(drawing, previous);
 }
 
 }  // namespace
 
 int Drawing::Undo() {
-  InvalidateViewIndex();
+  AnnounceElementsChanged();
   if (!CurrEdit) return 0;
   Group* step = LastEdit;
   ApplyStep(this, step, false);
@@ -1230,7 +1232,7 @@ int Drawing::Undo() {
 }
 
 int Drawing::Redo() {
-  InvalidateViewIndex();
+  AnnounceElementsChanged();
   if (!LastRedo) return 0;
   Group* step = LastRedo;
   ApplyStep(this, step, true);
@@ -1245,115 +1247,4 @@ int Drawing::RedoAvail() const { return LastRedo ? 1 : 0; }
 void Drawing::ClearRedo() {
   DestroyChain(FirstRedo);
   LastRedo = CurrRedo = FirstRedo = nullptr;
-}
-
-// ---- Listing ----
-//
-// Each drawable element shows its report in a message box with OK and
-// Cancel; the tab in each line lines the values up. 0 when the user chose
-// Cancel.
-
-namespace {
-
-std::string Number(double value) {
-  char text[NUMSTR_SIZE];
-  NumToStr(value, text);
-  return text;
-}
-
-// Degrees in [0, 360).
-std::string Degrees(double radians) { return Number(rtd(mod2pi(radians))); }
-
-std::string ColorLine(const char* label, COLORREF color) {
-  char line[80];
-  std::snprintf(line, sizeof line, "%s\tRed(%3d) Green(%3d) Blue(%3d)\n", label, static_cast<int>(color & 0xFF),
-                static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF));
-  return line;
-}
-
-std::string XYLine(const char* label, const Location& point) {
-  return std::string(label) + "\tX(" + Number(point.GetX()) + ") Y(" + Number(point.GetY()) + ")\n";
-}
-
-const char* LineTypeName(int type) {
-  switch (type) {
-    case 1: return "DASH";
-    case 2: return "DOT";
-    case 3: return "DASH-DOT";
-    case 4: return "DASH-DOT-DOT";
-    default: return "SOLID";
-  }
-}
-
-std::string LineTypeLine(const char* label, int type) { return std::string(label) + "\t" + LineTypeName(type) + "\n"; }
-
-const char* PointTypeName(int type) {
-  switch (type) {
-    case 2: return "X";
-    case 3: return "CIRCLE";
-    case 4: return "BOX";
-    default: return "PLUS";
-  }
-}
-
-const char* HorizontalName(unsigned int just) {
-  if ((just & 6) == 6) return "CENTER";
-  return (just & 2) ? "RIGHT" : "LEFT";
-}
-
-const char* VerticalName(unsigned int just) {
-  if ((just & 24) == 24) return "BASELINE";
-  return (just & 8) ? "BOTTOM" : "TOP";
-}
-
-// A font number the drawing's table does not hold names no face.
-std::string FontName(int index) {
-  if (index < 0) return "System Font";
-  LOGFONT font;
-  if (!Listed || !Listed->GetFont(index, &font)) return "Unknown Font";
-  return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
-}
-
-int ShowReport(const std::string& report, const char* title) {
-  return MessageBox(GetActiveWindow(), report.c_str(), title, MB_OKCANCEL) == IDCANCEL ? 0 : 1;
-}
-
-}  // namespace
-
-int LineElem::List() {
-  return ShowReport(ColorLine("Color:      ", Color) + XYLine("First End:  ", Position) +
-                        XYLine("Second End: ", EndPoint) + LineTypeLine("Line Type:   ", LineType) + "Line Width: \t" +
-                        Number(LineWidth),
-                    "Line Element");
-}
-
-int ArcElem::List() {
-  return ShowReport(ColorLine("Color:       ", Color) + XYLine("Arc Center:   ", Position) +
-                        LineTypeLine("Line Type:   ", LineType) + "Line Width: \t" + Number(LineWidth) + "\n" +
-                        "Start Angle: \t" + Degrees(StartAngle) + "\n" + "End Angle:   \t" + Degrees(EndAngle) + "\n" +
-                        "Radius:      \t" + Number(Radius),
-                    "Arc Element");
-}
-
-int CircleElem::List() {
-  return ShowReport(ColorLine("Color:         ", Color) + XYLine("Circle Center: ", Position) +
-                        LineTypeLine("Line Type:     ", LineType) + "Line Width: \t" + Number(LineWidth) + "\n" +
-                        "Radius:        \t" + Number(Radius),
-                    "Circle Element");
-}
-
-int PointElem::List() {
-  return ShowReport(ColorLine("Color:      ", Color) + XYLine("Position:   ", Position) + "Type:       \t" +
-                        PointTypeName(PointType) + "\n" + "Size:       \t" + Number(PointSize),
-                    "Point Element");
-}
-
-// The text's characters are not part of its report.
-int TextElem::List() {
-  return ShowReport(ColorLine("Color:       ", Color) + XYLine("Position:   ", Position) + "Height:     \t" +
-                        Number(TextHgt) + "\n" + "Angle:       \t" + Degrees(TextAngle) + "\n" + "Orientation: \t" +
-                        Degrees(TextOrient) + "\n" + "Horizontal Justification: \t" + HorizontalName(TextJust) + "\n" +
-                        "Vertical Justification:   \t" + VerticalName(TextJust) + "\n" + "Font Name: \t" +
-                        FontName(FontIndex) + "\n",
-                    "Text Element");
 }

@@ -14,6 +14,7 @@
 #include "model/stringcl.h"
 #include "model/value.h"
 #include "platform/types.h"
+#include "resources/resources.h"
 
 class Drawing;
 class EditElem;
@@ -32,30 +33,6 @@ enum ElementType : int16_t {
   TypeText = 8,
   TypeLineTable = 9,
   TypeFontTable = 13,
-};
-
-// Element snap modes: what a clicked point snaps to. The values are the
-// buttons of the snap dialog.
-enum SnapMode : int {
-  SnapNone = 101,
-  SnapEnd = 102,
-  SnapCenter = 103,
-  SnapPoint = 104,
-};
-
-// The properties of the selection ChangeColor, ChangeType and ChangeSize
-// change. The values are the buttons of the change dialog.
-enum ChangeProperty : int {
-  PropLineColor = 101,
-  PropLineType = 102,
-  PropLineWidth = 103,
-  PropTextFont = 104,
-  PropTextAngle = 105,
-  PropTextOrient = 106,
-  PropTextJust = 107,
-  PropPointColor = 108,
-  PropPointType = 109,
-  PropPointSize = 110,
 };
 
 class Element {
@@ -121,7 +98,7 @@ class DwgElement : public Element {
   virtual int ChangeTextAngle(Drawing*, double) { return 0; }       // 18
   virtual int ChangeTextOrient(Drawing*, double) { return 0; }      // 19
   virtual int ChangeTextJust(Drawing*, unsigned int) { return 0; }  // 20
-  virtual int List() { return 1; }                                  // 21
+  virtual int List();                                               // 21
   virtual int Select(Drawing*, Location*, Location*) { return 0; }  // 22
   virtual int SetParm(EditElem*) { return 0; }                      // 23
   virtual int32_t Size() { return 25; }                             // 24
@@ -163,7 +140,6 @@ class LineElem : public DwgElement {
   int ChangeLineColor(Drawing*, COLORREF) override;
   int ChangeLineType(Drawing*, int) override;
   int ChangeLineWidth(Drawing*, double) override;
-  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override { return 51; }
@@ -203,7 +179,6 @@ class ArcElem : public DwgElement {
   int ChangeLineColor(Drawing*, COLORREF) override;
   int ChangeLineType(Drawing*, int) override;
   int ChangeLineWidth(Drawing*, double) override;
-  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override { return 59; }
@@ -245,7 +220,6 @@ class CircleElem : public DwgElement {
   int ChangeLineColor(Drawing*, COLORREF) override;
   int ChangeLineType(Drawing*, int) override;
   int ChangeLineWidth(Drawing*, double) override;
-  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override { return 43; }
@@ -290,7 +264,6 @@ class TextElem : public DwgElement {
   int ChangeTextAngle(Drawing*, double) override;
   int ChangeTextOrient(Drawing*, double) override;
   int ChangeTextJust(Drawing*, unsigned int) override;
-  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override;
@@ -340,7 +313,6 @@ class PointElem : public DwgElement {
   int ChangePointColor(Drawing*, COLORREF) override;
   int ChangePointType(Drawing*, int) override;
   int ChangePointSize(Drawing*, double) override;
-  int List() override;
   int Select(Drawing*, Location* c1, Location* c2) override;
   int SetParm(EditElem*) override;
   int32_t Size() override { return 35; }

@@ -1,6 +1,6 @@
 #include "model/mem_mgr.h"
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"

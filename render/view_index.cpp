@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "render/win_gdi.h"

@@ -8,9 +8,10 @@
 #include <limits>
 #include <vector>
 
-#include "app/attributes.h"
 #include "geometry/cad_math.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
+#include "model/drawing_events.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "render/view_index.h"
@@ -993,6 +994,16 @@ void DrawSelected(Drawing* dwg) { ShowSelection(hMainWnd, dwg); }
 
 void EraseElement(Drawing* dwg, DwgElement* element) {
   if (!WholeRepaintPending()) element->Erase(dwg);
+}
+
+void ListenToModel() {
+  DrawingListener listener;
+  listener.draw = DrawElement;
+  listener.erase = EraseElement;
+  listener.drawSelected = DrawSelected;
+  listener.elementsChanged = InvalidateViewIndex;
+  listener.logicalToWorld = LDtoWD;
+  ListenToDrawings(listener);
 }
 
 // A whole repaint is the window's own: its paint clears it, draws the

@@ -65,6 +65,10 @@ void DrawSelected(Drawing* drawing);
 // Erases the element through hDrawDC; nothing when the window is to be
 // repainted whole anyway.
 void EraseElement(Drawing* drawing, DwgElement* element);
+// Has the drawing's elements drawn and erased on the main window as the
+// model announces them, and the view index dropped when they change;
+// called once at start-up.
+void ListenToModel();
 // Draws the figure into hDrawDC, as Drawing::DrawFigure does; elements with
 // the same pen share one, which the DC gives back at the end.
 void DrawFigureOn(Drawing* drawing, const char* name);

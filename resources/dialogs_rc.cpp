@@ -1,6 +1,5 @@
 // The dialog templates. Each entry is a name, a caption, the style, the
 // position and size in dialog units, and the controls.
-#include "model/drawing.h"
 #include "platform/user.h"
 #include "resources/resources.h"
 

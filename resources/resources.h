@@ -143,3 +143,27 @@ extern const std::vector<DialogResource> DialogResources;
 extern const std::vector<ImageResource> CursorResources;
 extern const std::vector<IconResource> IconResources;
 extern const ResourceTables ProgramResources;
+
+// Element snap modes: what a clicked point snaps to. The values are the
+// buttons of the snap dialog.
+enum SnapMode : int {
+  SnapNone = 101,
+  SnapEnd = 102,
+  SnapCenter = 103,
+  SnapPoint = 104,
+};
+
+// The properties of the selection ChangeColor, ChangeType and ChangeSize
+// change. The values are the buttons of the change dialog.
+enum ChangeProperty : int {
+  PropLineColor = 101,
+  PropLineType = 102,
+  PropLineWidth = 103,
+  PropTextFont = 104,
+  PropTextAngle = 105,
+  PropTextOrient = 106,
+  PropTextJust = 107,
+  PropPointColor = 108,
+  PropPointType = 109,
+  PropPointSize = 110,
+};

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/drwt.h"
-#include "app/num_fmt.h"
+#include "input/num_fmt.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "tests/test_support.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/drwt.h"
-#include "app/num_fmt.h"
-#include "app/prompt.h"
+#include "input/num_fmt.h"
+#include "input/prompt.h"
 #include "geometry/cad_math.h"
 #include "input/win_gui.h"
 #include "model/drawing.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/num_fmt.h"
+#include "input/num_fmt.h"
 #include "model/drawing.h"
 #include "platform/kernel.h"
 #include "platform/qt/user_internal.h"

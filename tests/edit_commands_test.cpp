@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/drwt.h"
-#include "app/num_fmt.h"
-#include "app/prompt.h"
+#include "input/num_fmt.h"
+#include "input/prompt.h"
 #include "clipboard/clip_brd.h"
 #include "files/commdlg.h"
 #include "geometry/cad_math.h"

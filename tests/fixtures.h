@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"
 #include "platform/user.h"

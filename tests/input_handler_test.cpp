@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/prompt.h"
+#include "input/prompt.h"
 #include "app/status.h"
 #include "input/win_gui.h"
 #include "model/drawing.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/drwt.h"
-#include "app/prompt.h"
+#include "input/prompt.h"
 #include "clipboard/clip_brd.h"
 #include "files/dwg_file.h"
 #include "model/drawing.h"

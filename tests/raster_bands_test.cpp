@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "app/drwt.h"
 #include "bench/mix.h"
 #include "model/drawing.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "geometry/cad_math.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "tests/file_bytes.h"

@@ -11,11 +11,13 @@
 #include <string>
 
 #include "app/drwt.h"
+#include "input/listing.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/testing.h"
 #include "platform/types.h"
 #include "platform/user.h"
+#include "render/win_gdi.h"
 #include "resources/resources.h"
 #include "tests/test_support.h"
 
@@ -142,6 +144,10 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   UseTestProfile();
   PlatformStart(argc, argv, ProgramResources);
+  // Tests that build drawings on a stand-in window see them drawn as the
+  // program does.
+  ListenToModel();
+  ListenToListings();
   WatchCommonDialogs();
   ::testing::UnitTest::GetInstance()->listeners().Append(new DefaultAnswer);
   return RUN_ALL_TESTS();

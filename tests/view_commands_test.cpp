@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/drwt.h"
-#include "app/num_fmt.h"
-#include "app/prompt.h"
+#include "input/num_fmt.h"
+#include "input/prompt.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"

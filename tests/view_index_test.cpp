@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/attributes.h"
+#include "model/attributes.h"
 #include "app/drwt.h"
 #include "bench/mix.h"
 #include "clipboard/dwg_mem.h"

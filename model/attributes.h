@@ -1,6 +1,6 @@
 // The current drawing attributes, which new elements get, and the document
 // and the little of the main window that the modules below the application
-// also read. They are defined with the start-up in app/drwt.cpp.
+// also read.
 #pragma once
 
 #include "platform/types.h"
@@ -39,3 +39,7 @@ extern const char szCaption[];
 // reach an input handler only through DoCursor, never through the queue.
 constexpr UINT WM_CANCELINPUT = WM_USER + 1;
 constexpr UINT WM_INPUTREDRAWN = WM_USER + 2;
+
+// Shows format, with string in place of its %s, in a message box owned by
+// window, with the exclamation icon and an OK button.
+void OkMessageBox(HWND window, const char* format, const char* string);

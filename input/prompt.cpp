@@ -1,9 +1,9 @@
-#include "app/prompt.h"
+#include "input/prompt.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/drwt.h"
+#include "model/attributes.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 

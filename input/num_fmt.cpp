@@ -1,4 +1,4 @@
-#include "app/num_fmt.h"
+#include "input/num_fmt.h"
 
 #include <charconv>
 #include <cmath>
