@@ -13,11 +13,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "model/attributes.h"
 #include "app/drwt.h"
+#include "commands/document.h"
 #include "exchange/dxf_file.h"
 #include "exchange/svg_file.h"
 #include "files/dwg_file.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -198,12 +199,7 @@ std::string UsageText() {
 
 int OpenNamedDrawing(HWND window, const std::string& name) {
   if (HasExtension(name, ".dxf")) return DxfImportFile(window, name.c_str());
-  if (name.size() >= sizeof szTemp) {
-    OkMessageBox(window, "Cannot open file %s", name.c_str());
-    return 0;
-  }
-  std::strcpy(szTemp, name.c_str());
-  return DwgOpenFile(window, 1);
+  return DwgOpenFile(window, name.c_str(), 1);
 }
 
 namespace {

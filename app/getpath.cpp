@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/drwt.h"
+#include "model/attributes.h"
 #include "platform/kernel.h"
 
 void GetPath(char* buffer) {

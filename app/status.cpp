@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/drwt.h"
 #include "input/num_fmt.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/gdi.h"

@@ -9,8 +9,9 @@
 #include <random>
 #include <string>
 
-#include "app/drwt.h"
+#include "commands/document.h"
 #include "exchange/dxf_file.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <utility>
 
-#include "app/drwt.h"
 #include "files/dwg_file.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/kernel.h"

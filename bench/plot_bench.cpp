@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/drwt.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/testing.h"
 #include "platform/user.h"

@@ -21,7 +21,9 @@
 #include "app/drwt.h"
 #include "bench/mix.h"
 #include "bench/plot_bench.h"
+#include "commands/document.h"
 #include "files/dwg_file.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/testing.h"
@@ -71,8 +73,7 @@ void StartProgram(int argc, char** argv) {
 // Opens the file as File > Open does: a fresh store, the file's view, and
 // the paint that follows.
 void OpenAndPaint(const std::string& path) {
-  std::snprintf(szTemp, sizeof szTemp, "%s", path.c_str());
-  DwgOpenFile(hMainWnd, 1);
+  DwgOpenFile(hMainWnd, path.c_str(), 1);
   UpdateWindow(hMainWnd);
   Pump();
 }

@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "model/attributes.h"
-#include "files/dwg_file.h"
 #include "model/drawing.h"
 #include "platform/fileio.h"
 

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/drwt.h"
 #include "clipboard/clip_brd.h"
+#include "commands/document.h"
+#include "commands/file_menu.h"
 #include "fuzz/fuzz_program.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/clipboard.h"
 #include "platform/kernel.h"

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "app/drwt.h"
+#include "commands/document.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/testing.h"
@@ -90,8 +92,7 @@ void EditAndSave(const std::string& path) {
   drawing->Undo();
   Pump();
   TakeMessages();
-  std::strcpy(szTemp, path.c_str());
-  DwgSaveFile(hMainWnd);
+  DwgSaveFile(hMainWnd, path.c_str());
   Pump();
   for (const std::string& message : TakeMessages())
     if (message.rfind("Cannot", 0) == 0) Fail("a drawing that opened did not save", message);

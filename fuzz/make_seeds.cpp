@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/drwt.h"
 #include "clipboard/dwg_mem.h"
+#include "commands/document.h"
+#include "commands/file_menu.h"
 #include "files/dwg_file.h"
 #include "fuzz/fuzz_program.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 
 namespace {

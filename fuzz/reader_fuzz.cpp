@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/drwt.h"
+#include "commands/document.h"
+#include "commands/file_menu.h"
 #include "fuzz/fuzz_program.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -16,8 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   const std::string path = fuzz_program::PutFile("IN.DWG", data, size);
   SaveFlag = 0;
-  std::strcpy(szTemp, path.c_str());
-  DwgOpenFile(hMainWnd, 1);
+  DwgOpenFile(hMainWnd, path.c_str(), 1);
   fuzz_program::Pump();
   const bool opened = path == szFileName;
   fuzz_program::TakeMessages();

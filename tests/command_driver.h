@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/drwt.h"
+#include "model/attributes.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"
 #include "platform/user.h"

@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "app/drwt.h"
+#include "commands/document.h"
+#include "commands/file_menu.h"
 #include "files/dwg_file.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/testing.h"
 #include "platform/user.h"
@@ -149,8 +152,7 @@ class NamedDrawing : public ::testing::Test {
   }
   static std::vector<int> TypesIn(const std::string& path) {
     EXPECT_TRUE(test_support::StartProgram());
-    std::strcpy(szTemp, path.c_str());
-    EXPECT_EQ(DwgOpenFile(hMainWnd, 1), 1) << path;
+    EXPECT_EQ(DwgOpenFile(hMainWnd, path.c_str(), 1), 1) << path;
     std::vector<int> types = ElementTypes();
     test_support::StopProgram();
     return types;

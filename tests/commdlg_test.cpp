@@ -27,8 +27,11 @@
 #include <string>
 
 #include "app/drwt.h"
-#include "files/commdlg.h"
+#include "commands/document.h"
+#include "commands/file_menu.h"
+#include "commands/options_menu.h"
 #include "files/dwg_file.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/testing.h"
@@ -966,8 +969,7 @@ TEST_F(OpenInTheProgram, BadFileKeepsTheChangedDrawing) {
   const std::string old = dir_ + "/OLD.DWG";
   ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 10, 0), 1);
   ASSERT_EQ(DwgWrite(hMainWnd, old.c_str(), drawing), 1);
-  std::strcpy(szTemp, old.c_str());
-  DwgOpenFile(hMainWnd, 1);
+  DwgOpenFile(hMainWnd, old.c_str(), 1);
   ASSERT_STREQ(szFileName, old.c_str());
   ASSERT_EQ(drawing->AddLine(0, 0, 5, 5, 0, 0, 20, 30), 1);
   SaveFlag = 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/win_gui.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/kernel.h"
 #include "platform/qt/user_internal.h"

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "app/drwt.h"
+#include "commands/point_input.h"
 #include "input/num_fmt.h"
+#include "model/attributes.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "tests/test_support.h"

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "app/drwt.h"
+#include "commands/draw_menu.h"
+#include "commands/point_input.h"
+#include "geometry/cad_math.h"
 #include "input/num_fmt.h"
 #include "input/prompt.h"
-#include "geometry/cad_math.h"
 #include "input/win_gui.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/gdi.h"

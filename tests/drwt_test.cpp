@@ -12,7 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "commands/document.h"
+#include "commands/draw_menu.h"
+#include "commands/edit_menu.h"
+#include "commands/file_menu.h"
+#include "commands/help_menu.h"
+#include "commands/point_input.h"
+#include "commands/view_menu.h"
 #include "input/num_fmt.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/kernel.h"
 #include "platform/qt/user_internal.h"
@@ -621,10 +629,7 @@ class ShellWithFiles : public Shell {
   }
   std::string File(const char* name) const { return folder_.File(name); }
   // Names the drawing as a finished Save As or Open would have.
-  static void Name(const std::string& path) {
-    std::strcpy(szFileName, path.c_str());
-    std::strcpy(szTemp, path.c_str());
-  }
+  static void Name(const std::string& path) { std::strcpy(szFileName, path.c_str()); }
 
  private:
   fixtures::TempFolder folder_{"drwt_test"};
@@ -676,8 +681,7 @@ TEST_F(ShellWithFiles, YesGoesOnOnlyWhenTheDrawingWasSaved) {
 TEST_F(ShellWithFiles, SaveIsEnabledOnceTheDrawingHasAName) {
   const std::string path = File("named.dwg");
   DrawSelectedLine();
-  std::strcpy(szTemp, path.c_str());  // as Save As leaves it
-  DwgSaveFile(hMainWnd);
+  DwgSaveFile(hMainWnd, path.c_str());
   EXPECT_STREQ(szFileName, path.c_str());
   EXPECT_EQ(testing_hook::WindowText(hMainWnd), "Draftwright - " + path);
   EXPECT_FALSE(Grayed(OpenedMenu(0), 102));
@@ -688,8 +692,7 @@ TEST_F(ShellWithFiles, SaveIsEnabledOnceTheDrawingHasAName) {
 
   Command(IDM_NEW);
   EXPECT_TRUE(Grayed(OpenedMenu(0), 102));
-  std::strcpy(szTemp, path.c_str());  // as Open leaves it
-  DwgOpenFile(hMainWnd, 1);
+  DwgOpenFile(hMainWnd, path.c_str(), 1);
   EXPECT_STREQ(szFileName, path.c_str());
   EXPECT_FALSE(Grayed(OpenedMenu(0), 102));
   EXPECT_NE(drawing->GetCurrFigure()->GetFirstElement(), nullptr);

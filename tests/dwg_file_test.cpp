@@ -23,6 +23,9 @@
 
 #include "app/drwt.h"
 #include "clipboard/dwg_mem.h"
+#include "commands/document.h"
+#include "commands/file_menu.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/fileio.h"
@@ -754,10 +757,7 @@ class DocumentTest : public ::testing::Test {
   }
   static size_t ElementCount() { return static_cast<size_t>(drawing->GetCurrFigure()->NumElements()); }
   // Opens the test's file as File > Open does.
-  void OpenFile() {
-    std::strcpy(szTemp, path_.c_str());
-    DwgOpenFile(hMainWnd, 1);
-  }
+  void OpenFile() { DwgOpenFile(hMainWnd, path_.c_str(), 1); }
   // A line kept and a point deleted, so that the drawing has undo.
   static void DrawLineAndDeletedPoint() {
     ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 10, 0), 1);
@@ -789,7 +789,6 @@ TEST_F(DocumentTest, SaveStoresTheViewAndReloadsWhatTheFileHolds) {
   EXPECT_EQ(drawing->UndoAvail(), 0);
   EXPECT_EQ(SaveFlag, 0);
   EXPECT_STREQ(szFileName, path_.c_str());
-  EXPECT_STREQ(szTemp, path_.c_str());
   EXPECT_EQ(testing_hook::WindowText(hMainWnd), "Draftwright - " + path_);
   EXPECT_TRUE(test_support::UnansweredDialogs().empty());
 }
@@ -1096,7 +1095,7 @@ TEST_F(DocumentTest, FontIndexAfterTheLastTakesTheLowestFreeOne) {
   std::string full = Header(100) + FigureMain() + TableFont();
   for (int i = 0; i < Drawing::MaxFonts; ++i) full += FontRecord(i);
   Put(path_, full);
-  DwgOpenFile(hMainWnd, 1);
+  DwgOpenFile(hMainWnd, path_.c_str(), 1);
   ASSERT_STREQ(szFileName, path_.c_str());
   const LOGFONT known = SampleFont();
   LOGFONT same = known;
@@ -1162,9 +1161,8 @@ TEST_F(DocumentTest, FailedSaveKeepsTheOldFileTheDrawingAndItsName) {
 // (as for New) instead of reading into a drawing that is gone.
 TEST_F(DocumentTest, StoreThatCannotBeResetForTheReadClosesTheProgram) {
   ASSERT_EQ(DwgWrite(hMainWnd, path_.c_str(), drawing), 1);
-  std::strcpy(szTemp, path_.c_str());
   bsize = 1024;  // no longer a valid store
-  DwgOpenFile(hMainWnd, 1);
+  DwgOpenFile(hMainWnd, path_.c_str(), 1);
   EXPECT_FALSE(IsWindow(hMainWnd));
   EXPECT_EQ(drawing, nullptr);
   EXPECT_EQ(test_support::UnansweredDialogs(),

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/drwt.h"
 #include "clipboard/clip_brd.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/clipboard.h"

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "tests/file_bytes.h"

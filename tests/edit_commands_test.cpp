@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "app/drwt.h"
+#include "clipboard/clip_brd.h"
+#include "commands/edit_menu.h"
+#include "commands/file_menu.h"
+#include "commands/options_menu.h"
+#include "commands/point_input.h"
+#include "geometry/cad_math.h"
 #include "input/num_fmt.h"
 #include "input/prompt.h"
-#include "clipboard/clip_brd.h"
-#include "files/commdlg.h"
-#include "geometry/cad_math.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/drwt.h"
 #include "clipboard/dwg_mem.h"
+#include "commands/document.h"
 #include "geometry/cad_math.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/gdi.h"

@@ -21,6 +21,10 @@
 
 #include "app/drwt.h"
 #include "app/status.h"
+#include "commands/document.h"
+#include "commands/draw_menu.h"
+#include "commands/point_input.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/stringcl.h"
 #include "platform/testing.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/document.h"
 #include "model/attributes.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "input/prompt.h"
 #include "app/status.h"
+#include "commands/point_input.h"
+#include "input/prompt.h"
 #include "input/win_gui.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "render/win_gdi.h"

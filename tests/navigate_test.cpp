@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "app/drwt.h"
-#include "input/prompt.h"
 #include "clipboard/clip_brd.h"
+#include "commands/draw_menu.h"
+#include "commands/point_input.h"
 #include "files/dwg_file.h"
+#include "input/prompt.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/drwt.h"
+#include "commands/document.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"

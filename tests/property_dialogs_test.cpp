@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/point_input.h"
 #include "input/win_gui.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "resources/resources.h"
 #include "tests/dialog_fixture.h"

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/attributes.h"
-#include "app/drwt.h"
 #include "bench/mix.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"

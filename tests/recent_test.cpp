@@ -1,6 +1,6 @@
 // The File menu's recent drawings: kept newest first across runs, opened
 // from the menu, and dropped when their file has gone.
-#include "app/recent.h"
+#include "commands/recent.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/drwt.h"
+#include "commands/document.h"
+#include "commands/file_menu.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/testing.h"
 #include "platform/user.h"
@@ -30,8 +32,7 @@ class RecentFiles : public ::testing::Test {
 
   // Saves the drawing under a new name as Save As does after its dialog.
   void SaveAs(const char* name) {
-    std::snprintf(szTemp, sizeof szTemp, "%s", PathOf(name).c_str());
-    DwgSaveFile(hMainWnd);
+    DwgSaveFile(hMainWnd, PathOf(name).c_str());
     ASSERT_STREQ(szFileName, PathOf(name).c_str());
   }
 

@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/drwt.h"
 #include "bench/mix.h"
+#include "commands/document.h"
+#include "commands/file_menu.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/testing.h"
@@ -281,8 +283,7 @@ TEST(StoreAfterAFailedOpen, HoldsOnlyTheNewEmptyDrawing) {
   const std::string path = bench_mix::File(folder, 20000);
   ASSERT_FALSE(path.empty());
   ASSERT_TRUE(test_support::StartProgram("8192 40"));
-  std::snprintf(szTemp, sizeof szTemp, "%s", path.c_str());
-  DwgOpenFile(hMainWnd, 1);
+  DwgOpenFile(hMainWnd, path.c_str(), 1);
   ASSERT_EQ(test_support::UnansweredDialogs().size(), 1u);
   EXPECT_EQ(test_support::UnansweredDialogs()[0].rfind(path + " is too big for the memory store.", 0), 0u);
   EXPECT_STREQ(szFileName, "UNTITLED");

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "app/drwt.h"
+#include "commands/point_input.h"
 #include "input/listing.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/testing.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input/win_gui.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "resources/resources.h"
 #include "tests/dialog_fixture.h"

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "app/drwt.h"
+#include "commands/point_input.h"
 #include "input/num_fmt.h"
 #include "input/prompt.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"

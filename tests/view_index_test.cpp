@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "model/attributes.h"
-#include "app/drwt.h"
 #include "bench/mix.h"
 #include "clipboard/dwg_mem.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/testing.h"
 #include "platform/user.h"

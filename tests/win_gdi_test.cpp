@@ -14,8 +14,9 @@
 #include <numbers>
 #include <vector>
 
-#include "app/drwt.h"
+#include "commands/file_menu.h"
 #include "geometry/cad_math.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
 #include "platform/gdi.h"

@@ -1,4 +1,4 @@
-#include "app/recent.h"
+#include "commands/recent.h"
 
 #include <unistd.h>
 
@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "model/attributes.h"
-#include "app/drwt.h"
+#include "commands/document.h"
+#include "commands/file_menu.h"
 #include "files/dwg_file.h"
+#include "model/attributes.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/resources.h"
@@ -105,7 +106,6 @@ LRESULT DoMenuRecent(HWND window, UINT, WPARAM wParam, LPARAM) {
     ShowList(window);
     return 0;
   }
-  std::snprintf(szTemp, sizeof szTemp, "%s", path.c_str());
-  DwgOpenFile(window, 1);
+  DwgOpenFile(window, path.c_str(), 1);
   return 0;
 }

@@ -1,11 +1,18 @@
-// The About box: the modal dialog "AboutBox", ended by its Ok button.
-#include "app/about.h"
+#include "commands/help_menu.h"
 
-#include "app/drwt.h"
+#include "model/attributes.h"
 #include "platform/user.h"
+
+char szHelpFileName[257] = "";
 
 static BOOL ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+LRESULT DoMenuHelp(HWND window, UINT, WPARAM, LPARAM) {
+  WinHelp(window, szHelpFileName, HELP_INDEX, 0);
+  return 0;
+}
+
+// The About box: the modal dialog "AboutBox", ended by its Ok button.
 LRESULT DoMenuAbout(HWND window, UINT, WPARAM, LPARAM) {
   FARPROC procedure = MakeProcInstance(ABOUTDLGPROC, hInst);
   DialogBox(hInst, "AboutBox", window, procedure);

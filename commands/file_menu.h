@@ -1,0 +1,29 @@
+// The File menu: New, Open, Save, Save As, Import, Export, Plot and Exit,
+// and the save question the commands that replace the drawing ask first.
+// The list of recent drawings is in commands/recent.h.
+#pragma once
+
+#include "platform/types.h"
+
+// The Open and Save As dialogs' file name, left there also when cancelled.
+extern char szTemp[257];
+
+// Asks "Save current drawing?" when the drawing has unsaved changes.
+// Returns 1 when the command may go on (No, nothing to save, or Yes and the
+// drawing was saved) and 0 when it must be abandoned (Cancel, a failed box,
+// or Yes and the save did not happen).
+int QuerySaveDrawing(HWND window);
+
+LRESULT DoMenuNew(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuOpen(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuSave(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// DoMenuSave under the name the file dialogs use.
+LRESULT SaveIt(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuSaveAs(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Import... asks the save question as Open does and reads a DXF file into a
+// new drawing; Export... writes the drawing as DXF or SVG, chosen by the
+// file type or the typed extension, leaving its name and changed state.
+LRESULT DoMenuImport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuExport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,49 @@
+#include "commands/point_input.h"
+
+#include "input/prompt.h"
+#include "input/win_gui.h"
+#include "model/attributes.h"
+#include "model/drawing.h"
+#include "render/win_gdi.h"
+#include "resources/resources.h"
+
+InputHandler SpcMouse = nullptr;
+
+LRESULT StartDrawCommand(const char* prompt, InputHandler handler) {
+  SetPrompt1(prompt);
+  SetPrompt2("MOUSE: position cursor, press left button. Right button for manual entry.");
+  SetPrompt3("KEYBOARD: position with arrow keys, press Enter. F2 for manual entry.");
+  UpdatePrompt();
+  SpcMouse = handler;
+  return 0;
+}
+
+namespace {
+
+void ClickedPoint(HWND window, LPARAM lParam, double* x, double* y) {
+  PointerToWorld(window, lParam, x, y);
+  if (ESnapMode > SnapNone) drawing->ElemSnap(ESnapMode, x, y);
+}
+
+}  // namespace
+
+int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
+  switch (message) {
+    case WM_CANCELINPUT: ClearPrompt(); return POINT_ENDED;
+    case WM_LBUTTONDOWN: ClickedPoint(window, lParam, x, y); return POINT_TAKEN;
+    case WM_RBUTTONDOWN: {
+      Location typed;
+      switch (GetLocation(window, &typed)) {
+        case IDOK:
+          *x = typed.GetX();
+          *y = typed.GetY();
+          return POINT_TAKEN;
+        case IDCANCEL: return POINT_WAITING;
+        case IDEND: ClearPrompt(); return POINT_ENDED;
+        // A dialog that cannot open leaves the click where it was.
+        default: ClickedPoint(window, lParam, x, y); return POINT_TAKEN;
+      }
+    }
+    default: return POINT_WAITING;
+  }
+}

@@ -1,0 +1,23 @@
+// The running command's point input: the active input handler that the main
+// window passes its mouse and key messages to, and taking one point.
+#pragma once
+
+#include "platform/types.h"
+
+// The active input handler (null when no command collects points). It gets
+// the main window's mouse messages and WM_CANCELINPUT / WM_INPUTREDRAWN
+// (model/attributes.h); a result of 0 ends the command.
+using InputHandler = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+extern InputHandler SpcMouse;
+
+// Shows the command's prompt with the two lines on how to give a point and
+// makes handler the active one. Returns 0.
+LRESULT StartDrawCommand(const char* prompt, InputHandler handler);
+
+// Taking one point for a command: TakePoint's results. POINT_ENDED and
+// POINT_WAITING are what the command's handler returns.
+constexpr int POINT_ENDED = 0;    // cancelled, or End in the coordinate dialog
+constexpr int POINT_WAITING = 1;  // no point from this message
+constexpr int POINT_TAKEN = 2;    // (x, y) holds the point in world coordinates
+// A click (snapped when snapping is on) or a typed point (kept exactly).
+int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y);
