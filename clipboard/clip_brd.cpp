@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "clipboard/dwg_mem.h"
-#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/clipboard.h"
 #include "platform/kernel.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "geometry/cad_math.h"
-#include "model/attributes.h"
 #include "model/drawing_events.h"
 #include "model/mem_mgr.h"
 #include "platform/user.h"
