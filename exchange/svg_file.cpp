@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/attributes.h"
 #include "geometry/cad_math.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "render/print.h"
@@ -86,10 +86,10 @@ Box Extents(Drawing* drawing, double plotScale) {
 
 }  // namespace
 
-int SvgWrite(HWND window, const char* path, Drawing* drawing, double plotScale) {
-  Box box = Extents(drawing, plotScale);
+int SvgWrite(HWND window, const char* path, Drawing* dwg, double plotScale) {
+  Box box = Extents(dwg, plotScale);
   if (box.Empty() || !std::isfinite(box.xmax - box.xmin) || !std::isfinite(box.ymax - box.ymin))
-    drawing->GetWindow(&box.xmin, &box.ymin, &box.xmax, &box.ymax);
+    dwg->GetWindow(&box.xmin, &box.ymin, &box.xmax, &box.ymax);
   // A margin of a fiftieth round the extents, and never less than a dot.
   const double margin = std::max({box.xmax - box.xmin, box.ymax - box.ymin, plotScale / 100}) / 50;
   const double width = (box.xmax - box.xmin + 2 * margin) / plotScale;
@@ -98,10 +98,10 @@ int SvgWrite(HWND window, const char* path, Drawing* drawing, double plotScale) 
   std::snprintf(page, sizeof page, "%.17gx%.17g", width, height);
   const HDC svg = CreateDC("svg", page, path, nullptr);
   if (!svg) {
-    OkMessageBox(window, "The drawing is too large for an image at this plot scale: %s was not written.", path);
+    OkMessageBox(window, "The dwg is too large for an image at this plot scale: %s was not written.", path);
     return 0;
   }
-  if (DwgPlotAt(window, drawing, svg, box.xmin - margin, box.ymin - margin) != 0) {
+  if (DwgPlotAt(window, dwg, svg, box.xmin - margin, box.ymin - margin) != 0) {
     OkMessageBox(window, "Cannot write file %s to disk", path);
     return 0;
   }

@@ -1,0 +1,205 @@
+// The inside of the DXF exchange module, shared by its files; callers use
+// exchange/dxf_file.h only.
+//
+// Reading (dxf_reader.cpp): dxflib turns the file's group pairs into
+// entities, which are kept as shapes of model space or of a block, in the
+// block's own coordinates and with their colours, line types and layers
+// still unresolved. Expanding (dxf_blocks.cpp) walks model space, places the
+// shapes of each inserted block, resolves the attributes and hands out
+// finished elements: once to count and check them (dxf_check.cpp, for
+// DxfRead), once more to make them (dxf_builder.cpp, for DxfBuild).
+//
+// Writing (dxf_writer.cpp): the elements go out through dxflib's writer into
+// a buffer, and the buffer into the file, so that a failed export leaves an
+// old file whole.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "exchange/dxf_file.h"
+#include "platform/types.h"
+
+namespace dxf_exchange {
+
+constexpr double Pi = std::numbers::pi;
+constexpr double DegreesPerRadian = 180.0 / Pi;
+constexpr double MmPerInch = 25.4;
+
+// Limits that keep a damaged or hostile file from taking the machine.
+constexpr size_t MaxElements = 4000000;  // elements one import may make
+constexpr int MaxInsertDepth = 16;       // blocks inside blocks
+constexpr double MaxCoordinate = 1e15;   // beyond this a number is taken as damage
+
+// Our own extended data: the model's values that DXF cannot hold exactly.
+constexpr char AppName[] = "DRAFTWRIGHT";
+constexpr int XDataApp = 1001;
+constexpr int XDataReal = 1040;
+constexpr int XDataInt = 1070;
+
+constexpr char DefaultFace[] = "Arial";
+constexpr double DefaultTextSize = 2.5;  // DXF's $TEXTSIZE when a file gives none
+constexpr COLORREF Black = 0;
+
+// What the import summary calls the entities left out for damaged numbers.
+constexpr char InvalidName[] = "with unusable numbers";
+
+constexpr int AciByBlock = 0;
+constexpr int AciForeground = 7;
+constexpr int AciByLayer = 256;
+
+constexpr int WeightByLayer = -1;
+constexpr int WeightByBlock = -2;
+
+inline COLORREF FromRgb24(uint32_t rgb) { return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16); }
+inline uint32_t ToRgb24(COLORREF color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
+
+// The colour of an AutoCAD colour index, index 7 (and any index that names
+// no colour) black on the white background.
+COLORREF AciColor(int index);
+
+// The colour index nearest to color, 7 standing for black.
+int NearestAci(COLORREF color);
+
+inline bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+inline bool Usable(double v) { return std::isfinite(v) && std::fabs(v) <= MaxCoordinate; }
+
+// ---------------------------------------------------------------------------
+// What a file holds
+
+// Colour, line type, lineweight and layer of an entity as the file gives
+// them: indexes into the content's tables, BYLAYER and BYBLOCK unresolved.
+struct Look {
+  int16_t aci = AciByLayer;
+  int16_t weight = WeightByLayer;
+  int32_t rgb = -1;       // true colour 0xRRGGBB, or -1
+  uint16_t lineType = 0;  // index into Content::lineTypes
+  uint16_t layer = 0;     // index into Content::layers
+};
+
+// Skipped: an entity this program cannot draw, counted when it would be.
+enum class Kind : uint8_t { Line, Arc, Circle, Point, Text, Insert, Skipped };
+
+struct Shape {
+  Kind kind;
+  bool exact = false;  // exactValue/exactInt hold the model's own values
+  uint16_t just = 0;   // text justification flags
+  int16_t exactInt = 0;
+  Look look;
+  // Line: x1 y1 x2 y2. Arc: cx cy r start end. Circle: cx cy r. Point: x y.
+  // Text: x y height angle. Insert: x y scale-x scale-y rotation.
+  double v[5] = {};
+  double exactValue[3] = {};
+  uint32_t ref = 0;  // text: index into texts; insert: into inserts; skipped: into skippedNames
+};
+
+struct TextShape {
+  std::string text;
+  uint16_t style = 0;
+};
+
+struct InsertShape {
+  std::string block;  // upper case
+  int cols = 1, rows = 1;
+  double colSpacing = 0.0, rowSpacing = 0.0;
+};
+
+struct Block {
+  std::string name;
+  double baseX = 0.0, baseY = 0.0;
+  std::vector<Shape> shapes;
+};
+
+struct Layer {
+  bool hidden = false;  // frozen or off
+  Look look;            // its colour, line type and lineweight
+};
+
+struct Style {
+  std::string face = DefaultFace;
+  double fixedHeight = 0.0;
+};
+
+}  // namespace dxf_exchange
+
+struct DxfImport::Content {
+  DxfSettings settings;
+  std::vector<dxf_exchange::Shape> model;
+  std::vector<dxf_exchange::Block> blocks;
+  std::map<std::string, uint32_t> blockIndex;
+  std::vector<dxf_exchange::TextShape> texts;
+  std::vector<dxf_exchange::InsertShape> inserts;
+  std::vector<std::string> skippedNames;
+  std::vector<std::string> lineTypes{"BYLAYER", "BYBLOCK"};
+  std::map<std::string, uint16_t> lineTypeIndex{{"BYLAYER", 0}, {"BYBLOCK", 1}};
+  std::vector<dxf_exchange::Layer> layers{dxf_exchange::Layer{}};
+  std::map<std::string, uint16_t> layerIndex{{"0", 0}};
+  std::vector<dxf_exchange::Style> styles{dxf_exchange::Style{}};
+  std::map<std::string, uint16_t> styleIndex{{"STANDARD", 0}};
+  int pointMode = 0;
+  double pointSize = 0.0;
+  double textSize = dxf_exchange::DefaultTextSize;
+  bool utf8 = false;  // AutoCAD 2007 and later write UTF-8
+
+  // Filled by the checking pass.
+  size_t elementCount = 0;
+  size_t textCount = 0;
+  std::map<std::string, size_t> skipped;
+  std::vector<std::string> selfReferencing;  // blocks cut at the depth limit
+  std::vector<std::string> faces;            // font faces in the order they are numbered
+  double extents[4] = {0, 0, 0, 0};
+  bool hasExtents = false;
+};
+
+namespace dxf_exchange {
+
+using Content = DxfImport::Content;
+
+// ---------------------------------------------------------------------------
+// Expanding
+
+// One element as the expansion hands it out, in world units (a text's
+// height in plot inches).
+struct Placed {
+  Kind kind;
+  COLORREF color;
+  int lineType;
+  double width;
+  double v[5];
+  const TextShape* text;
+  unsigned int just;
+  double orient;
+  int pointType;
+  double pointSize;
+  bool systemFont;
+};
+
+// Takes the elements of an expansion, and hears of the entities it leaves
+// out and of the blocks it cuts at the depth limit.
+class PlacedSink {
+ public:
+  virtual ~PlacedSink() = default;
+  // False stops the expansion (too many elements, or out of store).
+  virtual bool Put(const Placed& element) = 0;
+  virtual void Skip(const std::string& /*entityName*/) {}
+  virtual void SelfReference(const std::string& /*blockName*/) {}
+};
+
+// Hands each element of model space, with the blocks it inserts placed, to
+// sink; false when the sink refused one.
+bool Expand(const Content& content, PlacedSink& sink);
+
+// Whether an element's numbers can be drawn; the others are left out.
+bool ElementUsable(const Placed& e);
+
+// The checking pass: counts the elements, finds their extents and the fonts
+// they use. False when there are more than MaxElements.
+bool Check(Content& content);
+
+}  // namespace dxf_exchange

@@ -1,0 +1,654 @@
+// Reading a DXF file: dxflib's entities and tables kept as shapes, each
+// group pair looked at first for damage and for what dxflib leaves out.
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string_view>
+
+#include "exchange/dxf_content.h"
+#include "exchange/dxf_text.h"
+#include "model/attributes.h"
+#include "model/stringcl.h"
+
+namespace dxf_exchange {
+namespace {
+
+// What one entity may ask for; a group code above the last is not DXF.
+constexpr long long MaxVertexCount = 1000000;  // vertices, knots or control points dxflib allocates for
+constexpr long long MaxArrayCells = 10000;     // columns times rows of one insert
+constexpr int MaxGroupCode = 1071;
+
+// Text alignment flags of the platform.
+constexpr unsigned int TaLeft = 0, TaRight = 2, TaCenter = 6;
+constexpr unsigned int TaTop = 0, TaBottom = 8, TaBaseline = 24;
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Table indexes are 16 bits: names beyond that many share the first entry.
+constexpr size_t MaxTableEntries = 65535;
+
+uint16_t LineTypeIndex(Content& c, const std::string& name) {
+  const std::string key = Upper(name);
+  if (c.lineTypes.size() >= MaxTableEntries && !c.lineTypeIndex.count(key)) return 0;
+  auto [it, added] = c.lineTypeIndex.try_emplace(key, static_cast<uint16_t>(c.lineTypes.size()));
+  if (added) c.lineTypes.push_back(key);
+  return it->second;
+}
+
+uint16_t LayerIndex(Content& c, const std::string& name) {
+  const std::string key = Upper(name);
+  if (c.layers.size() >= MaxTableEntries && !c.layerIndex.count(key)) return 0;
+  auto [it, added] = c.layerIndex.try_emplace(key, static_cast<uint16_t>(c.layers.size()));
+  // The points a dimension is measured between are never drawn.
+  if (added) {
+    c.layers.emplace_back();
+    c.layers.back().hidden = key == "DEFPOINTS";
+  }
+  return it->second;
+}
+
+// The face of a style's font file: the TrueType file's name without its
+// extension, the few common Windows files by their family, Arial for the
+// rest (shape fonts, nothing given).
+std::string FaceFromFontFile(std::string file) {
+  const size_t slash = file.find_last_of("/\\");
+  if (slash != std::string::npos) file.erase(0, slash + 1);
+  const size_t dot = file.rfind('.');
+  if (dot == std::string::npos || dot == 0) return DefaultFace;
+  const std::string ext = Upper(file.substr(dot));
+  if (ext != ".TTF" && ext != ".OTF" && ext != ".TTC") return DefaultFace;
+  std::string stem = file.substr(0, dot);
+  static const std::map<std::string, std::string> known = {
+      {"ARIAL", "Arial"}, {"TIMES", "Times New Roman"}, {"COUR", "Courier New"}, {"VERDANA", "Verdana"}};
+  if (auto it = known.find(Upper(stem)); it != known.end()) return it->second;
+  return stem.substr(0, LF_FACESIZE - 1);
+}
+
+enum class ReadResult { Ok, NotDxf, Binary, Truncated, TooLarge };
+
+// Receives dxflib's entities and tables and keeps them as shapes.
+class Reader : public DL_CreationAdapter {
+ public:
+  explicit Reader(Content& content) : c(content) {}
+
+  // Looks at each group pair before dxflib takes it. False when reading
+  // must stop: the pair is not DXF, or a count dxflib would allocate for is
+  // too large (and has been replaced by 0 so that it does not).
+  bool processPair(unsigned int code, std::string& value);
+  ReadResult result = ReadResult::Ok;
+  bool sawSection = false, sawEof = false;
+
+  void addLayer(const DL_LayerData& data) override {
+    Layer& layer = c.layers[LayerIndex(c, data.name)];
+    const DL_Attributes& a = attributes;
+    layer.hidden = layer.hidden || (data.flags & 1) || data.off || a.getColor() < 0;
+    layer.look.aci = static_cast<int16_t>(std::clamp(std::abs(a.getColor()), 1, 255));
+    layer.look.rgb = a.getColor24();
+    layer.look.weight = static_cast<int16_t>(std::clamp(a.getWidth(), -3, 211));
+    const std::string type = Upper(a.getLinetype());
+    layer.look.lineType = LineTypeIndex(c, type == "BYLAYER" || type == "BYBLOCK" ? "CONTINUOUS" : type);
+  }
+
+  void addTextStyle(const DL_StyleData& data) override {
+    const std::string key = Upper(data.name);
+    auto [it, added] = c.styleIndex.try_emplace(key, static_cast<uint16_t>(c.styles.size()));
+    if (added) c.styles.emplace_back();
+    Style& style = c.styles[it->second];
+    // A TrueType style names its family in AutoCAD's extended data.
+    if (familyName.empty())
+      style.face = FaceFromFontFile(data.primaryFontFile);
+    else if (familyName.find('.') != std::string::npos)
+      style.face = FaceFromFontFile(familyName);
+    else
+      style.face = familyName.substr(0, LF_FACESIZE - 1);
+    style.fixedHeight = data.fixedTextHeight;
+  }
+
+  void addBlock(const DL_BlockData& data) override {
+    const std::string key = Upper(data.name);
+    // Paper space is not drawn; a block defined twice keeps its first shapes.
+    if (StartsWith(key, "*PAPER_SPACE") || c.blockIndex.count(key)) {
+      target = &discard;
+      return;
+    }
+    c.blockIndex[key] = static_cast<uint32_t>(c.blocks.size());
+    c.blocks.push_back(Block{key, data.bpx, data.bpy, {}});
+    target = &c.blocks.back().shapes;
+    inBlock = true;
+  }
+
+  void endBlock() override {
+    target = &c.model;
+    inBlock = false;
+    discard.clear();
+  }
+
+  void setVariableString(const std::string& key, const std::string& value, int) override {
+    if (key == "$ACADVER") c.utf8 = value >= "AC1021";
+  }
+  void setVariableInt(const std::string& key, int value, int) override {
+    if (key == "$PDMODE") c.pointMode = value;
+  }
+  void setVariableDouble(const std::string& key, double value, int) override {
+    if (key == "$PDSIZE") c.pointSize = value;
+    if (key == "$TEXTSIZE" && value > 0 && Usable(value)) c.textSize = value;
+  }
+
+  void addXDataApp(const std::string& app) override {
+    ownData = app == AppName;
+    if (app == "ACAD") acadData = true;
+  }
+  void addXDataReal(int code, double value) override {
+    if (ownData && code == XDataReal && realCount < 3) reals[realCount++] = value;
+  }
+  void addXDataInt(int code, int value) override {
+    if (ownData && code == XDataInt) {
+      ints = static_cast<int16_t>(value);
+      hasInt = true;
+    }
+  }
+  void addXDataString(int code, const std::string& value) override {
+    if (acadData && code == 1000 && familyName.empty()) familyName = value;
+  }
+
+  // Clears what belonged to the entity just added.
+  void endSection() override {
+    ownData = acadData = hasInt = false;
+    realCount = 0;
+    familyName.clear();
+    mtextChunks.clear();
+    finished = Raw{};
+    // Now that dxflib has opened the block the entity belongs to, if any.
+    if (!skippedEntity.empty()) {
+      Shape s;
+      s.kind = Kind::Skipped;
+      s.ref = static_cast<uint32_t>(c.skippedNames.size());
+      c.skippedNames.push_back(std::move(skippedEntity));
+      skippedEntity.clear();
+      target->push_back(s);
+    }
+  }
+
+  void processCodeValuePair(unsigned int code, const std::string& value) override {
+    // The value is dxflib's own buffer, which it reads into; a count that is
+    // too large is changed before dxflib sizes an array by it.
+    if (!processPair(code, const_cast<std::string&>(value))) stop = true;
+  }
+  bool stop = false;
+
+  void addPoint(const DL_PointData& d) override {
+    Shape s = Make(Kind::Point);
+    s.v[0] = d.x;
+    s.v[1] = d.y;
+    if (realCount == 1 && hasInt) Exact(s, 1, ints);
+    Add(s);
+  }
+
+  void addLine(const DL_LineData& d) override {
+    Shape s = Make(Kind::Line);
+    s.v[0] = d.x1;
+    s.v[1] = d.y1;
+    s.v[2] = d.x2;
+    s.v[3] = d.y2;
+    AddWithWidth(s);
+  }
+
+  void addArc(const DL_ArcData& d) override {
+    double start = d.angle1 / DegreesPerRadian, end = d.angle2 / DegreesPerRadian;
+    double cx = d.cx;
+    if (Mirrored()) {
+      cx = -cx;
+      const double s0 = start;
+      start = Pi - end;
+      end = Pi - s0;
+    }
+    AddArc(cx, d.cy, d.radius, start, end);
+  }
+
+  void addCircle(const DL_CircleData& d) override {
+    Shape s = Make(Kind::Circle);
+    s.v[0] = Mirrored() ? -d.cx : d.cx;
+    s.v[1] = d.cy;
+    s.v[2] = d.radius;
+    AddWithWidth(s);
+  }
+
+  void addEllipse(const DL_EllipseData& d) override {
+    // Lines within a thousandth of the major radius: the chord of a step
+    // of 0.089 radians sags by at most 0.001 of the radius.
+    constexpr double Step = 0.0894;
+    double sweep = d.angle2 - d.angle1;
+    if (!std::isfinite(sweep)) sweep = 0;
+    while (sweep <= 0) sweep += 2 * Pi;
+    sweep = std::min(sweep, 2 * Pi);
+    const int n = std::max(2, static_cast<int>(std::ceil(sweep / Step)));
+    const double mirror = Mirrored() ? -1.0 : 1.0;
+    auto at = [&](double t, double* x, double* y) {
+      *x = mirror * (d.cx + std::cos(t) * d.mx - std::sin(t) * d.ratio * d.my);
+      *y = d.cy + std::cos(t) * d.my + std::sin(t) * d.ratio * d.mx;
+    };
+    double x0, y0;
+    at(d.angle1, &x0, &y0);
+    for (int i = 1; i <= n; ++i) {
+      double x1, y1;
+      at(d.angle1 + sweep * i / n, &x1, &y1);
+      AddSegment(x0, y0, x1, y1, 0.0);
+      x0 = x1;
+      y0 = y1;
+    }
+  }
+
+  void addPolyline(const DL_PolylineData& d) override {
+    polyline.clear();
+    polylineClosed = d.flags & 1;
+    // Meshes and polyface meshes are 3D entities.
+    polylineSkipped = d.flags & (16 | 64);
+    if (polylineSkipped) ++c.skipped["POLYLINE"];
+    polylineMirrored = Mirrored();
+    polylineAttributes = attributes;
+    polylineDamaged = finished.damaged;
+  }
+
+  void addVertex(const DL_VertexData& d) override {
+    polylineDamaged = polylineDamaged || finished.damaged;
+    polyline.push_back({d.x, d.y, d.bulge});
+  }
+
+  void endEntity() override {
+    if (polylineSkipped || polyline.empty()) return;
+    if (polylineDamaged) {
+      ++c.skipped[InvalidName];
+      polyline.clear();
+      return;
+    }
+    const DL_Attributes saved = attributes;
+    attributes = polylineAttributes;
+    finished.damaged = false;
+    const size_t n = polyline.size();
+    const size_t segments = polylineClosed && n > 2 ? n : n - 1;
+    for (size_t i = 0; i < segments; ++i) {
+      const Vertex& a = polyline[i];
+      const Vertex& b = polyline[(i + 1) % n];
+      AddSegment(polylineMirrored ? -a.x : a.x, a.y, polylineMirrored ? -b.x : b.x, b.y,
+                 polylineMirrored ? -a.bulge : a.bulge);
+    }
+    attributes = saved;
+    polyline.clear();
+  }
+
+  void addText(const DL_TextData& d) override {
+    // Left on the base line, aligned and fitted texts start at the insertion
+    // point; every other alignment places the alignment point.
+    const bool atInsertion =
+        (d.hJustification == 0 && d.vJustification == 0) || d.hJustification == 3 || d.hJustification == 5;
+    const double x = atInsertion ? d.ipx : d.apx, y = atInsertion ? d.ipy : d.apy;
+    unsigned int just = d.hJustification == 1 || d.hJustification == 4 ? TaCenter
+                        : d.hJustification == 2                        ? TaRight
+                                                                       : TaLeft;
+    just |= d.vJustification == 1 ? TaBottom : d.vJustification == 3 ? TaTop : TaBaseline;
+    AddText(Mirrored() ? -x : x, y, d.height, d.angle, just, d.style, PlainText(Decode(d.text)));
+  }
+
+  void addAttribute(const DL_AttributeData& d) override {
+    if (finished.flags & 1) return;  // invisible
+    addText(d);
+  }
+
+  void addMTextChunk(const std::string& text) override { mtextChunks += text; }
+
+  void addMText(const DL_MTextData& d) override {
+    const std::vector<std::string> lines = MTextLines(Decode(mtextChunks + d.text));
+    const double angle = (d.dirx != 0 || d.diry != 0) ? std::atan2(d.diry, d.dirx) : d.angle;
+    const int column = (std::clamp(d.attachmentPoint, 1, 9) - 1) % 3;
+    const int row = (std::clamp(d.attachmentPoint, 1, 9) - 1) / 3;
+    unsigned int just = column == 0 ? TaLeft : column == 1 ? TaCenter : TaRight;
+    just |= row == 0 ? TaTop : row == 1 ? TaBaseline : TaBottom;
+    const double height = d.height > 0 ? d.height : c.textSize;
+    const double spacing = height * 5.0 / 3.0 * (d.lineSpacingFactor > 0 ? d.lineSpacingFactor : 1.0);
+    // The block of lines hangs from, is centred on or stands on the point.
+    const double first = row == 0 ? 0.0 : row == 1 ? (lines.size() - 1) / 2.0 : static_cast<double>(lines.size() - 1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].empty()) continue;
+      const double down = (static_cast<double>(i) - first) * spacing;
+      const double x = d.ipx + down * std::sin(angle), y = d.ipy - down * std::cos(angle);
+      AddText(Mirrored() ? -x : x, y, height, angle, just, d.style, lines[i]);
+    }
+  }
+
+  void addInsert(const DL_InsertData& d) override {
+    Shape s = Make(Kind::Insert);
+    const double mirror = Mirrored() ? -1.0 : 1.0;
+    s.v[0] = mirror * d.ipx;
+    s.v[1] = d.ipy;
+    s.v[2] = mirror * d.sx;
+    s.v[3] = d.sy;
+    s.v[4] = mirror * d.angle / DegreesPerRadian;
+    s.ref = static_cast<uint32_t>(c.inserts.size());
+    InsertShape insert{Upper(d.name)};
+    // A zero or negative count is one cell, as AutoCAD draws it.
+    insert.cols = std::max(1, d.cols);
+    insert.rows = std::max(1, d.rows);
+    if (static_cast<long long>(insert.cols) * insert.rows > MaxArrayCells) insert.cols = insert.rows = 1;
+    insert.colSpacing = d.colSp;
+    insert.rowSpacing = d.rowSp;
+    c.inserts.push_back(insert);
+    Add(s);
+  }
+
+  // A dimension is drawn by its block, which holds the lines, arrows and
+  // text in world coordinates.
+  void AddDimension() {
+    if (finished.dimensionBlock.empty()) {
+      ++c.skipped["DIMENSION"];
+      return;
+    }
+    Shape s = Make(Kind::Insert);
+    s.v[2] = s.v[3] = 1.0;
+    s.ref = static_cast<uint32_t>(c.inserts.size());
+    c.inserts.push_back(InsertShape{Upper(finished.dimensionBlock)});
+    Add(s);
+  }
+  void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { AddDimension(); }
+  void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { AddDimension(); }
+  void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { AddDimension(); }
+  void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override { AddDimension(); }
+  void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override { AddDimension(); }
+  void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override { AddDimension(); }
+  void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override { AddDimension(); }
+
+ private:
+  struct Vertex {
+    double x, y, bulge;
+  };
+  // What the pairs of an entity told beyond dxflib's data: kept for the
+  // entity being read, and handed on to the one dxflib is adding.
+  struct Raw {
+    std::string dimensionBlock;
+    int flags = 0;
+    bool damaged = false;  // a number that cannot be used
+  };
+  Raw current, finished;
+  struct NamedIndex {
+    std::string name;
+    uint16_t index = 0;
+  };
+  NamedIndex lastLayer{"0", 0}, lastLineType{"BYLAYER", 0};
+  std::string section, entity, skippedEntity;
+  bool sectionName = false;
+
+  Content& c;
+  std::vector<Shape>* target = &c.model;
+  std::vector<Shape> discard;
+  bool inBlock = false;
+  bool ownData = false, acadData = false, hasInt = false;
+  int realCount = 0;
+  double reals[3] = {};
+  int16_t ints = 0;
+  std::string familyName;
+  std::string mtextChunks;
+  std::vector<Vertex> polyline;
+  bool polylineClosed = false, polylineSkipped = false, polylineMirrored = false, polylineDamaged = false;
+  DL_Attributes polylineAttributes;
+
+  // Arcs, circles, texts, inserts and polylines are given in a plane whose
+  // normal is the extrusion; one pointing down mirrors x.
+  bool Mirrored() { return extrusion->getDirection()[2] < 0; }
+
+  std::string Decode(const std::string& text) const { return DecodeUnicodeEscapes(c.utf8 ? FromUtf8(text) : text); }
+
+  Shape Make(Kind kind) {
+    Shape s;
+    s.kind = kind;
+    const DL_Attributes& a = attributes;
+    const int aci = a.getColor();
+    s.look.aci = static_cast<int16_t>(aci < 0 || aci > AciByLayer ? AciByLayer : aci);
+    s.look.rgb = a.getColor24() >= 0 ? (a.getColor24() & 0xFFFFFF) : -1;
+    s.look.weight = static_cast<int16_t>(std::clamp(a.getWidth(), -3, 211));
+    // Most entities share the layer and line type of the one before.
+    if (a.getLinetype() != lastLineType.name) lastLineType = {a.getLinetype(), LineTypeIndex(c, a.getLinetype())};
+    if (a.getLayer() != lastLayer.name) lastLayer = {a.getLayer(), LayerIndex(c, a.getLayer())};
+    s.look.lineType = lastLineType.index;
+    s.look.layer = lastLayer.index;
+    return s;
+  }
+
+  void Exact(Shape& s, int reals_, int16_t value) {
+    s.exact = true;
+    for (int i = 0; i < reals_; ++i) s.exactValue[i] = reals[i];
+    s.exactInt = value;
+  }
+
+  void Add(const Shape& s) {
+    if (!inBlock && attributes.isInPaperSpace()) return;
+    if (finished.damaged) {
+      ++c.skipped[InvalidName];
+      finished.damaged = false;  // one entity, counted once
+      return;
+    }
+    target->push_back(s);
+  }
+
+  void AddWithWidth(Shape& s, int reals_ = 1) {
+    if (realCount == reals_) Exact(s, reals_, 0);
+    Add(s);
+  }
+
+  void AddArc(double cx, double cy, double r, double start, double end) {
+    Shape s = Make(Kind::Arc);
+    s.v[0] = cx;
+    s.v[1] = cy;
+    s.v[2] = r;
+    s.v[3] = start;
+    s.v[4] = end;
+    AddWithWidth(s, 3);
+  }
+
+  // A polyline segment: straight, or an arc whose bulge is the tangent of a
+  // quarter of its angle, counter-clockwise when positive.
+  void AddSegment(double x1, double y1, double x2, double y2, double bulge) {
+    const double chord = std::hypot(x2 - x1, y2 - y1);
+    if (bulge == 0 || !std::isfinite(bulge) || chord == 0) {
+      Shape s = Make(Kind::Line);
+      s.v[0] = x1;
+      s.v[1] = y1;
+      s.v[2] = x2;
+      s.v[3] = y2;
+      Add(s);
+      return;
+    }
+    const double angle = 4 * std::atan(std::fabs(bulge));
+    const double radius = chord / (2 * std::sin(angle / 2));
+    // From the chord's middle to the centre, on the left of the way round.
+    const double toCentre = radius * std::cos(angle / 2) * (bulge > 0 ? 1 : -1);
+    const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+    const double nx = -(y2 - y1) / chord, ny = (x2 - x1) / chord;
+    const double cx = mx + nx * toCentre, cy = my + ny * toCentre;
+    const double a1 = std::atan2(y1 - cy, x1 - cx), a2 = std::atan2(y2 - cy, x2 - cx);
+    if (bulge > 0)
+      AddArc(cx, cy, radius, a1, a2);
+    else
+      AddArc(cx, cy, radius, a2, a1);
+  }
+
+  void AddText(double x, double y, double height, double angle, unsigned int just, const std::string& style,
+               std::string text) {
+    if (text.empty()) return;
+    if (text.size() > static_cast<size_t>(String::MaxLength)) text.resize(String::MaxLength);
+    for (char& ch : text)
+      if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+    Shape s = Make(Kind::Text);
+    const auto styleIt = c.styleIndex.find(Upper(style));
+    const uint16_t styleNumber = styleIt == c.styleIndex.end() ? 0 : styleIt->second;
+    if (!(height > 0)) height = c.styles[styleNumber].fixedHeight > 0 ? c.styles[styleNumber].fixedHeight : c.textSize;
+    s.v[0] = x;
+    s.v[1] = y;
+    s.v[2] = height;
+    s.v[3] = Mirrored() ? Pi - angle : angle;
+    s.just = static_cast<uint16_t>(just);
+    s.ref = static_cast<uint32_t>(c.texts.size());
+    if (realCount == 3 && hasInt) Exact(s, 3, ints);
+    c.texts.push_back(TextShape{std::move(text), styleNumber});
+    Add(s);
+  }
+};
+
+// The entities dxflib hands on, and those that are never drawn by
+// themselves; any other entity is counted as skipped.
+bool IsMappedEntity(const std::string& name) {
+  static const char* const names[] = {"LINE",       "ARC",      "CIRCLE", "POINT",  "TEXT",   "MTEXT",
+                                      "LWPOLYLINE", "POLYLINE", "VERTEX", "SEQEND", "INSERT", "DIMENSION",
+                                      "ELLIPSE",    "ATTRIB",   "ATTDEF", "BLOCK",  "ENDBLK", "VIEWPORT"};
+  for (const char* n : names)
+    if (name == n) return true;
+  return false;
+}
+
+// dxflib sizes its vertex, knot and control point arrays from these counts.
+bool IsAllocationCount(const std::string& entity, unsigned int code) {
+  if (entity == "LWPOLYLINE") return code == 90;
+  if (entity == "SPLINE") return code == 72 || code == 73 || code == 74;
+  if (entity == "LEADER") return code == 76;
+  return false;
+}
+
+std::string_view Trimmed(const std::string& value) {
+  size_t begin = value.find_first_not_of(" \t"), end = value.find_last_not_of(" \t");
+  if (begin == std::string::npos) return {};
+  return std::string_view(value).substr(begin, end - begin + 1);
+}
+
+bool CountTooLarge(const std::string& value) {
+  std::string_view v = Trimmed(value);
+  if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+  long long count = 0;
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), count);
+  return ec == std::errc::result_out_of_range || (ec == std::errc() && count > MaxVertexCount);
+}
+
+// Group codes whose values are reals: coordinates, distances, angles.
+bool IsRealCode(unsigned int code) {
+  return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239);
+}
+
+// dxflib reads an unusable real (nan, inf, out of range) as 0; such a value
+// is damage and its entity is left out.
+bool RealUnusable(const std::string& value) {
+  std::string_view v = Trimmed(value);
+  std::string withPoint;
+  if (v.find(',') != std::string_view::npos) {
+    withPoint = v;
+    std::replace(withPoint.begin(), withPoint.end(), ',', '.');
+    v = withPoint;
+  }
+  if (v.empty()) return false;
+  double number = 0;
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), number);
+  if (ec == std::errc::result_out_of_range) return true;
+  return ec == std::errc() && !Usable(number);
+}
+
+bool Reader::processPair(unsigned int code, std::string& value) {
+  if (code > static_cast<unsigned int>(MaxGroupCode)) {
+    result = ReadResult::NotDxf;
+    return false;
+  }
+  if (code == 0) {
+    finished = current;
+    current = Raw{};
+    entity = Upper(value);
+    if (entity == "SECTION") sectionName = sawSection = true;
+    if (entity == "ENDSEC") section.clear();
+    if (entity == "EOF") sawEof = true;
+    if ((section == "ENTITIES" || section == "BLOCKS") && !IsMappedEntity(entity)) skippedEntity = entity;
+    return true;
+  }
+  if (!sawSection && code != 999) {
+    result = ReadResult::NotDxf;
+    return false;
+  }
+  if (code == 2 && sectionName) {
+    section = Upper(value);
+    sectionName = false;
+  }
+  if (code == 2 && entity == "DIMENSION") current.dimensionBlock = value;
+  if (code == 70) current.flags = std::atoi(value.c_str());
+  if (IsRealCode(code) && RealUnusable(value)) current.damaged = true;
+  if (IsAllocationCount(entity, code) && CountTooLarge(value)) {
+    value = "0";
+    result = ReadResult::TooLarge;
+    return false;
+  }
+  return true;
+}
+
+// Lets dxflib read the file pair by pair; the reader looks at each pair
+// first for what dxflib does not report (the section, the entity's name, a
+// dimension's block, damaged numbers) or must not be given.
+ReadResult ReadPairs(FILE* file, Content& content) {
+  static const char BinarySentinel[] = "AutoCAD Binary DXF";
+  char start[sizeof BinarySentinel - 1];
+  if (std::fread(start, 1, sizeof start, file) == sizeof start && std::memcmp(start, BinarySentinel, sizeof start) == 0)
+    return ReadResult::Binary;
+  std::rewind(file);
+
+  Reader reader(content);
+  DL_Dxf dxf;
+  std::istringstream nothing;
+  dxf.in(nothing, &reader);  // sets dxflib's reading state up for readDxfGroups
+  while (!reader.stop && !reader.sawEof && dxf.readDxfGroups(file, &reader)) {}
+  if (reader.result != ReadResult::Ok) return reader.result;
+  if (!reader.sawSection) return ReadResult::NotDxf;
+  return reader.sawEof ? ReadResult::Ok : ReadResult::Truncated;
+}
+
+void ShowReadError(HWND window, ReadResult result, const char* path) {
+  switch (result) {
+    case ReadResult::Binary:
+      OkMessageBox(window, "%s is a binary DXF file. Save it as an ASCII DXF file to import it.", path);
+      break;
+    case ReadResult::Truncated: OkMessageBox(window, "The DXF file %s is incomplete.", path); break;
+    case ReadResult::TooLarge:
+      OkMessageBox(window, "The DXF file %s holds an entity too large to import.", path);
+      break;
+    default: OkMessageBox(window, "%s is not a DXF file.", path);
+  }
+}
+
+}  // namespace
+}  // namespace dxf_exchange
+
+int DxfRead(HWND window, const char* path, const DxfSettings& settings, DxfImport* import) {
+  DxfImport::Content& c = *import->content;
+  c = DxfImport::Content{};
+  c.settings = settings;
+  if (!(c.settings.plotScale > 0) || !std::isfinite(c.settings.plotScale)) c.settings.plotScale = 100.0;
+  FILE* file = std::fopen(path, "rb");
+  if (!file) {
+    OkMessageBox(window, "Cannot open file %s", path);
+    return 0;
+  }
+  const dxf_exchange::ReadResult result = dxf_exchange::ReadPairs(file, c);
+  std::fclose(file);
+  if (result != dxf_exchange::ReadResult::Ok) {
+    dxf_exchange::ShowReadError(window, result, path);
+    return 0;
+  }
+  if (!dxf_exchange::Check(c)) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%zu", dxf_exchange::MaxElements);
+    OkMessageBox(window, "The drawing would have more than %s elements.", limit);
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,324 @@
+// Writing a drawing as DXF (AutoCAD 2000) through dxflib's writer: the
+// elements go into a buffer, and the buffer into the file, so that a failed
+// export leaves an old file whole.
+#include <dxflib/dl_dxf.h>
+#include <dxflib/dl_writer_ascii.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/dxf_content.h"
+#include "model/attributes.h"
+#include "model/drawing.h"
+#include "platform/fileio.h"
+
+namespace dxf_exchange {
+namespace {
+
+// dxflib's writer, sending its group pairs into a buffer, with reals in the
+// shortest form that reads back as the same double.
+class BufferWriter : public DL_WriterA {
+ public:
+  BufferWriter() : DL_WriterA("/dev/null", DL_Codes::AC1015) {}
+  std::string text;
+
+  void dxfReal(int gc, double value) const override {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::isfinite(value) ? value : 0.0);
+    Pair(gc, std::string_view(buffer, ec == std::errc() ? end - buffer : 0));
+  }
+  void dxfInt(int gc, int value) const override { Pair(gc, std::to_string(value)); }
+  void dxfHex(int gc, int value) const override {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%X", static_cast<unsigned int>(value));
+    Pair(gc, buffer);
+  }
+  void dxfString(int gc, const char* value) const override { Pair(gc, value); }
+  void dxfString(int gc, const std::string& value) const override { Pair(gc, value); }
+
+ private:
+  void Pair(int gc, std::string_view value) const {
+    char code[8];
+    std::snprintf(code, sizeof code, "%3d\n", gc);
+    mutableText() += code;
+    mutableText() += value;
+    mutableText() += '\n';
+  }
+  std::string& mutableText() const { return const_cast<std::string&>(text); }
+};
+
+// The lineweights DXF allows, in hundredths of a millimetre.
+constexpr int LineWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                               53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+
+int NearestLineWeight(double width, double plotScale) {
+  const double hundredths = width / plotScale * MmPerInch * 100.0;
+  int best = 0;
+  for (int w : LineWeights)
+    if (std::fabs(w - hundredths) < std::fabs(best - hundredths)) best = w;
+  return best;
+}
+
+// The names of the model's line types, by number.
+constexpr const char* LineTypeNames[] = {"CONTINUOUS", "DASHED", "DOT", "DASHDOT", "DIVIDE"};
+
+DL_Attributes Attributes(COLORREF color, int lineType, double width, const DxfSettings& s) {
+  const char* type = lineType >= 0 && lineType <= 4 ? LineTypeNames[lineType] : LineTypeNames[0];
+  DL_Attributes a("0", NearestAci(color), static_cast<int>(ToRgb24(color)),
+                  width > 0 ? NearestLineWeight(width, s.plotScale) : 0, type);
+  a.setLinetypeScale(1.0);
+  return a;
+}
+
+// Style table names may not hold these.
+std::string StyleName(const char* face) {
+  std::string name = face[0] ? face : DefaultFace;
+  for (char& ch : name)
+    if (std::strchr("<>/\\\":;?*|=,`", ch) || static_cast<unsigned char>(ch) < 0x20) ch = '_';
+  return name;
+}
+
+// A text's characters as a DXF value: no line ends or other controls.
+std::string TextValue(const char* text) {
+  std::string value = text;
+  for (char& ch : value)
+    if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+  return value;
+}
+
+// The dash patterns of the five line types, in drawing units at the plot
+// scale's size of a quarter inch.
+struct Pattern {
+  const char* description;
+  std::vector<double> dashes;
+};
+std::vector<Pattern> Patterns(double plotScale) {
+  const double u = plotScale / 16.0;
+  return {{"Solid line", {}},
+          {"Dashed __ __ __", {2 * u, -u}},
+          {"Dot . . . .", {0.0, -u}},
+          {"Dash dot __ . __ .", {2 * u, -u / 2, 0.0, -u / 2}},
+          {"Divide __ . . __", {2 * u, -u / 2, 0.0, -u / 2, 0.0, -u / 2}}};
+}
+
+void WriteLineTypes(DL_Dxf& dxf, BufferWriter& dw, const DxfSettings& s) {
+  const std::vector<Pattern> patterns = Patterns(s.plotScale);
+  dw.tableLinetypes(2 + static_cast<int>(patterns.size()));
+  dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+  dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    std::vector<double> dashes = patterns[i].dashes;
+    double length = 0;
+    for (double d : dashes) length += std::fabs(d);
+    dxf.writeLinetype(dw, DL_LinetypeData(LineTypeNames[i], patterns[i].description, 0, static_cast<int>(dashes.size()),
+                                          length, dashes.empty() ? nullptr : dashes.data()));
+  }
+  dw.tableEnd();
+}
+
+// Model point types as $PDMODE: plus, cross, circle, square.
+int PointMode(int pointType) {
+  switch (pointType) {
+    case 2: return 3;
+    case 3: return 32;
+    case 4: return 64;
+    default: return 2;
+  }
+}
+
+void WriteHeader(DL_Dxf& dxf, BufferWriter& dw, const DxfSettings& s) {
+  dxf.writeHeader(dw);
+  dw.dxfString(9, "$PDMODE");
+  dw.dxfInt(70, PointMode(s.pointType));
+  dw.dxfString(9, "$PDSIZE");
+  dw.dxfReal(40, s.pointSize);
+  dw.sectionEnd();
+}
+
+// The element's exact model values after the entity's own pairs.
+void WriteOwnData(BufferWriter& dw, std::initializer_list<double> reals, const int* integer = nullptr) {
+  dw.dxfString(XDataApp, AppName);
+  for (double r : reals) dw.dxfReal(XDataReal, r);
+  if (integer) dw.dxfInt(XDataInt, *integer);
+}
+
+constexpr unsigned int HorizontalFlags(unsigned int just) {
+  return (just & 6) == 6 ? 1 : (just & 2) ? 2 : 0;  // centre, right, left
+}
+constexpr unsigned int VerticalFlags(unsigned int just) {
+  return (just & 24) == 24 ? 0 : (just & 8) ? 1 : 3;  // baseline, bottom, top
+}
+
+struct Exporter {
+  DL_Dxf& dxf;
+  BufferWriter& dw;
+  const DxfSettings& s;
+  Drawing* dwg;
+
+  void Write(DwgElement* e) {
+    switch (e->GetType()) {
+      case TypeLine: {
+        auto* l = static_cast<LineElem*>(e);
+        const Location &a = l->GetPosition(), &b = l->GetEndPoint();
+        dxf.writeLine(dw, DL_LineData(a.GetX(), a.GetY(), 0, b.GetX(), b.GetY(), 0),
+                      Attributes(e->GetColor(), l->GetLineType(), l->GetLineWidth(), s));
+        WriteOwnData(dw, {l->GetLineWidth()});
+        break;
+      }
+      case TypeArc: {
+        auto* a = static_cast<ArcElem*>(e);
+        const Location& c = a->GetPosition();
+        dxf.writeArc(dw,
+                     DL_ArcData(c.GetX(), c.GetY(), 0, a->GetRadius(), a->GetStartAngle() * DegreesPerRadian,
+                                a->GetEndAngle() * DegreesPerRadian),
+                     Attributes(e->GetColor(), a->GetLineType(), a->GetLineWidth(), s));
+        WriteOwnData(dw, {a->GetLineWidth(), a->GetStartAngle(), a->GetEndAngle()});
+        break;
+      }
+      case TypeCircle: {
+        auto* c = static_cast<CircleElem*>(e);
+        const Location& p = c->GetPosition();
+        dxf.writeCircle(dw, DL_CircleData(p.GetX(), p.GetY(), 0, c->GetRadius()),
+                        Attributes(e->GetColor(), c->GetLineType(), c->GetLineWidth(), s));
+        WriteOwnData(dw, {c->GetLineWidth()});
+        break;
+      }
+      case TypePoint: {
+        auto* p = static_cast<PointElem*>(e);
+        const Location& at = p->GetPosition();
+        dxf.writePoint(dw, DL_PointData(at.GetX(), at.GetY(), 0), Attributes(e->GetColor(), 0, 0, s));
+        const int type = p->GetPointType();
+        WriteOwnData(dw, {p->GetPointSize()}, &type);
+        break;
+      }
+      case TypeText: WriteText(static_cast<TextElem*>(e)); break;
+      default: break;
+    }
+  }
+
+  void WriteText(TextElem* t) {
+    char text[String::MaxLength + 2] = "";
+    if (!t->GetText() || !t->GetText()->GetString(text) || !text[0]) return;
+    const Location& p = t->GetPosition();
+    const unsigned int h = HorizontalFlags(t->GetTextJust()), v = VerticalFlags(t->GetTextJust());
+    DL_TextData data(p.GetX(), p.GetY(), 0, p.GetX(), p.GetY(), 0, t->GetTextHgt() * s.plotScale, 1.0, 0,
+                     static_cast<int>(h), static_cast<int>(v), TextValue(text), StyleOf(t->GetFontIndex()),
+                     t->GetTextAngle());
+    dxf.writeText(dw, data, Attributes(t->GetColor(), 0, 0, s));
+    const int systemFont = t->GetFontIndex() < 0 ? 1 : 0;
+    WriteOwnData(dw, {t->GetTextHgt(), t->GetTextOrient(), t->GetTextAngle()}, &systemFont);
+  }
+
+  std::string StyleOf(int fontIndex) {
+    LOGFONT font;
+    if (fontIndex < 0 || !dwg->GetFont(fontIndex, &font)) return "STANDARD";
+    font.lfFaceName[LF_FACESIZE - 1] = '\0';
+    return StyleName(font.lfFaceName);
+  }
+};
+
+// The first group of a chain with that name, or null.
+Group* FindGroup(Group* first, const char* name) {
+  for (Group* g = first; g; g = g->GetNextGroup()) {
+    char groupName[7];
+    g->GetName(groupName);
+    if (std::strcmp(groupName, name) == 0) return g;
+  }
+  return nullptr;
+}
+
+// The faces of the drawing's font table, each once.
+std::vector<std::string> Faces(Drawing* dwg) {
+  std::vector<std::string> faces;
+  if (Group* table = FindGroup(dwg->GetFirstTable(), "FONT")) {
+    for (Element* e = table->GetFirstElement(); e; e = table->GetNextElement()) {
+      LOGFONT font;
+      static_cast<FontTable*>(e)->GetFont(&font);
+      font.lfFaceName[LF_FACESIZE - 1] = '\0';
+      const std::string name = StyleName(font.lfFaceName);
+      if (std::find(faces.begin(), faces.end(), name) == faces.end()) faces.push_back(name);
+    }
+  }
+  return faces;
+}
+
+void WriteTables(DL_Dxf& dxf, BufferWriter& dw, const DxfSettings& s, const std::vector<std::string>& faces) {
+  dw.sectionTables();
+  dxf.writeVPort(dw);
+  WriteLineTypes(dxf, dw, s);
+  dw.tableLayers(1);
+  dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", AciForeground, 0, "CONTINUOUS", 1.0));
+  dw.tableEnd();
+  dw.tableStyle(static_cast<int>(faces.size()) + 1);
+  // dxflib writes the font as the style's family name.
+  dxf.writeStyle(dw, DL_StyleData("STANDARD", 0, 0.0, 1.0, 0.0, 0, 2.5, DefaultFace, ""));
+  for (const std::string& face : faces) dxf.writeStyle(dw, DL_StyleData(face, 0, 0.0, 1.0, 0.0, 0, 2.5, face, ""));
+  dw.tableEnd();
+  dxf.writeView(dw);
+  dxf.writeUcs(dw);
+  dw.tableAppid(2);
+  dxf.writeAppid(dw, "ACAD");
+  dxf.writeAppid(dw, AppName);
+  dw.tableEnd();
+  dxf.writeDimStyle(dw, 1, 1, 1, 1, 1);
+  dxf.writeBlockRecord(dw);
+  dw.tableEnd();
+  dw.sectionEnd();
+}
+
+void WriteBlocks(DL_Dxf& dxf, BufferWriter& dw) {
+  dw.sectionBlocks();
+  for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+    dxf.writeBlock(dw, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+    dxf.writeEndBlock(dw, name);
+  }
+  dw.sectionEnd();
+}
+
+int WriteFile(const char* path, const std::string& text) {
+  HFILE file = FileCreate(path);
+  if (file == HFILE_ERROR) return -1;
+  for (size_t done = 0; done < text.size();) {
+    const UINT chunk = static_cast<UINT>(std::min<size_t>(text.size() - done, 1 << 20));
+    if (FileWrite(file, text.data() + done, chunk) != chunk) {
+      FileClose(file);
+      return 0;
+    }
+    done += chunk;
+  }
+  return FileCommit(file);
+}
+
+}  // namespace
+}  // namespace dxf_exchange
+
+int DxfWrite(HWND window, const char* path, Drawing* dwg, const DxfSettings& settings) {
+  DxfSettings s = settings;
+  if (!(s.plotScale > 0) || !std::isfinite(s.plotScale)) s.plotScale = 100.0;
+  DL_Dxf dxf;
+  dxf_exchange::BufferWriter dw;
+  dxf_exchange::WriteHeader(dxf, dw, s);
+  dxf_exchange::WriteTables(dxf, dw, s, dxf_exchange::Faces(dwg));
+  dxf_exchange::WriteBlocks(dxf, dw);
+  dw.sectionEntities();
+  dxf_exchange::Exporter exporter{dxf, dw, s, dwg};
+  if (Group* figure = dxf_exchange::FindGroup(dwg->GetFirstFigure(), "MAIN")) {
+    for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
+      if (!e->GetDelete()) exporter.Write(static_cast<DwgElement*>(e));
+  }
+  dw.sectionEnd();
+  dxf.writeObjects(dw);
+  dxf.writeObjectsEnd(dw);
+  dw.dxfEOF();
+  const int written = dxf_exchange::WriteFile(path, dw.text);
+  if (written < 0) OkMessageBox(window, "Cannot create file %s", path);
+  if (written == 0) OkMessageBox(window, "Cannot write file %s to disk", path);
+  return written == 1;
+}
