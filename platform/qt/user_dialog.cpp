@@ -25,9 +25,12 @@
 #include "platform/kernel.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/dialog_template.h"
+#include "platform/qt/test_seams.h"
 #include "platform/qt/user_internal.h"
 
 namespace qtplat {
+
+void (*seams::dialogOpened)(HWND) = nullptr;
 
 namespace {
 
@@ -551,7 +554,7 @@ int RunModal(HWND dialog, HWND owner, bool ownerWasEnabled) {
     MSG msg;
     if (!hookDone && !PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
       hookDone = true;
-      RunDialogHook(dialog);
+      if (seams::dialogOpened) seams::dialogOpened(dialog);
       continue;
     }
     if (!GetMessage(&msg, 0, 0, 0)) {

@@ -142,9 +142,6 @@ LRESULT ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 QFont DialogFont();
 
-// Test hook: called when a modal dialog or message box has opened.
-void RunDialogHook(HWND dialog);
-
 // Widgets.
 class SurfaceWidget : public QWidget {
  public:
