@@ -756,11 +756,6 @@ HWND GetDlgItem(HWND dialog, int id) {
   return 0;
 }
 
-int GetDlgCtrlID(HWND control) {
-  Window* w = FindWindow(control);
-  return w ? w->id : 0;
-}
-
 void SetDlgItemText(HWND dialog, int id, const char* text) {
   if (HWND control = GetDlgItem(dialog, id)) SetWindowText(control, text);
 }

@@ -121,7 +121,8 @@ bool RunIdleProc();
 Window* FocusableFor(Window* w);
 
 // Menus.
-QMenuBar* BuildMenuBar(Window* window, HMENU menu);
+// Gives a new frame the bar of a menu; nothing when the handle names none.
+void AttachMenuBar(Window* window, HMENU menu);
 void ResetMenus();
 // False once the window's system menu grays SC_CLOSE.
 bool IsSystemCloseEnabled(HWND window);
