@@ -88,7 +88,6 @@ struct WNDCLASS {
 
 // Non-zero when the class was registered. A class name is registered once.
 BOOL RegisterClass(const WNDCLASS* windowClass);
-BOOL UnregisterClass(const char* className, HINSTANCE instance);
 
 // Creates a window of a registered class, or of the built-in control classes
 // "STATIC", "BUTTON" and "EDIT" (names match case-insensitively). Sends
@@ -99,7 +98,6 @@ BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 BOOL ShowWindow(HWND window, int showCommand);
 BOOL IsWindowVisible(HWND window);
-BOOL IsIconic(HWND window);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
@@ -196,9 +194,7 @@ constexpr UINT SC_CLOSE = 0xF060;
 // Menu resources by name ("DRWT").
 HMENU LoadMenu(HINSTANCE instance, const char* name);
 HMENU GetMenu(HWND window);
-BOOL SetMenu(HWND window, HMENU menu);
 BOOL DestroyMenu(HMENU menu);
-void DrawMenuBar(HWND window);
 HMENU GetSubMenu(HMENU menu, int position);
 int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position);
@@ -306,7 +302,6 @@ BOOL IsDialogMessage(HWND dialog, MSG* message);
 void EndDialog(HWND dialog, int result);
 
 HWND GetDlgItem(HWND dialog, int id);
-int GetDlgCtrlID(HWND control);
 void SetDlgItemText(HWND dialog, int id, const char* text);
 // Copies at most size - 1 bytes (never a part of a character) and a 0.
 int GetDlgItemText(HWND dialog, int id, char* buffer, int size);
@@ -350,9 +345,6 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
 void PlatformMessagesToStderr(bool on);
 // type: an MB_ICON value, MB_OK, or 0xFFFFFFFF for the plain beep.
 void MessageBeep(UINT type);
-
-// Formats like sprintf into at most 1024 bytes; returns the length.
-int wsprintf(char* buffer, const char* format, ...);
 
 // ---------------------------------------------------------------------------
 // Cursors and icons

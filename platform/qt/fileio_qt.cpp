@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/fileio.h"
-#include "platform/testing.h"
+#include "platform/qt/test_seams.h"
 
 namespace {
 
@@ -134,7 +134,6 @@ struct OpenFile {
 
 std::vector<std::unique_ptr<OpenFile>> files;
 int writesUntilFailure = 0;
-bool syncFails = false;
 
 OpenFile* Lookup(HFILE handle) {
   if (handle < 0 || static_cast<size_t>(handle) >= files.size()) return nullptr;
@@ -275,7 +274,7 @@ int OpenUnique(const std::string& target, std::string* name) {
   return -1;
 }
 
-bool SyncData(int fd) { return !syncFails && fsync(fd) == 0; }
+bool SyncData(int fd) { return !qtplat::seams::fileSyncFails && fsync(fd) == 0; }
 
 bool SyncFolder(const std::string& folder) {
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -400,9 +399,9 @@ void FileClose(HFILE handle) {
   if (Lookup(handle)) Release(handle);
 }
 
-void FileFailSync(bool fails) { syncFails = fails; }
+bool qtplat::seams::fileSyncFails = false;
 
-void FileFailNthWrite(int n) {
+void qtplat::seams::FailNthFileWrite(int n) {
   CloseRooms();
   writesUntilFailure = n > 0 ? n : 0;
 }

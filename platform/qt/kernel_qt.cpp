@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "platform/kernel.h"
-#include "platform/testing.h"
+#include "platform/qt/test_seams.h"
+
+namespace seams = qtplat::seams;
 
 namespace {
 
@@ -56,8 +58,6 @@ std::vector<Block> blocks;
 std::map<HGLOBAL, ReserveState> reserves;
 std::vector<uint32_t> freeSlots;
 uint64_t bytesHeld = 0;
-uint64_t bytesLimit = kNoGlobalMemoryLimit;
-bool reservesRefused = false;
 
 Block* LiveBlock(HGLOBAL handle) {
   if (handle == 0 || handle > blocks.size()) return nullptr;
@@ -126,10 +126,16 @@ Mapping Map(uint64_t bytes) {
   return {start + head, rounded};
 }
 
+// What may still be allocated before the limit is reached.
+uint64_t BytesBelowLimit() { return seams::globalMemoryLimit - std::min(bytesHeld, seams::globalMemoryLimit); }
+
 }  // namespace
 
+uint64_t seams::globalMemoryLimit = UINT64_MAX;
+bool seams::globalReservesRefused = false;
+
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
-  if (bytesLimit != kNoGlobalMemoryLimit && bytesHeld + bytes > bytesLimit) return 0;
+  if (bytesHeld + bytes > seams::globalMemoryLimit) return 0;
   // A zero-byte block still gets storage so that its lock yields an address.
   std::size_t storage = bytes == 0 ? 1 : bytes;
   void* data = (flags & GMEM_ZEROINIT) ? std::calloc(1, storage) : std::malloc(storage);
@@ -148,7 +154,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
 }
 
 HGLOBAL GlobalReserve(uint64_t bytes) {
-  if (reservesRefused) return 0;
+  if (seams::globalReservesRefused) return 0;
   Mapping mapping;
   if (spare.base && spare.bytes >= bytes && bytes > 0) {
     mapping = spare;
@@ -180,7 +186,7 @@ HGLOBAL GlobalAllocFrom(HGLOBAL reserve, UINT flags, DWORD bytes) {
   ReserveState& state = reserves[reserve];
   const uint64_t start = (state.taken + GlobalBlockAlignment - 1) / GlobalBlockAlignment * GlobalBlockAlignment;
   if (start > state.room || state.room - start < bytes) return 0;
-  if (bytesLimit != kNoGlobalMemoryLimit && bytesHeld + bytes > bytesLimit) return 0;
+  if (bytesHeld + bytes > seams::globalMemoryLimit) return 0;
   Block block;
   block.data = from->data + start;
   block.size = bytes;
@@ -259,13 +265,8 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
 DWORD GlobalCompact(DWORD) {
   Unmap(spare);
   malloc_trim(0);
-  const uint64_t available = bytesLimit - std::min(bytesHeld, bytesLimit);
-  return static_cast<DWORD>(std::min<uint64_t>(available, 0xFFFFFFFFu));
+  return static_cast<DWORD>(std::min<uint64_t>(BytesBelowLimit(), 0xFFFFFFFFu));
 }
-
-void SetGlobalMemoryLimit(uint64_t limit) { bytesLimit = limit; }
-
-void RefuseGlobalReserves(bool refused) { reservesRefused = refused; }
 
 // ---- Module and memory ----
 
@@ -285,10 +286,7 @@ DWORD GetFreeSpace(UINT) {
   long pages = sysconf(_SC_AVPHYS_PAGES);
   long pageSize = sysconf(_SC_PAGESIZE);
   if (pages > 0 && pageSize > 0) available = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
-  if (bytesLimit != kNoGlobalMemoryLimit) {
-    uint64_t left = bytesLimit > bytesHeld ? bytesLimit - bytesHeld : 0;
-    available = std::min(available, left);
-  }
+  available = std::min(available, BytesBelowLimit());
   return available > UINT32_MAX ? UINT32_MAX : static_cast<DWORD>(available);
 }
 

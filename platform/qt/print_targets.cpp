@@ -17,16 +17,17 @@
 #include "platform/kernel.h"
 #include "platform/qt/pdf_vectors.h"
 #include "platform/qt/print_target.h"
-#include "platform/testing.h"
+#include "platform/qt/test_seams.h"
 
 namespace qtplat {
+
+bool seams::pdfVectorsThroughQt = false;
+
 namespace {
 
 // Fine enough for exact plots, and within the 16-bit range of logical
 // coordinates on every common page.
 constexpr int kDotsPerInch = 600;
-
-bool vectorsDirectly = true;
 
 // A job painted as PDF into a file at the layout given. Qt's engine writes
 // its texts into memory, and its lines and figures, unless they are left to
@@ -48,7 +49,8 @@ class PdfJob : public PrintTarget {
     writer_->setCreator(QStringLiteral("Draftwright"));
     title_ = name;
     painter_ = &painter;
-    if (vectorsDirectly) vectors_ = std::make_unique<PdfVectors>(layout_.paintRectPixels(kDotsPerInch).size());
+    if (!seams::pdfVectorsThroughQt)
+      vectors_ = std::make_unique<PdfVectors>(layout_.paintRectPixels(kDotsPerInch).size());
     return painter.begin(writer_.get());
   }
   bool NewPage() override {
@@ -193,5 +195,3 @@ std::unique_ptr<PrintTarget> OpenPrintTarget(const char* driver, const char* dev
 }
 
 }  // namespace qtplat
-
-void testing_hook::DrawPdfVectorsThroughQt(bool throughQt) { qtplat::vectorsDirectly = !throughQt; }

@@ -25,9 +25,12 @@
 #include "platform/kernel.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/dialog_template.h"
+#include "platform/qt/test_seams.h"
 #include "platform/qt/user_internal.h"
 
 namespace qtplat {
+
+void (*seams::dialogOpened)(HWND) = nullptr;
 
 namespace {
 
@@ -551,7 +554,7 @@ int RunModal(HWND dialog, HWND owner, bool ownerWasEnabled) {
     MSG msg;
     if (!hookDone && !PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
       hookDone = true;
-      RunDialogHook(dialog);
+      if (seams::dialogOpened) seams::dialogOpened(dialog);
       continue;
     }
     if (!GetMessage(&msg, 0, 0, 0)) {
@@ -751,11 +754,6 @@ HWND GetDlgItem(HWND dialog, int id) {
         c && c->parent == dialog && (c->style & WS_CHILD) && static_cast<WORD>(c->id) == static_cast<WORD>(id))
       return h;
   return 0;
-}
-
-int GetDlgCtrlID(HWND control) {
-  Window* w = FindWindow(control);
-  return w ? w->id : 0;
 }
 
 void SetDlgItemText(HWND dialog, int id, const char* text) {

@@ -121,7 +121,8 @@ bool RunIdleProc();
 Window* FocusableFor(Window* w);
 
 // Menus.
-QMenuBar* BuildMenuBar(Window* window, HMENU menu);
+// Gives a new frame the bar of a menu; nothing when the handle names none.
+void AttachMenuBar(Window* window, HMENU menu);
 void ResetMenus();
 // False once the window's system menu grays SC_CLOSE.
 bool IsSystemCloseEnabled(HWND window);
@@ -141,9 +142,6 @@ void ShowText(Window* window, const std::string& text);
 LRESULT ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 QFont DialogFont();
-
-// Test hook: called when a modal dialog or message box has opened.
-void RunDialogHook(HWND dialog);
 
 // Widgets.
 class SurfaceWidget : public QWidget {

@@ -122,10 +122,12 @@ void RefillQtMenu(HMENU handle) {
 
 }  // namespace
 
-QMenuBar* BuildMenuBar(Window* window, HMENU handle) {
+void AttachMenuBar(Window* window, HMENU handle) {
+  Menu* menu = FindMenu(handle);
+  if (!menu) return;
   auto* bar = new QMenuBar(window->top);
   HWND hwnd = window->handle;
-  for (MenuItem& item : FindMenu(handle)->items) {
+  for (MenuItem& item : menu->items) {
     if (!(item.flags & MF_POPUP)) continue;
     QMenu* qmenu = bar->addMenu(ToQt(item.text));
     item.action = qmenu->menuAction();
@@ -136,7 +138,9 @@ QMenuBar* BuildMenuBar(Window* window, HMENU handle) {
       if (IsWindow(hwnd)) SendMessage(hwnd, WM_INITMENU, handle, 0);
     });
   }
-  return bar;
+  window->menu = handle;
+  window->menuBar = bar;
+  window->top->layout()->setMenuBar(bar);
 }
 
 void ResetMenus() {
@@ -163,19 +167,6 @@ HMENU GetMenu(HWND window) {
   return w ? w->menu : 0;
 }
 
-BOOL SetMenu(HWND window, HMENU menu) {
-  Window* w = FindWindow(window);
-  if (!w || w->kind != WindowKind::Frame || (menu && !FindMenu(menu))) return FALSE;
-  delete w->menuBar;
-  w->menuBar = nullptr;
-  w->menu = menu;
-  if (menu) {
-    w->menuBar = BuildMenuBar(w, menu);
-    w->top->layout()->setMenuBar(w->menuBar);
-  }
-  return TRUE;
-}
-
 BOOL DestroyMenu(HMENU menu) {
   Menu* m = FindMenu(menu);
   if (!m) return FALSE;
@@ -186,8 +177,6 @@ BOOL DestroyMenu(HMENU menu) {
   for (HMENU popup : popups) DestroyMenu(popup);
   return TRUE;
 }
-
-void DrawMenuBar(HWND) {}
 
 HMENU GetSubMenu(HMENU menu, int position) {
   MenuItem* item = position >= 0 ? FindItem(menu, static_cast<UINT>(position), MF_BYPOSITION) : nullptr;

@@ -1,5 +1,4 @@
-// The process set-up, cursors and icons, the help window, beeps and
-// wsprintf.
+// The process set-up, cursors and icons, the help window and beeps.
 #include <strings.h>
 
 #include <QApplication>
@@ -16,8 +15,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -304,15 +301,6 @@ BOOL SetCursorPos(int x, int y) {
 }
 
 void MessageBeep(UINT) { QApplication::beep(); }
-
-int wsprintf(char* buffer, const char* format, ...) {
-  constexpr int Limit = 1024;
-  va_list args;
-  va_start(args, format);
-  int length = std::vsnprintf(buffer, Limit, format, args);
-  va_end(args);
-  return length < 0 ? 0 : std::min(length, Limit - 1);
-}
 
 BOOL WinHelp(HWND window, const char* helpFile, UINT command, DWORD) {
   QPointer<QWidget>& help = HelpWindow();

@@ -16,8 +16,8 @@
 #include <map>
 
 #include "platform/gdi.h"
-#include "platform/qt/user_internal.h"
 #include "platform/qt/raster_bands.h"
+#include "platform/qt/user_internal.h"
 
 namespace qtplat {
 
@@ -396,8 +396,6 @@ BOOL RegisterClass(const WNDCLASS* wc) {
   return TRUE;
 }
 
-BOOL UnregisterClass(const char* className, HINSTANCE) { return Classes().erase(ClassKey(className)) ? TRUE : FALSE; }
-
 namespace {
 
 bool IsControlClass(const std::string& key) { return key == "STATIC" || key == "BUTTON" || key == "EDIT"; }
@@ -427,7 +425,7 @@ HWND CreateFrame(const std::shared_ptr<WindowClassRecord>& cls, const char* name
   w->client = client;
   CreateSurfaceFor(w);
   if (!menu && !cls->menuName.empty()) menu = LoadMenu(cls->instance, cls->menuName.c_str());
-  if (menu) SetMenu(handle, menu);
+  if (menu) AttachMenuBar(w, menu);
   frame->layout()->addWidget(client);
   frame->setWindowTitle(ToQt(w->text));
   frame->move(placement.topLeft());
@@ -550,11 +548,6 @@ BOOL ShowWindow(HWND handle, int command) {
 BOOL IsWindowVisible(HWND handle) {
   Window* w = FindWindow(handle);
   return w && w->top && w->top->isVisible();
-}
-
-BOOL IsIconic(HWND handle) {
-  Window* w = FindWindow(handle);
-  return w && w->top && w->top->isMinimized();
 }
 
 BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {

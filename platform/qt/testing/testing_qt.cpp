@@ -1,4 +1,5 @@
-// The test hook over the real windowing layer.
+// The test hook over the real windowing layer: a library of its own that
+// only the tests, the benchmarks and the fuzz targets link.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include <algorithm>
 
 #include "platform/qt/raster_bands.h"
+#include "platform/qt/test_seams.h"
 #include "platform/qt/user_internal.h"
 #include "platform/testing.h"
 
@@ -52,15 +54,14 @@ QWidget* HelpFrame() {
 
 QTextBrowser* Help() { return HelpFrame() ? HelpFrame()->findChild<QTextBrowser*>() : nullptr; }
 
-}  // namespace
-
-void RunDialogHook(HWND dialog) {
-  if (Callback()) {
-    // A callback may open further dialogs; it stays registered for them.
-    testing_hook::DialogCallback callback = Callback();
-    callback(dialog);
-  }
+// The layer's hook while a callback is set.
+void AnswerDialog(HWND dialog) {
+  // A callback may open further dialogs; it stays registered for them.
+  testing_hook::DialogCallback callback = Callback();
+  callback(dialog);
 }
+
+}  // namespace
 
 }  // namespace qtplat
 
@@ -68,12 +69,15 @@ using namespace qtplat;
 
 namespace testing_hook {
 
-void SetDialogCallback(DialogCallback callback) { Callback() = std::move(callback); }
+void SetDialogCallback(DialogCallback callback) {
+  Callback() = std::move(callback);
+  seams::dialogOpened = Callback() ? AnswerDialog : nullptr;
+}
 
 void CallLater(int milliseconds, std::function<void()> callback) {
   QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(callback));
 }
-void ClearDialogCallback() { Callback() = nullptr; }
+void ClearDialogCallback() { SetDialogCallback(nullptr); }
 
 bool PumpUntilIdle(HWND accelWindow, HACCEL accelerators) {
   for (;;) {
@@ -410,3 +414,19 @@ std::string ClipboardBytes(const std::string& mimeType) {
 }
 
 }  // namespace testing_hook
+
+// ---------------------------------------------------------------------------
+// Print jobs
+
+void testing_hook::DrawPdfVectorsThroughQt(bool throughQt) { seams::pdfVectorsThroughQt = throughQt; }
+
+// ---------------------------------------------------------------------------
+// Failures on demand
+
+void SetGlobalMemoryLimit(uint64_t limit) { seams::globalMemoryLimit = limit; }
+
+void RefuseGlobalReserves(bool refused) { seams::globalReservesRefused = refused; }
+
+void FileFailNthWrite(int n) { seams::FailNthFileWrite(n); }
+
+void FileFailSync(bool fails) { seams::fileSyncFails = fails; }

@@ -1,0 +1,30 @@
+// Where the testing library (platform/testing.h) reaches into the layer. In
+// the program each stays as it starts: the hook empty, the failures off.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace qtplat::seams {
+
+// Called once a modal dialog or message box has opened and its queue is idle.
+extern void (*dialogOpened)(HWND dialog);
+
+// Allocations of global memory that would take the bytes held above this
+// fail; UINT64_MAX, which nothing reaches, sets no limit.
+extern uint64_t globalMemoryLimit;
+// While set, GlobalReserve finds no address space.
+extern bool globalReservesRefused;
+
+// The n-th FileWrite from now (n >= 1) fails, and every write after it on
+// that file; 0 turns the failure off.
+void FailNthFileWrite(int n);
+// While set, every commit finds that its data did not reach the disk.
+extern bool fileSyncFails;
+
+// PDF jobs leave their lines and figures to Qt's engine instead of writing
+// them themselves.
+extern bool pdfVectorsThroughQt;
+
+}  // namespace qtplat::seams
