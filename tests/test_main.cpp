@@ -139,6 +139,12 @@ class DefaultAnswer : public ::testing::EmptyTestEventListener {
 
 }  // namespace
 
+// The leak checker of a sanitizer build reads its suppressions (Qt's own
+// allocations) from here, however the tests are started.
+extern "C" const char* __lsan_default_options() {
+  return "suppressions=" DRAFTWRIGHT_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Window tests run off screen unless told otherwise (test discovery runs
