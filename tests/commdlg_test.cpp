@@ -48,8 +48,9 @@ namespace {
 // other jobs) can take seconds to list a folder.
 constexpr int kPatienceMs = 60000;
 
-// Waits, running events, until the condition holds; false after kPatienceMs.
-bool WaitFor(const std::function<bool()>& condition) {
+// Waits, running events, until the condition holds; false after kPatienceMs,
+// which the caller asserts, so that a test stops where it waited in vain.
+[[nodiscard]] bool WaitFor(const std::function<bool()>& condition) {
   QElapsedTimer clock;
   clock.start();
   while (!condition()) {
@@ -194,13 +195,13 @@ class FileDialogTest : public DialogTest {
   static QStringList Listed(QFileDialog* dialog) {
     auto* view = dialog->findChild<QAbstractItemView*>("listView");
     QStringList names;
-    WaitFor([&] {
+    EXPECT_TRUE(WaitFor([&] {
       names.clear();
       const QModelIndex root = view->rootIndex();
       for (int row = 0; row < view->model()->rowCount(root); ++row)
         names << view->model()->index(row, 0, root).data().toString();
       return names.size() >= 3;
-    });
+    })) << "the file dialog did not list the files of its folder";
     names.sort();
     return names;
   }
@@ -222,7 +223,8 @@ class FileDialogTest : public DialogTest {
   // The open dialog offers Open once it has found the typed file, which on
   // a loaded machine may take a while: pressed then, as a user would.
   static void AcceptOffered(QFileDialog* dialog) {
-    WaitFor([&] { return AcceptButton(dialog)->isEnabled(); });
+    ASSERT_TRUE(WaitFor([&] { return AcceptButton(dialog)->isEnabled(); }))
+        << "the file dialog did not offer Open for the typed file";
     Accept(dialog);
   }
   static void Cancel(QFileDialog* dialog) {
@@ -345,7 +347,8 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferIsRefusedAndTheDialogStaysOpen) {
     WhenShown<QFileDialog>([&](QFileDialog* dialog) {
       AnswerMessageBox(QMessageBox::Ok, &warning);
       // The open dialog takes only a file its folder view lists.
-      WaitFor([&] { return Listed(dialog).contains("LONGER.DWG"); });
+      ASSERT_TRUE(WaitFor([&] { return Listed(dialog).contains("LONGER.DWG"); }))
+          << "the file dialog did not list LONGER.DWG";
       Enter(dialog, "LONGER.DWG");
       AcceptOffered(dialog);
       stayedOpen = dialog->isVisible();
@@ -812,7 +815,8 @@ TEST_F(CommandTest, FontDeclinedOrCancelledChangesNothing) {
 // The file dialogs' tests type into the dialog once it has read its folder.
 void EnterFileName(QFileDialog* dialog, const QString& name) {
   auto* view = dialog->findChild<QAbstractItemView*>("listView");
-  WaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; });
+  ASSERT_TRUE(WaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }))
+      << "the file dialog did not list its folder";
   QApplication::processEvents();
   ReplaceText(dialog->findChild<QLineEdit*>("fileNameEdit"), name);
   auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");

@@ -51,7 +51,8 @@ std::string Describe(Drawing* drawing, Element* e) {
     case TypeArc: {
       auto* a = static_cast<ArcElem*>(e);
       std::snprintf(buffer, sizeof buffer, "arc %g %g r %g from %g to %g color %06lx type %d width %g", x, y,
-                    a->GetRadius(), a->GetStartAngle(), a->GetEndAngle(), color, a->GetLineType(), a->GetLineWidth());
+                    a->GetRadius(), Clean(a->GetStartAngle()), Clean(a->GetEndAngle()), color, a->GetLineType(),
+                    a->GetLineWidth());
       break;
     }
     case TypeCircle: {
@@ -164,9 +165,11 @@ class DxfFileTest : public ::testing::Test {
   size_t messagesBefore_ = 0;
 };
 
-// A minimal ASCII DXF around the given ENTITIES pairs.
-std::string DxfWith(const std::string& entities, const std::string& blocks = "") {
-  return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+// A minimal ASCII DXF around the given ENTITIES pairs, with the given
+// BLOCKS pairs and header variables.
+std::string DxfWith(const std::string& entities, const std::string& blocks = "", const std::string& header = "") {
+  return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n" + header +
+         "  0\nENDSEC\n"
          "  0\nSECTION\n  2\nBLOCKS\n" +
          blocks + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
 }
@@ -241,6 +244,216 @@ TEST_F(DxfFileTest, BlockInsertingItselfIsExpandedToAFixedDepthAndReported) {
   EXPECT_EQ(lines.back(), "line 15 0 16 0 color 000000 type 0 width 0");
   EXPECT_NE(summary_.find("Block LOOP refers to itself"), std::string::npos) << summary_;
 }
+
+// ---- Import, one table of cases per entity kind ----
+
+// An entity kind's cases: the pairs of an ENTITIES section (and of a BLOCKS
+// one), and the elements they become; the summary too where it is given.
+struct EntityCase {
+  const char* name;
+  std::string entities;
+  std::vector<std::string> elements;
+  std::string blocks = "";
+  std::string header = "";
+  const char* summary = nullptr;
+};
+struct EntityKind {
+  const char* kind;
+  std::vector<EntityCase> cases;
+};
+
+// The pairs that turn an entity's plane upside down: seen from below, its
+// x runs the other way.
+constexpr char FromBelow[] = "210\n0\n220\n0\n230\n-1\n";
+
+std::vector<EntityKind> EntityKinds() {
+  const double lw50 = 50 / 2540.0 * 100;
+  return {
+      {"LINE",
+       {
+           {"ends",
+            "  0\nLINE\n  8\n0\n 10\n1.5\n 20\n-2\n 11\n4\n 21\n8.25\n",
+            {"line 1.5 -2 4 8.25 color 000000 type 0 width 0"},
+            "",
+            "",
+            "Imported 1 element."},
+           {"colour, line type and weight",
+            "  0\nLINE\n 62\n1\n  6\nDASHED\n370\n50\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n",
+            {Fmt("line 0 0 1 1 color 0000ff type 1 width %g", lw50)}},
+           {"true colour",
+            "  0\nLINE\n420\n1193046\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n",
+            {"line 0 0 1 0 color 563412 type 0 width 0"}},
+       }},
+      {"ARC",
+       {
+           {"counter-clockwise from its start",
+            "  0\nARC\n 10\n2\n 20\n3\n 40\n4\n 50\n30\n 51\n300\n",
+            {Fmt("arc 2 3 r 4 from %g to %g color 000000 type 0 width 0", Rad(30), Rad(300))}},
+           {"seen from below",
+            std::string("  0\nARC\n 10\n2\n 20\n3\n 40\n4\n 50\n30\n 51\n100\n") + FromBelow,
+            {Fmt("arc -2 3 r 4 from %g to %g color 000000 type 0 width 0", Rad(80), Rad(150))}},
+       }},
+      {"CIRCLE",
+       {
+           {"centre and radius",
+            "  0\nCIRCLE\n 62\n5\n 10\n-4\n 20\n4\n 40\n2.5\n",
+            {"circle -4 4 r 2.5 color ff0000 type 0 width 0"}},
+           {"seen from below",
+            std::string("  0\nCIRCLE\n 10\n5\n 20\n6\n 40\n1\n") + FromBelow,
+            {"circle -5 6 r 1 color 000000 type 0 width 0"}},
+       }},
+      {"POINT",
+       {
+           {"the default marker", "  0\nPOINT\n 10\n7\n 20\n8\n", {"point 7 8 color 000000 type 1 size 2"}},
+           {"a cross of the header's size",
+            "  0\nPOINT\n 10\n7\n 20\n8\n",
+            {"point 7 8 color 000000 type 2 size 1.5"},
+            "",
+            "  9\n$PDMODE\n 70\n3\n  9\n$PDSIZE\n 40\n1.5\n"},
+           {"a circle",
+            "  0\nPOINT\n 10\n1\n 20\n2\n",
+            {"point 1 2 color 000000 type 3 size 2"},
+            "",
+            "  9\n$PDMODE\n 70\n34\n"},
+           {"a square",
+            "  0\nPOINT\n 10\n1\n 20\n2\n",
+            {"point 1 2 color 000000 type 4 size 2"},
+            "",
+            "  9\n$PDMODE\n 70\n66\n"},
+       }},
+      {"TEXT",
+       {
+           {"left on its base line",
+            "  0\nTEXT\n 10\n1\n 20\n2\n 40\n2.5\n 50\n30\n  1\nHello %%d\n",
+            {Fmt("text \"Hello \xB0\" 1 2 height 0.025 angle %g orient %g just 24 font Arial color 000000", Rad(30),
+                 Rad(30))}},
+           {"centred on its alignment point",
+            "  0\nTEXT\n 10\n1\n 20\n2\n 11\n7\n 21\n8\n 40\n1\n 72\n1\n  1\nC\n",
+            {"text \"C\" 7 8 height 0.01 angle 0 orient 0 just 30 font Arial color 000000"}},
+           {"right on its bottom",
+            "  0\nTEXT\n 10\n1\n 20\n2\n 11\n7\n 21\n8\n 40\n1\n 72\n2\n 73\n1\n  1\nR\n",
+            {"text \"R\" 7 8 height 0.01 angle 0 orient 0 just 10 font Arial color 000000"}},
+           {"seen from below",
+            std::string("  0\nTEXT\n 10\n1\n 20\n2\n 40\n1\n 50\n0\n  1\nM\n") + FromBelow,
+            {Fmt("text \"M\" -1 2 height 0.01 angle %g orient %g just 24 font Arial color 000000", Pi, Pi)}},
+       }},
+      {"MTEXT",
+       {
+           {"lines hanging from the top left",
+            "  0\nMTEXT\n 10\n100\n 20\n100\n 40\n3\n 71\n1\n  1\none\\Ptwo\n",
+            {"text \"one\" 100 100 height 0.03 angle 0 orient 0 just 0 font Arial color 000000",
+             "text \"two\" 100 95 height 0.03 angle 0 orient 0 just 0 font Arial color 000000"}},
+           {"lines standing on the bottom right",
+            "  0\nMTEXT\n 10\n0\n 20\n0\n 40\n3\n 71\n9\n  1\none\\Ptwo\n",
+            {"text \"one\" 0 5 height 0.03 angle 0 orient 0 just 10 font Arial color 000000",
+             "text \"two\" 0 0 height 0.03 angle 0 orient 0 just 10 font Arial color 000000"}},
+           {"turned by its direction",
+            "  0\nMTEXT\n 10\n0\n 20\n0\n 11\n0\n 21\n1\n 40\n3\n 71\n1\n  1\none\\Ptwo\n",
+            {Fmt("text \"one\" 0 0 height 0.03 angle %g orient %g just 0 font Arial color 000000", Pi / 2, Pi / 2),
+             Fmt("text \"two\" 5 0 height 0.03 angle %g orient %g just 0 font Arial color 000000", Pi / 2, Pi / 2)}},
+       }},
+      {"LWPOLYLINE",
+       {
+           {"open",
+            "  0\nLWPOLYLINE\n 90\n3\n 70\n0\n 10\n0\n 20\n0\n 10\n10\n 20\n0\n 10\n10\n 20\n5\n",
+            {"line 0 0 10 0 color 000000 type 0 width 0", "line 10 0 10 5 color 000000 type 0 width 0"}},
+           {"closed",
+            "  0\nLWPOLYLINE\n 90\n3\n 70\n1\n 10\n0\n 20\n0\n 10\n4\n 20\n0\n 10\n0\n 20\n3\n",
+            {"line 0 0 4 0 color 000000 type 0 width 0", "line 4 0 0 3 color 000000 type 0 width 0",
+             "line 0 3 0 0 color 000000 type 0 width 0"}},
+           {"a half circle each way",
+            "  0\nLWPOLYLINE\n 90\n3\n 70\n0\n 10\n0\n 20\n0\n 42\n1\n 10\n2\n 20\n0\n 42\n-1\n 10\n4\n 20\n0\n",
+            {Fmt("arc 1 0 r 1 from %g to %g color 000000 type 0 width 0", Pi, 2 * Pi),
+             Fmt("arc 3 0 r 1 from 0 to %g color 000000 type 0 width 0", Pi)}},
+           {"seen from below",
+            std::string("  0\nLWPOLYLINE\n 90\n2\n 70\n0\n 10\n1\n 20\n0\n 10\n2\n 20\n1\n") + FromBelow,
+            {"line -1 0 -2 1 color 000000 type 0 width 0"}},
+       }},
+      {"POLYLINE",
+       {
+           {"a line and a clockwise quarter circle",
+            "  0\nPOLYLINE\n 66\n1\n 70\n0\n  0\nVERTEX\n 10\n20\n 20\n0\n  0\nVERTEX\n 10\n30\n 20\n0\n 42\n"
+            "-0.41421356237309503\n  0\nVERTEX\n 10\n40\n 20\n10\n  0\nSEQEND\n",
+            {"line 20 0 30 0 color 000000 type 0 width 0",
+             Fmt("arc 40 0 r 10 from %g to %g color 000000 type 0 width 0", Pi / 2, Pi)}},
+           {"closed",
+            "  0\nPOLYLINE\n 66\n1\n 70\n1\n  0\nVERTEX\n 10\n0\n 20\n0\n  0\nVERTEX\n 10\n4\n 20\n0\n  0\nVERTEX\n"
+            " 10\n0\n 20\n3\n  0\nSEQEND\n",
+            {"line 0 0 4 0 color 000000 type 0 width 0", "line 4 0 0 3 color 000000 type 0 width 0",
+             "line 0 3 0 0 color 000000 type 0 width 0"}},
+           {"a mesh is skipped",
+            "  0\nPOLYLINE\n 66\n1\n 70\n16\n  0\nVERTEX\n 10\n0\n 20\n0\n  0\nVERTEX\n 10\n1\n 20\n0\n  0\nSEQEND\n",
+            {},
+            "",
+            "",
+            "Imported 0 elements. Skipped: 1 POLYLINE."},
+       }},
+      {"INSERT",
+       {
+           {"scaled and turned about the block's base point",
+            "  0\nINSERT\n  2\nB\n 10\n100\n 20\n0\n 41\n2\n 42\n2\n 50\n90\n",
+            {"line 100 0 100 4 color 000000 type 0 width 0"},
+            "  0\nBLOCK\n  2\nB\n 70\n0\n 10\n1\n 20\n1\n" + LinePairs("1", "1", "3", "1") + "  0\nENDBLK\n"},
+           {"by block colour and line type",
+            "  0\nINSERT\n  2\nB\n 62\n1\n  6\nDASHED\n 10\n0\n 20\n0\n",
+            {"line 0 0 1 0 color 0000ff type 1 width 0"},
+            "  0\nBLOCK\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n  0\nLINE\n  8\n0\n 62\n0\n  6\nBYBLOCK\n 10\n0\n 20\n0\n"
+            " 11\n1\n 21\n0\n  0\nENDBLK\n"},
+           {"an array of columns and rows",
+            "  0\nINSERT\n  2\nB\n 10\n0\n 20\n0\n 70\n2\n 71\n2\n 44\n10\n 45\n5\n",
+            {"line 0 0 1 0 color 000000 type 0 width 0", "line 10 0 11 0 color 000000 type 0 width 0",
+             "line 0 5 1 5 color 000000 type 0 width 0", "line 10 5 11 5 color 000000 type 0 width 0"},
+            "  0\nBLOCK\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n" + LinePairs("0", "0", "1", "0") + "  0\nENDBLK\n"},
+           {"a nested block's arc, turned and scaled",
+            "  0\nINSERT\n  2\nOUTER\n 10\n5\n 20\n5\n 41\n2\n 42\n2\n 50\n90\n",
+            {Fmt("arc 5 9 r 2 from %g to %g color 000000 type 0 width 0", Pi / 2, Pi)},
+            "  0\nBLOCK\n  2\nINNER\n 70\n0\n 10\n0\n 20\n0\n  0\nARC\n 10\n0\n 20\n0\n 40\n1\n 50\n0\n 51\n90\n"
+            "  0\nENDBLK\n  0\nBLOCK\n  2\nOUTER\n 70\n0\n 10\n0\n 20\n0\n  0\nINSERT\n  2\nINNER\n 10\n2\n 20\n0\n"
+            "  0\nENDBLK\n"},
+       }},
+      {"ATTRIB",
+       {
+           {"visible attributes are texts, hidden ones are not",
+            "  0\nINSERT\n 66\n1\n  2\nB\n 10\n0\n 20\n0\n"
+            "  0\nATTRIB\n 10\n1\n 20\n2\n 40\n1\n  1\nShown\n  2\nTAG\n 70\n0\n"
+            "  0\nATTRIB\n 10\n3\n 20\n4\n 40\n1\n  1\nHidden\n  2\nTAG2\n 70\n1\n  0\nSEQEND\n",
+            {"text \"Shown\" 1 2 height 0.01 angle 0 orient 0 just 24 font Arial color 000000"},
+            "  0\nBLOCK\n  2\nB\n 70\n2\n 10\n0\n 20\n0\n  0\nENDBLK\n"},
+       }},
+      {"DIMENSION",
+       {
+           {"drawn by its block",
+            "  0\nDIMENSION\n  2\n*D1\n 10\n0\n 20\n5\n 70\n0\n",
+            {"line 0 0 10 0 color 000000 type 0 width 0"},
+            "  0\nBLOCK\n  2\n*D1\n 70\n1\n 10\n0\n 20\n0\n" + LinePairs("0", "0", "10", "0") + "  0\nENDBLK\n"},
+           {"skipped without a block",
+            "  0\nDIMENSION\n 10\n0\n 20\n5\n 70\n0\n",
+            {},
+            "",
+            "",
+            "Imported 0 elements. Skipped: 1 DIMENSION."},
+       }},
+  };
+}
+
+// A failing kind is named by its DXF name.
+void PrintTo(const EntityKind& kind, std::ostream* out) { *out << kind.kind; }
+
+class DxfEntityImportTest : public DxfFileTest, public ::testing::WithParamInterface<EntityKind> {};
+
+TEST_P(DxfEntityImportTest, EachCaseBecomesTheElementsItDraws) {
+  for (const EntityCase& c : GetParam().cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(ImportText(DxfWith(c.entities, c.blocks, c.header)), 1) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(Described(other_), c.elements);
+    if (c.summary) {
+      EXPECT_EQ(summary_, c.summary);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, DxfEntityImportTest, ::testing::ValuesIn(EntityKinds()),
+                         [](const ::testing::TestParamInfo<EntityKind>& kind) { return kind.param.kind; });
 
 // ---- Bad input ----
 

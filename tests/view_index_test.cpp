@@ -139,6 +139,40 @@ TEST_F(ViewIndex, RedrawsOfViewsPaintAndMeasureAsTheWalk) {
   EXPECT_TRUE(Redraw(whole) == Walked(whole));
 }
 
+// Elements whose boxes lie outside the detail, at every distance from it,
+// that draw into it all the same, in a colour of their own: lines of every
+// length that cross its left and bottom edges, whose boxes' lower left
+// corners lie in the cells before the view's; and points and wide lines
+// whose boxes lie well outside, but whose markers and pens reach a tenth of
+// their size in. The index draws each of them, as the walk does.
+TEST_F(ViewIndex, ElementsReachingIntoTheViewFromAnyDistanceAreDrawn) {
+  const Frame without = Walked(kDetail);
+  SetWorldWindow(kDetail.x1, kDetail.y1, kDetail.x2, kDetail.y2);
+  const double x0 = WinXMin, y0 = WinYMin, x1 = WinXMax, y1 = WinYMax;
+  const COLORREF magenta = RGB(255, 0, 255);
+  // Where along the edge the k-th of n elements crosses it.
+  auto along = [](double from, double to, int k, int n) { return from + (to - from) * (k + 0.5) / n; };
+  std::vector<double> lengths, sizes;
+  for (double length = 4.0; length < 8000.0; length *= 1.15) lengths.push_back(length);
+  for (double size = 50.0; size < 8000.0; size *= 1.3) sizes.push_back(size);
+  const int lines = static_cast<int>(lengths.size()), reaching = static_cast<int>(sizes.size());
+  for (int k = 0; k < lines; ++k) {
+    const double l = lengths[k], y = along(y0, y1, k, lines), x = along(x0, x1, k, lines);
+    ASSERT_EQ(drawing->AddLine(0, magenta, x0 - 0.9 * l, y, 0, 0.0, x0 + 0.1 * l, y), 1);
+    ASSERT_EQ(drawing->AddLine(0, magenta, x, y0 - 0.9 * l, 0, 0.0, x, y0 + 0.1 * l), 1);
+  }
+  for (int k = 0; k < reaching; ++k) {
+    const double size = sizes[k], y = along(y0, y1, k, reaching), x = along(x0, x1, k, reaching);
+    ASSERT_EQ(drawing->AddPoint(0, magenta, x0 - 0.4 * size, y, 1, size), 1);
+    ASSERT_EQ(drawing->AddPoint(0, magenta, x, y1 + 0.4 * size, 1, size), 1);
+    ASSERT_EQ(drawing->AddLine(0, magenta, x1 + 0.4 * size, y - 1.0, 0, size, x1 + 0.4 * size, y + 1.0), 1);
+    ASSERT_EQ(drawing->AddLine(0, magenta, x - 1.0, y0 - 0.4 * size, 0, size, x + 1.0, y0 - 0.4 * size), 1);
+  }
+  test_support::PumpProgram();
+  EXPECT_FALSE(Walked(kDetail).pixels == without.pixels) << "the elements draw into the view";
+  ExpectAsWalked(kDetail, "elements reaching in");
+}
+
 // Every edit of the drawing leaves the index stale; the redraws after it
 // paint the drawing as it is. A selection changes only colours, which the
 // elements' own draws paint.
