@@ -20,6 +20,7 @@ HDC hDrawDC = 0;
 const COLORREF BkColor = 0x00FFFFFF;
 bool CullOutsideSurface = true;
 bool RepaintWholeAfterLargeErases = true;
+bool DrawingOnPaper = false;
 
 namespace {
 // A pass of Zoom Extents that only measures what a redraw would draw.
@@ -1051,7 +1052,9 @@ int RepaintErased(HWND window, Drawing* dwg) {
 
 namespace {
 
-COLORREF DrawColor(const DwgElement& element) { return element.GetSelect() ? SelectColor : element.GetColor(); }
+COLORREF DrawColor(const DwgElement& element) {
+  return element.GetSelect() && !DrawingOnPaper ? SelectColor : element.GetColor();
+}
 
 // A pen for one draw, selected into hDrawDC: the walk's when a figure is
 // being drawn into hDrawDC, else one made for the draw and deleted after.
