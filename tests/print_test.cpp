@@ -665,6 +665,33 @@ TEST_F(Plot, CancelDuringALongPlotStopsItAndLeavesTheWindowUsable) {
   EXPECT_TRUE(fs::exists(pdf_));
 }
 
+// The last turn of the abort procedure before the page is written comes at
+// NEWFRAME; a click on Cancel while the page is then written (seconds, for
+// a large drawing) waits in the queue, and is taken before the file is kept.
+TEST_F(Plot, ACancelClickedWhileThePageIsWrittenStopsThePlot) {
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(drawing->AddLine(0, 0, i, 0.0, 0, 0.0, i, 50.0), 1);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = CancellerProc;
+  wc.lpszClassName = "PageWriteCanceller";
+  RegisterClass(&wc);
+  HWND canceller = CreateWindow("PageWriteCanceller", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_NE(canceller, 0u);
+  cancelClicks = 0;
+  testing_hook::WhenAPrintJobWritesItsPage([canceller] { PostMessage(canceller, WM_CLICKCANCEL, 0, 0); });
+  const int result = DwgPlot(Main(), drawing, 0);
+  testing_hook::WhenAPrintJobWritesItsPage(nullptr);
+  Pump();
+  EXPECT_EQ(result, 1) << "a cancelled plot has not been plotted";
+  EXPECT_EQ(cancelClicks, 1) << "the click reached the cancel dialog while it showed";
+  EXPECT_FALSE(fs::exists(pdf_)) << "a cancelled job writes nothing";
+  EXPECT_EQ(hDlgPrint, 0u);
+  EXPECT_TRUE(IsWindowEnabled(Main()));
+
+  DestroyWindow(canceller);
+  EXPECT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  EXPECT_TRUE(fs::exists(pdf_));
+}
+
 // A plot as Qt's PDF engine draws every element, for comparison with the
 // one the "pdf" driver writes by default.
 class PlotThroughQt {
