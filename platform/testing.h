@@ -123,6 +123,9 @@ std::string ClipboardBytes(const std::string& mimeType);
 // engine (true), as a plot to compare with, or write them themselves (false,
 // the default).
 void DrawPdfVectorsThroughQt(bool throughQt);
+// Called as each print job starts writing its page at ENDDOC, until cleared
+// with an empty callback.
+void WhenAPrintJobWritesItsPage(std::function<void()> callback);
 
 }  // namespace testing_hook
 

@@ -75,7 +75,9 @@ bool PrintPage(HDC printer, Drawing* dwg) {
   if (Escape(printer, STARTDOC, static_cast<int>(std::strlen(szPrintJobName)), szPrintJobName, nullptr) <= 0)
     return false;
   if (ReverseTextAngle) ReverseTextAngle = 2;
+  DrawingOnPaper = true;
   if (dwg) DrawFigureOn(dwg, "MAIN");
+  DrawingOnPaper = false;
   if (ReverseTextAngle == 2) ReverseTextAngle = 1;
   if (Escape(printer, NEWFRAME, 0, nullptr, nullptr) <= 0) return false;
   return Escape(printer, ENDDOC, 0, nullptr, nullptr) > 0;

@@ -20,6 +20,7 @@ HDC hDrawDC = 0;
 const COLORREF BkColor = 0x00FFFFFF;
 bool CullOutsideSurface = true;
 bool RepaintWholeAfterLargeErases = true;
+bool DrawingOnPaper = false;
 
 namespace {
 // A pass of Zoom Extents that only measures what a redraw would draw.
@@ -944,22 +945,39 @@ void MeasureExtents(HWND window, Drawing* dwg) {
   MeasureOnly = false;
 }
 
+// A box whose every side moved less than a logical unit of the current view.
+bool WithinAUnit(const double a[4], const double b[4]) {
+  for (int i = 0; i < 4; ++i)
+    if (!(std::fabs(a[i] - b[i]) < WinScale)) return false;
+  return true;
+}
+
+// Enough for what is drawn at a fixed screen size (a system-font text) to
+// settle unless it takes up most of the view.
+constexpr int MaxMeasurePasses = 8;
+
 }  // namespace
 
-// The first pass only measures: the view it ends on gets the one real
-// redraw, with the extents that redraw leaves.
+// The passes only measure: what is drawn at a fixed screen size has world
+// extents that depend on the view, so each view measured is shown and measured
+// again until its extents stay; the view they end on gets the one real redraw.
 void ZoomExtents(HWND window, Drawing* dwg) {
-  const double old[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
-  ExtXMin = ExtYMin = 1e99;
-  ExtXMax = ExtYMax = -1e99;
+  double shown[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
   // With nothing drawn so far the current view stays.
-  if (ExtentsDrawn(old)) ShowExtents(old);
-  MeasureExtents(window, dwg);
-  const double now[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
-  if (ExtentsDrawn(now)) {
-    bool same = ExtentsDrawn(old);
-    for (int i = 0; i < 4 && same; ++i) same = Equal(old[i], now[i]);
-    if (!same) ShowExtents(now);
+  if (ExtentsDrawn(shown)) ShowExtents(shown);
+  for (int pass = 0; pass < MaxMeasurePasses; ++pass) {
+    ExtXMin = ExtYMin = 1e99;
+    ExtXMax = ExtYMax = -1e99;
+    MeasureExtents(window, dwg);
+    const double now[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+    if (!ExtentsDrawn(now)) break;
+    bool same = ExtentsDrawn(shown);
+    for (int i = 0; i < 4 && same; ++i) same = Equal(shown[i], now[i]);
+    if (same) break;
+    const bool settled = ExtentsDrawn(shown) && WithinAUnit(shown, now);
+    ShowExtents(now);
+    std::copy(now, now + 4, shown);
+    if (settled) break;
   }
   ReDraw(window, dwg);
 }
@@ -1034,7 +1052,9 @@ int RepaintErased(HWND window, Drawing* dwg) {
 
 namespace {
 
-COLORREF DrawColor(const DwgElement& element) { return element.GetSelect() ? SelectColor : element.GetColor(); }
+COLORREF DrawColor(const DwgElement& element) {
+  return element.GetSelect() && !DrawingOnPaper ? SelectColor : element.GetColor();
+}
 
 // A pen for one draw, selected into hDrawDC: the walk's when a figure is
 // being drawn into hDrawDC, else one made for the draw and deleted after.

@@ -23,6 +23,9 @@ extern bool CullOutsideSurface;
 // rasterising. Tests turn this off to compare with erasing and drawing each
 // element in turn.
 extern bool RepaintWholeAfterLargeErases;
+// Set while a plot draws its page: the selection is shown on the screen
+// only, and on paper every element has its own colour.
+extern bool DrawingOnPaper;
 
 // The view: the world box shown, world units per logical unit, and the size
 // of the drawing surface in logical units.

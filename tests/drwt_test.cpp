@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "clipboard/clip_brd.h"
 #include "commands/document.h"
 #include "commands/draw_menu.h"
 #include "commands/edit_menu.h"
@@ -69,6 +70,7 @@ class Shell : public ::testing::Test {
  protected:
   void SetUp() override {
     TTOnly = 1;
+    testing_hook::ClearClipboard();  // what an earlier test copied is not offered
     ASSERT_TRUE(test_support::StartProgram());
   }
   void TearDown() override {
@@ -267,10 +269,12 @@ TEST_F(Shell, ModifyingCommandsMarkTheDrawingChanged) {
   SaveFlag = 0;
 }
 
-TEST_F(Shell, AcceleratorsReachTheirCommands) {
-  // Each key, as the keyboard gives it to the window. A draw command shows
-  // itself by its input handler; the others that are built by what they do.
-  constexpr InputHandler None = nullptr;
+// Each key, as the keyboard gives it to the window, on a new drawing with
+// only text on the clipboard: Save, Undo, the selection's commands, Paste and
+// Zoom Previous are grayed, and their keys are taken without running them.
+TEST_F(Shell, AcceleratorsReachTheirCommandsUnlessTheirItemIsGrayed) {
+  // A draw command shows itself by its input handler; the others that are
+  // built by what they do.
   constexpr InputHandler Kept = RecordingHandler;  // not cancelled
   constexpr InputHandler Arc = ArcElemInput;
   constexpr InputHandler Circle = CircleElemInput;
@@ -281,30 +285,29 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
     int modifies;          // the command marks the drawing changed
     InputHandler handler;  // what runs afterwards
     UINT askedForPoint;    // the handler was asked for a typed point
-    size_t commonDialogs;  // opened (and cancelled)
   } cases[] = {
-      {"Ctrl+S", 'S', testing_hook::Control, "\x13", 0, None, 0, 1},  // Save As, untitled
-      {"Ctrl+Z", 'Z', testing_hook::Control, "\x1a", 0, None, 0, 0},
-      {"Ctrl+X", 'X', testing_hook::Control, "\x18", 1, CutInput, 0, 0},
-      {"Ctrl+C", 'C', testing_hook::Control, "\x03", 1, CopyInput, 0, 0},
-      {"Ctrl+V", 'V', testing_hook::Control, "\x16", 1, PasteInput, 0, 0},
-      {"Ctrl+E", 'E', testing_hook::Control, "\x05", 0, SelectInput, 0, 0},
-      {"Ctrl+L", 'L', testing_hook::Control, "\x0c", 1, LineElemInput, 0, 0},
-      {"Ctrl+A", 'A', testing_hook::Control, "\x01", 1, Arc, 0, 0},
-      {"Ctrl+I", 'I', testing_hook::Control, "\x09", 1, Circle, 0, 0},
-      {"Tab", VK_TAB, testing_hook::NoModifier, "\t", 1, Circle, 0, 0},
-      {"Ctrl+P", 'P', testing_hook::Control, "\x10", 1, PointElemInput, 0, 0},
-      {"Ctrl+T", 'T', testing_hook::Control, "\x14", 1, TextElemInput, 0, 0},
-      {"Ctrl+H", 'H', testing_hook::Control, "\x08", 1, None, 0, 0},
-      {"Backspace", VK_BACK, testing_hook::NoModifier, "\x08", 1, None, 0, 0},
-      {"Ctrl+W", 'W', testing_hook::Control, "\x17", 0, ZoomWindowInput, 0, 0},
-      {"Ctrl+R", 'R', testing_hook::Control, "\x12", 0, None, 0, 0},
-      {"F2", VK_F2, testing_hook::NoModifier, "", 0, Kept, 1, 0},
-      {"plain L", 'L', testing_hook::NoModifier, "l", 0, Kept, 0, 0},
-      {"Ctrl+B", 'B', testing_hook::Control, "\x02", 0, Kept, 0, 0},
+      {"Ctrl+S", 'S', testing_hook::Control, "\x13", 0, Kept, 0},  // grayed: untitled
+      {"Ctrl+Z", 'Z', testing_hook::Control, "\x1a", 0, Kept, 0},
+      {"Ctrl+X", 'X', testing_hook::Control, "\x18", 0, Kept, 0},
+      {"Ctrl+C", 'C', testing_hook::Control, "\x03", 0, Kept, 0},
+      {"Ctrl+V", 'V', testing_hook::Control, "\x16", 0, Kept, 0},
+      {"Ctrl+E", 'E', testing_hook::Control, "\x05", 0, SelectInput, 0},
+      {"Ctrl+L", 'L', testing_hook::Control, "\x0c", 1, LineElemInput, 0},
+      {"Ctrl+A", 'A', testing_hook::Control, "\x01", 1, Arc, 0},
+      {"Ctrl+I", 'I', testing_hook::Control, "\x09", 1, Circle, 0},
+      {"Tab", VK_TAB, testing_hook::NoModifier, "\t", 1, Circle, 0},
+      {"Ctrl+P", 'P', testing_hook::Control, "\x10", 1, PointElemInput, 0},
+      {"Ctrl+T", 'T', testing_hook::Control, "\x14", 1, TextElemInput, 0},
+      {"Ctrl+H", 'H', testing_hook::Control, "\x08", 0, Kept, 0},
+      {"Backspace", VK_BACK, testing_hook::NoModifier, "\x08", 0, Kept, 0},
+      {"Ctrl+W", 'W', testing_hook::Control, "\x17", 0, ZoomWindowInput, 0},
+      {"Ctrl+R", 'R', testing_hook::Control, "\x12", 0, Kept, 0},
+      {"F2", VK_F2, testing_hook::NoModifier, "", 0, Kept, 1},
+      {"plain L", 'L', testing_hook::NoModifier, "l", 0, Kept, 0},
+      {"Ctrl+B", 'B', testing_hook::Control, "\x02", 0, Kept, 0},
   };
-  // What the commands open (Save As for the untitled drawing, the
-  // coordinate dialog, ...) is cancelled.
+  testing_hook::SetClipboardText("only text");
+  // The coordinate dialog is cancelled; nothing else may open.
   testing_hook::SetDialogCallback([](HWND box) { testing_hook::ClickButton(box, IDCANCEL); });
   test_support::CancelCommonDialogsAtOnce();
   for (const Case& c : cases) {
@@ -322,10 +325,62 @@ TEST_F(Shell, AcceleratorsReachTheirCommands) {
     EXPECT_EQ(count(WM_CANCELINPUT), c.handler == Kept ? 0u : 1u) << "cancelled before any other command";
     EXPECT_EQ(count(WM_RBUTTONDOWN), c.askedForPoint);
     EXPECT_EQ(SpcMouse, c.handler);
-    EXPECT_EQ(test_support::UnansweredDialogs().size() - cancelled, c.commonDialogs);
+    EXPECT_EQ(test_support::UnansweredDialogs().size(), cancelled);
     SpcMouse = nullptr;
     Command(IDM_CLEARSEL);
   }
+  SaveFlag = 0;
+}
+
+// The keys of the items grayed above run their commands once the items are
+// enabled, as the state the menu reads at that moment has it.
+TEST_F(Shell, AcceleratorsOfItemsEnabledRunTheirCommands) {
+  fixtures::TempFolder folder{"drwt_accel"};
+  const std::string path = folder.File("PLAN.DWG");
+  std::strcpy(szFileName, path.c_str());
+  DrawSelectedLine();
+  ASSERT_EQ(SelectionToClipB(hMainWnd, drawing, 0, 0), 1);
+  struct Case {
+    const char* name;
+    int key, modifiers;
+    const char* text;
+    InputHandler handler;  // what runs afterwards
+    int modifies;
+  } cases[] = {
+      {"Ctrl+X", 'X', testing_hook::Control, "\x18", CutInput, 1},
+      {"Ctrl+C", 'C', testing_hook::Control, "\x03", CopyInput, 1},
+      {"Ctrl+V", 'V', testing_hook::Control, "\x16", PasteInput, 1},
+      {"Ctrl+H", 'H', testing_hook::Control, "\x08", nullptr, 1},
+      {"Backspace", VK_BACK, testing_hook::NoModifier, "\x08", nullptr, 1},
+  };
+  testing_hook::SetDialogCallback([](HWND box) { testing_hook::ClickButton(box, IDCANCEL); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpcMouse = RecordingHandler;
+    SaveFlag = 0;
+    testing_hook::PressKey(hMainWnd, c.key, c.modifiers, c.text);
+    Pump();
+    EXPECT_EQ(SpcMouse, c.handler);
+    EXPECT_EQ(SaveFlag, c.modifies);
+    SpcMouse = nullptr;
+    ASSERT_EQ(drawing->SelectionAvail(), 1) << "the selection stays for the next key";
+  }
+  // Zoom Previous goes back to the view saved.
+  const double widthBefore = WinXMax - WinXMin;
+  Command(IDM_ZOOMEXTENTS);
+  Pump();
+  ASSERT_NE(WinXMax - WinXMin, widthBefore);
+  testing_hook::PressKey(hMainWnd, 'R', testing_hook::Control, "\x12");
+  Pump();
+  EXPECT_NEAR(WinXMax - WinXMin, widthBefore, 1e-9);
+  // Undo takes the line back; Save writes the named drawing.
+  ASSERT_EQ(drawing->UndoAvail(), 1);
+  testing_hook::PressKey(hMainWnd, 'Z', testing_hook::Control, "\x1a");
+  Pump();
+  EXPECT_EQ(drawing->UndoAvail(), 0);
+  testing_hook::PressKey(hMainWnd, 'S', testing_hook::Control, "\x13");
+  Pump();
+  EXPECT_TRUE(std::filesystem::exists(path));
   SaveFlag = 0;
 }
 

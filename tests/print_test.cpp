@@ -448,6 +448,48 @@ TEST_F(Plot, ReverseTextAnglesTurnsTextTheOtherWayOnPaper) {
   EXPECT_EQ(ReverseTextAngle, 1) << "the option stays on after the plot";
 }
 
+// The selection shows on the screen only: selected elements of every kind
+// plot black, as drawn, and the screen's next redraw shows them selected.
+TEST_F(Plot, SelectedElementsPlotInTheirOwnColour) {
+  SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+  const int font = ChooseFace("Liberation Sans", 180);
+  struct Kind {
+    const char* name;
+    double x, y;  // a point of its ink
+  } kinds[] = {{"line", 50.0, 50.0},
+               {"circle", 150.0, 50.0},
+               {"point", 250.0, 50.0},
+               {"text", 50.0, 150.0},
+               {"system-font text", 150.0, 150.0}};
+  ASSERT_EQ(drawing->AddLine(0, 0, 20.0, 50.0, 0, 0.0, 80.0, 50.0), 1);
+  ASSERT_EQ(drawing->AddCircle(0, 0, 150.0, 70.0, 0, 0.0, 20.0), 1);
+  ASSERT_EQ(drawing->AddPoint(0, 0, 250.0, 50.0, 1, 10.0), 1);
+  ASSERT_EQ(drawing->AddText(0, 0, 50.0, 150.0, font, 0.3, 0.0, 0.0, TA_LEFT | TA_BASELINE, "MMMM"), 1);
+  ASSERT_EQ(drawing->AddText(0, 0, 150.0, 150.0, -1, 0.3, 0.0, 0.0, TA_LEFT | TA_BASELINE, "MMMM"), 1);
+  Location c1(0.0, 0.0), c2(400.0, 300.0);
+  ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+  Pump();
+  ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  constexpr int Dpi = 100;
+  const Gray page = Rasterize(pdf_, Dpi);
+  ASSERT_GT(page.width, 0);
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const int px = PageX(k.x, Dpi), py = PageY(k.y, 0.0, Dpi);
+    int darkest = 255;
+    for (int y = py - 12; y <= py + 3; ++y)
+      for (int x = px - 3; x <= px + 12; ++x)
+        if (x >= 0 && y >= 0 && x < page.width && y < page.height)
+          darkest = std::min<int>(darkest, page.pixels[y * page.width + x]);
+    EXPECT_LT(darkest, 64) << "plotted in the selection's grey";
+  }
+  EXPECT_EQ(drawing->SelectionAvail(), 1);
+  InvalidateRect(Main(), nullptr, TRUE);
+  Pump();
+  const POINT p = fixtures::WorldToClient(50.0, 50.0);
+  EXPECT_EQ(testing_hook::SurfacePixel(hMainWnd, p.x, p.y), SelectColor) << "a redraw still shows the selection";
+}
+
 TEST_F(Plot, ThePlotsPushAndPopLeaveEveryPreviousViewAsItWas) {
   for (int i = 0; i < NumPrevViews; ++i) {
     SetWorldWindow(i, 2.0 * i, i + 100.0, 2.0 * i + 100.0);
@@ -618,6 +660,33 @@ TEST_F(Plot, CancelDuringALongPlotStopsItAndLeavesTheWindowUsable) {
   EXPECT_TRUE(IsWindowEnabled(Main()));
 
   // And the program goes on: the next plot prints.
+  DestroyWindow(canceller);
+  EXPECT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  EXPECT_TRUE(fs::exists(pdf_));
+}
+
+// The last turn of the abort procedure before the page is written comes at
+// NEWFRAME; a click on Cancel while the page is then written (seconds, for
+// a large drawing) waits in the queue, and is taken before the file is kept.
+TEST_F(Plot, ACancelClickedWhileThePageIsWrittenStopsThePlot) {
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(drawing->AddLine(0, 0, i, 0.0, 0, 0.0, i, 50.0), 1);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = CancellerProc;
+  wc.lpszClassName = "PageWriteCanceller";
+  RegisterClass(&wc);
+  HWND canceller = CreateWindow("PageWriteCanceller", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_NE(canceller, 0u);
+  cancelClicks = 0;
+  testing_hook::WhenAPrintJobWritesItsPage([canceller] { PostMessage(canceller, WM_CLICKCANCEL, 0, 0); });
+  const int result = DwgPlot(Main(), drawing, 0);
+  testing_hook::WhenAPrintJobWritesItsPage(nullptr);
+  Pump();
+  EXPECT_EQ(result, 1) << "a cancelled plot has not been plotted";
+  EXPECT_EQ(cancelClicks, 1) << "the click reached the cancel dialog while it showed";
+  EXPECT_FALSE(fs::exists(pdf_)) << "a cancelled job writes nothing";
+  EXPECT_EQ(hDlgPrint, 0u);
+  EXPECT_TRUE(IsWindowEnabled(Main()));
+
   DestroyWindow(canceller);
   EXPECT_EQ(DwgPlot(Main(), drawing, 0), 0);
   EXPECT_TRUE(fs::exists(pdf_));

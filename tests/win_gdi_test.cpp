@@ -638,11 +638,10 @@ class CountedLine : public LineElem {
   }
 };
 
-// Zoom Extents measures the drawing once in the view of the last extents
-// (a pass that rasterises nothing) and redraws it once, in the view of what
-// it measured: each element's Draw runs twice, whether the extents moved or
-// not.
-TEST_F(Rendering, ZoomExtentsMeasuresOnceAndRedrawsOnce) {
+// Zoom Extents measures the drawing in the view of the last extents (a pass
+// that rasterises nothing); when they moved, once more in the view of what it
+// measured, to see that they stay; then it redraws once.
+TEST_F(Rendering, ZoomExtentsMeasuresUntilTheViewStaysAndRedrawsOnce) {
   auto add = [&](double x1, double y1, double x2, double y2) {
     auto* line = new CountedLine(x1, y1, x2, y2);
     dwg->GetCurrFigure()->AddElement(line);
@@ -666,9 +665,46 @@ TEST_F(Rendering, ZoomExtentsMeasuresOnceAndRedrawsOnce) {
   far->SetDelete();
   countedDraws = 0;
   ZoomExtents(hMainWnd, dwg);
-  EXPECT_EQ(countedDraws, 4) << "the extents shrank";
+  EXPECT_EQ(countedDraws, 6) << "the extents shrank";
   EXPECT_DOUBLE_EQ(WinXMin, 10);
   EXPECT_NEAR(WinXMax, 60, 1e-9);
+}
+
+// A system-font text keeps its screen size, so its world extents depend on
+// the view they were drawn in: Zoom Extents ends on the same view whether the
+// last redraw was far out, far in or at the start, and a second one keeps it.
+TEST_F(Rendering, ZoomExtentsEndsOnTheSameViewFromAnyView) {
+  dwg->AddLine(0, kBlack, 10, 10, PS_SOLID, 0.0, 60, 40);
+  dwg->AddText(0, kBlack, 60, 40, -1, 0.2, 0.0, 0.0, TA_LEFT | TA_BOTTOM, "System font text");
+  struct Start {
+    const char* name;
+    double factor;  // applied eleven times, each view redrawn
+  } starts[] = {{"the first view", 1.0}, {"zoomed far out", 2.0}, {"zoomed far in", 0.5}};
+  std::vector<std::vector<double>> views;
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.name);
+    SetWorldWindow(0, 0, width, height);
+    ResetExtents();
+    for (int i = 0; i < 11; ++i) {
+      ZoomFactor(start.factor);
+      ReDraw(hMainWnd, dwg);
+    }
+    SetWorldWindow(0, 0, width, height);
+    ZoomExtents(hMainWnd, dwg);
+    views.push_back({WinXMin, WinYMin, WinXMax, WinYMax});
+    const double unit = WinScale;
+    ZoomExtents(hMainWnd, dwg);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(views.back()[i], (std::vector<double>{WinXMin, WinYMin, WinXMax, WinYMax})[i], 2 * unit)
+          << "a second Zoom Extents moved side " << i;
+    EXPECT_DOUBLE_EQ(WinXMin, 10);
+    EXPECT_DOUBLE_EQ(WinYMin, 10);
+    const QRect ink = Ink();
+    EXPECT_GT(ink.height(), height / 2) << "the drawing fills the view";
+    EXPECT_GE(ink.top(), 0);
+  }
+  for (size_t v = 1; v < views.size(); ++v)
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(views[v][i], views[0][i], 2 * WinScale) << starts[v].name << ", side " << i;
 }
 
 TEST_F(Rendering, ZoomExtentsKeepsAViewThatConvertsWhenThereIsNothingToFit) {

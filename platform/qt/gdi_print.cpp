@@ -10,6 +10,7 @@
 #include "platform/qt/gdi_internal.h"
 #include "platform/qt/pdf_vectors.h"
 #include "platform/qt/print_target.h"
+#include "platform/qt/test_seams.h"
 
 namespace qtplat {
 
@@ -64,7 +65,7 @@ bool GoesOn(PrintJob& job) {
   if (!job.abort || job.abort(job.handle, 0)) return true;
   if (job.state == PrintJob::State::Printing) {
     job.state = PrintJob::State::Stopped;
-    job.painter.end();
+    if (job.painter.isActive()) job.painter.end();
     job.target->Abort();
   }
   return false;
@@ -249,6 +250,8 @@ void PrintText(DeviceContext& dc, const QTransform& place, const QRect& cell, QP
 
 using namespace qtplat;
 
+void (*seams::printPageWriting)() = nullptr;
+
 HDC CreateDC(const char* driver, const char* device, const char* port, const void*) {
   if (!driver || !device || !port) return 0;
   std::unique_ptr<PrintTarget> target = OpenPrintTarget(driver, device, port);
@@ -303,14 +306,20 @@ int Escape(HDC handle, int escape, int count, const void* inData, void*) {
       return 1;
     case ENDDOC: {
       if (job.state != State::Printing) return SP_ERROR;
-      job.state = State::Ended;
+      if (seams::printPageWriting) seams::printPageWriting();
       if (PdfVectors* vectors = job.target->Vectors()) vectors->EndPage(job.painter);
       const bool painted = job.painter.end();
       if (!painted) {
+        job.state = State::Ended;
         job.target->Abort();
         return SP_ERROR;
       }
-      return job.target->Finish() ? 1 : SP_ERROR;
+      // Writing the page of a large drawing takes a while, and a cancel
+      // meanwhile waits in the queue: it is taken before the job is kept.
+      const bool finished = job.target->Finish([&job] { return GoesOn(job); });
+      if (job.state == State::Stopped) return SP_APPABORT;
+      job.state = State::Ended;
+      return finished ? 1 : SP_ERROR;
     }
     default: return 0;
   }

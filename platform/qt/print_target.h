@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qtplat {
@@ -22,8 +23,9 @@ class PrintTarget {
   virtual bool Begin(QPainter& painter, const QString& name) = 0;
   virtual bool NewPage() = 0;
   // Prints or writes the job once the painter has ended; false when that
-  // failed.
-  virtual bool Finish() = 0;
+  // failed. keep is asked once all is written, just before the job is kept
+  // (printed, or its file put in place); false drops it as Abort would.
+  virtual bool Finish(const std::function<bool()>& keep) = 0;
   // Drops a job that has begun (its painter has ended): nothing is printed
   // or written.
   virtual void Abort() = 0;

@@ -84,8 +84,8 @@ class PdfJob : public PrintTarget {
 class PdfFile final : public PdfJob {
  public:
   PdfFile(const QString& path, const QPageLayout& layout) : PdfJob(layout, file_), file_(path) {}
-  bool Finish() override {
-    if (WriteFile()) return file_.commit();
+  bool Finish(const std::function<bool()>& keep) override {
+    if (WriteFile() && keep()) return file_.commit();
     file_.cancelWriting();
     return false;
   }
@@ -100,8 +100,8 @@ class PdfFile final : public PdfJob {
 class CupsQueue final : public PdfJob {
  public:
   CupsQueue(const QString& queue, const QPageLayout& layout) : PdfJob(layout, file_), queue_(queue.toUtf8()) {}
-  bool Finish() override {
-    if (!WriteFile() || !file_.flush()) return false;
+  bool Finish(const std::function<bool()>& keep) override {
+    if (!WriteFile() || !file_.flush() || !keep()) return false;
     return cupsPrintFile(queue_.constData(), QFile::encodeName(file_.fileName()).constData(),
                          Title().toUtf8().constData(), 0, nullptr) > 0;
   }
@@ -154,7 +154,11 @@ class SvgFile final : public PrintTarget {
     return painter.begin(&generator_);
   }
   bool NewPage() override { return false; }  // an image has one page
-  bool Finish() override { return file_.commit(); }
+  bool Finish(const std::function<bool()>& keep) override {
+    if (keep()) return file_.commit();
+    file_.cancelWriting();
+    return false;
+  }
   void Abort() override { file_.cancelWriting(); }
 
  private:

@@ -27,4 +27,8 @@ extern bool fileSyncFails;
 // them themselves.
 extern bool pdfVectorsThroughQt;
 
+// Called as a print job starts writing its page at ENDDOC, where the abort
+// procedure is not asked until the page is written.
+extern void (*printPageWriting)();
+
 }  // namespace qtplat::seams

@@ -273,6 +273,21 @@ HACCEL LoadAccelerators(HINSTANCE, const char* name) {
   return handle;
 }
 
+namespace {
+
+// The window sets its menu's states as for opening it; a command whose item
+// is then grayed or disabled is not run. A command the menu does not hold is.
+bool AcceleratorItemEnabled(HWND window, UINT command) {
+  const HMENU menu = GetMenu(window);
+  if (!menu) return true;
+  SendMessage(window, WM_INITMENU, menu, 0);
+  if (!IsWindow(window)) return false;
+  const MenuItem* item = FindItem(menu, command, MF_BYCOMMAND);
+  return !item || !(item->flags & (MF_GRAYED | MF_DISABLED));
+}
+
+}  // namespace
+
 int TranslateAccelerator(HWND window, HACCEL table, const MSG* message) {
   auto it = Menus().accelerators.find(table);
   if (it == Menus().accelerators.end() || !IsWindow(window) || !IsWindowEnabled(window)) return 0;
@@ -283,6 +298,7 @@ int TranslateAccelerator(HWND window, HACCEL table, const MSG* message) {
   if (target != window) return 0;
   for (const AccelResourceEntry& entry : it->second->entries) {
     if (((entry.flags & AccelVirtKey) != 0) != virtualKey || entry.key != message->wParam) continue;
+    if (!AcceleratorItemEnabled(window, entry.command)) return 1;  // the key is taken all the same
     SendMessage(window, WM_COMMAND, entry.command, MAKELONG(0, 1));
     return 1;
   }

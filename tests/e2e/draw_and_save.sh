@@ -21,9 +21,9 @@ wait_until dark_near "$cx" "$cy" || fail "two clicks did not draw the line"
 xdotool mousemove --sync "$((bx + 60))" "$by"
 screenshot line
 
-# Ctrl+S on an untitled drawing asks for a name.
-xdotool key ctrl+s
-wait_dialog "^Save As$" >/dev/null || fail "Ctrl+S did not open Save As"
+# Save is grayed on an untitled drawing (so is its Ctrl+S): Save As asks for a name.
+choose f a
+wait_dialog "^Save As$" >/dev/null || fail "File > Save As did not open Save As"
 xdotool type --delay 5 "$drawing_file"
 xdotool key Return
 wait_until caption_is "Draftwright - $drawing_file" || fail "the caption does not name the saved file"

@@ -49,8 +49,8 @@ xdotool key ctrl+l
 xdotool mousemove --sync "$((mx + 160))" "$((my + 160))" click 1
 xdotool mousemove --sync "$((mx + 460))" "$((my + 360))" click 1
 wait_until dark_near "$((mx + 310))" "$((my + 260))" || fail "two clicks did not draw the line"
-xdotool key ctrl+s
-wait_dialog "^Save As$" >/dev/null || fail "Ctrl+S did not open Save As"
+choose f a
+wait_dialog "^Save As$" >/dev/null || fail "File > Save As did not open Save As"
 xdotool type --delay 5 "$work/plan.dwg"
 xdotool key Return
 wait_until caption_is "Draftwright - $work/plan.dwg" || fail "the drawing was not saved as plan.dwg"

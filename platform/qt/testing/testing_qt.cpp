@@ -420,6 +420,21 @@ std::string ClipboardBytes(const std::string& mimeType) {
 
 void testing_hook::DrawPdfVectorsThroughQt(bool throughQt) { seams::pdfVectorsThroughQt = throughQt; }
 
+namespace {
+
+std::function<void()>& PageWritingCallback() {
+  static std::function<void()> callback;
+  return callback;
+}
+void PageWriting() { PageWritingCallback()(); }
+
+}  // namespace
+
+void testing_hook::WhenAPrintJobWritesItsPage(std::function<void()> callback) {
+  PageWritingCallback() = std::move(callback);
+  seams::printPageWriting = PageWritingCallback() ? PageWriting : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Failures on demand
 
