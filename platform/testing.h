@@ -124,6 +124,12 @@ std::string ClipboardBytes(const std::string& mimeType);
 // the default).
 void DrawPdfVectorsThroughQt(bool throughQt);
 
+// Points DRAFTWRIGHT_PROFILE at a file in a new folder of the process's own,
+// removed at exit, so that a test, benchmark or fuzz run never reads or
+// writes the user's profile. Returns the file's path (it does not exist
+// yet); empty when no folder could be made.
+std::string UsePrivateProfile();
+
 }  // namespace testing_hook
 
 // Failures on demand, for the kernel's memory and for files.

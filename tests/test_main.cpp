@@ -109,17 +109,6 @@ namespace {
 // run's own, never the user's, and each test starts without one.
 std::string TestProfile;
 
-void UseTestProfile() {
-  char dir[] = "/tmp/draftwright-tests-XXXXXX";
-  if (!mkdtemp(dir)) return;
-  TestProfile = std::string(dir) + "/profile.ini";
-  setenv("DRAFTWRIGHT_PROFILE", TestProfile.c_str(), 1);
-  std::atexit([] {
-    std::remove(TestProfile.c_str());
-    rmdir(TestProfile.substr(0, TestProfile.rfind('/')).c_str());
-  });
-}
-
 class DefaultAnswer : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     if (!TestProfile.empty()) std::remove(TestProfile.c_str());
@@ -144,7 +133,7 @@ int main(int argc, char** argv) {
   // Window tests run off screen unless told otherwise (test discovery runs
   // this program without the test environment).
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  UseTestProfile();
+  TestProfile = testing_hook::UsePrivateProfile();
   PlatformStart(argc, argv, ProgramResources);
   // Tests that build drawings on a stand-in window see them drawn as the
   // program does.
