@@ -12,6 +12,7 @@
 #include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
+#include "platform/fileio.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "render/print.h"
@@ -128,7 +129,7 @@ int NewFile(HWND window) {
 
 void SetWindowCaption(const char* fileName) {
   char caption[300];
-  std::snprintf(caption, sizeof caption, "%s - %s", szCaption, fileName);
+  std::snprintf(caption, sizeof caption, "%s - %s", szCaption, PathShownText(fileName).c_str());
   SetWindowText(hMainWnd, caption);
 }
 
@@ -148,7 +149,7 @@ int DwgOpenFile(HWND window, const char* path, int refit) {
   // The path may be szFileName itself, which the read replaces.
   char opened[sizeof szFileName];
   if (std::strlen(path) >= sizeof opened) {
-    OkMessageBox(window, "Cannot open file %s", path);
+    OkMessageBox(window, "Cannot open file %s", PathShownText(path).c_str());
     return 0;
   }
   std::strcpy(opened, path);
@@ -191,7 +192,8 @@ int DxfImportFile(HWND window, const char* path) {
   const int read = DxfRead(window, path, DxfCurrentSettings(), &import);
   const int fits = read && DxfFitsStore(import, bsize, numb);
   if (read && !fits)
-    OkMessageBox(window, "The drawing in %s needs more memory than the program was started with.", path);
+    OkMessageBox(window, "The drawing in %s needs more memory than the program was started with.",
+                 PathShownText(path).c_str());
   if (!fits) {
     RestoreCursor();
     return 0;
