@@ -60,7 +60,7 @@ void ChangeFontProperty(HWND window) {
   const COLORREF savedColor = TextColor;
   const int savedFont = CurrentFontIndex;
   const double savedHeight = TextHgt;
-  DoMenuFont(window, WM_COMMAND, IDM_FONT, 0);
+  ChooseTextFont(window);
   if (!BreakFlag) {
     ChangeSelected([] {
       drawing->ChangeColor(PropTextFont, TextColor);

@@ -16,6 +16,7 @@
 #include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
+#include "platform/kernel.h"
 #include "platform/testing.h"
 #include "platform/types.h"
 #include "platform/user.h"
@@ -33,7 +34,8 @@ void AnswerWithOk(HWND dialog) {
   std::string joined;
   for (const std::string& text : testing_hook::DialogStaticTexts(dialog)) joined += (joined.empty() ? "" : "\n") + text;
   test_support::UnansweredDialogs().push_back(joined);
-  if (!testing_hook::ClickButton(dialog, IDOK)) testing_hook::ClickButton(dialog, IDCANCEL);
+  if (!testing_hook::ClickButton(dialog, IDOK) && !testing_hook::ClickButton(dialog, IDCANCEL))
+    testing_hook::ClickButton(dialog, IDNO);
 }
 
 // The common dialogs (files, colours, fonts) are Qt's own, which the dialog
@@ -134,6 +136,9 @@ int main(int argc, char** argv) {
   // this program without the test environment).
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   TestProfile = testing_hook::UsePrivateProfile();
+  // New drawings start in the system font, as they do for a user whose
+  // profile says so, unless a test sets a face of its own.
+  OverrideProfileString("Draftwright", "NewDrawingFont", "");
   PlatformStart(argc, argv, ProgramResources);
   // Tests that build drawings on a stand-in window see them drawn as the
   // program does.

@@ -411,12 +411,18 @@ std::size_t CutLength(const std::string& text, std::size_t limit) {
 }  // namespace
 
 void OverrideProfileString(const char* section, const char* key, const char* value) {
-  for (ProfileOverride& o : Overrides())
-    if (SameName(section, o.section.c_str()) && SameName(key, o.key.c_str())) {
-      o.value = value;
-      return;
-    }
-  Overrides().push_back({section, key, value});
+  std::vector<ProfileOverride>& overrides = Overrides();
+  auto same = [&](const ProfileOverride& o) {
+    return SameName(section, o.section.c_str()) && SameName(key, o.key.c_str());
+  };
+  auto found = std::find_if(overrides.begin(), overrides.end(), same);
+  if (!value) {
+    if (found != overrides.end()) overrides.erase(found);
+  } else if (found != overrides.end()) {
+    found->value = value;
+  } else {
+    overrides.push_back({section, key, value});
+  }
 }
 
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size) {
