@@ -20,6 +20,7 @@
 #include "files/dwg_file.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
+#include "platform/fileio.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
@@ -262,7 +263,7 @@ bool MoveFile(const std::string& from, const std::string& to) {
     if (!error) return true;
     std::remove(copy.c_str());
   }
-  OkMessageBox(hMainWnd, "Cannot create file %s", to.c_str());
+  OkMessageBox(hMainWnd, "Cannot create file %s", PathShownText(to.c_str()).c_str());
   return false;
 }
 
@@ -295,7 +296,7 @@ int RunPlot(const CommandLine& line) {
   const std::string folder = TemporaryFolder();
   bool done = false;
   if (folder.empty()) {
-    OkMessageBox(hMainWnd, "Cannot create file %s", line.output.c_str());
+    OkMessageBox(hMainWnd, "Cannot create file %s", PathShownText(line.output.c_str()).c_str());
   } else {
     const std::string page = folder + "/plot.pdf";
     OverrideProfileString("windows", "device", ("Draftwright," + std::string(PdfDriver) + "," + page).c_str());

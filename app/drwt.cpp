@@ -377,7 +377,11 @@ LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ShowPointerPosition(window, lParam);
     if (DragView(window, lParam)) return 0;
   }
-  if (SpcMouse && SpcMouse(window, message, wParam, lParam) == 0) SpcMouse = nullptr;
+  if (!SpcMouse) return 0;
+  if (SpcMouse(window, message, wParam, lParam) == 0) SpcMouse = nullptr;
+  // A point may have changed the font table (a paste merges its fonts even
+  // when it then fails): the panel shows the table's count at once.
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) UpdateStatus();
   return 0;
 }
 

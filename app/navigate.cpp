@@ -14,6 +14,7 @@ Clock::time_point LastNotch;
 bool WheelTurned = false;
 
 bool Dragging = false;
+bool DragMoved = false;  // the drag's view has been kept for Zoom Previous
 POINT DragFrom;
 
 // A fifth of the view's width or height a notch when panning by the wheel.
@@ -57,9 +58,12 @@ void ShowNewView(HWND window, POINT pointer) {
 }
 
 // Moves the view so that the world point under the drag's last position
-// comes under the pointer, and paints it.
+// comes under the pointer, and paints it. The view before the drag's first
+// move is kept for Zoom Previous, so that a click without a move keeps none.
 void DragTo(HWND window, POINT to) {
   if (to.x == DragFrom.x && to.y == DragFrom.y) return;
+  if (!DragMoved) SavePrev();
+  DragMoved = true;
   double x1, y1, x2, y2;
   PixelToWorld(window, DragFrom, &x1, &y1);
   PixelToWorld(window, to, &x2, &y2);
@@ -93,13 +97,13 @@ LRESULT DoMouseWheel(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
 LRESULT DoMiddleButton(HWND window, UINT message, WPARAM, LPARAM lParam) {
   const POINT pointer = ClientPoint(lParam);
   if (message == WM_MBUTTONDOWN) {
-    SavePrev();
     Dragging = true;
+    DragMoved = false;
     DragFrom = pointer;
   } else if (Dragging) {
     DragTo(window, pointer);
     Dragging = false;
-    ShowNewView(window, pointer);
+    if (DragMoved) ShowNewView(window, pointer);
   }
   return 0;
 }

@@ -49,6 +49,8 @@ void Pump() { testing_hook::PumpUntilIdle(hMainWnd, hAccel); }
 // kViewWidth x kViewHeight logical units.
 void StartProgram(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The recent drawings of a run are its own, never the user's.
+  if (testing_hook::UsePrivateProfile().empty()) std::exit(1);
   PlatformStart(argc, argv, ProgramResources);
   testing_hook::SetDialogCallback([](HWND dialog) {
     for (const std::string& text : testing_hook::DialogStaticTexts(dialog))

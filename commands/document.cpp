@@ -12,6 +12,8 @@
 #include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
+#include "platform/fileio.h"
+#include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "render/print.h"
@@ -63,14 +65,17 @@ int MakeFontCurrent(const LOGFONT* font) {
 
 // The font chosen for new texts is the user's, like the colours: it outlives
 // the drawing whose table holds it and goes into the next drawing's table.
+// The face a new drawing starts with is no choice of the user's: it stays
+// with that drawing, and a drawing opened after it keeps its own fonts.
 struct ChosenFont {
   int chosen;
   LOGFONT font;
 };
+bool UserChoseFont = false;
 
 ChosenFont TakeChosenFont() {
   ChosenFont chosen{};
-  chosen.chosen = drawing && GetCurrentFont(&chosen.font);
+  chosen.chosen = UserChoseFont && drawing && GetCurrentFont(&chosen.font);
   return chosen;
 }
 
@@ -103,14 +108,33 @@ void FitViewToDrawing(HWND window) {
   InvalidateRect(window, nullptr, TRUE);
 }
 
+// The profile's face for new drawings, while no font has been chosen.
+ChosenFont NewDrawingFont() {
+  ChosenFont chosen{};
+  const std::string face = NewDrawingFace();
+  std::snprintf(chosen.font.lfFaceName, sizeof chosen.font.lfFaceName, "%s", face.c_str());
+  chosen.font.lfWeight = FW_NORMAL;
+  chosen.chosen = !face.empty();
+  return chosen;
+}
+
 }  // namespace
+
+const char NewDrawingFontSection[] = "Draftwright";
+const char NewDrawingFontKey[] = "NewDrawingFont";
+
+std::string NewDrawingFace() {
+  char face[LF_FACESIZE];
+  GetProfileString(NewDrawingFontSection, NewDrawingFontKey, "Liberation Sans", face, sizeof face);
+  return face;
+}
 
 void NewDrawing(HWND window) {
   const ChosenFont font = TakeChosenFont();
   ReplaceDrawing();
   NewFile(window);
   if (!drawing) return;  // the program has closed
-  KeepChosenFont(font);
+  KeepChosenFont(font.chosen ? font : NewDrawingFont());
   FitViewToDrawing(window);
 }
 
@@ -128,7 +152,7 @@ int NewFile(HWND window) {
 
 void SetWindowCaption(const char* fileName) {
   char caption[300];
-  std::snprintf(caption, sizeof caption, "%s - %s", szCaption, fileName);
+  std::snprintf(caption, sizeof caption, "%s - %s", szCaption, PathShownText(fileName).c_str());
   SetWindowText(hMainWnd, caption);
 }
 
@@ -148,7 +172,7 @@ int DwgOpenFile(HWND window, const char* path, int refit) {
   // The path may be szFileName itself, which the read replaces.
   char opened[sizeof szFileName];
   if (std::strlen(path) >= sizeof opened) {
-    OkMessageBox(window, "Cannot open file %s", path);
+    OkMessageBox(window, "Cannot open file %s", PathShownText(path).c_str());
     return 0;
   }
   std::strcpy(opened, path);
@@ -191,7 +215,8 @@ int DxfImportFile(HWND window, const char* path) {
   const int read = DxfRead(window, path, DxfCurrentSettings(), &import);
   const int fits = read && DxfFitsStore(import, bsize, numb);
   if (read && !fits)
-    OkMessageBox(window, "The drawing in %s needs more memory than the program was started with.", path);
+    OkMessageBox(window, "The drawing in %s needs more memory than the program was started with.",
+                 PathShownText(path).c_str());
   if (!fits) {
     RestoreCursor();
     return 0;
@@ -221,6 +246,7 @@ int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font) {
   TextHgt = pointSize / 720.0;
   // The size and angles are set when the text is drawn.
   font->lfHeight = font->lfWidth = font->lfEscapement = font->lfOrientation = 0;
+  UserChoseFont = true;
   return MakeFontCurrent(font);
 }
 

@@ -4,6 +4,8 @@
 // line both call these.
 #pragma once
 
+#include <string>
+
 #include "platform/types.h"
 
 // The drawing's file ("UNTITLED" until it has one) and the store's block
@@ -37,6 +39,13 @@ int ExportFile(HWND window, const char* path);
 // to the page or not; 1 when it was plotted, 0 after telling the user it
 // could not be.
 int PlotDrawing(HWND window, int fit);
+
+// The profile's face for new drawings ([Draftwright] NewDrawingFont):
+// Liberation Sans while there is no entry; an empty entry keeps the system
+// font, which does not scale with the view.
+extern const char NewDrawingFontSection[];
+extern const char NewDrawingFontKey[];
+std::string NewDrawingFace();
 
 // The font new texts take, in the drawing's font table.
 int DwgAddFont(COLORREF color, int pointSize, LOGFONT* font);

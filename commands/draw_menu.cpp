@@ -11,6 +11,9 @@ namespace {
 
 // The text the last Text command took, proposed again the next time.
 char TextBuffer[129] = "";
+// Whether this Text command's prompt has said that the system font keeps a
+// fixed size.
+bool TextSizeTold = false;
 
 }  // namespace
 
@@ -29,6 +32,7 @@ LRESULT DoMenuCircle(HWND, UINT, WPARAM, LPARAM) {
 LRESULT DoMenuPoint(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select point position", PointElemInput); }
 
 LRESULT DoMenuText(HWND, UINT, WPARAM, LPARAM) {
+  TextSizeTold = false;
   return StartDrawCommand("Select text alignment point", TextElemInput);
 }
 
@@ -68,7 +72,13 @@ LRESULT TextElemInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   double x, y;
   const int taken = TakePoint(window, message, lParam, &x, &y);
   if (taken != POINT_TAKEN) return taken;
-  if (GetString(window, "Enter Text String:", TextBuffer) != 1) return 1;
+  // The system font keeps its size on the screen whatever the zoom, which
+  // the first text of each Text command in it is told.
+  const bool systemFont = CurrentFontIndex == -1;
+  const char* prompt =
+      systemFont && !TextSizeTold ? "Enter Text String (system font, drawn at a fixed size):" : "Enter Text String:";
+  TextSizeTold = TextSizeTold || systemFont;
+  if (GetString(window, prompt, TextBuffer) != 1) return 1;
   // The current angles are degrees; elements keep radians.
   drawing->AddText(0, TextColor, x, y, CurrentFontIndex, TextHgt, dtr(TextAngle), dtr(TextOrient), TextJust,
                    TextBuffer);

@@ -60,7 +60,7 @@ void ChangeFontProperty(HWND window) {
   const COLORREF savedColor = TextColor;
   const int savedFont = CurrentFontIndex;
   const double savedHeight = TextHgt;
-  DoMenuFont(window, WM_COMMAND, IDM_FONT, 0);
+  ChooseTextFont(window);
   if (!BreakFlag) {
     ChangeSelected([] {
       drawing->ChangeColor(PropTextFont, TextColor);
@@ -226,12 +226,19 @@ LRESULT PasteInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   });
 }
 
+// A clicked centre is snapped only once the angle is given and the
+// selection erased.
 LRESULT RotateInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
-    if (GetReal(window, "Enter Rotation Angle:", &RotationAngle, &AnyNumber) == 1)
-      TransformSelected(window, [&] { drawing->RotateSelection(x, y, RotationAngle); });
-    return 1;
-  });
+  double x, y;
+  const int taken = TakeUnsnappedPoint(window, message, lParam, &x, &y);
+  if (taken != POINT_TAKEN && taken != POINT_CLICKED) return taken;
+  if (GetReal(window, "Enter Rotation Angle:", &RotationAngle, &AnyNumber) == 1) {
+    TransformSelected(window, [&] {
+      if (taken == POINT_CLICKED) SnapClickedPoint(&x, &y);
+      drawing->RotateSelection(x, y, RotationAngle);
+    });
+  }
+  return 1;
 }
 
 // Only a factor above 0 is used, and only then kept as the last one.

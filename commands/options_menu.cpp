@@ -1,5 +1,6 @@
 #include "commands/options_menu.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "commands/document.h"
@@ -8,6 +9,7 @@
 #include "model/drawing.h"
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
 #include "render/print.h"
 #include "resources/resources.h"
@@ -66,7 +68,7 @@ LRESULT DoMenuColor(HWND window, UINT, WPARAM command, LPARAM) {
 
 // The font dialog lists the default printer's fonts too; the system beeps
 // when there is no default printer.
-LRESULT DoMenuFont(HWND window, UINT, WPARAM, LPARAM) {
+int ChooseTextFont(HWND window) {
   const HDC printer = GetPrinterDC(TRUE);
   LOGFONT font;
   CHOOSEFONT cf = {};
@@ -87,6 +89,18 @@ LRESULT DoMenuFont(HWND window, UINT, WPARAM, LPARAM) {
     BreakFlag = 1;
   }
   if (printer) DeleteDC(printer);
+  return !BreakFlag;
+}
+
+// Text Font... offers a face other than the one new drawings start with
+// for them too; the profile keeps the answer.
+LRESULT DoMenuFont(HWND window, UINT, WPARAM, LPARAM) {
+  LOGFONT font;
+  if (!ChooseTextFont(window) || !GetCurrentFont(&font) || font.lfFaceName == NewDrawingFace()) return 0;
+  char question[LF_FACESIZE + 40];
+  std::snprintf(question, sizeof question, "Use %s for new drawings?", font.lfFaceName);
+  if (MessageBox(window, question, szCaption, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    WriteProfileString(NewDrawingFontSection, NewDrawingFontKey, font.lfFaceName);
   return 0;
 }
 

@@ -13,6 +13,11 @@ extern int BreakFlag;
 // Line Color (IDM_LINECOLOR), Point Color (IDM_POINTCOLOR) and Selection
 // Set Color (IDM_SELECTCOLOR); any other command does nothing.
 LRESULT DoMenuColor(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Text Font: the font dialog, then, for a face new drawings do not start
+// with, whether they should.
 LRESULT DoMenuFont(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The font dialog alone: the chosen font and colour become the current
+// text attributes; 1 when they did (BreakFlag tells the same).
+int ChooseTextFont(HWND window);
 LRESULT DoMenuElemSnap(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuEnterCoords(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -18,19 +18,21 @@ LRESULT StartDrawCommand(const char* prompt, InputHandler handler) {
   return 0;
 }
 
-namespace {
-
-void ClickedPoint(HWND window, LPARAM lParam, double* x, double* y) {
-  PointerToWorld(window, lParam, x, y);
+void SnapClickedPoint(double* x, double* y) {
   if (ESnapMode > SnapNone) drawing->ElemSnap(ESnapMode, x, y);
 }
 
-}  // namespace
-
 int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
+  const int taken = TakeUnsnappedPoint(window, message, lParam, x, y);
+  if (taken != POINT_CLICKED) return taken;
+  SnapClickedPoint(x, y);
+  return POINT_TAKEN;
+}
+
+int TakeUnsnappedPoint(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
   switch (message) {
     case WM_CANCELINPUT: ClearPrompt(); return POINT_ENDED;
-    case WM_LBUTTONDOWN: ClickedPoint(window, lParam, x, y); return POINT_TAKEN;
+    case WM_LBUTTONDOWN: PointerToWorld(window, lParam, x, y); return POINT_CLICKED;
     case WM_RBUTTONDOWN: {
       Location typed;
       switch (GetLocation(window, &typed)) {
@@ -41,7 +43,7 @@ int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
         case IDCANCEL: return POINT_WAITING;
         case IDEND: ClearPrompt(); return POINT_ENDED;
         // A dialog that cannot open leaves the click where it was.
-        default: ClickedPoint(window, lParam, x, y); return POINT_TAKEN;
+        default: PointerToWorld(window, lParam, x, y); return POINT_CLICKED;
       }
     }
     default: return POINT_WAITING;

@@ -21,3 +21,9 @@ constexpr int POINT_WAITING = 1;  // no point from this message
 constexpr int POINT_TAKEN = 2;    // (x, y) holds the point in world coordinates
 // A click (snapped when snapping is on) or a typed point (kept exactly).
 int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y);
+// As TakePoint, but a click comes back unsnapped as POINT_CLICKED, for a
+// command that snaps it itself (SnapClickedPoint) when it is ready to.
+constexpr int POINT_CLICKED = 3;
+int TakeUnsnappedPoint(HWND window, UINT message, LPARAM lParam, double* x, double* y);
+// Snaps a clicked point to the drawing when snapping is on.
+void SnapClickedPoint(double* x, double* y);

@@ -10,6 +10,7 @@
 #include "commands/file_menu.h"
 #include "files/dwg_file.h"
 #include "model/attributes.h"
+#include "platform/fileio.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/resources.h"
@@ -32,7 +33,7 @@ void SaveList() {
 // "&1 PATH", with any & of the path doubled so that it shows as itself.
 std::string MenuText(int index, const std::string& path) {
   std::string text = "&" + std::to_string(index + 1) + " ";
-  for (char c : path) {
+  for (char c : PathShownText(path.c_str())) {
     if (c == '&') text += '&';
     text += c;
   }
@@ -100,7 +101,7 @@ LRESULT DoMenuRecent(HWND window, UINT, WPARAM wParam, LPARAM) {
   const std::string path = chosen;
   if (!QuerySaveDrawing(window)) return 0;
   if (access(path.c_str(), F_OK) != 0) {
-    OkMessageBox(window, "Cannot open file %s", path.c_str());
+    OkMessageBox(window, "Cannot open file %s", PathShownText(path.c_str()).c_str());
     Forget(path);
     SaveList();
     ShowList(window);

@@ -17,6 +17,7 @@
 #include "exchange/dxf_text.h"
 #include "model/attributes.h"
 #include "model/stringcl.h"
+#include "platform/fileio.h"
 
 namespace dxf_exchange {
 namespace {
@@ -615,13 +616,16 @@ ReadResult ReadPairs(FILE* file, Content& content) {
 void ShowReadError(HWND window, ReadResult result, const char* path) {
   switch (result) {
     case ReadResult::Binary:
-      OkMessageBox(window, "%s is a binary DXF file. Save it as an ASCII DXF file to import it.", path);
+      OkMessageBox(window, "%s is a binary DXF file. Save it as an ASCII DXF file to import it.",
+                   PathShownText(path).c_str());
       break;
-    case ReadResult::Truncated: OkMessageBox(window, "The DXF file %s is incomplete.", path); break;
+    case ReadResult::Truncated:
+      OkMessageBox(window, "The DXF file %s is incomplete.", PathShownText(path).c_str());
+      break;
     case ReadResult::TooLarge:
-      OkMessageBox(window, "The DXF file %s holds an entity too large to import.", path);
+      OkMessageBox(window, "The DXF file %s holds an entity too large to import.", PathShownText(path).c_str());
       break;
-    default: OkMessageBox(window, "%s is not a DXF file.", path);
+    default: OkMessageBox(window, "%s is not a DXF file.", PathShownText(path).c_str());
   }
 }
 
@@ -635,7 +639,7 @@ int DxfRead(HWND window, const char* path, const DxfSettings& settings, DxfImpor
   if (!(c.settings.plotScale > 0) || !std::isfinite(c.settings.plotScale)) c.settings.plotScale = 100.0;
   FILE* file = std::fopen(path, "rb");
   if (!file) {
-    OkMessageBox(window, "Cannot open file %s", path);
+    OkMessageBox(window, "Cannot open file %s", PathShownText(path).c_str());
     return 0;
   }
   const dxf_exchange::ReadResult result = dxf_exchange::ReadPairs(file, c);

@@ -318,7 +318,7 @@ int DxfWrite(HWND window, const char* path, Drawing* dwg, const DxfSettings& set
   dxf.writeObjectsEnd(dw);
   dw.dxfEOF();
   const int written = dxf_exchange::WriteFile(path, dw.text);
-  if (written < 0) OkMessageBox(window, "Cannot create file %s", path);
-  if (written == 0) OkMessageBox(window, "Cannot write file %s to disk", path);
+  if (written < 0) OkMessageBox(window, "Cannot create file %s", PathShownText(path).c_str());
+  if (written == 0) OkMessageBox(window, "Cannot write file %s to disk", PathShownText(path).c_str());
   return written == 1;
 }

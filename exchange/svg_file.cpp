@@ -10,6 +10,7 @@
 #include "geometry/cad_math.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
+#include "platform/fileio.h"
 #include "platform/gdi.h"
 #include "render/print.h"
 
@@ -98,11 +99,12 @@ int SvgWrite(HWND window, const char* path, Drawing* dwg, double plotScale) {
   std::snprintf(page, sizeof page, "%.17gx%.17g", width, height);
   const HDC svg = CreateDC("svg", page, path, nullptr);
   if (!svg) {
-    OkMessageBox(window, "The dwg is too large for an image at this plot scale: %s was not written.", path);
+    OkMessageBox(window, "The dwg is too large for an image at this plot scale: %s was not written.",
+                 PathShownText(path).c_str());
     return 0;
   }
   if (DwgPlotAt(window, dwg, svg, box.xmin - margin, box.ymin - margin) != 0) {
-    OkMessageBox(window, "Cannot write file %s to disk", path);
+    OkMessageBox(window, "Cannot write file %s to disk", PathShownText(path).c_str());
     return 0;
   }
   return 1;

@@ -229,7 +229,7 @@ int ReadType(int* type) {
 int DwgWrite(HWND window, const char* path, Drawing* dwg) {
   DwgFile = FileCreate(path);
   if (DwgFile == HFILE_ERROR) {
-    OkMessageBox(window, "Cannot create file %s", path);
+    OkMessageBox(window, "Cannot create file %s", PathShownText(path).c_str());
     return 0;
   }
   int written = dwg->Write();
@@ -239,7 +239,7 @@ int DwgWrite(HWND window, const char* path, Drawing* dwg) {
     FileClose(DwgFile);
   }
   DwgFile = HFILE_ERROR;
-  if (!written) OkMessageBox(window, "Cannot write file %s to disk", path);
+  if (!written) OkMessageBox(window, "Cannot write file %s to disk", PathShownText(path).c_str());
   return written;
 }
 
@@ -451,17 +451,17 @@ void TellTooBig(HWND window, const char* path, const StorePlan& plan) {
   } else {
     std::snprintf(format, sizeof format, "%%s is too big for the largest memory store.");
   }
-  OkMessageBox(window, format, path);
+  OkMessageBox(window, format, PathShownText(path).c_str());
 }
 
 // The message for a file the last check or read refused.
 void TellRefused(HWND window, const char* path, const StorePlan* plan) {
   if (ReadFault == Fault::NotADrawing) {
-    OkMessageBox(window, "%s is not a Draftwright drawing.", path);
+    OkMessageBox(window, "%s is not a Draftwright drawing.", PathShownText(path).c_str());
   } else if (ReadFault == Fault::TooBig && plan) {
     TellTooBig(window, path, *plan);
   } else {
-    OkMessageBox(window, "Cannot read file %s from disk", path);
+    OkMessageBox(window, "Cannot read file %s from disk", PathShownText(path).c_str());
   }
 }
 
@@ -469,7 +469,7 @@ void TellShortened(HWND window, const char* path) {
   char format[MessageSize];
   std::snprintf(format, sizeof format, "%d %s of %%s held more than %d characters and %s cut to fit.", ShortenedTexts,
                 ShortenedTexts == 1 ? "text" : "texts", String::MaxLength, ShortenedTexts == 1 ? "was" : "were");
-  OkMessageBox(window, format, path);
+  OkMessageBox(window, format, PathShownText(path).c_str());
 }
 
 void StartReading() {
@@ -484,7 +484,7 @@ void StartReading() {
 int DwgCheck(HWND window, const char* path) {
   DwgFile = FileOpen(path);
   if (DwgFile == HFILE_ERROR) {
-    OkMessageBox(window, "Cannot open file %s", path);
+    OkMessageBox(window, "Cannot open file %s", PathShownText(path).c_str());
     return 0;
   }
   StartReading();
@@ -498,7 +498,7 @@ int DwgCheck(HWND window, const char* path) {
 int DwgRead(HWND window, const char* path, Drawing* dwg) {
   DwgFile = FileOpen(path);
   if (DwgFile == HFILE_ERROR) {
-    OkMessageBox(window, "Cannot open file %s", path);
+    OkMessageBox(window, "Cannot open file %s", PathShownText(path).c_str());
     return 0;
   }
   StartReading();

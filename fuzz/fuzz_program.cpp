@@ -50,6 +50,8 @@ void CloseDrawing() {
 
 void Start(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The recent drawings of a run are its own, never the user's.
+  if (testing_hook::UsePrivateProfile().empty()) Fail("no private profile", "mkdtemp");
   PlatformStart(*argc, *argv, ProgramResources);
   testing_hook::SetDialogCallback(Answer);
   char pattern[] = "/tmp/draftwright_fuzz_XXXXXX";

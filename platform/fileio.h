@@ -13,11 +13,17 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "platform/types.h"
 
 using HFILE = int;
 constexpr HFILE HFILE_ERROR = -1;
+
+// A path as the user reads it in captions, menus and messages: its bytes
+// decoded from the file system's encoding into the program's Windows-1252
+// text. A character Windows-1252 cannot hold shows as '?'.
+std::string PathShownText(const char* path);
 
 // Opens an existing file for reading.
 HFILE FileOpen(const char* path);

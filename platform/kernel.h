@@ -65,7 +65,8 @@ DWORD GetFreeSpace(UINT flags);
 // without splitting a character; returns the number of bytes copied.
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size);
 // From now on the profile reads value for the key, whatever the file or
-// the desktop say; the file is not written (a batch job's own printer).
+// the desktop say; the file is not written (a batch job's own printer). A
+// null value ends the override.
 void OverrideProfileString(const char* section, const char* key, const char* value);
 // The value read as a decimal integer; the default when the key is missing
 // or its value does not begin with a number.

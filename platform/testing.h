@@ -127,6 +127,12 @@ void DrawPdfVectorsThroughQt(bool throughQt);
 // with an empty callback.
 void WhenAPrintJobWritesItsPage(std::function<void()> callback);
 
+// Points DRAFTWRIGHT_PROFILE at a file in a new folder of the process's own,
+// removed at exit, so that a test, benchmark or fuzz run never reads or
+// writes the user's profile. Returns the file's path (it does not exist
+// yet); empty when no folder could be made.
+std::string UsePrivateProfile();
+
 }  // namespace testing_hook
 
 // Failures on demand, for the kernel's memory and for files.

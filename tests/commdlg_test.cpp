@@ -786,10 +786,11 @@ TEST_F(CommandTest, FontDeclinedOrCancelledChangesNothing) {
     const char* answer;
     int breakFlag, numFonts;
     COLORREF textColor;
+    size_t boxes;  // a taken font is offered for new drawings too
   };
-  const Case cases[] = {{"cancelled", true, "&Yes", 1, 0, RGB(1, 2, 3)},
-                        {"white declined", false, "&No", 1, 0, RGB(1, 2, 3)},
-                        {"white taken", false, "&Yes", 0, 1, RGB(255, 255, 255)}};
+  const Case cases[] = {{"cancelled", true, "&Yes", 1, 0, RGB(1, 2, 3), 0},
+                        {"white declined", false, "&No", 1, 0, RGB(1, 2, 3), 1},
+                        {"white taken", false, "&Yes", 0, 1, RGB(255, 255, 255), 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TextColor = RGB(1, 2, 3);
@@ -805,7 +806,7 @@ TEST_F(CommandTest, FontDeclinedOrCancelledChangesNothing) {
     EXPECT_EQ(BreakFlag, c.breakFlag);
     EXPECT_EQ(NumFonts, c.numFonts);
     EXPECT_EQ(TextColor, c.textColor);
-    EXPECT_EQ(boxes_.size(), c.cancel ? 0u : 1u);
+    EXPECT_EQ(boxes_.size(), c.boxes);
     if (c.breakFlag) {
       EXPECT_EQ(TextHgt, 0.2);
     }

@@ -366,9 +366,12 @@ TEST_F(DrawCommands, TextTakesTheAnglesInRadiansAndRemembersTheLastText) {
   TextAngle = 90.0;
   TextOrient = 45.0;
   std::vector<std::string> proposed;
-  auto answerText = [&proposed](const char* typed, int button) {
-    return [&proposed, typed, button](HWND dialog) {
-      EXPECT_EQ(testing_hook::DialogStaticTexts(dialog), std::vector<std::string>{"Enter Text String:"});
+  // The first text in the system font is told that it keeps a fixed size.
+  const char* prompt = "Enter Text String (system font, drawn at a fixed size):";
+  auto answerText = [&proposed, &prompt](const char* typed, int button) {
+    return [&proposed, &prompt, typed, button](HWND dialog) {
+      EXPECT_EQ(testing_hook::DialogStaticTexts(dialog), std::vector<std::string>{prompt});
+      prompt = "Enter Text String:";
       proposed.push_back(testing_hook::DialogItemText(dialog, IDC_INPUT_VALUE));
       if (typed) testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, typed);
       EXPECT_TRUE(testing_hook::ClickButton(dialog, button));

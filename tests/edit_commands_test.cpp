@@ -210,6 +210,23 @@ TEST_F(EditCommands, RotateByNinetyTurnsAQuarterCounterClockwiseAndRemembersTheA
   EXPECT_DOUBLE_EQ(RotationAngle, 90.0);
 }
 
+// A clicked centre is snapped only after the angle was given (and the
+// selection erased): the snap mode in force then is the one that counts.
+TEST_F(EditCommands, RotateAsksTheAngleBeforeItSnapsAClickedCentre) {
+  drawing->AddLine(0, 0, 200, 100, 0, 0.0, 300, 100);
+  drawing->AddLine(0, 0, 100, 100, 0, 0.0, 100, 50);  // not selected: its end is the snap point
+  SelectBox(190, 90, 310, 110);
+  Command(IDM_ROTATE);
+  answers_.push_back([](HWND dialog) {
+    EXPECT_EQ(testing_hook::DialogStaticTexts(dialog), std::vector<std::string>{"Enter Rotation Angle:"});
+    ESnapMode = SnapEnd;
+    testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, "90");
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  MoveAndClick(103, 102);
+  ExpectLine(LiveLines()[0], {100, 200, 100, 300});
+}
+
 TEST_F(EditCommands, ScaleAsksAgainForZeroANegativeFactorOrLettersAndKeepsTheLastFactor) {
   drawing->AddLine(0, 0, 110, 100, 0, 0.0, 120, 100);
   SelectBox(105, 95, 125, 105);

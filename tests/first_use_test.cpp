@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/stringcl.h"
+#include "platform/kernel.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
@@ -84,6 +86,14 @@ class FirstUse : public ProgramWindow {
     Pump();
   }
 
+  // Text Font... with the family chosen, not kept for new drawings.
+  void ChooseTextFont(const char* family) {
+    ChooseFontFamily(family);
+    Answer([](HWND box) { testing_hook::ClickButton(box, testing_hook::ButtonWithText(box, "&No")); });
+    Command(IDM_FONT);
+    EXPECT_EQ(Opened(), 1) << "the question for new drawings";
+  }
+
   // Places a text with the Text command: a click, then the text dialog.
   void PlaceText(int x, int y, const char* text) {
     Command(IDM_TEXT);
@@ -118,8 +128,7 @@ class FirstUse : public ProgramWindow {
 // ---- The chosen font ----
 
 TEST_F(FirstUse, TheChosenFontOutlivesSaveNewAndOpen) {
-  ChooseFontFamily("Liberation Serif");
-  Command(IDM_FONT);
+  ChooseTextFont("Liberation Serif");
   ASSERT_EQ(CurrentFontIndex, 0);
   PlaceText(100, 100, "before");
   EXPECT_EQ(FaceOf(LastText()), "Liberation Serif");
@@ -141,14 +150,12 @@ TEST_F(FirstUse, TheChosenFontOutlivesSaveNewAndOpen) {
   EXPECT_EQ(FaceOf(LastText()), "Liberation Serif");
 
   // A drawing of another font: the chosen one is added after its own.
-  ChooseFontFamily("Liberation Mono");
-  Command(IDM_FONT);
+  ChooseTextFont("Liberation Mono");
   PlaceText(100, 200, "mono");
   ASSERT_EQ(NumFonts, 2);
   std::strcpy(szFileName, File("MONO.DWG").c_str());
   Command(IDM_SAVE);
-  ChooseFontFamily("Liberation Sans");
-  Command(IDM_FONT);
+  ChooseTextFont("Liberation Sans");
   ASSERT_EQ(NumFonts, 3);
 
   OpenInFileDialog(plan);
@@ -157,6 +164,111 @@ TEST_F(FirstUse, TheChosenFontOutlivesSaveNewAndOpen) {
   EXPECT_EQ(NumFonts, 2) << "the file's font and the chosen one";
   PlaceText(100, 250, "opened");
   EXPECT_EQ(FaceOf(LastText()), "Liberation Sans");
+}
+
+// ---- The font of new drawings ----
+
+// The width in pixels of what is drawn inside the main window's drawing
+// area, its edges apart.
+int InkedWidth() {
+  RECT client;
+  GetClientRect(hMainWnd, &client);
+  int left = client.right, right = -1;
+  for (int y = 4; y < client.bottom - 4; ++y)
+    for (int x = 4; x < client.right - 4; ++x)
+      if (testing_hook::SurfacePixel(hMainWnd, x, y) != RGB(255, 255, 255)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return right < left ? 0 : right - left + 1;
+}
+
+class NewDrawingFont : public FirstUse {
+ protected:
+  void TearDown() override {
+    OverrideProfileString("Draftwright", "NewDrawingFont", "");  // as every test starts
+    FirstUse::TearDown();
+  }
+  // File > New with the profile's entry (null: no entry at all).
+  // The program started afresh, so that no font chosen before carries over.
+  void NewDrawingWithEntry(const char* entry) {
+    OverrideProfileString("Draftwright", "NewDrawingFont", entry);
+    test_support::StopProgram();
+    ASSERT_TRUE(test_support::StartProgram());
+  }
+  // The text's width on the screen after the view shrinks to half its size
+  // about the bottom left corner, over its width before.
+  double GrowthOfATextZoomedIn() {
+    SetWorldWindow(0.0, 0.0, 800.0, 600.0);
+    InvalidateRect(Main(), nullptr, TRUE);
+    Pump();
+    RECT client;
+    GetClientRect(Main(), &client);
+    PlaceText(client.right / 8, client.bottom * 7 / 8, "WWWW");
+    Pump();
+    const int before = InkedWidth();
+    SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+    InvalidateRect(Main(), nullptr, TRUE);
+    Pump();
+    return before > 0 ? InkedWidth() / double(before) : 0.0;
+  }
+};
+
+TEST_F(NewDrawingFont, ANewDrawingStartsWithTheProfilesFace) {
+  const struct {
+    const char* entry;
+    const char* face;
+    int fonts;
+  } cases[] = {
+      {nullptr, "Liberation Sans", 1},  // no entry: the scalable default
+      {"Liberation Serif", "Liberation Serif", 1},
+      {"", "system font", 0},  // an empty entry keeps the system font
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry ? c.entry : "no entry");
+    NewDrawingWithEntry(c.entry);
+    EXPECT_EQ(NumFonts, c.fonts);
+    PlaceText(100, 100, "first");
+    EXPECT_EQ(FaceOf(LastText()), c.face);
+  }
+}
+
+TEST_F(NewDrawingFont, TextsInTheFaceScaleWithTheZoomAndSystemTextsDoNot) {
+  NewDrawingWithEntry("Liberation Sans");
+  const double scalable = GrowthOfATextZoomedIn();
+  EXPECT_GT(scalable, 1.7);
+  EXPECT_LT(scalable, 2.3);
+  NewDrawingWithEntry("");
+  const double fixed = GrowthOfATextZoomedIn();
+  EXPECT_NEAR(fixed, 1.0, 0.1);
+}
+
+// Text Font... offers the chosen face for new drawings; Yes keeps it in the
+// profile for the next File > New.
+TEST_F(NewDrawingFont, TextFontOffersTheFaceForNewDrawings) {
+  OverrideProfileString("Draftwright", "NewDrawingFont", nullptr);
+  ChooseFontFamily("Liberation Mono");
+  std::vector<std::string> asked;
+  Answer([&asked](HWND box) {
+    asked = testing_hook::DialogStaticTexts(box);
+    testing_hook::ClickButton(box, testing_hook::ButtonWithText(box, "&Yes"));
+  });
+  Command(IDM_FONT);
+  EXPECT_EQ(asked, std::vector<std::string>{"Use Liberation Mono for new drawings?"});
+  char entry[LF_FACESIZE];
+  GetProfileString("Draftwright", "NewDrawingFont", "", entry, sizeof entry);
+  EXPECT_STREQ(entry, "Liberation Mono");
+  DoCursor(Main(), WM_CANCELINPUT, 0, 0);
+  CurrentFontIndex = -1;  // no chosen font carries over
+  SaveFlag = 0;
+  Command(IDM_NEW);
+  PlaceText(100, 100, "mono");
+  EXPECT_EQ(FaceOf(LastText()), "Liberation Mono");
+  // The face new drawings take already is not offered again.
+  ChooseFontFamily("Liberation Mono");
+  Answer([](HWND) { ADD_FAILURE() << "asked again"; });
+  Command(IDM_FONT);
+  EXPECT_EQ(Opened(), 0);
 }
 
 // ---- The view across resizes ----

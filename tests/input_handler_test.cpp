@@ -377,6 +377,39 @@ TEST_F(InputPath, SnapModeAndFontCountShowAtTheNextUpdate) {
   NumFonts = savedFonts;
 }
 
+// A paste block whose one font entry is read and merged before the block
+// ends where its reference point and elements should follow.
+std::string BlockCutAfterItsFont() {
+  std::string face = "Arial";
+  face.resize(LF_FACESIZE, '\0');
+  return std::string(
+             "\x01\x00"
+             "\x0D\x00"
+             "\x00\x00",
+             6) +
+         std::string(18, '\0') + face + std::string(8, '\0');
+}
+
+TEST_F(InputPath, TheFontCountFollowsAFailedPasteAtOnce) {
+  const int h = FontHeight(hStatusWnd);
+  auto fontRow = [&] { return PanelRows(hStatusWnd, h, {9}); };
+  Pump();
+  ASSERT_EQ(NumFonts, 0);
+  const std::string none = fontRow();
+  testing_hook::SetClipboardBytes("application/x-drwt-vector-graphics", BlockCutAfterItsFont());
+  SendMessage(Main(), WM_COMMAND, IDM_PASTE, 0);
+  Pump();
+  const RECT client = fixtures::SetViewToClient(Main());
+  testing_hook::ClickPointer(Main(), client.right / 2, client.bottom / 2);
+  Pump();
+  EXPECT_EQ(SpcMouse, nullptr) << "the paste failed and ended";
+  ASSERT_EQ(NumFonts, 1) << "the block's font stays in the table";
+  const std::string shown = fontRow();
+  EXPECT_NE(shown, none);
+  RepaintStatus();
+  EXPECT_EQ(fontRow(), shown) << "the panel shows the table's count";
+}
+
 TEST_F(InputPath, ProfileChangesReachTheNumberFormat) {
   ScopedProfile profile("[intl]\nsDecimal=,\niDigits=1\n");
   SendMessage(Main(), WM_WININICHANGE, 0, 0);

@@ -1,12 +1,16 @@
 #include "platform/kernel.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "model/mem_mgr.h"
@@ -213,7 +217,10 @@ class Profile : public ::testing::Test {
             "[other]\n"
             "iDigits=9\n";
   }
-  void TearDown() override { std::filesystem::remove(path_); }
+  void TearDown() override {
+    std::filesystem::remove(path_);
+    std::filesystem::remove(path_.string() + ".lock");
+  }
 
   std::string Read(const char* section, const char* key, const char* def, int size = 80) {
     char buffer[80];
@@ -286,6 +293,88 @@ TEST_F(Profile, FileWinsOverDesktop) {
   ScopedEnv env("DRAFTWRIGHT_PROFILE", path_.c_str());
   ScopedEnv all("LC_ALL", "en_US.UTF-8");
   EXPECT_EQ(Read("intl", "sDecimal", "."), ",");
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ostringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+// Files a write left beside the profile, its lock file apart.
+int TemporariesBeside(const std::filesystem::path& profile) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(profile.parent_path()))
+    count += entry.path().string().rfind(profile.string() + ".", 0) == 0 && entry.path().extension() != ".lock";
+  return count;
+}
+
+// What the program writes changes its own entry and keeps every other line
+// as it was: comments, sections and keys it does not know.
+TEST_F(Profile, WritingKeepsWhatTheProgramDoesNotKnow) {
+  ScopedEnv env("DRAFTWRIGHT_PROFILE", path_.c_str());
+  const std::string before = FileText(path_);
+  ASSERT_TRUE(WriteProfileString("windows", "device", "PDF,pdf,/tmp/x.pdf"));
+  std::string expected = before;
+  expected.replace(expected.find("Office Laser,cups,office"), 24, "PDF,pdf,/tmp/x.pdf");
+  EXPECT_EQ(FileText(path_), expected);
+  ASSERT_TRUE(WriteProfileString("Draftwright", "File1", "/a.dwg"));
+  EXPECT_EQ(FileText(path_), expected + "[Draftwright]\nFile1=/a.dwg\n");
+  ASSERT_TRUE(WriteProfileString("Draftwright", "File1", nullptr));
+  EXPECT_EQ(FileText(path_), expected + "[Draftwright]\n");
+}
+
+// Two running copies writing at the same time each keep the other's
+// entries, and the file never holds a mix of both.
+TEST_F(Profile, InterleavedWritersKeepBothEntries) {
+  ScopedEnv env("DRAFTWRIGHT_PROFILE", path_.c_str());
+  constexpr int kKeys = 150;
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      for (int i = 0; i < kKeys; ++i) {
+        const std::string key = "w" + std::to_string(w) + "k" + std::to_string(i);
+        if (!WriteProfileString("race", key.c_str(), "value")) _exit(1);
+      }
+      _exit(0);
+    }
+  }
+  for (pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  char buffer[16];
+  int missing = 0;
+  for (int w = 0; w < 2; ++w)
+    for (int i = 0; i < kKeys; ++i) {
+      const std::string key = "w" + std::to_string(w) + "k" + std::to_string(i);
+      missing += GetProfileString("race", key.c_str(), "", buffer, sizeof buffer) == 0;
+    }
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(GetProfileInt("intl", "iDigits", 0), 2u);  // what was there stays
+  EXPECT_EQ(TemporariesBeside(path_), 0);
+}
+
+// A write that cannot finish, here one beyond the largest file the process
+// may write, fails and leaves the old profile whole and nothing beside it.
+TEST_F(Profile, FailedWriteLeavesTheOldFileWhole) {
+  ScopedEnv env("DRAFTWRIGHT_PROFILE", path_.c_str());
+  const std::string before = FileText(path_);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = before.size() / 2;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const BOOL written = WriteProfileString("Draftwright", "File1", "/home/u/drawing.dwg");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(FileText(path_), before);
+  EXPECT_EQ(TemporariesBeside(path_), 0);
 }
 
 TEST_F(Profile, FileNameFollowsTheEnvironment) {

@@ -168,6 +168,20 @@ TEST_F(Navigation, AMiddleButtonDragMovesTheDrawingWithThePointer) {
   ExpectSameView(CurrentView(), start);
 }
 
+// Only a drag that moves the view keeps a view for Zoom Previous.
+TEST_F(Navigation, AMiddleClickWithoutMovingKeepsNoPreviousView) {
+  const View start = CurrentView();
+  testing_hook::DragPointer(hMainWnd, 300, 200, 400, 150);
+  Pump();
+  const View dragged = CurrentView();
+  testing_hook::DragPointer(hMainWnd, 250, 120, 250, 120);
+  Pump();
+  ExpectSameView(CurrentView(), dragged);
+  ASSERT_EQ(ZoomPrev(), 1);
+  ExpectSameView(CurrentView(), start);
+  EXPECT_EQ(ZoomPrevAvail(), 0) << "the click kept a view of its own";
+}
+
 TEST_F(Navigation, TheWheelKeepsARunningCommandAndItsBandFollows) {
   SendMessage(hMainWnd, WM_COMMAND, IDM_LINE, 0);
   Pump();

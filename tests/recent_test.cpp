@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -94,6 +96,52 @@ TEST_F(RecentFiles, OnlyTheLastFourAreKeptAndTheyOutliveTheProgram) {
   Restart();
   EXPECT_EQ(RecentItems(), expected);
   EXPECT_EQ(FileMenu().size(), bare + 5);  // four drawings and a separator
+}
+
+// The title Qt shows for the main window, as UTF-8.
+std::string ShownTitle() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->windowTitle().startsWith("Draftwright - "))
+      return widget->windowTitle().toStdString();
+  return {};
+}
+
+// A file's name is the file system's UTF-8; the caption, the menu and the
+// messages show its letters, in the program's Windows-1252 text.
+TEST_F(RecentFiles, PathsShowTheirLettersBeyondAscii) {
+  const struct {
+    const char* name;   // on the disk, UTF-8
+    const char* shown;  // Windows-1252
+    const char* title;  // as the window shows it, UTF-8
+  } cases[] = {
+      {"B\xC3\xBCro.DWG", "B\xFCro.DWG", "B\xC3\xBCro.DWG"},
+      {"Preis \xE2\x82\xAC.DWG", "Preis \x80.DWG", "Preis \xE2\x82\xAC.DWG"},
+      // Letters Windows-1252 lacks: the name still shows, with '?' for them.
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA.DWG",
+       "?\xF3"
+       "d?.DWG",
+       "?\xC3\xB3"
+       "d?.DWG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    SaveAs(c.name);
+    test_support::PumpProgram();
+    const std::string shown = PathOf(c.shown);  // the folder is ASCII
+    EXPECT_EQ(testing_hook::WindowText(hMainWnd), "Draftwright - " + shown);
+    EXPECT_EQ(ShownTitle(), "Draftwright - " + PathOf(c.title));
+    ASSERT_FALSE(RecentItems().empty());
+    EXPECT_EQ(RecentItems()[0], "&1 " + shown);
+    // The message for a file that has gone names it as the menu does.
+    SendMessage(hMainWnd, WM_COMMAND, IDM_NEW, 0);
+    test_support::PumpProgram();
+    ASSERT_EQ(std::remove(PathOf(c.name).c_str()), 0);
+    test_support::UnansweredDialogs().clear();
+    SendMessage(hMainWnd, WM_COMMAND, IDM_RECENT1, 0);
+    test_support::PumpProgram();
+    EXPECT_EQ(test_support::UnansweredDialogs(), std::vector<std::string>{"Cannot open file " + shown});
+  }
 }
 
 TEST_F(RecentFiles, AFileThatHasGoneIsReportedAndDropped) {

@@ -16,6 +16,7 @@
 #include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
+#include "platform/kernel.h"
 #include "platform/testing.h"
 #include "platform/types.h"
 #include "platform/user.h"
@@ -33,7 +34,8 @@ void AnswerWithOk(HWND dialog) {
   std::string joined;
   for (const std::string& text : testing_hook::DialogStaticTexts(dialog)) joined += (joined.empty() ? "" : "\n") + text;
   test_support::UnansweredDialogs().push_back(joined);
-  if (!testing_hook::ClickButton(dialog, IDOK)) testing_hook::ClickButton(dialog, IDCANCEL);
+  if (!testing_hook::ClickButton(dialog, IDOK) && !testing_hook::ClickButton(dialog, IDCANCEL))
+    testing_hook::ClickButton(dialog, IDNO);
 }
 
 // The common dialogs (files, colours, fonts) are Qt's own, which the dialog
@@ -109,17 +111,6 @@ namespace {
 // run's own, never the user's, and each test starts without one.
 std::string TestProfile;
 
-void UseTestProfile() {
-  char dir[] = "/tmp/draftwright-tests-XXXXXX";
-  if (!mkdtemp(dir)) return;
-  TestProfile = std::string(dir) + "/profile.ini";
-  setenv("DRAFTWRIGHT_PROFILE", TestProfile.c_str(), 1);
-  std::atexit([] {
-    std::remove(TestProfile.c_str());
-    rmdir(TestProfile.substr(0, TestProfile.rfind('/')).c_str());
-  });
-}
-
 class DefaultAnswer : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     if (!TestProfile.empty()) std::remove(TestProfile.c_str());
@@ -150,7 +141,10 @@ int main(int argc, char** argv) {
   // Window tests run off screen unless told otherwise (test discovery runs
   // this program without the test environment).
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  UseTestProfile();
+  TestProfile = testing_hook::UsePrivateProfile();
+  // New drawings start in the system font, as they do for a user whose
+  // profile says so, unless a test sets a face of its own.
+  OverrideProfileString("Draftwright", "NewDrawingFont", "");
   PlatformStart(argc, argv, ProgramResources);
   // Tests that build drawings on a stand-in window see them drawn as the
   // program does.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <array>
 #include <cerrno>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/fileio.h"
+#include "platform/qt/cp1252.h"
 #include "platform/qt/test_seams.h"
 
 namespace {
@@ -405,3 +407,5 @@ void qtplat::seams::FailNthFileWrite(int n) {
   CloseRooms();
   writesUntilFailure = n > 0 ? n : 0;
 }
+
+std::string PathShownText(const char* path) { return qtplat::QtToCp1252(QFile::decodeName(path ? path : "")); }

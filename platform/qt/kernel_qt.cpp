@@ -1,6 +1,8 @@
 // System services over the C library and Qt: global memory blocks in a
 // handle table, the module path, free memory and the INI-file profile.
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -409,12 +411,18 @@ std::size_t CutLength(const std::string& text, std::size_t limit) {
 }  // namespace
 
 void OverrideProfileString(const char* section, const char* key, const char* value) {
-  for (ProfileOverride& o : Overrides())
-    if (SameName(section, o.section.c_str()) && SameName(key, o.key.c_str())) {
-      o.value = value;
-      return;
-    }
-  Overrides().push_back({section, key, value});
+  std::vector<ProfileOverride>& overrides = Overrides();
+  auto same = [&](const ProfileOverride& o) {
+    return SameName(section, o.section.c_str()) && SameName(key, o.key.c_str());
+  };
+  auto found = std::find_if(overrides.begin(), overrides.end(), same);
+  if (!value) {
+    if (found != overrides.end()) overrides.erase(found);
+  } else if (found != overrides.end()) {
+    found->value = value;
+  } else {
+    overrides.push_back({section, key, value});
+  }
 }
 
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size) {
@@ -465,32 +473,74 @@ void SetProfileLine(std::vector<std::string>& lines, const char* section, const 
   lines.insert(last, entry);
 }
 
+// An exclusive lock on the file beside the profile, which every running
+// copy of the program takes before it changes the profile.
+class ProfileLock {
+ public:
+  explicit ProfileLock(const std::string& profile)
+      : fd_(open((profile + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        close(fd_);
+        fd_ = -1;
+      }
+    }
+  }
+  ~ProfileLock() {
+    if (fd_ >= 0) close(fd_);  // closing lets go of the lock
+  }
+  ProfileLock(const ProfileLock&) = delete;
+  ProfileLock& operator=(const ProfileLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t written = write(fd, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Puts the lines in the file's place as a whole: they go to a new file in
+// the same folder, on the disk before it is renamed over the old one, so
+// that a reader or a crash sees the old profile or the new, never a part.
+bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).append(1, '\n');
+  std::string temporary = path + ".XXXXXX";
+  int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, text) && fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 BOOL WriteProfileString(const char* section, const char* key, const char* value) {
   if (!section || !key || !*key) return FALSE;
-  std::vector<std::string> lines = ProfileLines();
-  SetProfileLine(lines, section, key, value);
-  // A new file is written beside the old and put in its place, so that a
-  // failure leaves the old profile whole.
   const std::string path = GetProfileFileName();
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  const std::string temporary = path + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    for (const std::string& line : lines) out << line << '\n';
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return FALSE;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return FALSE;
-  }
-  return TRUE;
+  // Another running copy may change the profile at the same time: the lock
+  // is held from reading the lines to putting the new file in place, so
+  // that neither loses the other's entry.
+  ProfileLock lock(path);
+  if (!lock.Held()) return FALSE;
+  std::vector<std::string> lines = ProfileLines();
+  SetProfileLine(lines, section, key, value);
+  return ReplaceFile(path, lines) ? TRUE : FALSE;
 }
 
 UINT GetProfileInt(const char* section, const char* key, int defaultValue) {
