@@ -367,11 +367,26 @@ int Drawing::ElemSnap(int mode, double* x, double* y) {
 
 namespace {
 
+// Puts back one field. The select flag is the selection's alone: a record
+// of the flags puts back the delete flag only, and is left holding no
+// select flag for the way back, whatever was selected when it was made.
+void Restore(DwgElement* element, EditElem* record) {
+  const bool selected = element->GetSelect() != 0;
+  element->SetParm(record);
+  if (selected)
+    element->SetSelect();
+  else
+    element->ClearSelect();
+  if (record->GetType() != DwgElement::FieldFlags) return;
+  char flags = 0;
+  record->OldValue.GetVal(&flags);
+  record->OldValue.SetVal(static_cast<char>(flags & ~Element::SelectFlag));
+}
+
 // Puts back the fields a step's records hold, each element erased before
 // its first record and drawn after its last. Each record is left holding
 // the value it replaced, so that applying the records again in the
-// opposite order returns to where the step started. A redo keeps each
-// element's selection as it is: the selection group does not change.
+// opposite order returns to where the step started.
 void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
   std::vector<EditElem*> records;
   for (Element* r = step->GetFirstElement(); r; r = step->GetNextElement())
@@ -381,14 +396,7 @@ void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
   for (EditElem* record : records) {
     auto* element = static_cast<DwgElement*>(record->GetElementChanged());
     if (element != previous) AnnounceErase(drawing, element);
-    const bool selected = element->GetSelect() != 0;
-    element->SetParm(record);
-    if (reverse) {
-      if (selected)
-        element->SetSelect();
-      else
-        element->ClearSelect();
-    }
+    Restore(element, record);
     if (previous && previous != element) AnnounceDraw(drawing, previous);
     previous = element;
   }
