@@ -385,7 +385,9 @@ int Drawing::FromMem(const unsigned char* block, size_t size, double x, double y
   const double dy = y - reference.GetY();
   // The whole paste, with its undo records, or nothing.
   if (!RoomForUndo(0, ElementSizes(cursor, type))) return 0;
+  if (type == 0) return 1;  // no elements: nothing changes, no step
   if (!AddEdit("EDIT")) return 0;
+  ClearRedo();
   while (type != 0) {
     if (!PasteElement(this, type, &cursor, dx, dy, renumber) || !cursor.Int(&type)) return 0;
   }

@@ -22,7 +22,10 @@ using drawing_internal::UnlinkLastGroup;
 
 namespace drawing_internal {
 
+// Whatever becomes of the record, the drawing has changed: the steps undone
+// are redone only onto the state they were undone from.
 void KeepRecord(Drawing* drawing, EditElem* record) {
+  drawing->ClearRedo();
   if (!record) return;
   Group* edit = drawing->GetCurrEdit();
   if (!edit || !edit->AddElement(record)) delete record;
@@ -34,12 +37,9 @@ void EndStep(Drawing* drawing, bool opened) {
 
 }  // namespace drawing_internal
 
-// A new step makes the undone ones unreachable: they are redone only onto
-// the state they were undone from.
-int Drawing::AddEdit(const char* name) {
-  ClearRedo();
-  return AppendGroup(name, LastEdit, CurrEdit, FirstEdit);
-}
+// Opening a step leaves the steps undone as they are: only its first record
+// makes them unreachable, so that an edit that changes nothing keeps them.
+int Drawing::AddEdit(const char* name) { return AppendGroup(name, LastEdit, CurrEdit, FirstEdit); }
 
 int Drawing::DelEdit() {
   if (!LastEdit) return 0;

@@ -298,6 +298,80 @@ TEST_F(Redo, RedoOfAnAdditionBringsTheElementBackAndKeepsTheSelectionAsItIs) {
   EXPECT_EQ(grey, 0);
 }
 
+// An edit made after an undo: one that changes nothing leaves the step
+// undone to be redone, and opens no step of its own; one that changes
+// something makes the step undone unreachable.
+TEST_F(Redo, OnlyAnEditThatChangesSomethingDropsTheStepsUndone) {
+  auto arc = [] {
+    Location c1(9, 16.5), c2(11, 17.5);  // the arc's top, nothing else
+    ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+    ASSERT_EQ(drawing->GetSelection()->GetFirstElement()->GetType(), TypeArc);
+  };
+  auto point = [] {
+    Location c1(3.5, 3.5), c2(4.5, 4.5);
+    ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+  };
+  auto all = [this] { SelectAll(); };
+  auto none = [] { drawing->ClearSelection(); };
+  const std::vector<unsigned char> noElements = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const struct {
+    const char* name;
+    std::function<void()> select, edit;
+    bool changes;
+  } cases[] = {
+      {"point size of an arc", arc, [] { drawing->ChangeSize(PropPointSize, 5.0); }, false},
+      {"point type of an arc", arc, [] { drawing->ChangeType(PropPointType, 2); }, false},
+      {"point colour of an arc", arc, [] { drawing->ChangeColor(PropPointColor, RGB(1, 2, 3)); }, false},
+      {"text height of an arc", arc, [] { drawing->ChangeSize(PropTextFont, 0.5); }, false},
+      {"text font of an arc", arc, [] { drawing->ChangeType(PropTextFont, 0); }, false},
+      {"text colour of an arc", arc, [] { drawing->ChangeColor(PropTextFont, RGB(1, 2, 3)); }, false},
+      {"text angle of an arc", arc, [] { drawing->ChangeTextAngle(1.0); }, false},
+      {"text orientation of an arc", arc, [] { drawing->ChangeTextOrient(1.0); }, false},
+      {"text justification of an arc", arc, [] { drawing->ChangeTextJust(6); }, false},
+      {"line width of a point", point, [] { drawing->ChangeSize(PropLineWidth, 2.0); }, false},
+      {"an arc's line colour to its own", arc, [] { drawing->ChangeColor(PropLineColor, RGB(0, 90, 0)); }, false},
+      {"a property no kind has", all, [] { drawing->ChangeSize(999, 2.0); }, false},
+      {"rotate without a selection", none, [] { drawing->RotateSelection(0, 0, 45); }, false},
+      {"scale without a selection", none, [] { drawing->ScaleSelection(0, 0, 2); }, false},
+      {"move without a selection", none, [] { drawing->MoveSelection(1, 1); }, false},
+      {"delete without a selection", none, [] { drawing->DeleteSelection(); }, false},
+      {"paste of a block without elements", none,
+       [&] { ASSERT_EQ(drawing->FromMem(noElements.data(), noElements.size(), 1, 1), 1); }, false},
+      {"line colour of an arc", arc, [] { drawing->ChangeColor(PropLineColor, RGB(200, 0, 0)); }, true},
+      {"point size of all", all, [] { drawing->ChangeSize(PropPointSize, 5.0); }, true},
+      {"move of the arc", arc, [] { drawing->MoveSelection(1, 1); }, true},
+      {"delete of the arc", arc, [] { drawing->DeleteSelection(); }, true},
+      {"a line drawn", none, [] { ASSERT_EQ(drawing->AddLine(0, 0, 50, 50, 0, 0.0, 60, 60), 1); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    arc();
+    drawing->RotateSelection(10, 10, 30);
+    const std::string rotated = Saved();
+    Command(IDM_UNDO);
+    const std::string before = Saved();
+    ASSERT_EQ(drawing->RedoAvail(), 1);
+    const bool couldUndo = drawing->UndoAvail() != 0;
+    const Group* newest = drawing->GetCurrEdit();
+    c.select();
+    c.edit();
+    EXPECT_EQ(drawing->RedoAvail(), c.changes ? 0 : 1);
+    if (c.changes) {
+      EXPECT_NE(drawing->GetCurrEdit(), newest);
+      Command(IDM_UNDO);
+      EXPECT_TRUE(Saved() == before);
+      continue;
+    }
+    EXPECT_TRUE(Saved() == before);
+    EXPECT_EQ(drawing->UndoAvail() != 0, couldUndo);
+    EXPECT_EQ(drawing->GetCurrEdit(), newest) << "no step of its own";
+    drawing->ClearSelection();
+    Command(IDM_REDO);
+    EXPECT_TRUE(Saved() == rotated);
+    Command(IDM_UNDO);
+  }
+}
+
 // Interleavings of selecting, deleting, moving, adding, undoing and
 // redoing, over the fixture's elements and a line at (70,70)-(80,80).
 struct SelectHistory {
