@@ -23,6 +23,7 @@
 #include "platform/fileio.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "render/print.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 
@@ -182,7 +183,8 @@ std::string UsageText() {
          "                    number of blocks; both or neither (51200 100)\n"
          "  --plot OUT.pdf    plot the drawing as File > Plot does, into the PDF file\n"
          "                    OUT.pdf, at the drawing's stored view and plot scale\n"
-         "  --fit             fit the view to the page\n"
+         "  --fit             fit the whole drawing to the page, centred, with a\n"
+         "                    margin of 2 % of the printable area on each side\n"
          "  --scale U         plot at U drawing units per inch instead\n"
          "  --export OUT      write the drawing to OUT in the format its extension\n"
          "                    names (" +
@@ -300,7 +302,7 @@ int RunPlot(const CommandLine& line) {
   } else {
     const std::string page = folder + "/plot.pdf";
     OverrideProfileString("windows", "device", ("Draftwright," + std::string(PdfDriver) + "," + page).c_str());
-    done = PlotDrawing(hMainWnd, line.fit) && MoveFile(page, line.output);
+    done = PlotDrawing(hMainWnd, line.fit ? PlotFitsDrawing : 0) && MoveFile(page, line.output);
     std::filesystem::remove_all(folder);
   }
   EndHidden();

@@ -383,9 +383,11 @@ int Drawing::FromMem(const unsigned char* block, size_t size, double x, double y
   if (!cursor.Point(&reference) || !cursor.Int(&type)) return 0;
   const double dx = x - reference.GetX();
   const double dy = y - reference.GetY();
+  if (type == 0) return 1;  // no elements: nothing changes, no step
   // The whole paste, with its undo records, or nothing.
   if (!RoomForUndo(0, ElementSizes(cursor, type))) return 0;
   if (!AddEdit("EDIT")) return 0;
+  ClearRedo();
   while (type != 0) {
     if (!PasteElement(this, type, &cursor, dx, dy, renumber) || !cursor.Int(&type)) return 0;
   }

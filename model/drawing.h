@@ -516,7 +516,8 @@ class Drawing {
   // table overflow") and returns 0. An edit that calls it first is either
   // recorded whole or not made at all.
   int RoomForUndo(int32_t records, const std::vector<unsigned int>& added = {});
-  // Steps undone can be redone, newest first, until a new step is made.
+  // Steps undone can be redone, newest first, until the drawing is next
+  // changed (an edit that changes nothing keeps them).
   int Redo();
   int RedoAvail() const;
   void ClearRedo();

@@ -22,7 +22,10 @@ using drawing_internal::UnlinkLastGroup;
 
 namespace drawing_internal {
 
+// Whatever becomes of the record, the drawing has changed: the steps undone
+// are redone only onto the state they were undone from.
 void KeepRecord(Drawing* drawing, EditElem* record) {
+  drawing->ClearRedo();
   if (!record) return;
   Group* edit = drawing->GetCurrEdit();
   if (!edit || !edit->AddElement(record)) delete record;
@@ -34,12 +37,9 @@ void EndStep(Drawing* drawing, bool opened) {
 
 }  // namespace drawing_internal
 
-// A new step makes the undone ones unreachable: they are redone only onto
-// the state they were undone from.
-int Drawing::AddEdit(const char* name) {
-  ClearRedo();
-  return AppendGroup(name, LastEdit, CurrEdit, FirstEdit);
-}
+// Opening a step leaves the steps undone as they are: only its first record
+// makes them unreachable, so that an edit that changes nothing keeps them.
+int Drawing::AddEdit(const char* name) { return AppendGroup(name, LastEdit, CurrEdit, FirstEdit); }
 
 int Drawing::DelEdit() {
   if (!LastEdit) return 0;
@@ -367,11 +367,26 @@ int Drawing::ElemSnap(int mode, double* x, double* y) {
 
 namespace {
 
+// Puts back one field. The select flag is the selection's alone: a record
+// of the flags puts back the delete flag only, and is left holding no
+// select flag for the way back, whatever was selected when it was made.
+void Restore(DwgElement* element, EditElem* record) {
+  const bool selected = element->GetSelect() != 0;
+  element->SetParm(record);
+  if (selected)
+    element->SetSelect();
+  else
+    element->ClearSelect();
+  if (record->GetType() != DwgElement::FieldFlags) return;
+  char flags = 0;
+  record->OldValue.GetVal(&flags);
+  record->OldValue.SetVal(static_cast<char>(flags & ~Element::SelectFlag));
+}
+
 // Puts back the fields a step's records hold, each element erased before
 // its first record and drawn after its last. Each record is left holding
 // the value it replaced, so that applying the records again in the
-// opposite order returns to where the step started. A redo keeps each
-// element's selection as it is: the selection group does not change.
+// opposite order returns to where the step started.
 void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
   std::vector<EditElem*> records;
   for (Element* r = step->GetFirstElement(); r; r = step->GetNextElement())
@@ -381,14 +396,7 @@ void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
   for (EditElem* record : records) {
     auto* element = static_cast<DwgElement*>(record->GetElementChanged());
     if (element != previous) AnnounceErase(drawing, element);
-    const bool selected = element->GetSelect() != 0;
-    element->SetParm(record);
-    if (reverse) {
-      if (selected)
-        element->SetSelect();
-      else
-        element->ClearSelect();
-    }
+    Restore(element, record);
     if (previous && previous != element) AnnounceDraw(drawing, previous);
     previous = element;
   }

@@ -30,6 +30,7 @@ void DestroyChain(Group* first);
 // ---- Undo records ----
 
 // Appends a record to the current undo group; without one it is dropped.
+// Either way the steps undone can no longer be redone.
 void KeepRecord(Drawing* drawing, EditElem* record);
 
 template <typename T>

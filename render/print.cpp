@@ -3,6 +3,7 @@
 #include "render/print.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "model/attributes.h"
@@ -68,6 +69,46 @@ void MapPage(HDC printer, int fit, const double* corner = nullptr) {
   if (!fit) SetWorldWindow(x, y, x + pageW, y + pageH);
 }
 
+// The page's margin on each side when the drawing is fitted to it, as a
+// part of its width and height, and the most measuring passes of a fit.
+constexpr double kFitMargin = 0.02;
+constexpr int kFitPasses = 6;
+
+// The page's view set to show the box (xmin, ymin, xmax, ymax) as large as
+// the margins allow, centred. A box of a single point keeps the scale.
+void FitBoxOnPage(const double box[4]) {
+  const double usable = 1.0 - 2.0 * kFitMargin;
+  double scale = std::max((box[2] - box[0]) / (usable * LogWidth), (box[3] - box[1]) / (usable * LogHeight));
+  if (!(scale > 0.0) || !std::isfinite(scale)) scale = WinScale;
+  const double cx = (box[0] + box[2]) / 2.0, cy = (box[1] + box[3]) / 2.0;
+  const double hw = LogWidth * scale / 2.0, hh = LogHeight * scale / 2.0;
+  SetWorldWindow(cx - hw, cy - hh, cx + hw, cy + hh);
+}
+
+// Whether two boxes differ by less than a pixel of the page.
+bool SameToAPixel(const double a[4], const double b[4]) {
+  for (int i = 0; i < 4; ++i)
+    if (!(std::fabs(a[i] - b[i]) < WinScale)) return false;
+  return true;
+}
+
+// Fits the page's view to everything the main figure draws on it. A text
+// of a fixed size on paper covers more of the drawing the smaller the
+// scale, so the fit is measured again on the page until what it shows no
+// longer changes, a few passes at most. A drawing with nothing to draw
+// keeps the view.
+void FitDrawingOnPage(Drawing* dwg) {
+  double fitted[4];
+  if (!dwg || !MeasureFigureOn(dwg, "MAIN", fitted)) return;
+  FitBoxOnPage(fitted);
+  for (int pass = 1; pass < kFitPasses; ++pass) {
+    double box[4];
+    if (!MeasureFigureOn(dwg, "MAIN", box) || SameToAPixel(box, fitted)) return;
+    std::copy(box, box + 4, fitted);
+    FitBoxOnPage(fitted);
+  }
+}
+
 // Draws the main figure on the page and ends the job; false when the job
 // failed or was stopped. A job that could not be printed or written after
 // its page was drawn counts as failed.
@@ -115,6 +156,7 @@ int PlotOnto(HWND window, Drawing* dwg, HDC printer, int fit, const double* corn
   {
     BorrowedView view(printer);
     MapPage(printer, fit, corner);
+    if (fit == PlotFitsDrawing) FitDrawingOnPage(dwg);
     result = PrintWithCancelDialog(window, printer, dwg);
   }
   DeleteDC(printer);

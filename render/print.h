@@ -15,6 +15,13 @@ extern HWND hDlgPrint;
 // The job's name, as the print system shows it.
 extern const char szPrintJobName[];
 
+// The fit of DwgPlot that fits the drawing itself to the page: everything
+// its main figure draws (texts with their width), with a margin of 2 % of
+// the printable area on each side, centred. Any other non-zero fit fits the
+// screen's view to the page; 0 plots at PlotScale from the view's
+// bottom-left corner.
+constexpr int PlotFitsDrawing = 2;
+
 // 0 when the page was printed; 1 when there is no default printer, the job
 // failed or the user cancelled it. The screen's view is as before either way.
 int DwgPlot(HWND window, Drawing* drawing, int fit);

@@ -1418,3 +1418,25 @@ int TextElem::Select(Drawing* dwg, Location* c1, Location* c2) {
   }
   return 0;
 }
+
+// ---------------------------------------------------------------------------
+// Measuring a figure on any DC
+
+// The running extents are kept for Zoom Extents, whatever is measured here.
+int MeasureFigureOn(Drawing* dwg, const char* name, double extents[4]) {
+  const double kept[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  ExtXMin = ExtYMin = 1e99;
+  ExtXMax = ExtYMax = -1e99;
+  MeasureOnly = true;
+  DrawFigureOn(dwg, name);
+  MeasureOnly = false;
+  extents[0] = ExtXMin;
+  extents[1] = ExtYMin;
+  extents[2] = ExtXMax;
+  extents[3] = ExtYMax;
+  ExtXMin = kept[0];
+  ExtYMin = kept[1];
+  ExtXMax = kept[2];
+  ExtYMax = kept[3];
+  return ExtentsDrawn(extents) ? 1 : 0;
+}

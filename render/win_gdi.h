@@ -75,6 +75,10 @@ void ListenToModel();
 // Draws the figure into hDrawDC, as Drawing::DrawFigure does; elements with
 // the same pen share one, which the DC gives back at the end.
 void DrawFigureOn(Drawing* drawing, const char* name);
+// The box (xmin, ymin, xmax, ymax) that drawing the figure into hDrawDC in
+// the current view would cover, texts with their laid-out width, found
+// without painting; 0 when it would draw nothing.
+int MeasureFigureOn(Drawing* drawing, const char* name, double extents[4]);
 // Erasing paints the element's pixels white, and with them the pixels of
 // whatever it crossed. Draws again, from the figure "MAIN", every element
 // that touches what was erased since the window was last repainted, or has

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "files/dwg_file.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
+#include "platform/gdi.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "tests/file_bytes.h"
@@ -427,14 +429,18 @@ class BatchPlot : public Program {
 };
 
 TEST_F(BatchPlot, AtTheDrawingsScaleAtAGivenOneAndFittedToThePage) {
+  // Fitted, the rectangle's width fills the printable width less 2 % on
+  // each side, and it sits in the middle of the printable height.
+  constexpr double Fitted = 200 / (0.96 * PrintableWidth), FittedHeight = 100 / Fitted;
+  constexpr double Middle = PageHeight / 2, Inset = Margin + 0.02 * PrintableWidth;
   struct Case {
     const char* options;
-    double unitsPerInch;
+    Box expected;
   } cases[] = {
-      {"", StoredScale},
-      {"--scale 40", 40},
-      // The stored window's width fills the printable width.
-      {"--fit", (WindowRight - WindowX) / PrintableWidth},
+      {"", Expected(StoredScale)},
+      {"--scale 40", Expected(40)},
+      {"--fit", Box{Inset * PageDpi, (Middle - FittedHeight / 2) * PageDpi,
+                    (2 * Margin + PrintableWidth - Inset) * PageDpi, (Middle + FittedHeight / 2) * PageDpi}},
   };
   for (const Case& c : cases) {
     std::remove(In("OUT.pdf").c_str());
@@ -443,8 +449,72 @@ TEST_F(BatchPlot, AtTheDrawingsScaleAtAGivenOneAndFittedToThePage) {
     EXPECT_EQ(run.err, "") << c.options;
     std::optional<Box> box = DarkBoxOfPdf(In("OUT.pdf"));
     ASSERT_TRUE(box) << c.options;
-    ExpectNear(*box, Expected(c.unitsPerInch), c.options);
+    ExpectNear(*box, c.expected, c.options);
   }
+}
+
+// A word's box in points, as pdftotext finds it on the page; none when the
+// word is not there.
+std::optional<Box> WordOnPage(const std::string& pdf, const std::string& word) {
+  const std::string html = pdf + ".html";
+  if (std::system(("pdftotext -bbox '" + pdf + "' '" + html + "'").c_str()) != 0) return std::nullopt;
+  const std::string text = file_bytes::Get(html);
+  const size_t at = text.find(">" + word + "</word>");
+  if (at == std::string::npos) return std::nullopt;
+  const size_t start = text.rfind("<word", at);
+  Box box{};
+  if (std::sscanf(text.c_str() + start, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box.left,
+                  &box.top, &box.right, &box.bottom) != 4)
+    return std::nullopt;
+  return box;
+}
+
+// Texts that run over the stored window's right, top and left edges, one
+// of them in the system font, whose size on paper is fixed: a fitted plot
+// shows each whole, their boxes together in the middle of the printable
+// area with 2 % of its width left on each side.
+TEST_F(BatchPlot, FittedTextsOnTheEdgeOfTheStoredWindowAreWhole) {
+  ASSERT_TRUE(test_support::StartProgram());
+  LOGFONT face{};
+  std::snprintf(face.lfFaceName, LF_FACESIZE, "%s", "Liberation Sans");
+  face.lfWeight = 400;
+  ASSERT_EQ(DwgAddFont(0, 180, &face), 1);  // a quarter inch high
+  const struct {
+    const char* word;
+    double x, y;
+    int font;
+    unsigned int just;
+  } words[] = {
+      {"Eastward", 150, 50, CurrentFontIndex, TA_LEFT | TA_BASELINE},
+      {"Northward", 20, 95, CurrentFontIndex, TA_LEFT | TA_BASELINE},
+      {"Westward", 10, 20, -1, TA_RIGHT | TA_BASELINE},
+  };
+  for (const auto& w : words) ASSERT_EQ(drawing->AddText(0, 0, w.x, w.y, w.font, TextHgt, 0, 0, w.just, w.word), 1);
+  drawing->SetWindow(0, 0, 200, 100);
+  ASSERT_EQ(DwgWrite(hMainWnd, In("TEXTS.DWG").c_str(), drawing), 1);
+  test_support::StopProgram();
+
+  ProgramRun run = Batch("--plot '" + In("OUT.pdf") + "' --fit '" + In("TEXTS.DWG") + "'",
+                         "DRAFTWRIGHT_PROFILE='" + In("profile.ini") + "' DISPLAY=:4321 QT_QPA_PLATFORM=xcb");
+  ASSERT_EQ(run.code, 0) << run.err;
+  constexpr double Point = 72, PageWidth = 2 * Margin + PrintableWidth;
+  std::optional<Box> all;
+  for (const auto& w : words) {
+    std::optional<Box> box = WordOnPage(In("OUT.pdf"), w.word);
+    ASSERT_TRUE(box) << w.word;
+    if (!all) all = box;
+    all = Box{std::min(all->left, box->left), std::min(all->top, box->top), std::max(all->right, box->right),
+              std::max(all->bottom, box->bottom)};
+  }
+  constexpr double Inset = (Margin + 0.02 * PrintableWidth) * Point, Points = 1;
+  EXPECT_NEAR(all->left, Inset, Points);
+  EXPECT_NEAR(all->right, PageWidth * Point - Inset, Points);
+  EXPECT_NEAR((all->top + all->bottom) / 2, PageHeight / 2 * Point, Points);
+  // On the page, the ink of each letter is inside the printable area.
+  std::optional<Box> ink = DarkBoxOfPdf(In("OUT.pdf"));
+  ASSERT_TRUE(ink);
+  EXPECT_GT(ink->left, Margin * PageDpi);
+  EXPECT_LT(ink->right, (PageWidth - Margin) * PageDpi);
 }
 
 TEST_F(BatchPlot, ThatCannotBeWrittenLeavesNoFile) {

@@ -268,13 +268,13 @@ TEST_F(TransferBlock, FivePastedElementsGoWithOneUndo) {
   EXPECT_EQ(drawing->UndoAvail(), 0);
 }
 
-TEST_F(TransferBlock, ABlockWithoutElementsAddsNothingAndLeavesOneEmptyStep) {
+// A selection of texts without text copies as such a block.
+TEST_F(TransferBlock, ABlockWithoutElementsAddsNothingAndLeavesNoStep) {
   BlockBuilder block;
   block.Int(0).Double(5).Double(5).Int(0);
   ASSERT_EQ(Paste(block.bytes, 0, 0), 1);
   EXPECT_TRUE(Elements().empty());
-  ASSERT_EQ(Steps(), 1);
-  EXPECT_TRUE(drawing->GetCurrEdit()->IsEmpty());
+  EXPECT_EQ(Steps(), 0);
 }
 
 // Every shorter piece of a good block fails, never reading past its end

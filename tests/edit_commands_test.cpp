@@ -561,4 +561,22 @@ TEST_F(Listing, CancelOnTheSecondOfThreeEndsTheListing) {
   EXPECT_EQ(shown.size(), 2u);
 }
 
+// Rotate an arc, Undo, then Change > Point Size > OK on it: nothing
+// changes, and Redo stays offered.
+TEST_F(EditCommands, AChangeThatChangesNothingKeepsRedo) {
+  ASSERT_EQ(drawing->AddArc(0, 0, 100, 100, 0, 0.0, 0.0, 3.0, 40), 1);
+  SelectBox(90, 130, 110, 150);
+  ASSERT_EQ(drawing->SelectionAvail(), 1);
+  drawing->RotateSelection(100, 100, 90);
+  Command(IDM_UNDO);
+  ASSERT_EQ(drawing->RedoAvail(), 1);
+  ASSERT_EQ(drawing->UndoAvail(), 1);  // the arc's addition
+  WillChooseProperty(PropPointSize);
+  WillEnter("Enter Point Size:", "2.000", "5");
+  Command(IDM_CHANGE);
+  EXPECT_EQ(drawing->RedoAvail(), 1);
+  Command(IDM_REDO);
+  EXPECT_NEAR(static_cast<ArcElem*>(Elements()[0])->GetStartAngle(), Pi / 2.0, 1e-12);
+}
+
 }  // namespace

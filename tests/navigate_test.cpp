@@ -7,8 +7,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,178 @@ TEST_F(Redo, RedoOfAnAdditionBringsTheElementBackAndKeepsTheSelectionAsItIs) {
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) grey += testing_hook::SurfacePixel(hMainWnd, p.x + dx, p.y + dy) == SelectColor;
   EXPECT_EQ(grey, 0);
+}
+
+// An edit made after an undo: one that changes nothing leaves the step
+// undone to be redone, and opens no step of its own; one that changes
+// something makes the step undone unreachable.
+TEST_F(Redo, OnlyAnEditThatChangesSomethingDropsTheStepsUndone) {
+  auto arc = [] {
+    Location c1(9, 16.5), c2(11, 17.5);  // the arc's top, nothing else
+    ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+    ASSERT_EQ(drawing->GetSelection()->GetFirstElement()->GetType(), TypeArc);
+  };
+  auto point = [] {
+    Location c1(3.5, 3.5), c2(4.5, 4.5);
+    ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+  };
+  auto all = [this] { SelectAll(); };
+  auto none = [] { drawing->ClearSelection(); };
+  const std::vector<unsigned char> noElements = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const struct {
+    const char* name;
+    std::function<void()> select, edit;
+    bool changes;
+  } cases[] = {
+      {"point size of an arc", arc, [] { drawing->ChangeSize(PropPointSize, 5.0); }, false},
+      {"point type of an arc", arc, [] { drawing->ChangeType(PropPointType, 2); }, false},
+      {"point colour of an arc", arc, [] { drawing->ChangeColor(PropPointColor, RGB(1, 2, 3)); }, false},
+      {"text height of an arc", arc, [] { drawing->ChangeSize(PropTextFont, 0.5); }, false},
+      {"text font of an arc", arc, [] { drawing->ChangeType(PropTextFont, 0); }, false},
+      {"text colour of an arc", arc, [] { drawing->ChangeColor(PropTextFont, RGB(1, 2, 3)); }, false},
+      {"text angle of an arc", arc, [] { drawing->ChangeTextAngle(1.0); }, false},
+      {"text orientation of an arc", arc, [] { drawing->ChangeTextOrient(1.0); }, false},
+      {"text justification of an arc", arc, [] { drawing->ChangeTextJust(6); }, false},
+      {"line width of a point", point, [] { drawing->ChangeSize(PropLineWidth, 2.0); }, false},
+      {"an arc's line colour to its own", arc, [] { drawing->ChangeColor(PropLineColor, RGB(0, 90, 0)); }, false},
+      {"a property no kind has", all, [] { drawing->ChangeSize(999, 2.0); }, false},
+      {"rotate without a selection", none, [] { drawing->RotateSelection(0, 0, 45); }, false},
+      {"scale without a selection", none, [] { drawing->ScaleSelection(0, 0, 2); }, false},
+      {"move without a selection", none, [] { drawing->MoveSelection(1, 1); }, false},
+      {"delete without a selection", none, [] { drawing->DeleteSelection(); }, false},
+      {"paste of a block without elements", none,
+       [&] { ASSERT_EQ(drawing->FromMem(noElements.data(), noElements.size(), 1, 1), 1); }, false},
+      {"line colour of an arc", arc, [] { drawing->ChangeColor(PropLineColor, RGB(200, 0, 0)); }, true},
+      {"point size of all", all, [] { drawing->ChangeSize(PropPointSize, 5.0); }, true},
+      {"move of the arc", arc, [] { drawing->MoveSelection(1, 1); }, true},
+      {"delete of the arc", arc, [] { drawing->DeleteSelection(); }, true},
+      {"a line drawn", none, [] { ASSERT_EQ(drawing->AddLine(0, 0, 50, 50, 0, 0.0, 60, 60), 1); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    arc();
+    drawing->RotateSelection(10, 10, 30);
+    const std::string rotated = Saved();
+    Command(IDM_UNDO);
+    const std::string before = Saved();
+    ASSERT_EQ(drawing->RedoAvail(), 1);
+    const bool couldUndo = drawing->UndoAvail() != 0;
+    const Group* newest = drawing->GetCurrEdit();
+    c.select();
+    c.edit();
+    EXPECT_EQ(drawing->RedoAvail(), c.changes ? 0 : 1);
+    if (c.changes) {
+      EXPECT_NE(drawing->GetCurrEdit(), newest);
+      Command(IDM_UNDO);
+      EXPECT_TRUE(Saved() == before);
+      continue;
+    }
+    EXPECT_TRUE(Saved() == before);
+    EXPECT_EQ(drawing->UndoAvail() != 0, couldUndo);
+    EXPECT_EQ(drawing->GetCurrEdit(), newest) << "no step of its own";
+    drawing->ClearSelection();
+    Command(IDM_REDO);
+    EXPECT_TRUE(Saved() == rotated);
+    Command(IDM_UNDO);
+  }
+}
+
+// Interleavings of selecting, deleting, moving, adding, undoing and
+// redoing, over the fixture's elements and a line at (70,70)-(80,80).
+struct SelectHistory {
+  const char* name;
+  std::vector<std::string> steps;
+};
+
+const SelectHistory kSelectHistories[] = {
+    {"TheLineDeletedUndoneSelectedRedoneUndone", {"select line", "delete", "undo", "select line", "redo", "undo"}},
+    {"AllDeletedAndReselectedBetweenUndoAndRedo",
+     {"select all", "delete", "undo", "select all", "redo", "undo", "select line", "redo", "undo", "redo", "undo"}},
+    {"TheLineBroughtBackWhileOthersAreSelected",
+     {"select line", "delete", "select others", "undo", "redo", "undo", "select all", "redo", "undo"}},
+    {"AMoveRedoneOntoAnotherSelection", {"select all", "move", "undo", "select line", "redo", "clear", "undo", "redo"}},
+    {"AnAdditionUndoneWhileSelectedAndRedone",
+     {"add", "select all", "undo", "redo", "select all", "undo", "select line", "redo", "undo"}},
+    {"ADeletionUndoneTwiceOverWithMovesBetween",
+     {"select all", "move", "select line", "delete", "undo", "undo", "select line", "redo", "redo", "undo", "undo"}},
+};
+
+void PrintTo(const SelectHistory& history, std::ostream* out) { *out << history.name; }
+
+class SelectFlags : public Redo, public ::testing::WithParamInterface<SelectHistory> {
+ protected:
+  void Run(const std::string& step) {
+    auto select = [](double x1, double y1, double x2, double y2) {
+      Location c1(x1, y1), c2(x2, y2);
+      ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+    };
+    if (step == "select line") return select(65, 65, 85, 85);
+    if (step == "select all") return select(-100, -100, 100, 100);
+    if (step == "select others") return select(-100, -100, 60, 60);
+    if (step == "delete") return drawing->DeleteSelection();
+    if (step == "move") return drawing->MoveSelection(2, 3);
+    if (step == "clear") return drawing->ClearSelection();
+    if (step == "undo") return Command(IDM_UNDO);
+    if (step == "redo") return Command(IDM_REDO);
+    if (step == "add") {
+      ASSERT_EQ(drawing->AddLine(0, 0, 90, 90, 0, 0.0, 95, 95), 1);
+      return;
+    }
+    FAIL() << "no step " << step;
+  }
+};
+
+// Whether the select flag is set on exactly the elements the selection
+// holds; the first element where it is not is named.
+::testing::AssertionResult SelectFlagsMatchTheSelection() {
+  std::vector<Element*> selected;
+  if (Group* selection = drawing->GetSelection())
+    for (Element* e = selection->GetFirstElement(); e; e = selection->GetNextElement()) selected.push_back(e);
+  Group* figure = drawing->GetCurrFigure();
+  int index = 0;
+  for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement(), ++index) {
+    const bool held = std::find(selected.begin(), selected.end(), e) != selected.end();
+    if ((e->GetSelect() != 0) != held)
+      return ::testing::AssertionFailure()
+             << "element " << index << (held ? " held but not flagged" : " flagged but not held");
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_P(SelectFlags, AreSetExactlyOnTheElementsTheSelectionHolds) {
+  ASSERT_EQ(drawing->AddLine(0, 0, 70, 70, 0, 0.0, 80, 80), 1);
+  for (const std::string& step : GetParam().steps) {
+    ASSERT_NO_FATAL_FAILURE(Run(step));
+    EXPECT_TRUE(SelectFlagsMatchTheSelection()) << "after " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Histories, SelectFlags, ::testing::ValuesIn(kSelectHistories),
+                         [](const auto& history) { return std::string(history.param.name); });
+
+// The sequence a user met: the line, no longer selected, was drawn and
+// plotted in the selection colour.
+TEST_F(Redo, ALineRedoneAndUndoneOutsideTheSelectionIsDrawnInItsOwnColour) {
+  ASSERT_EQ(drawing->AddLine(0, 0, 70, 70, 0, 0.0, 80, 80), 1);
+  Location c1(65, 65), c2(85, 85);
+  ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+  Command(IDM_DELETE);
+  Command(IDM_UNDO);
+  ASSERT_EQ(drawing->SelectElement(&c1, &c2), 1);
+  Command(IDM_REDO);
+  Command(IDM_UNDO);
+  EXPECT_EQ(drawing->SelectionAvail(), 0);
+  ReDraw(hMainWnd, drawing);
+  const POINT p = fixtures::WorldToClient(75, 75);
+  int grey = 0, black = 0;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const COLORREF pixel = testing_hook::SurfacePixel(hMainWnd, p.x + dx, p.y + dy);
+      grey += pixel == SelectColor;
+      black += pixel == RGB(0, 0, 0);
+    }
+  EXPECT_EQ(grey, 0);
+  EXPECT_GT(black, 0);
 }
 
 TEST_F(Redo, TheMenuItemIsGrayedWhenThereIsNothingToRedo) {
