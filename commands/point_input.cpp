@@ -1,6 +1,7 @@
 #include "commands/point_input.h"
 
 #include "input/prompt.h"
+#include "input/typed_answer.h"
 #include "input/win_gui.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
@@ -27,10 +28,16 @@ void ClickedPoint(HWND window, LPARAM lParam, double* x, double* y) {
 
 }  // namespace
 
-int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
+namespace {
+
+int PointFrom(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
   switch (message) {
     case WM_CANCELINPUT: ClearPrompt(); return POINT_ENDED;
     case WM_LBUTTONDOWN: ClickedPoint(window, lParam, x, y); return POINT_TAKEN;
+    case WM_TYPEDPOINT:
+      *x = TypedPointX;
+      *y = TypedPointY;
+      return POINT_TAKEN;
     case WM_RBUTTONDOWN: {
       Location typed;
       switch (GetLocation(window, &typed)) {
@@ -46,4 +53,18 @@ int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
     }
     default: return POINT_WAITING;
   }
+}
+
+}  // namespace
+
+int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
+  const int taken = PointFrom(window, message, lParam, x, y);
+  if (taken == POINT_TAKEN) RememberPoint(*x, *y);
+  return taken;
+}
+
+void GiveTypedPoint(HWND window, double x, double y) {
+  TypedPointX = x;
+  TypedPointY = y;
+  if (SpcMouse && SpcMouse(window, WM_TYPEDPOINT, 0, 0) == 0) SpcMouse = nullptr;
 }

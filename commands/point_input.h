@@ -21,3 +21,6 @@ constexpr int POINT_WAITING = 1;  // no point from this message
 constexpr int POINT_TAKEN = 2;    // (x, y) holds the point in world coordinates
 // A click (snapped when snapping is on) or a typed point (kept exactly).
 int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y);
+// Gives the active input handler a typed point (world coordinates, kept
+// exactly), as a typed line does; the handler is gone when it ended.
+void GiveTypedPoint(HWND window, double x, double y);

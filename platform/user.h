@@ -343,6 +343,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
 // line to standard error and answers with its most cautious button
 // (Cancel, else No, else its first button).
 void PlatformMessagesToStderr(bool on);
+// While set, every message box (with its text and style) and every modal or
+// common dialog (with a null text and style 0) is passed to the watcher
+// before it shows. A result of 0 lets it show; any other keeps it from
+// showing: a message box returns that result as its answer, a dialog acts
+// as if cancelled (DialogBox -1, a common dialog FALSE). Null removes the
+// watcher.
+using PROMPTWATCHER = int (*)(const char* text, UINT style);
+void PlatformWatchPrompts(PROMPTWATCHER watcher);
 // type: an MB_ICON value, MB_OK, or 0xFFFFFFFF for the plain beep.
 void MessageBeep(UINT type);
 

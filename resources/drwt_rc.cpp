@@ -22,6 +22,7 @@ const std::vector<MenuResource> MenuResources = {
          Item("Save &As...", IDM_SAVEAS),
          Item("&Import...", IDM_IMPORT),
          Item("&Export...", IDM_EXPORT),
+         Item("&Run Script...", IDM_RUNSCRIPT),
          Separator(),
          Item("&Plot...", IDM_PLOT),
          Separator(),

@@ -364,7 +364,7 @@ TEST_F(Shell, WindowShowsTheDrwtIconAtEverySize) {
 TEST_F(Shell, SixMenusWithTheirItems) {
   // Each pop-up's title, then its items; "-" is a separator.
   const std::vector<std::vector<std::string>> expected = {
-      {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "&Import...", "&Export...", "-", "&Plot...", "-",
+      {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "&Import...", "&Export...", "&Run Script...", "-", "&Plot...", "-",
        "E&xit"},
       {"&Edit", "&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
        "&Paste\tCtrl+V", "&Delete", "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
