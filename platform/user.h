@@ -139,7 +139,11 @@ constexpr UINT PM_REMOVE = 0x0001;
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last);
 // As GetMessage without waiting; FALSE when there is no message.
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove);
-// Posts WM_CHAR for a WM_KEYDOWN whose key produces a character.
+// Whether a modifier key (VK_CONTROL, VK_SHIFT, VK_MENU) was held at the
+// last key the program was given: the high bit set when it was.
+int16_t GetKeyState(int key);
+// Posts WM_CHAR for a WM_KEYDOWN whose key produces a character. A key
+// without a virtual key of its own (punctuation) comes as WM_CHAR alone.
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessage(const MSG* message);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
