@@ -374,7 +374,9 @@ int DraftwrightMain(int argc, char** argv) {
     case RunMode::Script:
       // Qt is given no words of the command line: they are file names.
       PlatformStartWithoutDisplay(1, argv, ProgramResources);
-      return line.mode == RunMode::Plot ? RunPlot(line) : line.mode == RunMode::Export ? RunExport(line) : RunScriptJob(line);
+      return line.mode == RunMode::Plot     ? RunPlot(line)
+             : line.mode == RunMode::Export ? RunExport(line)
+                                            : RunScriptJob(line);
     case RunMode::Window: break;
   }
   if (!PlatformStart(1, argv, ProgramResources)) {
