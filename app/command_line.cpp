@@ -15,6 +15,7 @@
 
 #include "app/drwt.h"
 #include "commands/document.h"
+#include "commands/script_file.h"
 #include "exchange/dxf_file.h"
 #include "exchange/svg_file.h"
 #include "files/dwg_file.h"
@@ -88,8 +89,8 @@ CommandLine UsageError(std::string error) {
 // Options come anywhere before "--"; the words that are not options are
 // the operands, in order: up to two leading numbers, then the file.
 struct Words {
-  bool help = false, version = false, plot = false, exportTo = false, fit = false, scale = false;
-  std::string plotFile, exportFile, scaleText;
+  bool help = false, version = false, plot = false, exportTo = false, fit = false, scale = false, script = false;
+  std::string plotFile, exportFile, scaleText, scriptFile;
   std::vector<std::string> operands;
   size_t firstAfterDashes = SIZE_MAX;  // operands from here on are never numbers
 };
@@ -102,7 +103,8 @@ std::string ReadWords(int argc, const char* const* argv, Words* w) {
     std::string* value;
   } valueOptions[] = {{"--plot", &w->plot, &w->plotFile},
                       {"--export", &w->exportTo, &w->exportFile},
-                      {"--scale", &w->scale, &w->scaleText}};
+                      {"--scale", &w->scale, &w->scaleText},
+                      {"--script", &w->script, &w->scriptFile}};
   struct FlagOption {
     const char* name;
     bool* given;
@@ -153,6 +155,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (!files.empty()) line.file = files[0];
 
   if (w.plot && w.exportTo) return UsageError("--plot and --export cannot be given together");
+  if (w.script && (w.plot || w.exportTo))
+    return UsageError(std::string("--script and ") + (w.plot ? "--plot" : "--export") + " cannot be given together");
   if ((w.fit || w.scale) && !w.plot) return UsageError("--fit and --scale go with --plot");
   if (w.scale && !ReadScale(w.scaleText, &line.scale))
     return UsageError("--scale needs a number of drawing units per inch greater than 0, not " + w.scaleText);
@@ -160,6 +164,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   line.fit = w.fit;
   if (w.exportTo && !FindExportFormat(w.exportFile))
     return UsageError("--export writes " + ExportExtensions() + " files, not " + w.exportFile);
+  if (w.script) {
+    line.mode = RunMode::Script;
+    line.script = w.scriptFile;
+  }
   if (w.plot || w.exportTo) {
     line.mode = w.plot ? RunMode::Plot : RunMode::Export;
     line.output = w.plot ? w.plotFile : w.exportFile;
@@ -173,10 +181,12 @@ std::string UsageText() {
   return "Usage: draftwright [BLOCKSIZE BLOCKS] [FILE]\n"
          "       draftwright [BLOCKSIZE BLOCKS] --plot OUT.pdf [--fit] [--scale UNITS_PER_INCH] FILE\n"
          "       draftwright [BLOCKSIZE BLOCKS] --export OUT FILE\n"
+         "       draftwright [BLOCKSIZE BLOCKS] --script FILE.scr [FILE]\n"
          "       draftwright --help | --version\n"
          "\n"
-         "Without --plot or --export, opens the drawing window, with FILE in it\n"
-         "when one is named. --plot and --export need no display and show no window.\n"
+         "Without --plot, --export or --script, opens the drawing window, with FILE in\n"
+         "it when one is named. --plot, --export and --script need no display and show\n"
+         "no window.\n"
          "FILE is a drawing (.DWG) or a DXF file (.DXF), which is imported.\n"
          "\n"
          "  BLOCKSIZE BLOCKS  the drawing store: the size of a block in bytes and the\n"
@@ -190,8 +200,37 @@ std::string UsageText() {
          "                    names (" +
          ExportExtensions() +
          ", any letter case)\n"
+         "  --script FILE.scr run the commands of FILE.scr on FILE or a new drawing;\n"
+         "                    nothing is saved that the script does not save\n"
          "  --help            print this and exit\n"
          "  --version         print the version and exit\n"
+         "\n"
+         "Commands: the command line below the prompt bar and scripts take the same\n"
+         "words, one command or answer a line, in any letter case: LINE (L), ARC (A),\n"
+         "CIRCLE (C), POINT (PO), TEXT (T), SELECT, ERASE (E), ROTATE (RO), SCALE (SC),\n"
+         "CUT, COPYCLIP, PASTE, CHANGE, LIST (LI), UNDO (U), REDO, ZOOM (Z) E|W|P|factor,\n"
+         "PAN (P), REDRAW (R), NEW, OPEN path, SAVE, SAVEAS path, IMPORT path,\n"
+         "EXPORT path, PLOT, SCRIPT path, COLOR r,g,b, LINETYPE name, LINEWIDTH n,\n"
+         "TEXTHEIGHT h, TEXTANGLE deg, POINTTYPE n, POINTSIZE s, PLOTSCALE s,\n"
+         "SNAP NONE|END|CENTER|POINT. A command's first answers may follow it on its\n"
+         "line, separated by spaces; an answer with spaces goes in double quotes.\n"
+         "\n"
+         "Points at any point prompt:\n"
+         "  x,y      absolute           @dx,dy   relative to the last point\n"
+         "  @d<a     polar: distance d at a degrees counter-clockwise from +X\n"
+         "  d        distance d toward the pointer (in a script along +X)\n"
+         "Numbers take the profile's decimal sign; where it is a comma, x and y are\n"
+         "separated by ';' (1,5;2,5).\n"
+         "\n"
+         "Scripts: one command or answer a line; ';' starts a comment; an empty line\n"
+         "ends the running command (a line chain) or a selection. Select objects with\n"
+         "ALL, W x1,y1 x2,y2, LAST or a point. The first line that fails stops the\n"
+         "script: \"FILE.scr:LINE: message\" on standard error, exit status 1. Example:\n"
+         "  ; a 100 x 50 rectangle and a circle in it, saved as plan.dwg\n"
+         "  LINE 0,0 @100,0 @0,50 @-100,0 0,0\n"
+         "\n"
+         "  CIRCLE 50,25 20\n"
+         "  SAVEAS plan.dwg\n"
          "\n"
          "Environment:\n"
          "  DRAFTWRIGHT_PROFILE  the profile file (number format, default printer);\n"
@@ -286,6 +325,22 @@ int RunExport(const CommandLine& line) {
   return done ? ExitDone : ExitFailed;
 }
 
+int RunScriptJob(const CommandLine& line) {
+  if (!StartHidden(line) || (!line.file.empty() && !OpenNamedDrawing(hMainWnd, line.file))) {
+    EndHidden();
+    return ExitFailed;
+  }
+  ViewStoredWindow();
+  ScriptFailure failure;
+  const bool done = RunScript(hMainWnd, line.script.c_str(), true, &failure);
+  if (!done && failure.line > 0)
+    std::fprintf(stderr, "%s:%d: %s\n", line.script.c_str(), failure.line, failure.message.c_str());
+  else if (!done)
+    std::fprintf(stderr, "%s: %s\n", line.script.c_str(), failure.message.c_str());
+  EndHidden();
+  return done ? ExitDone : ExitFailed;
+}
+
 int RunPlot(const CommandLine& line) {
   if (!StartHidden(line) || !OpenNamedDrawing(hMainWnd, line.file)) {
     EndHidden();
@@ -319,9 +374,12 @@ int DraftwrightMain(int argc, char** argv) {
       return ExitUsage;
     case RunMode::Plot:
     case RunMode::Export:
+    case RunMode::Script:
       // Qt is given no words of the command line: they are file names.
       PlatformStartWithoutDisplay(1, argv, ProgramResources);
-      return line.mode == RunMode::Plot ? RunPlot(line) : RunExport(line);
+      return line.mode == RunMode::Plot     ? RunPlot(line)
+             : line.mode == RunMode::Export ? RunExport(line)
+                                            : RunScriptJob(line);
     case RunMode::Window: break;
   }
   if (!PlatformStart(1, argv, ProgramResources)) {

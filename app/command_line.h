@@ -1,6 +1,6 @@
 // The program's command line: the two store numbers WinMain reads, a
-// drawing to open, and the batch forms that plot or convert a drawing
-// without a window.
+// drawing to open, and the batch forms that plot or convert a drawing or
+// run a script of commands without a window.
 #pragma once
 
 #include <string>
@@ -8,13 +8,14 @@
 #include "platform/types.h"
 
 // What a command line asks for.
-enum class RunMode { Window, Plot, Export, Help, Version, UsageError };
+enum class RunMode { Window, Plot, Export, Script, Help, Version, UsageError };
 
 struct CommandLine {
   RunMode mode = RunMode::Window;
   std::string numbers;  // the leading numbers, for WinMain's "%u %u"
   std::string file;     // the drawing to open, plot or convert; may be empty in a window
   std::string output;   // --plot's PDF or --export's file
+  std::string script;   // --script's file of commands
   bool fit = false;     // --fit
   bool scaleGiven = false;
   double scale = 0.0;  // --scale, drawing units per plot inch
@@ -40,6 +41,9 @@ int DraftwrightMain(int argc, char** argv);
 // through the program's message boxes (which print to standard error).
 int RunPlot(const CommandLine& line);
 int RunExport(const CommandLine& line);
+// Runs the script's commands on the drawing named (or a new one); the first
+// line that fails is told on standard error as "FILE.scr:LINE: message".
+int RunScriptJob(const CommandLine& line);
 
 // Opens the named drawing as File > Open does; 1 when it was read. A name
 // too long to be kept is refused with the reader's message.

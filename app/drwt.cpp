@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/command_field.h"
 #include "app/getpath.h"
 #include "app/navigate.h"
 #include "app/status.h"
@@ -20,6 +21,7 @@
 #include "commands/help_menu.h"
 #include "commands/point_input.h"
 #include "commands/recent.h"
+#include "commands/typed_commands.h"
 #include "input/listing.h"
 #include "input/num_fmt.h"
 #include "input/prompt.h"
@@ -86,8 +88,10 @@ const DispatchRow messages[] = {
 };
 
 // Ways to reach what the table above gives that it does not list: the
-// wheel and the middle button move the view. They are looked up after it.
+// wheel and the middle button move the view, and characters go to the
+// command line. They are looked up after it.
 const DispatchRow moreMessages[] = {
+    {WM_CHAR, DoChar},
     {WM_MOUSEWHEEL, DoMouseWheel},
     {WM_MBUTTONDOWN, DoMiddleButton},
     {WM_MBUTTONUP, DoMiddleButton},
@@ -241,7 +245,7 @@ int StartApplication(HINSTANCE instance, HINSTANCE previous, const char* command
   hInst = instance;
   if (!previous && !InitApplication(instance)) return 0;
   if (!InitInstance(instance)) return 0;
-  hAccel = LoadAccelerators(instance, "DRWT");
+  LoadCommandFieldAccelerators(instance);
   ReadCommandLine(commandLine);
   if (!InitMem(bsize, numb)) return 0;
   DoInit(hMainWnd, showCommand);
@@ -295,6 +299,7 @@ LRESULT DoInit(HWND window, int showCommand) {
   DoInitNumFmt(window, WM_WININICHANGE, 0, 0);
   InitStatus(window);
   InitPrompt(window);
+  InitCommandField(window);
   SetPromptBanner();
   DoMenuNew(window, 0, 0, 0);
   if (!IsWindow(window)) return 0;  // no store for the first drawing: closed
@@ -341,8 +346,9 @@ LRESULT DoSize(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
   DoCursor(window, WM_CANCELINPUT, 0, 0);
   int width = LOWORD(static_cast<uint32_t>(lParam));
   int height = HIWORD(static_cast<uint32_t>(lParam));
-  // The prompt bar and the status panel take their share first; the view
-  // fits what is left.
+  // The command line, the prompt bar above it and the status panel take
+  // their share first; the view fits what is left.
+  SizeCommandField(&width, &height);
   SizePrompt(&width, &height);
   SizeStatus(&width, &height);
   const View shown = CurrentView();
@@ -366,6 +372,12 @@ LRESULT DoPaint(HWND window, UINT, WPARAM, LPARAM) {
 
 LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT id = wParam;
+  // The command line is typed into from the main window, which keeps the
+  // keyboard.
+  if (id == COMMAND_FIELD_ID) {
+    SetFocus(window);
+    return 0;
+  }
   if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
   if (IsModifyingCommand(id)) SaveFlag = 1;
   if (const CommandRow* row = FindCommand(id)) return row->handler(window, message, wParam, lParam);
@@ -402,8 +414,27 @@ LRESULT EscapeKey(HWND window) {
 
 }  // namespace
 
+namespace {
+
+// The keys whose characters go to the command line, whatever the pointer.
+bool TypesCharacter(UINT key) { return key == VK_SPACE || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'); }
+
+}  // namespace
+
 LRESULT DoKeys(HWND window, UINT, WPARAM key, LPARAM) {
-  if (key == VK_ESCAPE) return EscapeKey(window);
+  if (CommandFieldKey(window, key) || TypesCharacter(key)) return 0;
+  if (key == VK_ESCAPE) {
+    // A typed command that waits for its answer ends alone; otherwise
+    // Escape does what it always did, and anything held goes with it.
+    if (!SpcMouse && TypedCommandRunning()) {
+      EndTypedCommand(window);
+      ClearPrompt();
+      return 0;
+    }
+    EscapeKey(window);
+    EndTypedCommand(window);
+    return 0;
+  }
   POINT p;
   GetCursorPos(&p);
   const RECT client = ClientRectOnScreen(window);

@@ -21,6 +21,7 @@
 #include "app/drwt.h"
 #include "bench/mix.h"
 #include "bench/plot_bench.h"
+#include "bench/script_bench.h"
 #include "commands/document.h"
 #include "files/dwg_file.h"
 #include "model/attributes.h"
@@ -447,6 +448,7 @@ int main(int argc, char** argv) {
   Register("StoreBytes", BM_StoreBytes, {m1}, smoke);
   Register("FailedOpen", BM_FailedOpen, {m10}, smoke);
   RegisterPlotBenchmarks(smoke);
+  RegisterScriptBenchmarks(smoke);
   StartProgram(count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,11 +1,14 @@
 #include "commands/command_table.h"
 
+#include <strings.h>
+
 #include "commands/draw_menu.h"
 #include "commands/edit_menu.h"
 #include "commands/file_menu.h"
 #include "commands/help_menu.h"
 #include "commands/options_menu.h"
 #include "commands/recent.h"
+#include "commands/typed_commands.h"
 #include "commands/view_menu.h"
 #include "input/win_gui.h"
 #include "resources/resources.h"
@@ -14,62 +17,65 @@ namespace {
 
 // The menus' commands in menu order, then the ways to reach them that are
 // not a menu item of their own: Redo, the recent drawings, Import and
-// Export. One row per line.
+// Export, Run Script, and the commands that are only typed. One row per
+// line. ZOOM is typed with its option: E, W, P or a factor.
 // clang-format off
 const CommandRow Commands[] = {
-    {IDM_NEW, "", "", DoMenuNew},
-    {IDM_OPEN, "", "", DoMenuOpen},
-    {IDM_SAVE, "", "", DoMenuSave},
-    {IDM_SAVEAS, "", "", DoMenuSaveAs},
-    {IDM_PLOT, "", "", DoMenuPlot},
-    {IDM_EXIT, "", "", DoMenuExit},
-    {IDM_UNDO, "", "", DoMenuUndo},
-    {IDM_SELECT, "", "", DoMenuSelect},
-    {IDM_CUT, "", "", DoMenuCut},
-    {IDM_COPY, "", "", DoMenuCopy},
-    {IDM_PASTE, "", "", DoMenuPaste},
-    {IDM_DELETE, "", "", DoMenuDelete},
-    {IDM_ROTATE, "", "", DoMenuRotate},
-    {IDM_SCALE, "", "", DoMenuScale},
-    {IDM_CHANGE, "", "", DoMenuChange},
-    {IDM_LIST, "", "", DoMenuList},
-    {IDM_CLEARSEL, "", "", DoMenuClearSelection},
-    {IDM_LINE, "", "", DoMenuLine},
-    {IDM_ARC, "", "", DoMenuArc},
-    {IDM_CIRCLE, "", "", DoMenuCircle},
-    {IDM_POINT, "", "", DoMenuPoint},
-    {IDM_TEXT, "", "", DoMenuText},
-    {IDM_ZOOMWINDOW, "", "", DoMenuZoomWindow},
-    {IDM_ZOOMEXTENTS, "", "", DoMenuZoomExtents},
-    {IDM_ZOOMPREV, "", "", DoMenuZoomPrev},
-    {IDM_ZOOMFACT, "", "", DoMenuZoomFact},
-    {IDM_PAN, "", "", DoMenuPan},
-    {IDM_REDRAW, "", "", DoMenuRedraw},
-    {IDM_LINECOLOR, "", "", DoMenuColor},
-    {IDM_LINETYPE, "", "", DoMenuLineType},
-    {IDM_LINEWIDTH, "", "", DoMenuLineWidth},
-    {IDM_TTONLY, "", "", DoMenuTTOnly},
-    {IDM_FONT, "", "", DoMenuFont},
-    {IDM_TEXTANGLE, "", "", DoMenuTextAngle},
-    {IDM_TEXTORIENT, "", "", DoMenuTextOrient},
-    {IDM_TEXTJUST, "", "", DoMenuTextJust},
-    {IDM_POINTCOLOR, "", "", DoMenuColor},
-    {IDM_POINTTYPE, "", "", DoMenuPointType},
-    {IDM_POINTSIZE, "", "", DoMenuPointSize},
-    {IDM_ELEMSNAP, "", "", DoMenuElemSnap},
-    {IDM_ENTERCOORDS, "", "", DoMenuEnterCoords},
-    {IDM_SELECTCOLOR, "", "", DoMenuColor},
-    {IDM_CURSORINC, "", "", DoMenuCursorInc},
-    {IDM_PLOTSCALE, "", "", DoMenuPlotScale},
-    {IDM_HELP, "", "", DoMenuHelp},
-    {IDM_ABOUT, "", "", DoMenuAbout},
-    {IDM_REDO, "", "", DoMenuRedo},
-    {IDM_RECENT1, "", "", DoMenuRecent},
-    {IDM_RECENT2, "", "", DoMenuRecent},
-    {IDM_RECENT3, "", "", DoMenuRecent},
-    {IDM_RECENT4, "", "", DoMenuRecent},
-    {IDM_IMPORT, "", "", DoMenuImport},
-    {IDM_EXPORT, "", "", DoMenuExport},
+    {IDM_NEW, "NEW", "", DoMenuNew, Asks::Nothing},
+    {IDM_OPEN, "OPEN", "", DoMenuOpen, Asks::Path},
+    {IDM_SAVE, "SAVE", "", DoMenuSave, Asks::Nothing},
+    {IDM_SAVEAS, "SAVEAS", "", DoMenuSaveAs, Asks::Path},
+    {IDM_PLOT, "PLOT", "", DoMenuPlot, Asks::Nothing},
+    {IDM_EXIT, "", "", DoMenuExit, Asks::Nothing},
+    {IDM_UNDO, "UNDO", "U", DoMenuUndo, Asks::Nothing},
+    {IDM_SELECT, "SELECT", "", DoMenuSelect, Asks::Nothing},
+    {IDM_CUT, "CUT", "", DoMenuCut, Asks::Selection},
+    {IDM_COPY, "COPYCLIP", "", DoMenuCopy, Asks::Selection},
+    {IDM_PASTE, "PASTE", "", DoMenuPaste, Asks::Nothing},
+    {IDM_DELETE, "ERASE", "E", DoMenuDelete, Asks::Selection},
+    {IDM_ROTATE, "ROTATE", "RO", DoMenuRotate, Asks::Selection},
+    {IDM_SCALE, "SCALE", "SC", DoMenuScale, Asks::Selection},
+    {IDM_CHANGE, "CHANGE", "", DoMenuChange, Asks::Selection},
+    {IDM_LIST, "LIST", "LI", DoMenuList, Asks::Selection},
+    {IDM_CLEARSEL, "", "", DoMenuClearSelection, Asks::Nothing},
+    {IDM_LINE, "LINE", "L", DoMenuLine, Asks::Nothing},
+    {IDM_ARC, "ARC", "A", DoMenuArc, Asks::Nothing},
+    {IDM_CIRCLE, "CIRCLE", "C", DoMenuCircle, Asks::Nothing},
+    {IDM_POINT, "POINT", "PO", DoMenuPoint, Asks::Nothing},
+    {IDM_TEXT, "TEXT", "T", DoMenuText, Asks::Nothing},
+    {IDM_ZOOMWINDOW, "", "", DoMenuZoomWindow, Asks::Nothing},
+    {IDM_ZOOMEXTENTS, "", "", DoMenuZoomExtents, Asks::Nothing},
+    {IDM_ZOOMPREV, "", "", DoMenuZoomPrev, Asks::Nothing},
+    {IDM_ZOOMFACT, "ZOOM", "Z", DoMenuZoomFact, Asks::ZoomOption},
+    {IDM_PAN, "PAN", "P", DoMenuPan, Asks::Nothing},
+    {IDM_REDRAW, "REDRAW", "R", DoMenuRedraw, Asks::Nothing},
+    {IDM_LINECOLOR, "COLOR", "", DoMenuColor, Asks::Value},
+    {IDM_LINETYPE, "LINETYPE", "", DoMenuLineType, Asks::Value},
+    {IDM_LINEWIDTH, "LINEWIDTH", "", DoMenuLineWidth, Asks::Value},
+    {IDM_TTONLY, "", "", DoMenuTTOnly, Asks::Nothing},
+    {IDM_FONT, "", "", DoMenuFont, Asks::Nothing},
+    {IDM_TEXTANGLE, "TEXTANGLE", "", DoMenuTextAngle, Asks::Value},
+    {IDM_TEXTORIENT, "", "", DoMenuTextOrient, Asks::Nothing},
+    {IDM_TEXTJUST, "", "", DoMenuTextJust, Asks::Nothing},
+    {IDM_POINTCOLOR, "", "", DoMenuColor, Asks::Nothing},
+    {IDM_POINTTYPE, "POINTTYPE", "", DoMenuPointType, Asks::Value},
+    {IDM_POINTSIZE, "POINTSIZE", "", DoMenuPointSize, Asks::Value},
+    {IDM_ELEMSNAP, "SNAP", "", DoMenuElemSnap, Asks::Value},
+    {IDM_ENTERCOORDS, "", "", DoMenuEnterCoords, Asks::Nothing},
+    {IDM_SELECTCOLOR, "", "", DoMenuColor, Asks::Nothing},
+    {IDM_CURSORINC, "", "", DoMenuCursorInc, Asks::Nothing},
+    {IDM_PLOTSCALE, "PLOTSCALE", "", DoMenuPlotScale, Asks::Value},
+    {IDM_HELP, "", "", DoMenuHelp, Asks::Nothing},
+    {IDM_ABOUT, "", "", DoMenuAbout, Asks::Nothing},
+    {IDM_REDO, "REDO", "", DoMenuRedo, Asks::Nothing},
+    {IDM_RECENT1, "", "", DoMenuRecent, Asks::Nothing},
+    {IDM_RECENT2, "", "", DoMenuRecent, Asks::Nothing},
+    {IDM_RECENT3, "", "", DoMenuRecent, Asks::Nothing},
+    {IDM_RECENT4, "", "", DoMenuRecent, Asks::Nothing},
+    {IDM_IMPORT, "IMPORT", "", DoMenuImport, Asks::Path},
+    {IDM_EXPORT, "EXPORT", "", DoMenuExport, Asks::Path},
+    {IDM_RUNSCRIPT, "SCRIPT", "", DoMenuRunScript, Asks::Path},
+    {0, "TEXTHEIGHT", "", DoTypedTextHeight, Asks::Value},
 };
 // clang-format on
 
@@ -79,6 +85,13 @@ std::span<const CommandRow> CommandTable() { return Commands; }
 
 const CommandRow* FindCommand(UINT menuId) {
   for (const CommandRow& row : Commands)
-    if (row.menuId == menuId) return &row;
+    if (menuId != 0 && row.menuId == menuId) return &row;
+  return nullptr;
+}
+
+const CommandRow* FindTypedCommand(const char* word) {
+  if (!*word) return nullptr;
+  for (const CommandRow& row : Commands)
+    if (strcasecmp(word, row.name) == 0 || strcasecmp(word, row.alias) == 0) return &row;
   return nullptr;
 }

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "commands/document.h"
+#include "commands/script_file.h"
+#include "input/typed_answer.h"
 #include "input/win_gui.h"
 #include "model/attributes.h"
 #include "platform/commdlg.h"
@@ -44,6 +47,19 @@ OPENFILENAME FileRecord(HWND window, DWORD flags, const char* defaultExtension) 
   ofn.Flags = flags;
   ofn.lpstrDefExt = defaultExtension;
   return ofn;
+}
+
+// The file dialog's answer: a file name typed for the command, or the
+// user's choice in the dialog.
+BOOL AskFileName(OPENFILENAME* ofn, bool save) {
+  std::string typed;
+  if (!TakeTypedAnswer(&typed)) return save ? GetSaveFileName(ofn) : GetOpenFileName(ofn);
+  if (typed.size() >= ofn->nMaxFile) {
+    RefuseTypedAnswer("The file name is too long: " + typed);
+    return FALSE;
+  }
+  std::strcpy(ofn->lpstrFile, typed.c_str());
+  return TRUE;
 }
 
 }  // namespace
@@ -91,7 +107,7 @@ LRESULT DoMenuOpen(HWND window, UINT, WPARAM, LPARAM) {
   if (!QuerySaveDrawing(window)) return 0;
   szTemp[0] = '\0';
   OPENFILENAME ofn = FileRecord(window, OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, nullptr);
-  if (GetOpenFileName(&ofn)) DwgOpenFile(window, szTemp, 1);
+  if (AskFileName(&ofn, false)) DwgOpenFile(window, szTemp, 1);
   return 0;
 }
 
@@ -99,7 +115,7 @@ LRESULT DoMenuSaveAs(HWND window, UINT, WPARAM, LPARAM) {
   std::strcpy(szTemp, szFileName);
   OPENFILENAME ofn =
       FileRecord(window, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOTESTFILECREATE, szDefExt);
-  if (GetSaveFileName(&ofn)) DwgSaveFile(window, szTemp);
+  if (AskFileName(&ofn, true)) DwgSaveFile(window, szTemp);
   return 0;
 }
 
@@ -131,7 +147,7 @@ LRESULT DoMenuImport(HWND window, UINT, WPARAM, LPARAM) {
   ofn.lpstrFilter = szImportFilter;
   ofn.lpstrFile = path;
   ofn.lpstrTitle = "Import";
-  if (GetOpenFileName(&ofn)) DxfImportFile(window, path);
+  if (AskFileName(&ofn, false)) DxfImportFile(window, path);
   return 0;
 }
 
@@ -142,7 +158,7 @@ LRESULT DoMenuExport(HWND window, UINT, WPARAM, LPARAM) {
   ofn.lpstrFilter = szExportFilter;
   ofn.lpstrFile = path;
   ofn.lpstrTitle = "Export";
-  if (!GetSaveFileName(&ofn)) return 0;
+  if (!AskFileName(&ofn, true)) return 0;
   // A name typed without a known extension gets the chosen type's.
   if (!HasExtension(path, ExportTypes[0]) && !HasExtension(path, ExportTypes[1])) {
     const char* extension = ExportTypes[ofn.nFilterIndex == 2 ? 1 : 0];
@@ -150,5 +166,19 @@ LRESULT DoMenuExport(HWND window, UINT, WPARAM, LPARAM) {
     std::strcat(path, extension);
   }
   ExportFile(window, path);
+  return 0;
+}
+
+namespace {
+const char szScriptFilter[] = "Script (*.SCR)\0*.SCR\0All Files (*.*)\0*.*\0";
+}  // namespace
+
+LRESULT DoMenuRunScript(HWND window, UINT, WPARAM, LPARAM) {
+  char path[FileBufferSize + 1] = "";
+  OPENFILENAME ofn = FileRecord(window, OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, nullptr);
+  ofn.lpstrFilter = szScriptFilter;
+  ofn.lpstrFile = path;
+  ofn.lpstrTitle = "Run Script";
+  if (AskFileName(&ofn, false)) RunScriptInWindow(window, path);
   return 0;
 }

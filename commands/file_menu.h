@@ -1,4 +1,5 @@
-// The File menu: New, Open, Save, Save As, Import, Export, Plot and Exit,
+// The File menu: New, Open, Save, Save As, Import, Export, Run Script, Plot
+// and Exit,
 // and the save question the commands that replace the drawing ask first.
 // The list of recent drawings is in commands/recent.h.
 #pragma once
@@ -26,4 +27,6 @@ LRESULT DoMenuSaveAs(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuImport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuExport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Run Script... runs a script file's commands in the window.
+LRESULT DoMenuRunScript(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "commands/document.h"
+#include "input/num_fmt.h"
+#include "input/typed_answer.h"
 #include "input/win_gui.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
@@ -43,11 +46,33 @@ bool UseColor(HWND window, COLORREF color) {
   return MessageBox(window, WhiteQuestion, szCaption, MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
+// A typed colour: red, green and blue from 0 to 255, separated as the x
+// and y of a point are.
+bool ReadTypedColor(const std::string& text, COLORREF* color) {
+  const char separator = sDecChar == ',' ? ';' : ',';
+  double parts[3];
+  size_t from = 0;
+  for (int i = 0; i < 3; ++i) {
+    const size_t end = i < 2 ? text.find(separator, from) : text.size();
+    if (end == std::string::npos || !ReadTypedNumber(text.substr(from, end - from), &parts[i])) return false;
+    if (parts[i] < 0 || parts[i] > 255 || parts[i] != static_cast<int>(parts[i])) return false;
+    from = end + 1;
+  }
+  *color = RGB(static_cast<int>(parts[0]), static_cast<int>(parts[1]), static_cast<int>(parts[2]));
+  return true;
+}
+
 }  // namespace
 
 LRESULT DoMenuColor(HWND window, UINT, WPARAM command, LPARAM) {
   COLORREF* target = ColorOf(static_cast<UINT>(command));
   if (!target) return 0;
+  // A colour typed by its numbers is meant as typed, white included.
+  if (std::string typed; TakeTypedAnswer(&typed)) {
+    BreakFlag = ReadTypedColor(typed, target) ? 0 : 1;
+    if (BreakFlag) RefuseTypedAnswer("A colour is red, green and blue from 0 to 255, not " + typed);
+    return 0;
+  }
   // The custom colours start white on every call and are not kept.
   COLORREF custom[CustomColorCount];
   for (COLORREF& c : custom) c = White;

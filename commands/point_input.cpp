@@ -1,6 +1,7 @@
 #include "commands/point_input.h"
 
 #include "input/prompt.h"
+#include "input/typed_answer.h"
 #include "input/win_gui.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
@@ -18,8 +19,10 @@ LRESULT StartDrawCommand(const char* prompt, InputHandler handler) {
   return 0;
 }
 
+// The point a click finally gives is the last point for relative input.
 void SnapClickedPoint(double* x, double* y) {
   if (ESnapMode > SnapNone) drawing->ElemSnap(ESnapMode, x, y);
+  RememberPoint(*x, *y);
 }
 
 int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
@@ -29,10 +32,16 @@ int TakePoint(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
   return POINT_TAKEN;
 }
 
-int TakeUnsnappedPoint(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
+namespace {
+
+int PointFrom(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
   switch (message) {
     case WM_CANCELINPUT: ClearPrompt(); return POINT_ENDED;
     case WM_LBUTTONDOWN: PointerToWorld(window, lParam, x, y); return POINT_CLICKED;
+    case WM_TYPEDPOINT:
+      *x = TypedPointX;
+      *y = TypedPointY;
+      return POINT_TAKEN;
     case WM_RBUTTONDOWN: {
       Location typed;
       switch (GetLocation(window, &typed)) {
@@ -48,4 +57,19 @@ int TakeUnsnappedPoint(HWND window, UINT message, LPARAM lParam, double* x, doub
     }
     default: return POINT_WAITING;
   }
+}
+
+}  // namespace
+
+// A typed point is kept exactly and is the last point at once.
+int TakeUnsnappedPoint(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
+  const int taken = PointFrom(window, message, lParam, x, y);
+  if (taken == POINT_TAKEN) RememberPoint(*x, *y);
+  return taken;
+}
+
+void GiveTypedPoint(HWND window, double x, double y) {
+  TypedPointX = x;
+  TypedPointY = y;
+  if (SpcMouse && SpcMouse(window, WM_TYPEDPOINT, 0, 0) == 0) SpcMouse = nullptr;
 }

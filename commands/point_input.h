@@ -27,3 +27,6 @@ constexpr int POINT_CLICKED = 3;
 int TakeUnsnappedPoint(HWND window, UINT message, LPARAM lParam, double* x, double* y);
 // Snaps a clicked point to the drawing when snapping is on.
 void SnapClickedPoint(double* x, double* y);
+// Gives the active input handler a typed point (world coordinates, kept
+// exactly), as a typed line does; the handler is gone when it ended.
+void GiveTypedPoint(HWND window, double x, double y);

@@ -7,10 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <strings.h>
 
 #include "model/attributes.h"
 #include "input/num_fmt.h"
 #include "input/prompt.h"
+#include "input/typed_answer.h"
 #include "geometry/cad_math.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
@@ -159,6 +163,16 @@ int WindowCommand(WPARAM wParam) { return LOWORD(wParam); }
 // --- The prompt dialog ---------------------------------------------------
 
 int GetString(UINT window, const char* prompt, char* value) {
+  std::string typed;
+  if (TakeTypedAnswer(&typed)) {
+    if (typed.size() > INPUT_TEXT_MAX) {
+      RefuseTypedAnswer("The text is longer than " + std::to_string(INPUT_TEXT_MAX) + " characters.");
+      return 0;
+    }
+    if (typed.empty()) return 0;
+    std::strcpy(value, typed.c_str());
+    return 1;
+  }
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, INPUT_TEMPLATE_SIZE);
   if (!block) return 0;
   BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
@@ -310,7 +324,33 @@ BOOL INPUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
+namespace {
+
+// A typed number for a value prompt, checked as the prompt dialog checks
+// its entry; the reason when it will not do.
+bool TypedNumberInRange(const NumberRange* range, bool whole, double* value) {
+  std::string typed;
+  if (!TakeTypedAnswer(&typed)) return false;
+  double v = 0.0;
+  const bool read = ReadTypedNumber(typed, &v) && (!whole || (v == std::floor(v) && v >= INT_MIN && v <= INT_MAX));
+  if (!read) {
+    RefuseTypedAnswer("Please enter a number.");
+    return false;
+  }
+  if (range && !InRange(*range, v)) {
+    char message[96];
+    RangeMessage(*range, message);
+    RefuseTypedAnswer(message);
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+}  // namespace
+
 int GetReal(UINT window, const char* prompt, double* value, const NumberRange* range) {
+  if (TypedAnswerPending()) return TypedNumberInRange(range, false, value) ? 1 : 0;
   NumToStr(*value, InputBuffer);
   ScopedCheck check(range, false);
   if (!GetString(window, prompt, InputBuffer)) return 0;
@@ -318,6 +358,12 @@ int GetReal(UINT window, const char* prompt, double* value, const NumberRange* r
 }
 
 int GetInt(UINT window, const char* prompt, int* value, const NumberRange* range) {
+  double typed = 0.0;
+  if (TypedAnswerPending()) {
+    if (!TypedNumberInRange(range, true, &typed)) return 0;
+    *value = static_cast<int>(typed);  // a whole number in int's range
+    return 1;
+  }
   std::snprintf(InputBuffer, sizeof InputBuffer, "%d", *value);
   ScopedCheck check(range, true);
   if (!GetString(window, prompt, InputBuffer)) return 0;
@@ -442,6 +488,8 @@ BOOL SCALEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }  // namespace
 
 int GetPlotScale(UINT window, int optionsEnabled, double* scale) {
+  // A typed scale is drawing units per inch, whatever the measurement system.
+  if (TypedAnswerPending()) return TypedNumberInRange(&PositiveNumber, false, scale) ? 1 : IDCANCEL;
   ScaleValue = *scale;
   ScaleOptions = optionsEnabled;
   FitToPage = 0;
@@ -593,6 +641,41 @@ void ShowPoint(UINT preview) {
 
 }  // namespace
 
+namespace {
+
+// A choice of a property dialog by a typed name (any letter case) or number.
+struct NamedChoice {
+  const char* name;
+  const char* number;
+  int value;
+};
+
+// A choice taken from the pending answer; false, with the reason given,
+// when the answer names none of them.
+template <size_t N>
+bool TypedChoice(const NamedChoice (&choices)[N], const char* what, int* value) {
+  std::string typed;
+  if (!TakeTypedAnswer(&typed)) return false;
+  std::string names;
+  for (const NamedChoice& choice : choices) {
+    if (strcasecmp(typed.c_str(), choice.name) == 0 || typed == choice.number) {
+      *value = choice.value;
+      return true;
+    }
+    names += std::string(names.empty() ? "" : ", ") + choice.name;
+  }
+  RefuseTypedAnswer(std::string("Unknown ") + what + ": " + typed + " (one of " + names + ")");
+  return false;
+}
+
+const NamedChoice LineTypeNames[] = {
+    {"SOLID", "0", 0}, {"DASH", "1", 1}, {"DOT", "2", 2}, {"DASHDOT", "3", 3}, {"DASHDOTDOT", "4", 4}};
+const NamedChoice PointTypeNames[] = {{"PLUS", "1", 1}, {"X", "2", 2}, {"CIRCLE", "3", 3}, {"BOX", "4", 4}};
+const NamedChoice SnapNames[] = {
+    {"NONE", "0", SnapNone}, {"END", "1", SnapEnd}, {"CENTER", "2", SnapCenter}, {"POINT", "3", SnapPoint}};
+
+}  // namespace
+
 int GetTextJust(UINT window, UINT* alignment) {
   JustToTextIndex(*alignment, &JustVertChoice, &JustHorzChoice);
   if (RunDialog(window, "TEXTJUSTDLG", TEXTJUSTDLGPROC) != 1) return 0;
@@ -601,6 +684,7 @@ int GetTextJust(UINT window, UINT* alignment) {
 }
 
 int GetLineType(UINT window, int* type) {
+  if (TypedAnswerPending()) return TypedChoice(LineTypeNames, "line type", type) ? 1 : 0;
   LineTypeChoice = LineTypeToDlgIndex(*type);
   if (RunDialog(window, "LINETYPEDLG", LINETYPEDLGPROC) != 1) return 0;
   *type = DlgIndexToLineType(LineTypeChoice);
@@ -608,6 +692,7 @@ int GetLineType(UINT window, int* type) {
 }
 
 int GetPointType(UINT window, int* type) {
+  if (TypedAnswerPending()) return TypedChoice(PointTypeNames, "point type", type) ? 1 : 0;
   PointTypeChoice = PointTypeToDlgIndex(*type);
   if (RunDialog(window, "POINTTYPEDLG", POINTTYPEDLGPROC) != 1) return 0;
   *type = DlgIndexToPointType(PointTypeChoice);
@@ -629,6 +714,7 @@ int GetEditType(UINT window, int* property) {
 }
 
 int GetElemSnap(UINT window, int* mode) {
+  if (TypedAnswerPending()) return TypedChoice(SnapNames, "snap mode", mode) ? 1 : 0;
   return GetButtonValue(window, "ELEMSNAPDLG", ELEMSNAPDLGPROC, &SnapChoice, mode);
 }
 
@@ -824,6 +910,9 @@ void PlacePoint(PointInput& in, HDC dc, int i, LogPoint p, int snapMode) {
     }
   }
   DrawMarker(dc, in.points[i], i == in.Last());
+  double x, y;
+  WorldValue(in, i, &x, &y);
+  RememberPoint(x, y);
 }
 
 void Drag(PointInput& in, HDC dc, LPARAM lParam) {
@@ -864,23 +953,29 @@ InputEvent End(PointInput& in, HDC dc) {
   return InputEvent::Ended;
 }
 
+// A typed point, kept exactly: the next point, or the completing one.
+InputEvent PlaceTyped(PointInput& in, HDC dc, const Location& typed) {
+  const LogPoint p = LogicalOf(typed);
+  if (in.state < in.Last()) {
+    in.locs[in.state] = typed;
+    in.exact[in.state] = 1;
+    return Click(in, dc, p, SnapNone);
+  }
+  in.locs[in.Last()] = typed;
+  in.exact[in.Last()] = 1;
+  return Complete(in, dc, p, SnapNone);
+}
+
 // The coordinate dialog. The state is read only after it has closed: a
 // repaint meanwhile has taken the figure off the screen.
 InputEvent Typed(PointInput& in, UINT window, LPARAM lParam, int snapMode) {
-  Location& typed = in.locs[in.Last()];
+  Location typed;
   const int result = GetLocation(window, &typed);
   if (result == IDCANCEL) return InputEvent::Going;
   InputDC dc(window);
   if (result == IDEND) return End(in, dc.dc);
   if (result != IDOK) return Click(in, dc.dc, PointerLogical(dc.dc, lParam), snapMode);
-  const LogPoint p = LogicalOf(typed);
-  if (in.state < in.Last()) {
-    in.locs[in.state] = typed;
-    in.exact[in.state] = 1;
-    return Click(in, dc.dc, p, SnapNone);
-  }
-  in.exact[in.Last()] = 1;
-  return Complete(in, dc.dc, p, SnapNone);
+  return PlaceTyped(in, dc.dc, typed);
 }
 
 InputEvent Handle(PointInput& in, UINT window, UINT message, LPARAM lParam) {
@@ -897,6 +992,10 @@ InputEvent Handle(PointInput& in, UINT window, UINT message, LPARAM lParam) {
       return Click(in, dc.dc, PointerLogical(dc.dc, lParam), snapMode);
     }
     case WM_RBUTTONDOWN: return Typed(in, window, lParam, snapMode);
+    case WM_TYPEDPOINT: {
+      InputDC dc(window);
+      return PlaceTyped(in, dc.dc, Location(TypedPointX, TypedPointY));
+    }
     case WM_CANCELINPUT: {
       InputDC dc(window);
       return End(in, dc.dc);

@@ -492,6 +492,8 @@ class Drawing {
 
   // Selection, editing, snapping and undo.
   int SelectElement(Location* c1, Location* c2);
+  // The element alone becomes the selection (model/select_one.cpp).
+  int SelectOne(DwgElement* element);
   void ClearSelection();
   int SelectionAvail() const;
   int32_t SelectionSize();

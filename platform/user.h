@@ -139,7 +139,11 @@ constexpr UINT PM_REMOVE = 0x0001;
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last);
 // As GetMessage without waiting; FALSE when there is no message.
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove);
-// Posts WM_CHAR for a WM_KEYDOWN whose key produces a character.
+// Whether a modifier key (VK_CONTROL, VK_SHIFT, VK_MENU) was held at the
+// last key the program was given: the high bit set when it was.
+int16_t GetKeyState(int key);
+// Posts WM_CHAR for a WM_KEYDOWN whose key produces a character. A key
+// without a virtual key of its own (punctuation) comes as WM_CHAR alone.
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessage(const MSG* message);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -343,6 +347,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
 // line to standard error and answers with its most cautious button
 // (Cancel, else No, else its first button).
 void PlatformMessagesToStderr(bool on);
+// While set, every message box (with its text and style) and every modal or
+// common dialog (with a null text and style 0) is passed to the watcher
+// before it shows. A result of 0 lets it show; any other keeps it from
+// showing: a message box returns that result as its answer, a dialog acts
+// as if cancelled (DialogBox -1, a common dialog FALSE). Null removes the
+// watcher.
+using PROMPTWATCHER = int (*)(const char* text, UINT style);
+void PlatformWatchPrompts(PROMPTWATCHER watcher);
 // type: an MB_ICON value, MB_OK, or 0xFFFFFFFF for the plain beep.
 void MessageBeep(UINT type);
 

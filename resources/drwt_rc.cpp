@@ -22,6 +22,7 @@ const std::vector<MenuResource> MenuResources = {
          Item("Save &As...", IDM_SAVEAS),
          Item("&Import...", IDM_IMPORT),
          Item("&Export...", IDM_EXPORT),
+         Item("&Run Script...", IDM_RUNSCRIPT),
          Separator(),
          Item("&Plot...", IDM_PLOT),
          Separator(),
@@ -86,29 +87,42 @@ const std::vector<MenuResource> MenuResources = {
      }},
 };
 
+namespace {
+
 // Character codes fire on the character a key produces (Ctrl+letter gives
 // its control code, Tab 9, Backspace 8); F1 and F2 are virtual keys.
+const std::vector<AccelResourceEntry> DrwtAccelerators = {
+    {19, IDM_SAVE},
+    {26, IDM_UNDO},
+    {25, IDM_REDO},
+    {24, IDM_CUT},
+    {3, IDM_COPY},
+    {22, IDM_PASTE},
+    {5, IDM_SELECT},
+    {12, IDM_LINE},
+    {1, IDM_ARC},
+    {9, IDM_CIRCLE},
+    {16, IDM_POINT},
+    {20, IDM_TEXT},
+    {8, IDM_CHANGE},
+    {23, IDM_ZOOMWINDOW},
+    {18, IDM_ZOOMPREV},
+    {VK_F1, IDM_HELP, AccelVirtKey},
+    {VK_F2, IDM_ENTERCOORDS, AccelVirtKey},
+};
+
+// While the command line holds text, Backspace edits it instead of
+// starting Change: the same table without Backspace.
+std::vector<AccelResourceEntry> WithoutBackspace(std::vector<AccelResourceEntry> entries) {
+  std::erase_if(entries, [](const AccelResourceEntry& entry) { return entry.key == 8 && entry.flags == 0; });
+  return entries;
+}
+
+}  // namespace
+
 const std::vector<AccelResource> AccelResources = {
-    {"DRWT",
-     {
-         {19, IDM_SAVE},
-         {26, IDM_UNDO},
-         {25, IDM_REDO},
-         {24, IDM_CUT},
-         {3, IDM_COPY},
-         {22, IDM_PASTE},
-         {5, IDM_SELECT},
-         {12, IDM_LINE},
-         {1, IDM_ARC},
-         {9, IDM_CIRCLE},
-         {16, IDM_POINT},
-         {20, IDM_TEXT},
-         {8, IDM_CHANGE},
-         {23, IDM_ZOOMWINDOW},
-         {18, IDM_ZOOMPREV},
-         {VK_F1, IDM_HELP, AccelVirtKey},
-         {VK_F2, IDM_ENTERCOORDS, AccelVirtKey},
-     }},
+    {"DRWT", DrwtAccelerators},
+    {"DRWTTYPING", WithoutBackspace(DrwtAccelerators)},
 };
 
 // The selection cursor: a cross-hair with a pick box at its centre.

@@ -18,6 +18,7 @@ enum MenuCommand : UINT {
   IDM_PLOT = 105,
   IDM_IMPORT = 107,
   IDM_EXPORT = 108,
+  IDM_RUNSCRIPT = 109,
   IDM_EXIT = 106,
   // The File menu's list of recent drawings.
   IDM_RECENT1 = 111,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_field.h"
 #include "app/status.h"
 #include "commands/point_input.h"
 #include "input/prompt.h"
@@ -228,9 +229,15 @@ TEST_F(InputPath, PromptBarAndStatusPanelShareTheClientArea) {
   int w = 0;
   const int h = FontHeight(hPromptWnd, &w);
   const RECT c = ClientOnScreen();
+  RECT field;
+  GetWindowRect(hCommandWnd, &field);
   EXPECT_EQ(prompt.left, c.left);
   EXPECT_EQ(prompt.right, c.right);
-  EXPECT_EQ(prompt.bottom, c.bottom);
+  // The command line takes the bottom row below the prompt bar.
+  EXPECT_EQ(prompt.bottom, field.top);
+  EXPECT_EQ(field.bottom, c.bottom);
+  EXPECT_EQ(field.left, c.left);
+  EXPECT_EQ(field.right, c.right);
   EXPECT_EQ(prompt.bottom - prompt.top, 3 * h);
   EXPECT_EQ(status.right, c.right);
   EXPECT_EQ(status.right - status.left, 14 * w);
@@ -250,8 +257,10 @@ TEST_F(InputPath, PromptBarAndStatusPanelShareTheClientArea) {
   GetWindowRect(hPromptWnd, &prompt);
   GetWindowRect(hStatusWnd, &status);
   const RECT after = ClientOnScreen();
+  GetWindowRect(hCommandWnd, &field);
   EXPECT_EQ(prompt.right, after.right);
-  EXPECT_EQ(prompt.bottom, after.bottom);
+  EXPECT_EQ(prompt.bottom, field.top);
+  EXPECT_EQ(field.bottom, after.bottom);
   EXPECT_EQ(status.right, after.right);
   EXPECT_EQ(status.bottom, prompt.top);
 }

@@ -123,7 +123,7 @@ class FileDialog : public QFileDialog {
 };
 
 BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
-  if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
+  if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0 || qtplat::PromptAnswer(nullptr, 0)) return FALSE;
   FileDialog dialog(Owner(ofn->hwndOwner), (ofn->Flags & OFN_PATHMUSTEXIST) != 0, ofn->nMaxFile - 1);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !(ofn->Flags & OFN_OVERWRITEPROMPT));
@@ -392,7 +392,7 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) { return RunFileDialog(ofn, false); }
 BOOL GetSaveFileName(OPENFILENAME* ofn) { return RunFileDialog(ofn, true); }
 
 BOOL ChooseColor(CHOOSECOLOR* cc) {
-  if (!cc) return FALSE;
+  if (!cc || qtplat::PromptAnswer(nullptr, 0)) return FALSE;
   QColorDialog dialog(Owner(cc->hwndOwner));
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   if (cc->lpCustColors)
@@ -406,7 +406,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
 }
 
 BOOL ChooseFont(CHOOSEFONT* cf) {
-  if (!cf || !cf->lpLogFont) return FALSE;
+  if (!cf || !cf->lpLogFont || qtplat::PromptAnswer(nullptr, 0)) return FALSE;
   FontDialog dialog(Owner(cf->hwndOwner), *cf);
   if (!Accepted(dialog, cf->hwndOwner)) return FALSE;
   dialog.Result(cf);

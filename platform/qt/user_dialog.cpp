@@ -575,6 +575,7 @@ int RunModal(HWND dialog, HWND owner, bool ownerWasEnabled) {
 }
 
 int ModalDialog(const DialogDescription& description, HWND owner, DLGPROC procedure, HINSTANCE instance) {
+  if (PromptAnswer(nullptr, 0)) return -1;
   Window* ownerWindow = TopLevelOf(FindWindow(owner));
   HWND ownerHandle = ownerWindow ? ownerWindow->handle : 0;
   HWND dialog = CreateDialogWindow(description, ownerHandle, procedure, instance);
@@ -894,10 +895,9 @@ DialogDescription MessageBoxDescription(const char* text, const char* caption, U
 }
 
 bool messagesToStderr = false;
+PROMPTWATCHER promptWatcher = nullptr;
 
-int PrintMessageBox(const char* text, const char* caption, UINT style) {
-  std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
-  std::fflush(stderr);
+int CautiousAnswer(UINT style) {
   std::vector<BoxButton> buttons = ButtonsOf(style);
   for (int cautious : {IDCANCEL, IDNO})
     for (const BoxButton& b : buttons)
@@ -905,11 +905,21 @@ int PrintMessageBox(const char* text, const char* caption, UINT style) {
   return buttons.front().id;
 }
 
+int PrintMessageBox(const char* text, const char* caption, UINT style) {
+  std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
+  std::fflush(stderr);
+  return CautiousAnswer(style);
+}
+
 }  // namespace
 
+int qtplat::PromptAnswer(const char* text, UINT style) { return promptWatcher ? promptWatcher(text, style) : 0; }
+
 void PlatformMessagesToStderr(bool on) { messagesToStderr = on; }
+void PlatformWatchPrompts(PROMPTWATCHER watcher) { promptWatcher = watcher; }
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+  if (const int answer = PromptAnswer(text ? text : "", style)) return answer;
   if (messagesToStderr) return PrintMessageBox(text, caption, style);
   DialogDescription description = MessageBoxDescription(text, caption, style);
   Window* ownerWindow = TopLevelOf(FindWindow(owner));

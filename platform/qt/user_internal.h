@@ -142,6 +142,9 @@ void ShowText(Window* window, const std::string& text);
 LRESULT ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 QFont DialogFont();
+// The program's prompt watcher's answer for this message box (text and
+// style) or dialog (null text); 0 when it may show.
+int PromptAnswer(const char* text, UINT style);
 
 // Widgets.
 class SurfaceWidget : public QWidget {

@@ -334,9 +334,30 @@ void SurfaceWidget::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+namespace {
+
+// The modifier keys held at the last key pressed or released.
+Qt::KeyboardModifiers HeldModifiers;
+
+// The character of a key that has no virtual key of its own (punctuation),
+// or 0.
+UINT PunctuationOf(const QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).unicode() > 0xFF) return 0;
+  if (event->modifiers() & Qt::ControlModifier) return 0;
+  return text.at(0).unicode();
+}
+
+}  // namespace
+
 void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
+  HeldModifiers = event->modifiers();
   UINT vk = VirtualKeyOf(event);
   if (!vk) {
+    if (UINT character = PunctuationOf(event)) {
+      PostInputMessage(handle_, WM_CHAR, character, 1);
+      return;
+    }
     QWidget::keyPressEvent(event);
     return;
   }
@@ -344,6 +365,9 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void SurfaceWidget::keyReleaseEvent(QKeyEvent* event) {
+  HeldModifiers = event->modifiers();
+  if (event->key() == Qt::Key_Control) HeldModifiers &= ~Qt::ControlModifier;
+  if (event->key() == Qt::Key_Shift) HeldModifiers &= ~Qt::ShiftModifier;
   if (UINT vk = VirtualKeyOf(event)) PostInputMessage(handle_, WM_KEYUP, vk, 1);
 }
 
@@ -795,4 +819,12 @@ int ReleaseDC(HWND handle, HDC dc) {
   if (dc != w->ownDC) DeleteSurfaceDC(dc);
   PresentSurface(w);
   return 1;
+}
+
+int16_t GetKeyState(int key) {
+  const Qt::KeyboardModifier modifier = key == static_cast<int>(VK_CONTROL) ? Qt::ControlModifier
+                                        : key == static_cast<int>(VK_SHIFT) ? Qt::ShiftModifier
+                                        : key == static_cast<int>(VK_MENU)  ? Qt::AltModifier
+                                                                            : Qt::NoModifier;
+  return modifier != Qt::NoModifier && (HeldModifiers & modifier) ? static_cast<int16_t>(-32768) : 0;
 }

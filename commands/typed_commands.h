@@ -1,0 +1,44 @@
+// Typed commands: the interpreter that the command line in the main window
+// and scripts hand their lines to. A line is a command name or alias (any
+// letter case, looked up in the command table), optionally followed by its
+// first answers, or an answer to what the running command asks: a point
+// (x,y  @dx,dy  @d<a, or a distance alone), a value, a text, a file name or
+// objects to select. Commands reach the very handlers the menus use; typed
+// points reach the point input exactly, and typed values answer the value
+// dialogs without opening them.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+// What became of a line: ok, or why not (also shown in the prompt bar's
+// third line). A line that fails changes nothing.
+struct TypedResult {
+  bool ok = true;
+  std::string message;
+};
+
+// Where a distance typed alone points: along the line from the last point
+// to the pointer (false, the window), or along the positive X axis (true,
+// a script).
+extern bool TypedInScript;
+
+// Takes one line, as typed on the command line or read from a script.
+TypedResult SubmitTypedLine(HWND window, const std::string& line);
+// Repeats the last command typed, as Space on an empty command line does.
+TypedResult RepeatTypedCommand(HWND window);
+// True while the running command asks for a text or a file name, where a
+// space belongs to the answer.
+bool TypedAnswerTakesSpaces();
+// True while a command runs or waits for a typed answer.
+bool TypedCommandRunning();
+// Ends the running command and forgets what the command line held for it,
+// as Escape does.
+void EndTypedCommand(HWND window);
+// Forgets the last command and the answers held, and puts the last point
+// back at the origin (before a script runs).
+void ResetTypedInput();
+
+// TEXTHEIGHT: the height of new texts in plot inches (only typed).
+LRESULT DoTypedTextHeight(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
