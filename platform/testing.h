@@ -72,7 +72,15 @@ void TurnWheel(HWND window, int x, int y, int notches, int modifiers = NoModifie
 void DragPointer(HWND window, int x1, int y1, int x2, int y2, int steps = 4);
 
 // Surfaces: one pixel (0x00bbggrr) of a window's client image; PNG files.
+// On a screen of more than one device pixel per pixel of the window, the
+// image holds device pixels: SurfacePixel reads the first device pixel of
+// the window's pixel (x, y), where a one-pixel line through it lies, and
+// SurfaceDevicePixel reads device pixels themselves.
 COLORREF SurfacePixel(HWND window, int x, int y);
+COLORREF SurfaceDevicePixel(HWND window, int x, int y);
+// Device pixels per pixel of the window's surface: 1 unless the screen's
+// pixel ratio (QT_SCALE_FACTOR) is above 1.
+double SurfacePixelRatio(HWND window);
 bool SaveSurface(HWND window, const std::string& path);
 // The window as the screen shows it, widgets included.
 bool SaveScreenshot(HWND window, const std::string& path);

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -132,7 +133,7 @@ inline void CloseMainWindow() {
 }
 
 // The main window's surface row by row, width x height pixels from its top
-// left corner; ClientPixels takes its whole client area.
+// left corner, each read at its first device pixel (SurfacePixel).
 inline std::vector<COLORREF> SurfacePixels(int width, int height) {
   std::vector<COLORREF> pixels;
   pixels.reserve(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)));
@@ -141,10 +142,33 @@ inline std::vector<COLORREF> SurfacePixels(int width, int height) {
   return pixels;
 }
 
+// The whole client area row by row at every device pixel, to compare: on a
+// screen of a pixel ratio above 1 there are more of them than pixels of the
+// window.
 inline std::vector<COLORREF> ClientPixels() {
   RECT client;
   GetClientRect(hMainWnd, &client);
-  return SurfacePixels(client.right, client.bottom);
+  const double ratio = testing_hook::SurfacePixelRatio(hMainWnd);
+  const int columns = static_cast<int>(std::ceil(client.right * ratio));
+  const int rows = static_cast<int>(std::ceil(client.bottom * ratio));
+  std::vector<COLORREF> pixels;
+  pixels.reserve(static_cast<size_t>(std::max(columns, 0)) * static_cast<size_t>(std::max(rows, 0)));
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x) pixels.push_back(testing_hook::SurfaceDevicePixel(hMainWnd, x, y));
+  return pixels;
+}
+
+// Whether any device pixel of the main window's pixel (x, y) differs from
+// the colour: a one-pixel line that crosses the pixel need not pass through
+// its first device pixel.
+inline bool ShowsOtherThan(int x, int y, COLORREF colour) {
+  const double ratio = testing_hook::SurfacePixelRatio(hMainWnd);
+  const int left = static_cast<int>(x * ratio), top = static_cast<int>(y * ratio);
+  const int right = static_cast<int>(std::ceil((x + 1) * ratio)), bottom = static_cast<int>(std::ceil((y + 1) * ratio));
+  for (int dy = top; dy < bottom; ++dy)
+    for (int dx = left; dx < right; ++dx)
+      if (testing_hook::SurfaceDevicePixel(hMainWnd, dx, dy) != colour) return true;
+  return false;
 }
 
 // A view of the world, as SetWorldWindow takes it.

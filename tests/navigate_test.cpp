@@ -195,7 +195,7 @@ TEST_F(Navigation, TheWheelKeepsARunningCommandAndItsBandFollows) {
   // The band runs from the first point, now elsewhere on the screen, to the
   // pointer; its end at the pointer is drawn.
   int inked = 0;
-  for (int dx = -3; dx <= 3; ++dx) inked += testing_hook::SurfacePixel(hMainWnd, 250 + dx, 150) != RGB(255, 255, 255);
+  for (int dx = -3; dx <= 3; ++dx) inked += fixtures::ShowsOtherThan(250 + dx, 150, RGB(255, 255, 255));
   EXPECT_GT(inked, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -103,15 +104,20 @@ int Differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
 
 // The pixels that differ and lie off the client area's edges: a redraw
 // frames the view in the DC's pen, which the repaint of erased boxes does
-// not draw again where an erase took it.
+// not draw again where an erase took it. The pixels are device pixels, as
+// ClientPixels reads them; the edges are the window's pixels along it.
 int DifferingInside(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
   RECT client;
   GetClientRect(hMainWnd, &client);
+  const double ratio = testing_hook::SurfacePixelRatio(hMainWnd);
+  const int columns = static_cast<int>(std::ceil(client.right * ratio));
+  const int rows = static_cast<int>(std::ceil(client.bottom * ratio));
+  const int edge = static_cast<int>(std::ceil(ratio));
   int count = 0;
   for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    const int x = static_cast<int>(i % client.right), y = static_cast<int>(i / client.right);
-    const bool edge = x == 0 || y == 0 || x == client.right - 1 || y == client.bottom - 1;
-    count += a[i] != b[i] && !edge;
+    const int x = static_cast<int>(i % columns), y = static_cast<int>(i / columns);
+    const bool onEdge = x < edge || y < edge || x >= columns - edge || y >= rows - edge;
+    count += a[i] != b[i] && !onEdge;
   }
   return count;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "app/drwt.h"
 #include "commands/point_input.h"
@@ -76,6 +77,12 @@ void AcceptCommonDialogsAtOnce() {
   acceptCommonDialogs = true;
 }
 
+double& PixelRatioAsked() {
+  static double ratio = 1.0;
+  return ratio;
+}
+double RequestedPixelRatio() { return PixelRatioAsked(); }
+
 std::vector<std::string>& UnansweredDialogs() {
   static std::vector<std::string> texts;
   return texts;
@@ -136,8 +143,38 @@ extern "C" const char* __lsan_default_options() {
   return "suppressions=" DRAFTWRIGHT_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
 }
 
+namespace {
+
+// --pixel-ratio=N has Qt scale the screen by N, as a high-density screen
+// does, before the application starts; it is taken off the arguments.
+void TakePixelRatio(int& argc, char** argv) {
+  constexpr std::string_view kFlag = "--pixel-ratio=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.substr(0, kFlag.size()) != kFlag) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    const std::string value(argument.substr(kFlag.size()));
+    char* end = nullptr;
+    const double ratio = std::strtod(value.c_str(), &end);
+    if (end == value.c_str() || *end != '\0' || !(ratio >= 1.0 && ratio <= 8.0)) {
+      std::fprintf(stderr, "--pixel-ratio wants a ratio from 1 to 8, not \"%s\"\n", value.c_str());
+      std::exit(2);
+    }
+    test_support::PixelRatioAsked() = ratio;
+    setenv("QT_SCALE_FACTOR", value.c_str(), 1);
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  TakePixelRatio(argc, argv);
   // Window tests run off screen unless told otherwise (test discovery runs
   // this program without the test environment).
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -32,4 +32,9 @@ void AcceptCommonDialogsAtOnce();
 // started, one entry per dialog, joined by newlines.
 std::vector<std::string>& UnansweredDialogs();
 
+// The screen's device pixels per pixel of a window that the command line
+// asked for with --pixel-ratio=N (1 when it asked for none). The tests run
+// on an offscreen screen of that ratio.
+double RequestedPixelRatio();
+
 }  // namespace test_support

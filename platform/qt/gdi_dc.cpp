@@ -77,11 +77,13 @@ std::unordered_map<Surface*, std::unique_ptr<SurfacePainter>>& Painters() {
 void UpdateScale(DeviceContext& dc) {
   dc.mappingSerial = DeviceContext::NextMappingSerial();
   if (dc.mapMode == MM_ANISOTROPIC) {
-    dc.scaleX = static_cast<double>(dc.viewportExtX) / dc.windowExtX;
-    dc.scaleY = static_cast<double>(dc.viewportExtY) / dc.windowExtY;
+    dc.scaleX = static_cast<double>(dc.viewportExtX) / dc.windowExtX * dc.ratio;
+    dc.scaleY = static_cast<double>(dc.viewportExtY) / dc.windowExtY * dc.ratio;
   } else {
-    dc.scaleX = dc.scaleY = 1.0;
+    dc.scaleX = dc.scaleY = dc.ratio;
   }
+  dc.originX = dc.viewportOrgX * dc.ratio;
+  dc.originY = dc.viewportOrgY * dc.ratio;
 }
 
 DWORD PackPair(int x, int y) { return static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))); }
@@ -161,6 +163,9 @@ HDC CreateSurfaceDC(Surface* surface, bool ownDC) {
   dc->surface = surface;
   dc->painter = slot.get();
   dc->ownDC = ownDC;
+  dc->ratio = surface->ratio;
+  dc->step = std::max(1, ToPixel(surface->ratio));
+  UpdateScale(*dc);
   return AddDC(std::move(dc));
 }
 
@@ -189,8 +194,8 @@ int GetDeviceCaps(HDC handle, int index) {
   const QImage& image = dc->surface->image;
   auto perInch = [](int dotsPerMeter) { return dotsPerMeter > 0 ? RoundToInt(dotsPerMeter * 0.0254) : 96; };
   switch (index) {
-    case HORZRES: return image.width();
-    case VERTRES: return image.height();
+    case HORZRES: return ClientSize(*dc->surface).width();
+    case VERTRES: return ClientSize(*dc->surface).height();
     case LOGPIXELSX: return perInch(image.dotsPerMeterX());
     case LOGPIXELSY: return perInch(image.dotsPerMeterY());
     default: return 0;
@@ -226,8 +231,8 @@ BOOL LPtoDP(HDC handle, POINT* points, int count) {
   DeviceContext* dc = DcOf(handle);
   if (!dc || !points) return FALSE;
   for (int i = 0; i < count; ++i) {
-    points[i].x = RoundToInt(DeviceX(*dc, points[i].x));
-    points[i].y = RoundToInt(DeviceY(*dc, points[i].y));
+    points[i].x = RoundToInt(DeviceX(*dc, points[i].x) / dc->ratio);
+    points[i].y = RoundToInt(DeviceY(*dc, points[i].y) / dc->ratio);
   }
   return TRUE;
 }
@@ -236,8 +241,8 @@ BOOL DPtoLP(HDC handle, POINT* points, int count) {
   DeviceContext* dc = DcOf(handle);
   if (!dc || !points) return FALSE;
   for (int i = 0; i < count; ++i) {
-    points[i].x = RoundToInt((points[i].x - dc->viewportOrgX) / dc->scaleX + dc->windowOrgX);
-    points[i].y = RoundToInt((points[i].y - dc->viewportOrgY) / dc->scaleY + dc->windowOrgY);
+    points[i].x = RoundToInt((points[i].x * dc->ratio - dc->originX) / dc->scaleX + dc->windowOrgX);
+    points[i].y = RoundToInt((points[i].y * dc->ratio - dc->originY) / dc->scaleY + dc->windowOrgY);
   }
   return TRUE;
 }
@@ -246,8 +251,8 @@ BOOL GetSurfaceBox(HDC handle, double* left, double* low, double* right, double*
   DeviceContext* dc = DcOf(handle);
   if (!dc || !dc->surface) return FALSE;  // a printer's page has no surface
   const QImage& image = dc->surface->image;
-  auto logicalX = [&](double x) { return (x - dc->viewportOrgX) / dc->scaleX + dc->windowOrgX; };
-  auto logicalY = [&](double y) { return (y - dc->viewportOrgY) / dc->scaleY + dc->windowOrgY; };
+  auto logicalX = [&](double x) { return (x - dc->originX) / dc->scaleX + dc->windowOrgX; };
+  auto logicalY = [&](double y) { return (y - dc->originY) / dc->scaleY + dc->windowOrgY; };
   const double x0 = logicalX(0), x1 = logicalX(image.width());
   const double y0 = logicalY(0), y1 = logicalY(image.height());
   *left = std::min(x0, x1);

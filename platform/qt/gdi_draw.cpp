@@ -165,22 +165,28 @@ void Paint(DeviceContext& dc, QRect bounds, const PaintedFigure& figure) {
 // the start, a whole pattern long.
 struct DashMask {
   int period = 1;
-  bool on[48] = {true};
+  bool on[24 * kLargestDashStep] = {true};
 };
-// Indexed by style; solid for the styles without dashes.
-constexpr std::array<DashMask, PS_DASHDOTDOT + 1> kDashMasks = [] {
-  std::array<DashMask, PS_DASHDOTDOT + 1> table{};
-  for (int s = PS_DASH; s <= PS_DASHDOTDOT; ++s) {
-    const DashRuns* runs = DashesOf(s);
-    DashMask& mask = table[s];
-    mask.period = 0;
-    for (int r = 0; r < runs->count; ++r)
-      for (int k = 0; k < static_cast<int>(runs->runs[r]); ++k) mask.on[mask.period++] = r % 2 == 0;
+// Indexed by the device pixels per pixel of the window, less one, and by
+// style; solid for the styles without dashes. The runs are in pixels of the
+// window.
+using DashMasks = std::array<DashMask, PS_DASHDOTDOT + 1>;
+constexpr std::array<DashMasks, kLargestDashStep> kDashMasks = [] {
+  std::array<DashMasks, kLargestDashStep> tables{};
+  for (int step = 1; step <= kLargestDashStep; ++step) {
+    for (int s = PS_DASH; s <= PS_DASHDOTDOT; ++s) {
+      const DashRuns* runs = DashesOf(s);
+      DashMask& mask = tables[step - 1][s];
+      mask.period = 0;
+      for (int r = 0; r < runs->count; ++r)
+        for (int k = 0; k < static_cast<int>(runs->runs[r]) * step; ++k) mask.on[mask.period++] = r % 2 == 0;
+    }
   }
-  return table;
+  return tables;
 }();
-const DashMask& DashMaskOf(int style) {
-  return kDashMasks[style >= PS_DASH && style <= PS_DASHDOTDOT ? style : PS_SOLID];
+const DashMask& DashMaskOf(int style, int step = 1) {
+  return kDashMasks[std::clamp(step, 1, kLargestDashStep) - 1]
+                   [style >= PS_DASH && style <= PS_DASHDOTDOT ? style : PS_SOLID];
 }
 bool SolidDashes(int style) { return DashMaskOf(style).period == 1; }
 
@@ -370,9 +376,11 @@ void ThinRectangle(DeviceContext& dc, const QRect& box) {
 }
 
 // The device box of a figure: from the first corner up to, not including,
-// the second, whatever their order. Empty when it covers no pixel.
+// the second, whatever their order, and the box its outline runs along when
+// it has one. Empty when it covers no pixel.
 QRect DeviceBox(const DeviceContext& dc, int left, int top, int right, int bottom) {
-  return BoxBetween(DevicePoint(dc, left, top), DevicePoint(dc, right, bottom));
+  const QRect box = BoxBetween(DevicePoint(dc, left, top), DevicePoint(dc, right, bottom));
+  return dc.penData.style == PS_NULL ? box : OutlineBox(box, dc.step);
 }
 
 // Whether a one-pixel figure of the DC's pen goes to the drawing threads as
@@ -416,7 +424,7 @@ void SetBox(PaintedFigure& figure, const QRectF& box) {
 void LinePixels(const RasterTarget& target, Ink ink, QPoint from, QPoint to, int style, int64_t phase) {
   PixelWriter out(target, ink);
   const int64_t dx = to.x() - from.x(), dy = to.y() - from.y();
-  const DashMask& dashes = DashMaskOf(style);
+  const DashMask& dashes = DashMaskOf(style, target.step);
   if (out.Copies() && dashes.period == 1 && out.OnTarget(from) && out.OnTarget(to)) {
     CopyLineOnImage(out, from, dx, dy);
     return;
@@ -474,7 +482,7 @@ void LinePixels(const RasterTarget& target, Ink ink, QPoint from, QPoint to, int
 void EllipsePixels(const RasterTarget& target, Ink ink, const QRect& box, const Sweep& sweep, int style) {
   if (box.bottom() < target.top || box.top() >= target.bottom) return;  // every pixel lies in the box
   PixelWriter out(target, ink);
-  const DashMask& dashes = DashMaskOf(style);
+  const DashMask& dashes = DashMaskOf(style, target.step);
   const std::vector<QPoint>& quarter = QuarterOutline(box);
   const int64_t n = static_cast<int64_t>(quarter.size());
   const int64_t cx2 = box.left() + box.right(), cy2 = box.top() + box.bottom();  // twice the centre
@@ -529,7 +537,7 @@ void RectanglePixels(const RasterTarget& target, const QRect& box, bool outline,
   }
   if (!outline) return;
   PixelWriter out(target, pen);
-  const DashMask& dashes = DashMaskOf(style);
+  const DashMask& dashes = DashMaskOf(style, target.step);
   const int64_t x0 = box.left(), x1 = box.right(), y0 = box.top(), y1 = box.bottom();
   const int64_t w = x1 - x0, h = y1 - y0;
   // Only the part of each side on the target is walked; a pixel's place

@@ -88,7 +88,14 @@ struct DeviceContext {
   int mapMode = MM_TEXT;
   int windowOrgX = 0, windowOrgY = 0, windowExtX = 1, windowExtY = 1;
   int viewportOrgX = 0, viewportOrgY = 0, viewportExtX = 1, viewportExtY = 1;
-  double scaleX = 1.0, scaleY = 1.0;  // device pixels per logical unit
+  // The surface's device pixels per pixel of the window (the screen's pixel
+  // ratio), and that ratio as whole pixels: the viewport is in the window's
+  // pixels, like everything the program sees, and is mapped onto the device
+  // here. 1 for a printer.
+  double ratio = 1.0;
+  int step = 1;
+  double scaleX = 1.0, scaleY = 1.0;    // device pixels per logical unit
+  double originX = 0.0, originY = 0.0;  // the viewport's origin on the device
 
   HPEN pen = 0;
   PenData penData;
@@ -133,8 +140,8 @@ inline DeviceContext* DcOf(HDC handle) {
 HDC AddDC(std::unique_ptr<DeviceContext> dc);
 
 // Logical to device, unrounded.
-inline double DeviceX(const DeviceContext& dc, double x) { return (x - dc.windowOrgX) * dc.scaleX + dc.viewportOrgX; }
-inline double DeviceY(const DeviceContext& dc, double y) { return (y - dc.windowOrgY) * dc.scaleY + dc.viewportOrgY; }
+inline double DeviceX(const DeviceContext& dc, double x) { return (x - dc.windowOrgX) * dc.scaleX + dc.originX; }
+inline double DeviceY(const DeviceContext& dc, double y) { return (y - dc.windowOrgY) * dc.scaleY + dc.originY; }
 // The nearest integer with halves away from zero, as std::lround gives it,
 // for a value well within the range of int.
 inline int RoundToNearest(double value) {
@@ -153,11 +160,13 @@ inline int ToPixel(double device) {
 }
 
 // The pen's width in device pixels: 0 for a one-pixel line, as most pens
-// are (width 0) without a sum.
+// are (width 0) without a sum. A pen at most one pixel of the window wide
+// draws one device pixel wide; a wider one the ratio's times as wide.
 inline int DevicePenWidth(const DeviceContext& dc) {
   if (dc.penData.width == 0) return 0;
-  int width = ToPixel(dc.penData.width * std::fabs(dc.scaleX));
-  return width <= 1 ? 0 : width;
+  const double width = dc.penData.width * std::fabs(dc.scaleX);
+  if (ToPixel(width / dc.ratio) <= 1) return 0;
+  return ToPixel(width);
 }
 QPen MakePen(const DeviceContext& dc);
 QBrush MakeBrush(const DeviceContext& dc);
@@ -223,9 +232,12 @@ BOOL PrintRectangle(DeviceContext& dc, int left, int top, int right, int bottom)
 void PrintText(DeviceContext& dc, const QTransform& place, const QRect& cell, QPoint origin, const QFont& font,
                const QString& text);
 // Dots of the DC's device per pixel of a screen, for what is sized in
-// pixels (the stock raster fonts, the dashes of thin pens): 1 for a surface.
+// pixels (the stock raster fonts, the dashes of thin pens): the pixel ratio
+// for a surface.
 double PrinterDotsPerScreenPixel(const DeviceContext& dc);
-inline double DotsPerScreenPixel(const DeviceContext& dc) { return dc.print ? PrinterDotsPerScreenPixel(dc) : 1.0; }
+inline double DotsPerScreenPixel(const DeviceContext& dc) {
+  return dc.print ? PrinterDotsPerScreenPixel(dc) : dc.ratio;
+}
 
 // The program's 8-bit text as Qt text: Windows-1252, one byte a character.
 QString TextFromBytes(const char* text, int count);

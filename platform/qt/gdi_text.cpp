@@ -190,8 +190,20 @@ struct FontKeyHash {
   size_t operator()(const FontKey& key) const { return std::hash<std::string_view>()({key.data(), key.size()}); }
 };
 
-// The resolved font of a DC's font at its device size.
-const ResolvedFont& ResolvedFor(const DeviceContext& dc, double dots);
+// How big a DC's font comes out: the DC's scale and its device's dots per
+// pixel of a screen, on the device, or in the window's pixels for what the
+// program measures, which at any pixel ratio is what it is at 1.
+struct FontScale {
+  double x, y, dots;
+};
+inline FontScale DrawnScale(const DeviceContext& dc) { return {dc.scaleX, dc.scaleY, DotsPerScreenPixel(dc)}; }
+inline FontScale MeasuredScale(const DeviceContext& dc) {
+  if (dc.ratio == 1.0) return DrawnScale(dc);
+  return {dc.scaleX / dc.ratio, dc.scaleY / dc.ratio, DotsPerScreenPixel(dc) / dc.ratio};
+}
+
+// The resolved font of a font at a scale.
+const ResolvedFont& ResolvedFor(const FontData& fontData, const FontScale& scale);
 
 // A text is measured, its metrics read and then drawn with one font, and
 // the texts of a drawing take turns among a few fonts: the last lookups
@@ -205,22 +217,28 @@ struct FontLookup {
   bool measured = false;
   TEXTMETRIC metrics{};
 };
-std::array<FontLookup, 16> fontLookups{};
+// The lookups of fonts drawn, then those of fonts measured at a pixel ratio
+// above 1, whose scale differs.
+constexpr size_t kFontLookups = 16;
+std::array<FontLookup, 2 * kFontLookups> fontLookups{};
 
-[[gnu::noinline]] FontLookup& LookUpAnew(const DeviceContext& dc, FontLookup& lookup, double dots) {
-  const ResolvedFont* font = &ResolvedFor(dc, dots);
-  lookup = FontLookup{dc.fontData.serial, dc.scaleX, dc.scaleY, dots, font};
+[[gnu::noinline]] FontLookup& LookUpAnew(const FontData& fontData, const FontScale& scale, FontLookup& lookup) {
+  const ResolvedFont* font = &ResolvedFor(fontData, scale);
+  lookup = FontLookup{fontData.serial, scale.x, scale.y, scale.dots, font};
   return lookup;
 }
 
 // Every text call looks its font up, most of them finding it at once.
-inline FontLookup& LookupFor(const DeviceContext& dc) {
-  const double dots = DotsPerScreenPixel(dc);
-  FontLookup& lookup = fontLookups[dc.fontData.serial % fontLookups.size()];
-  if (lookup.font && lookup.serial == dc.fontData.serial && lookup.scaleX == dc.scaleX && lookup.scaleY == dc.scaleY &&
-      lookup.dots == dots) [[likely]]
+inline FontLookup& LookupAt(const FontData& fontData, const FontScale& scale, size_t first) {
+  FontLookup& lookup = fontLookups[first + fontData.serial % kFontLookups];
+  if (lookup.font && lookup.serial == fontData.serial && lookup.scaleX == scale.x && lookup.scaleY == scale.y &&
+      lookup.dots == scale.dots) [[likely]]
     return lookup;
-  return LookUpAnew(dc, lookup, dots);
+  return LookUpAnew(fontData, scale, lookup);
+}
+inline FontLookup& LookupFor(const DeviceContext& dc) { return LookupAt(dc.fontData, DrawnScale(dc), 0); }
+inline FontLookup& MeasuredLookupFor(const DeviceContext& dc) {
+  return LookupAt(dc.fontData, MeasuredScale(dc), dc.ratio == 1.0 ? 0 : kFontLookups);
 }
 
 inline const ResolvedFont& FontFor(const DeviceContext& dc) { return *LookupFor(dc).font; }
@@ -228,20 +246,20 @@ inline const ResolvedFont& FontFor(const DeviceContext& dc) { return *LookupFor(
 // Fonts are resolved per device size and kept, since elements make a new
 // font for every draw. Texts drawn one after another mostly share a font,
 // so the last one found is tried first.
-const ResolvedFont& ResolvedFor(const DeviceContext& dc, double dots) {
+const ResolvedFont& ResolvedFor(const FontData& fontData, const FontScale& scale) {
   static std::unordered_map<FontKey, ResolvedFont, FontKeyHash> cache;
   static FontKey lastKey{};
   static const ResolvedFont* last = nullptr;
-  const LOGFONT& logfont = dc.fontData.logfont;
+  const LOGFONT& logfont = fontData.logfont;
   int height, width = 0;
-  const int defaultHeight = ToPixel(kRasterCellHeight * dots);
-  if (dc.fontData.raster) {
+  const int defaultHeight = ToPixel(kRasterCellHeight * scale.dots);
+  if (fontData.raster) {
     height = defaultHeight;
   } else {
-    double scaled = logfont.lfHeight * std::fabs(dc.scaleY);
+    double scaled = logfont.lfHeight * std::fabs(scale.y);
     height = logfont.lfHeight == 0 ? defaultHeight : std::clamp(ToPixel(scaled), -0x7FFF, 0x7FFF);
     if (height == 0) height = logfont.lfHeight < 0 ? -1 : 1;
-    width = std::clamp(ToPixel(logfont.lfWidth * std::fabs(dc.scaleX)), 0, 0x7FFF);
+    width = std::clamp(ToPixel(logfont.lfWidth * std::fabs(scale.x)), 0, 0x7FFF);
   }
   FontKey key;
   std::memcpy(key.data(), &logfont.lfWeight, sizeof(LOGFONT) - 8);
@@ -636,7 +654,8 @@ int16_t ToLogical16(int device, double scale) {
 // The metrics of the DC's font, in logical units.
 void MeasureFont(const DeviceContext& dc, const ResolvedFont& font, TEXTMETRIC* metrics) {
   const LOGFONT& logfont = dc.fontData.logfont;
-  double sx = dc.scaleX, sy = dc.scaleY;
+  const FontScale scale = MeasuredScale(dc);
+  double sx = scale.x, sy = scale.y;
   *metrics = TEXTMETRIC{};
   metrics->tmAscent = ToLogical16(font.ascent, sy);
   metrics->tmDescent = ToLogical16(font.descent, sy);
@@ -738,11 +757,12 @@ BOOL TextOut(HDC handle, int x, int y, const char* text, int count) {
 DWORD GetTextExtent(HDC handle, const char* text, int count) {
   DeviceContext* dc = DcOf(handle);
   if (!dc) return 0;
-  const ResolvedFont& font = FontFor(*dc);
+  const ResolvedFont& font = *MeasuredLookupFor(*dc).font;
+  const FontScale scale = MeasuredScale(*dc);
   int width = text && count > 0 ? LayOut(font, text, count).width : 0;
   auto word = [](int value) { return static_cast<WORD>(std::clamp(value, 0, 0xFFFF)); };
   return static_cast<DWORD>(
-      MAKELONG(word(ToLogical(width, dc->scaleX)), word(ToLogical(font.ascent + font.descent, dc->scaleY))));
+      MAKELONG(word(ToLogical(width, scale.x)), word(ToLogical(font.ascent + font.descent, scale.y))));
 }
 
 // Every text's box asks for the metrics of its font: they are kept with
@@ -750,7 +770,7 @@ DWORD GetTextExtent(HDC handle, const char* text, int count) {
 BOOL GetTextMetrics(HDC handle, TEXTMETRIC* metrics) {
   DeviceContext* dc = DcOf(handle);
   if (!dc || !metrics) return FALSE;
-  FontLookup& lookup = LookupFor(*dc);
+  FontLookup& lookup = MeasuredLookupFor(*dc);
   if (!lookup.measured) {
     MeasureFont(*dc, *lookup.font, &lookup.metrics);
     lookup.measured = true;

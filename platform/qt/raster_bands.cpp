@@ -20,9 +20,9 @@ enum class Figure : uint8_t { Line, Ellipse, Rectangle, Glyphs, Image, Painted, 
 // A DC's mapping from logical to device coordinates, as DeviceX and DeviceY
 // apply it.
 struct Mapping {
-  double windowOrgX, windowOrgY, scaleX, scaleY, viewportOrgX, viewportOrgY;
+  double windowOrgX, windowOrgY, scaleX, scaleY, originX, originY;
   QPoint Map(int x, int y) const {
-    return QPoint(ToPixel((x - windowOrgX) * scaleX + viewportOrgX), ToPixel((y - windowOrgY) * scaleY + viewportOrgY));
+    return QPoint(ToPixel((x - windowOrgX) * scaleX + originX), ToPixel((y - windowOrgY) * scaleY + originY));
   }
   QPoint Map(QPoint p) const { return Map(p.x(), p.y()); }
 };
@@ -160,8 +160,8 @@ class BandPainter {
   BrushData brush_;
 };
 
-// Every dash pattern's length divides this.
-constexpr int64_t kDashPeriods = 48;
+// Every dash pattern's length, at every step, divides this.
+constexpr int64_t kDashPeriods = 288;
 
 void Replay(const Chunk& chunk, const Command& c, const RasterTarget& target, BandPainter& painter) {
   const Ink pen{c.pen, true}, brush{c.brush, true};
@@ -220,7 +220,7 @@ class Pool {
     Chunk& chunk = Current();
     if (mappingSerial_ != dc.mappingSerial) {
       chunk.mappings.push_back({static_cast<double>(dc.windowOrgX), static_cast<double>(dc.windowOrgY), dc.scaleX,
-                                dc.scaleY, static_cast<double>(dc.viewportOrgX), static_cast<double>(dc.viewportOrgY)});
+                                dc.scaleY, dc.originX, dc.originY});
       mappingSerial_ = dc.mappingSerial;
     }
     return static_cast<int>(chunk.mappings.size()) - 1;
@@ -346,7 +346,7 @@ class Pool {
       }
       if (c.figure == Figure::LogicalEllipse) {
         const Mapping& mapping = chunk.mappings[static_cast<size_t>(c.v[4])];
-        const QRect box = BoxBetween(mapping.Map(c.v[0], c.v[1]), mapping.Map(c.v[2], c.v[3]));
+        const QRect box = OutlineBox(BoxBetween(mapping.Map(c.v[0], c.v[1]), mapping.Map(c.v[2], c.v[3])), whole.step);
         if (box.isEmpty()) continue;
         Sweep sweep;
         if (c.v[5] >= 0) {
@@ -542,8 +542,8 @@ void RecordLogicalEllipse(const DeviceContext& dc, const LogicalEllipse& ellipse
   int64_t work = 0;
   if (pool->Judging()) {
     const Mapping& m = chunk.mappings[static_cast<size_t>(mapping)];
-    const QRect box = BoxBetween(m.Map(ellipse.corner), m.Map(ellipse.oppositeCorner));
     const RasterTarget& t = pool->Target();
+    const QRect box = OutlineBox(BoxBetween(m.Map(ellipse.corner), m.Map(ellipse.oppositeCorner)), t.step);
     work = 2 * (Spanned(box.left(), box.right(), t.width) + Spanned(box.top(), box.bottom(), t.height));
   }
   Command& c = Add(Figure::LogicalEllipse, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), work);
@@ -581,7 +581,7 @@ bool BeginDeferred(DeviceContext& dc) {
     poolBandHeight = settings.bandHeight;
   }
   const RasterBits& raster = WritableRaster(dc);
-  pool->Begin(dc.surface, {raster.bits, raster.stride, raster.width, raster.height, 0, raster.height},
+  pool->Begin(dc.surface, {raster.bits, raster.stride, raster.width, raster.height, 0, raster.height, dc.step},
               settings.threads > 0);
   begunSurface = deferredSurface = dc.surface;
   return true;

@@ -23,7 +23,11 @@ struct RasterTarget {
   qsizetype stride = 0;  // bytes per row
   int width = 0, height = 0;
   int top = 0, bottom = 0;
+  int step = 1;  // device pixels per pixel of the window, whole: dashes are as many times as long
 };
+
+// Dashes are scaled by whole device pixels up to this ratio.
+constexpr int kLargestDashStep = 4;
 
 // A colour as a figure puts it on the pixels: copied, or its bits flipped.
 struct Ink {
@@ -115,12 +119,23 @@ void WaitForAnySurface();
 inline RasterTarget DirectTarget(DeviceContext& dc) {
   WaitForSurface(dc.surface);
   const RasterBits& raster = WritableRaster(dc);
-  return {raster.bits, raster.stride, raster.width, raster.height, 0, raster.height};
+  return {raster.bits, raster.stride, raster.width, raster.height, 0, raster.height, dc.step};
 }
 
 // The device box from one corner up to, not including, the other, whatever
 // their order: empty when it covers no pixel.
 QRect BoxBetween(QPoint a, QPoint b);
+// The box an outline runs along, on a surface of step device pixels per
+// pixel of the window: a one-pixel outline lies on the first device pixel
+// of each pixel of the window on its edge, as one-pixel lines do, so the box
+// ends at the first device pixel of its last pixel of the window.
+inline QRect OutlineBox(QRect box, int step) {
+  if (step > 1 && !box.isEmpty()) {
+    box.setWidth(std::max(box.width() - (step - 1), 1));
+    box.setHeight(std::max(box.height() - (step - 1), 1));
+  }
+  return box;
+}
 // The sweep of an arc of the ellipse inscribed in a device box, from the ray
 // through one device point to the ray through the other.
 Sweep SweepBetween(const QRect& box, QPoint from, QPoint to);

@@ -74,6 +74,17 @@ void Notify(Window* control, UINT code) {
               MAKELONG(static_cast<WORD>(control->handle), static_cast<WORD>(code)));
 }
 
+// A line one pixel wide along the inside of the rectangle's edge, filled
+// rather than stroked: on a screen of more device pixels per pixel, a
+// stroked line comes out beside the edge on the right and at the foot.
+void FrameRect(QPainter& painter, const QRect& r, const QColor& color) {
+  if (r.isEmpty()) return;
+  painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+  painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+  painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
+  painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
+}
+
 // Static controls: texts, frames, rectangles and icons drawn over their
 // surface; the surface itself is what a device context on the control
 // draws into. The pointer passes through them to the window below.
@@ -91,9 +102,9 @@ class StaticWidget : public SurfaceWidget {
     if (!w) return;
     QRect r = rect();
     switch (StaticType(w->style)) {
-      case SS_BLACKFRAME: DrawFrame(painter, r, Qt::black); return;
-      case SS_GRAYFRAME: DrawFrame(painter, r, Qt::gray); return;
-      case SS_WHITEFRAME: DrawFrame(painter, r, Qt::white); return;
+      case SS_BLACKFRAME: FrameRect(painter, r, Qt::black); return;
+      case SS_GRAYFRAME: FrameRect(painter, r, Qt::gray); return;
+      case SS_WHITEFRAME: FrameRect(painter, r, Qt::white); return;
       case SS_BLACKRECT: painter.fillRect(r, Qt::black); return;
       case SS_GRAYRECT: painter.fillRect(r, Qt::gray); return;
       case SS_WHITERECT: painter.fillRect(r, Qt::white); return;
@@ -103,11 +114,6 @@ class StaticWidget : public SurfaceWidget {
   }
 
  private:
-  static void DrawFrame(QPainter& painter, QRect r, QColor color) {
-    painter.setPen(color);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(r.adjusted(0, 0, -1, -1));
-  }
   void DrawIcon(QPainter& painter, const std::string& name) {
     QStyle::StandardPixmap kind = name == IconStop          ? QStyle::SP_MessageBoxCritical
                                   : name == IconExclamation ? QStyle::SP_MessageBoxWarning
@@ -215,8 +221,7 @@ class DialogFrame : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Shadow));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    FrameRect(painter, rect(), palette().color(QPalette::Shadow));
   }
 };
 

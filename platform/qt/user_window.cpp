@@ -160,7 +160,8 @@ void EraseSurface(Window* w) {
     HDC dc = CreateSurfaceDC(w->surface.get(), false);
     HGDIOBJ oldBrush = SelectObject(dc, w->windowClass->background);
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    Rectangle(dc, 0, 0, w->surface->image.width() + 1, w->surface->image.height() + 1);
+    const QSize size = ClientSize(*w->surface);
+    Rectangle(dc, 0, 0, size.width() + 1, size.height() + 1);
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
     DeleteSurfaceDC(dc);
@@ -214,17 +215,22 @@ Window* TopLevelOf(Window* window) {
   return window;
 }
 
+// The surface keeps the pixel ratio of the screen its window was made on,
+// which its device contexts map onto.
 void CreateSurfaceFor(Window* window) {
   window->surface = std::make_unique<Surface>();
   window->surface->window = window->handle;
+  window->surface->ratio = std::max(1.0, window->client->devicePixelRatioF());
   window->client->setProperty(HandleProperty, window->handle);
 }
 
 void ResizeSurface(Window* window, QSize size) {
   Surface* surface = window->surface.get();
-  if (!surface || surface->image.size() == size) return;
+  if (!surface) return;
+  const QSize pixels = DeviceSize(size.expandedTo(QSize(1, 1)), surface->ratio);
+  if (surface->image.size() == pixels) return;
   FlushSurface(surface);
-  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  QImage image(pixels, QImage::Format_RGB32);
   image.fill(window->background);
   QPainter(&image).drawImage(0, 0, surface->image);
   surface->image = image;
@@ -232,6 +238,14 @@ void ResizeSurface(Window* window, QSize size) {
 }
 
 namespace {
+
+// The pixels of the window that hold an area of device pixels.
+QRect ClientArea(const Surface& surface, const QRect& device) {
+  if (surface.ratio == 1.0) return device;
+  auto client = [&](int pixel) { return static_cast<int>(std::floor(pixel / surface.ratio)); };
+  return QRect(QPoint(client(device.left()), client(device.top())),
+               QPoint(client(device.right()), client(device.bottom())));
+}
 
 // Has the widget repaint what was drawn on the window's surface since the
 // last time. Until it paints, it is asked for one rectangle that holds
@@ -242,8 +256,9 @@ void PresentSurface(Window* w) {
   Surface* surface = w->surface.get();
   WaitForSurface(surface);  // lines drawn by the threads add to the dirty area as they are drawn
   if (!surface || surface->dirty.isEmpty() || !w->client) return;
-  const bool asked = surface->requested.contains(surface->dirty);  // the widget will repaint it anyway
-  surface->requested |= surface->dirty;
+  const QRect dirty = ClientArea(*surface, surface->dirty);
+  const bool asked = surface->requested.contains(dirty);  // the widget will repaint it anyway
+  surface->requested |= dirty;
   surface->dirty = QRect();
   if (!asked) w->client->update(surface->requested);
 }
@@ -276,7 +291,12 @@ void SurfaceWidget::paintEvent(QPaintEvent*) {
   if (Window* w = FindWindow(handle_); w && w->surface) {
     FlushSurface(w->surface.get());
     w->surface->requested = QRect();
-    painter.drawImage(0, 0, w->surface->image);
+    // The image's pixels as they are, one to a device pixel: a view of them
+    // that says their ratio, which neither copies them nor changes the image.
+    const QImage& image = w->surface->image;
+    QImage pixels(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+    pixels.setDevicePixelRatio(w->surface->ratio);
+    painter.drawImage(0, 0, pixels);
   }
   paintOverlay(painter);
 }
@@ -763,7 +783,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM, LPARAM) {
 void InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
   Window* w = FindWindow(handle);
   if (!w || !w->surface) return;
-  QRect whole = w->surface->image.rect();
+  QRect whole(QPoint(0, 0), ClientSize(*w->surface));
   QRect area = rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) & whole : whole;
   if (area.isEmpty()) return;
   w->invalid |= area;

@@ -2,6 +2,7 @@
 // only the tests, the benchmarks and the fuzz targets link.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -12,7 +13,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolTip>
@@ -252,7 +252,7 @@ void DragPointer(HWND window, int x1, int y1, int x2, int y2, int steps) {
   send(QEvent::MouseButtonRelease, QPointF(x2, y2), Qt::MiddleButton, Qt::NoButton);
 }
 
-COLORREF SurfacePixel(HWND window, int x, int y) {
+COLORREF SurfaceDevicePixel(HWND window, int x, int y) {
   Window* w = FindWindow(window);
   if (!w || !w->surface) return 0xFFFFFFFFu;
   FlushSurface(w->surface.get());
@@ -260,6 +260,18 @@ COLORREF SurfacePixel(HWND window, int x, int y) {
   if (!image.rect().contains(x, y)) return 0xFFFFFFFFu;
   QRgb p = image.pixel(x, y);
   return RGB(static_cast<BYTE>(qRed(p)), static_cast<BYTE>(qGreen(p)), static_cast<BYTE>(qBlue(p)));
+}
+
+// The first device pixel of the window's pixel, where a one-pixel line
+// through it is drawn.
+COLORREF SurfacePixel(HWND window, int x, int y) {
+  const double ratio = SurfacePixelRatio(window);
+  return SurfaceDevicePixel(window, ToPixel(x * ratio), ToPixel(y * ratio));
+}
+
+double SurfacePixelRatio(HWND window) {
+  Window* w = FindWindow(window);
+  return w && w->surface ? w->surface->ratio : 1.0;
 }
 
 bool SaveSurface(HWND window, const std::string& path) {
@@ -276,27 +288,39 @@ bool SaveScreenshot(HWND window, const std::string& path) {
   return w->top->grab().save(QString::fromStdString(path), "PNG");
 }
 
+// What the screen keeps of a top-level widget is its backing store's image,
+// at device pixels. The offscreen platform's grab of a window reaches only
+// as many device pixels as the window has of its own, so the image is read
+// itself.
+static const QImage* ShownImage(QWidget* top) {
+  QBackingStore* store = top->backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+}
+
 bool ScreenShowsSurface(HWND window) {
   Window* w = FindWindow(window);
   if (!w || !w->surface || !w->client || !w->top) return false;
   ProcessQtEvents();  // the repaints asked for reach the screen
   FlushSurface(w->surface.get());
   const QImage& surface = w->surface->image;
-  const QPoint at = w->client->mapTo(w->top, QPoint(0, 0));
-  QScreen* screen = w->top->screen();
+  const double ratio = w->surface->ratio;
+  const QImage* screen = ShownImage(w->top->window());
   if (!screen) return false;
-  QImage shown = screen->grabWindow(w->top->winId(), at.x(), at.y(), surface.width(), surface.height())
-                     .toImage()
-                     .convertToFormat(surface.format());
-  if (shown.size() != surface.size()) return false;
+  auto devicePixels = [ratio](const QRect& area) {
+    return QRect(QPoint(static_cast<int>(area.left() * ratio), static_cast<int>(area.top() * ratio)),
+                 DeviceSize(area.size(), ratio));
+  };
+  const QRect shown = devicePixels(QRect(w->client->mapTo(w->top->window(), QPoint(0, 0)), ClientSize(*w->surface)));
+  if (!screen->rect().contains(shown) || shown.size() != surface.size()) return false;
   // Child windows (the status panel, the prompt bar) cover parts of it.
   QRegion visible(surface.rect());
   for (QWidget* child : w->client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (child->isVisible()) visible -= child->geometry();
+    if (child->isVisible()) visible -= devicePixels(child->geometry());
   for (const QRect& part : visible)
     for (int y = part.top(); y <= part.bottom(); ++y)
       for (int x = part.left(); x <= part.right(); ++x)
-        if (shown.pixel(x, y) != surface.pixel(x, y)) return false;
+        if ((screen->pixel(x + shown.left(), y + shown.top()) | 0xFF000000u) != surface.pixel(x, y)) return false;
   return true;
 }
 
