@@ -310,7 +310,7 @@ int DraftwrightMain(int argc, char** argv) {
   CommandLine line = ParseCommandLine(argc, argv);
   switch (line.mode) {
     case RunMode::Help: std::fputs(UsageText().c_str(), stdout); return ExitDone;
-    case RunMode::Version: std::printf("%s\n", VersionText); return ExitDone;
+    case RunMode::Version: std::printf("%s\n%s", VersionText, LicenceText); return ExitDone;
     case RunMode::UsageError:
       std::fprintf(stderr, "draftwright: %s\n%s", line.error.c_str(), UsageText().c_str());
       return ExitUsage;

@@ -26,6 +26,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 // The usage that --help prints.
 std::string UsageText();
 constexpr const char* VersionText = "Draftwright 1.00c";
+// What --version prints under the version.
+constexpr const char* LicenceText =
+    "Copyright (C) 2026-2027 the Draftwright developers\n"
+    "License GPL-3.0-or-later: GNU GPL version 3 or later <https://www.gnu.org/licenses/gpl-3.0.html>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Exit codes of the batch forms and of a usage error.
 constexpr int ExitDone = 0;

@@ -33,6 +33,7 @@ const std::vector<DialogResource> DialogResources = {
      {
          {"STATIC", "Draftwright", -1, 0, 8, 160, 8, CenteredText},
          {"STATIC", "Interactive 2D drafting", -1, 0, 20, 160, 8, CenteredText},
+         {"STATIC", "Licence: GNU GPL 3 or later", -1, 0, 34, 160, 8, CenteredText},
          {"STATIC", "Version 1.00c", -1, 0, 48, 160, 8, CenteredText},
          {"STATIC", "Lines, arcs, circles, points and texts", -1, 0, 60, 160, 8, CenteredText},
          {"BUTTON", "Ok", IDOK, 64, 72, 32, 14, DefaultPush},

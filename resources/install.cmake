@@ -8,3 +8,5 @@ install(FILES resources/drwt.svg DESTINATION share/icons/hicolor/scalable/apps R
 foreach(size ${ICON_SIZES})
   install(FILES ${ICON_DIR}/drwt-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME draftwright.png)
 endforeach()
+# The licence, in the form Debian's packages give it.
+install(FILES packaging/copyright DESTINATION share/doc/draftwright)

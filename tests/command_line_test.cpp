@@ -251,7 +251,8 @@ TEST_F(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   ProgramRun version = Batch("--version");
   EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "Draftwright 1.00c\n");
+  EXPECT_EQ(version.out.rfind("Draftwright 1.00c\n", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("License GPL-3.0-or-later"), std::string::npos) << version.out;
 }
 
 TEST_F(Program, UsageErrorsExitWithTwoAndTheUsageOnStandardError) {

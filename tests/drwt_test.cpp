@@ -725,6 +725,8 @@ TEST_F(Shell, AboutBoxEndsWithOk) {
   Command(IDM_ABOUT);
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "Draftwright");
+  // The licence, in the room between the banner and the version.
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Licence: GNU GPL 3 or later"), texts.end());
   EXPECT_TRUE(IsWindowEnabled(hMainWnd));
 }
 
