@@ -10,3 +10,12 @@ foreach(size ${ICON_SIZES})
 endforeach()
 # The licence, in the form Debian's packages give it.
 install(FILES packaging/copyright DESTINATION share/doc/draftwright)
+# The manual page, compressed as the system's are.
+find_program(GZIP gzip REQUIRED)
+set(MAN_PAGE_GZ ${CMAKE_BINARY_DIR}/man/draftwright.1.gz)
+add_custom_command(OUTPUT ${MAN_PAGE_GZ}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND ${GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/man/draftwright.1 > ${MAN_PAGE_GZ}
+  DEPENDS ${CMAKE_SOURCE_DIR}/man/draftwright.1)
+add_custom_target(draftwright_man_page ALL DEPENDS ${MAN_PAGE_GZ})
+install(FILES ${MAN_PAGE_GZ} DESTINATION share/man/man1)
