@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include "exchange/png_file.h"
 #include "platform/types.h"
 
 // What a command line asks for.
-enum class RunMode { Window, Plot, Export, Help, Version, UsageError };
+enum class RunMode { Window, Plot, Export, Thumbnail, Help, Version, UsageError };
 
 struct CommandLine {
   RunMode mode = RunMode::Window;
@@ -17,8 +18,10 @@ struct CommandLine {
   std::string output;   // --plot's PDF or --export's file
   bool fit = false;     // --fit
   bool scaleGiven = false;
-  double scale = 0.0;  // --scale, drawing units per plot inch
-  std::string error;   // for UsageError: what is wrong
+  double scale = 0.0;         // --scale, drawing units per plot inch
+  int dpi = DefaultImageDpi;  // --dpi, pixels per plot inch of a PNG image
+  int size = 0;               // --thumbnail's pixels on the longer side
+  std::string error;          // for UsageError: what is wrong
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
@@ -46,6 +49,9 @@ int DraftwrightMain(int argc, char** argv);
 // through the program's message boxes (which print to standard error).
 int RunPlot(const CommandLine& line);
 int RunExport(const CommandLine& line);
+// --thumbnail SIZE IN OUT.png: IN fitted into a PNG image of SIZE pixels on
+// its longer side, as a file manager's preview.
+int RunThumbnail(const CommandLine& line);
 
 // Opens the named drawing as File > Open does; 1 when it was read. A name
 // too long to be kept is refused with the reader's message.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "commands/document.h"
 #include "input/win_gui.h"
@@ -107,8 +108,15 @@ namespace {
 
 const char szImportFilter[] = "DXF Drawing (*.DXF)\0*.DXF\0All Files (*.*)\0*.*\0";
 // The export's file types, in the order of ExportTypes.
-const char szExportFilter[] = "DXF Drawing (*.DXF)\0*.DXF\0SVG Image (*.SVG)\0*.SVG\0";
-const char* const ExportTypes[] = {".DXF", ".SVG"};
+const char szExportFilter[] = "DXF Drawing (*.DXF)\0*.DXF\0SVG Image (*.SVG)\0*.SVG\0PNG Image (*.PNG)\0*.PNG\0";
+const char* const ExportTypes[] = {".DXF", ".SVG", ".PNG"};
+
+// The export type of a name's extension, or nullptr.
+const char* ExportTypeOf(const char* path) {
+  for (const char* type : ExportTypes)
+    if (HasExtension(path, type)) return type;
+  return nullptr;
+}
 
 // The drawing's own name with the extension of the first export type, or
 // nothing for a drawing without a name.
@@ -144,8 +152,9 @@ LRESULT DoMenuExport(HWND window, UINT, WPARAM, LPARAM) {
   ofn.lpstrTitle = "Export";
   if (!GetSaveFileName(&ofn)) return 0;
   // A name typed without a known extension gets the chosen type's.
-  if (!HasExtension(path, ExportTypes[0]) && !HasExtension(path, ExportTypes[1])) {
-    const char* extension = ExportTypes[ofn.nFilterIndex == 2 ? 1 : 0];
+  if (!ExportTypeOf(path)) {
+    const size_t type = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= std::size(ExportTypes) ? ofn.nFilterIndex - 1 : 0;
+    const char* extension = ExportTypes[type];
     if (std::strlen(path) + std::strlen(extension) >= sizeof path) return 0;
     std::strcat(path, extension);
   }

@@ -1099,7 +1099,7 @@ TEST_F(CommandTest, ImportAsksAboutUnsavedChangesFirst) {
   EXPECT_FALSE(shown);
 }
 
-TEST_F(CommandTest, ExportWritesDxfOrSvgByTheTypedExtensionOrTheChosenType) {
+TEST_F(CommandTest, ExportWritesDxfSvgOrPngByTheTypedExtensionOrTheChosenType) {
   struct Case {
     const char* typed;
     const char* filter;
@@ -1111,6 +1111,8 @@ TEST_F(CommandTest, ExportWritesDxfOrSvgByTheTypedExtensionOrTheChosenType) {
       {"OUT", "SVG Image (*.SVG)", "OUT.SVG", "<?xml"},
       {"PIC.svg", "DXF Drawing (*.DXF)", "PIC.svg", "<?xml"},
       {"PLAN.dxf", "SVG Image (*.SVG)", "PLAN.dxf", "999\ndxflib"},
+      {"OUT", "PNG Image (*.PNG)", "OUT.PNG", "\x89PNG"},
+      {"PIC.png", "SVG Image (*.SVG)", "PIC.png", "\x89PNG"},
   };
   ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 10, 5), 1);
   const std::string named = dir_ + "/PLAN.DWG";
@@ -1131,7 +1133,7 @@ TEST_F(CommandTest, ExportWritesDxfOrSvgByTheTypedExtensionOrTheChosenType) {
       EnterFileName(dialog, c.typed);
     });
     DoMenuExport(0, WM_COMMAND, IDM_EXPORT, 0);
-    EXPECT_EQ(filters, QStringList({"DXF Drawing (*.DXF)", "SVG Image (*.SVG)"}));
+    EXPECT_EQ(filters, QStringList({"DXF Drawing (*.DXF)", "SVG Image (*.SVG)", "PNG Image (*.PNG)"}));
     EXPECT_EQ(proposed, "PLAN.DXF");
     EXPECT_EQ(FileBytes(dir_ + "/" + c.written).rfind(c.begins, 0), 0u);
     EXPECT_EQ(std::string(szFileName), named);

@@ -184,6 +184,7 @@ constexpr PrintDriver kDrivers[] = {
     {"cups", OpenCupsQueue},
     {"pdf", OpenPdfFile},
     {"svg", OpenSvgFile},
+    {"png", OpenPngFile},
 };
 
 }  // namespace
