@@ -330,8 +330,23 @@ int RunExport(const CommandLine& line) {
   return done ? ExitDone : ExitFailed;
 }
 
+namespace {
+
+// The file manager names no store: a drawing too large for the default one
+// gets one that holds it.
+std::string StoreNumbersFor(const std::string& path) {
+  unsigned int blockSize = DefaultBlockSize, blocks = 0;
+  if (HasExtension(path, ".dxf") || !DwgStoreFor(path.c_str(), &blockSize, &blocks) || blocks <= DefaultBlockCount)
+    return {};
+  return std::to_string(blockSize) + " " + std::to_string(blocks);
+}
+
+}  // namespace
+
 int RunThumbnail(const CommandLine& line) {
-  bool done = StartHidden(line) && OpenNamedDrawing(hMainWnd, line.file) &&
+  CommandLine sized = line;
+  sized.numbers = StoreNumbersFor(line.file);
+  bool done = StartHidden(sized) && OpenNamedDrawing(hMainWnd, line.file) &&
               PngThumbnail(hMainWnd, line.output.c_str(), drawing, PlotScale, line.size);
   EndHidden();
   return done ? ExitDone : ExitFailed;

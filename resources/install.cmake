@@ -19,3 +19,5 @@ add_custom_command(OUTPUT ${MAN_PAGE_GZ}
   DEPENDS ${CMAKE_SOURCE_DIR}/man/draftwright.1)
 add_custom_target(draftwright_man_page ALL DEPENDS ${MAN_PAGE_GZ})
 install(FILES ${MAN_PAGE_GZ} DESTINATION share/man/man1)
+# The file managers' previews of drawings.
+install(FILES packaging/draftwright.thumbnailer DESTINATION share/thumbnailers)

@@ -168,6 +168,22 @@ TEST_F(ImageRun, AThumbnailIsTheExportAtTheResolutionThatMakesItTheSizeAskedFor)
   EXPECT_EQ(Image("SMALL.png").size(), QSize(48, 25));
 }
 
+TEST_F(ImageRun, AThumbnailOfADrawingTooLargeForTheDefaultStoreTakesAStoreThatHoldsIt) {
+  // The file manager gives no store numbers.
+  ASSERT_TRUE(test_support::StartProgram("51200 400"));
+  Group* main = drawing->GetCurrFigure();
+  for (int i = 0; i < 120000; ++i)
+    ASSERT_EQ(main->AddElement(new LineElem(TypeLine, 0, 0, i % 400, i / 400, 0, 0, i % 400 + 1, 0)), 1) << i;
+  ASSERT_EQ(DwgWrite(hMainWnd, In("BIG.DWG").c_str(), drawing), 1);
+  test_support::StopProgram();
+  const ProgramRun tooSmall = Run("--export '" + In("BIG.png") + "' '" + In("BIG.DWG") + "'");
+  ASSERT_EQ(tooSmall.code, 1) << "the drawing fits the default store: it shows nothing here";
+  const ProgramRun run = Run("--thumbnail 128 '" + In("BIG.DWG") + "' '" + In("BIG.png") + "'");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Image("BIG.png").width(), 128);
+}
+
 TEST_F(ImageRun, AThumbnailOfAFileThatCannotBeReadFailsAndWritesNothing) {
   WriteDrawing("PLAN.DWG", 100, [] { ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 100, 50), 1); });
   file_bytes::Put(In("DAMAGED.DWG"), file_bytes::Get(In("PLAN.DWG")).substr(0, 120));
