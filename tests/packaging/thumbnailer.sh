@@ -14,32 +14,16 @@ type=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$entry")
 grep -q "<mime-type type=\"$type\">" "$prefix/share/mime/packages/draftwright.xml" ||
   fail "the entry's type $type is not the drawing's"
 
-# As the file manager does it: each word of Exec, its field codes replaced.
-thumbnail() { # size input output
-  local words=() word command=()
-  read -r -a words <<<"$(sed -n 's/^Exec=//p' "$entry")"
-  for word in "${words[@]}"; do
-    case $word in
-      %s) command+=("$1") ;;
-      %i) command+=("$2") ;;
-      %o) command+=("$3") ;;
-      *) command+=("$word") ;;
-    esac
-  done
-  env -u DISPLAY PATH="$prefix/bin:/usr/bin:/bin" "${command[@]}"
-}
 work="$out/$name.files"
 rm -rf "$work"
 mkdir -p "$work"
 cp "$source_dir/tests/e2e/line.dwg" "$work/a plan, drawn.dwg"
-thumbnail 128 "$work/a plan, drawn.dwg" "$work/preview one.png" >"$out/$name.log" 2>&1 ||
+thumbnail "$entry" "$prefix/bin" 128 "$work/a plan, drawn.dwg" "$work/preview one.png" >"$out/$name.log" 2>&1 ||
   fail "the entry's command failed: $(cat "$out/$name.log")"
-size=$(identify -format '%w %h' "$work/preview one.png") || fail "no PNG image was written"
-read -r width height <<<"$size"
-[ "$(( width > height ? width : height ))" = 128 ] || fail "the preview is $width x $height, not 128 on its longer side"
+longer_side_is "$work/preview one.png" 128 || fail "the preview is not a PNG image 128 pixels on its longer side"
 
 head -c 120 "$work/a plan, drawn.dwg" >"$work/damaged.dwg"
-thumbnail 128 "$work/damaged.dwg" "$work/damaged.png" >"$out/$name.damaged.log" 2>&1
+thumbnail "$entry" "$prefix/bin" 128 "$work/damaged.dwg" "$work/damaged.png" >"$out/$name.damaged.log" 2>&1
 code=$?
 [ "$code" = 1 ] || fail "a damaged drawing exits $code, not 1"
 [ -e "$work/damaged.png" ] && fail "a damaged drawing left an image"
