@@ -2,8 +2,11 @@
 // abort procedure.
 #include "render/print.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "model/attributes.h"
 #include "model/drawing.h"
@@ -124,12 +127,27 @@ int PlotOnto(HWND window, Drawing* dwg, HDC printer, int fit, const double* page
 
 }  // namespace
 
+namespace {
+
+// The "pdf" driver's port is a file's path, which may hold spaces and
+// commas: the rest of the entry after its second comma, whole.
+const char* PathAfterSecondComma(const std::string& entry) {
+  const size_t first = entry.find(',');
+  const size_t second = first == std::string::npos ? first : entry.find(',', first + 1);
+  return second == std::string::npos || second + 1 == entry.size() ? nullptr : entry.c_str() + second + 1;
+}
+
+}  // namespace
+
 HDC GetPrinterDC(BOOL beepWhenNone) {
-  char entry[80];
+  // Room for a path of any length a file system takes.
+  char entry[4352];
   GetProfileString("windows", "device", ",,,", entry, sizeof entry);
+  const std::string whole = entry;
   const char* device = std::strtok(entry, ",");
   const char* driver = std::strtok(nullptr, ", ");
-  const char* port = std::strtok(nullptr, ", ");
+  const char* port =
+      driver && strcasecmp(driver, "pdf") == 0 ? PathAfterSecondComma(whole) : std::strtok(nullptr, ", ");
   const HDC printer = device && driver && port ? CreateDC(driver, device, port, nullptr) : 0;
   if (!printer && beepWhenNone) MessageBeep(0xFFFFFFFF);
   return printer;

@@ -237,7 +237,6 @@ class Plot : public ProgramWindow {
  protected:
   void SetUp() override {
     ProgramWindow::SetUp();
-    // The profile's entry takes 79 bytes: the page goes to a short path.
     ASSERT_FALSE(folder_.Path().empty());
     pdf_ = folder_.File("page.pdf");
     profile_ = std::make_unique<ScopedProfile>("[windows]\ndevice=PDF,pdf," + pdf_.string() + "\n");
@@ -488,6 +487,24 @@ TEST_F(Plot, WithoutAUsablePrinterNothingIsPlottedAndTheViewStays) {
     EXPECT_TRUE(IsWindowEnabled(Main()));
     EXPECT_EQ(hDlgPrint, 0u);
   }
+}
+
+TEST_F(Plot, APdfFileOfAnyPathIsPlottedTo) {
+  // Spaces and commas in the path, and more than the 80 bytes the entry
+  // once had room for.
+  const std::string folder = folder_.File("My Drawings, 2027 " + std::string(90, 'x'));
+  ASSERT_TRUE(fs::create_directory(folder));
+  const std::string pdf = folder + "/plan, first floor.pdf";
+  ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 0.0, 0, 0.0, 10.0, 10.0), 1);
+  for (const std::string& entry : {"PDF,pdf," + pdf, "PDF, pdf," + pdf}) {
+    fs::remove(pdf);
+    profile_->Rewrite("[windows]\ndevice=" + entry + "\n");
+    EXPECT_EQ(DwgPlot(Main(), drawing, 0), 0) << entry;
+    EXPECT_TRUE(fs::exists(pdf)) << entry;
+  }
+  // Nothing after the second comma names no file.
+  profile_->Rewrite("[windows]\ndevice=PDF,pdf,\n");
+  EXPECT_EQ(DwgPlot(Main(), drawing, 0), 1);
 }
 
 TEST_F(Plot, FilePlotAsksForTheScaleThenPlotsOrSaysItCouldNot) {
