@@ -22,6 +22,7 @@ const CommandRow Commands[] = {
     {IDM_SAVE, "", "", DoMenuSave},
     {IDM_SAVEAS, "", "", DoMenuSaveAs},
     {IDM_PLOT, "", "", DoMenuPlot},
+    {IDM_PRINTSETUP, "", "", DoMenuPrintSetup},
     {IDM_EXIT, "", "", DoMenuExit},
     {IDM_UNDO, "", "", DoMenuUndo},
     {IDM_SELECT, "", "", DoMenuSelect},

@@ -1,13 +1,19 @@
 #include "commands/file_menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "commands/document.h"
+#include "input/print_setup.h"
 #include "input/win_gui.h"
 #include "model/attributes.h"
 #include "platform/commdlg.h"
+#include "platform/kernel.h"
+#include "platform/printers.h"
 #include "platform/user.h"
 #include "resources/resources.h"
 
@@ -159,5 +165,66 @@ LRESULT DoMenuExport(HWND window, UINT, WPARAM, LPARAM) {
     std::strcat(path, extension);
   }
   ExportFile(window, path);
+  return 0;
+}
+
+namespace {
+
+constexpr const char* PdfDriver = "pdf";
+constexpr const char* CupsDriver = "cups";
+
+// The profile's printer entry as device, driver and port; the port of the
+// pdf driver is all of the entry after its second comma.
+struct PrinterEntry {
+  std::string device, driver, port;
+};
+PrinterEntry ReadPrinterEntry() {
+  char entry[4352] = "";
+  GetProfileString("windows", "device", "", entry, sizeof entry);
+  const std::string text = entry;
+  const size_t first = text.find(','), second = first == std::string::npos ? first : text.find(',', first + 1);
+  if (second == std::string::npos) return {};
+  return {text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1)};
+}
+
+// What the entry chooses among the queues: a queue it names, a PDF file, or
+// with no entry the default queue.
+int ChoiceOfEntry(const PrinterEntry& entry, const std::vector<std::string>& queues, const std::string& defaultQueue) {
+  const std::string& queue = entry.driver.empty() ? defaultQueue : entry.driver == CupsDriver ? entry.port : "";
+  const auto found = std::find(queues.begin(), queues.end(), queue);
+  return found == queues.end() ? PdfFileChoice : static_cast<int>(found - queues.begin());
+}
+
+// Asks for the PDF file plots go to, proposing the one the entry names; an
+// empty name when the user cancels.
+std::string AskForPdfFile(HWND window, const PrinterEntry& entry) {
+  static const char filter[] = "PDF File (*.PDF)\0*.PDF\0";
+  char path[FileBufferSize + 1] = "";
+  if (entry.driver == PdfDriver) std::snprintf(path, sizeof path, "%s", entry.port.c_str());
+  OPENFILENAME ofn = FileRecord(window, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOTESTFILECREATE, "pdf");
+  ofn.lpstrFilter = filter;
+  ofn.lpstrFile = path;
+  ofn.lpstrTitle = "Plot to PDF File";
+  return GetSaveFileName(&ofn) ? std::string(path) : std::string();
+}
+
+}  // namespace
+
+LRESULT DoMenuPrintSetup(HWND window, UINT, WPARAM, LPARAM) {
+  std::string defaultQueue;
+  const std::vector<std::string> queues = PrintQueues(&defaultQueue);
+  const PrinterEntry entry = ReadPrinterEntry();
+  int choice = ChoiceOfEntry(entry, queues, defaultQueue);
+  if (!GetPrinterChoice(window, queues, defaultQueue, &choice)) return 0;
+  std::string device;
+  if (choice == PdfFileChoice) {
+    const std::string path = AskForPdfFile(window, entry);
+    if (path.empty()) return 0;
+    device = "PDF," + std::string(PdfDriver) + "," + path;
+  } else {
+    const std::string& queue = queues[static_cast<size_t>(choice)];
+    device = queue + "," + CupsDriver + "," + queue;
+  }
+  WriteProfileString("windows", "device", device.c_str());
   return 0;
 }

@@ -26,4 +26,7 @@ LRESULT DoMenuSaveAs(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuImport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuExport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// File > Print Setup: a print queue or a PDF file for the plots, written to
+// the profile's "windows" "device" entry.
+LRESULT DoMenuPrintSetup(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

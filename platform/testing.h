@@ -124,6 +124,11 @@ std::string ClipboardBytes(const std::string& mimeType);
 // the default).
 void DrawPdfVectorsThroughQt(bool throughQt);
 
+// The print queues that PrintQueues finds, and its default one, instead of
+// the print system's; until ClearPrintQueues.
+void SetPrintQueues(const std::vector<std::string>& names, const std::string& defaultQueue);
+void ClearPrintQueues();
+
 }  // namespace testing_hook
 
 // Failures on demand, for the kernel's memory and for files.

@@ -24,6 +24,7 @@ const std::vector<MenuResource> MenuResources = {
          Item("&Export...", IDM_EXPORT),
          Separator(),
          Item("&Plot...", IDM_PLOT),
+         Item("Print Set&up...", IDM_PRINTSETUP),
          Separator(),
          Item("E&xit", IDM_EXIT),
          End(),

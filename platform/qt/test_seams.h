@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -26,5 +28,10 @@ extern bool fileSyncFails;
 // PDF jobs leave their lines and figures to Qt's engine instead of writing
 // them themselves.
 extern bool pdfVectorsThroughQt;
+
+// The print queues and the default one that PrintQueues answers instead
+// of the print system's, while set.
+extern const std::vector<std::string>* printQueues;
+extern const std::string* defaultPrintQueue;
 
 }  // namespace qtplat::seams
