@@ -1,6 +1,7 @@
 #include "commands/file_menu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -8,13 +9,16 @@
 #include <vector>
 
 #include "commands/document.h"
+#include "exchange/image_page.h"
 #include "input/print_setup.h"
 #include "input/win_gui.h"
 #include "model/attributes.h"
 #include "platform/commdlg.h"
+#include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/printers.h"
 #include "platform/user.h"
+#include "render/print.h"
 #include "resources/resources.h"
 
 char szTemp[257] = "";
@@ -87,9 +91,42 @@ LRESULT DoMenuExit(HWND window, UINT, WPARAM, LPARAM) {
   return 0;
 }
 
+namespace {
+
+// How many times the page the drawing is at the plot scale, along its
+// side that is cut off most; 0 when it fits or there is no printer to ask.
+double TimesThePage() {
+  double x1, y1, x2, y2;
+  if (!DrawnExtents(drawing, PlotScale, &x1, &y1, &x2, &y2)) return 0;
+  const HDC printer = GetPrinterDC();
+  if (!printer) return 0;
+  const double pageW =
+      static_cast<double>(GetDeviceCaps(printer, HORZRES)) / GetDeviceCaps(printer, LOGPIXELSX) * PlotScale;
+  const double pageH =
+      static_cast<double>(GetDeviceCaps(printer, VERTRES)) / GetDeviceCaps(printer, LOGPIXELSY) * PlotScale;
+  DeleteDC(printer);
+  const double times = std::max((x2 - x1) / pageW, (y2 - y1) / pageH);
+  return times > 1 && std::isfinite(times) ? times : 0;
+}
+
+// A scaled plot of a drawing larger than the page goes ahead only when the
+// user agrees to the part that fits.
+bool PlotThePartThatFits(HWND window) {
+  const double times = TimesThePage();
+  if (times == 0) return true;
+  char question[160];
+  // Rounded up, so that a drawing just larger than the page is not "1.0 times" it.
+  std::snprintf(question, sizeof question, "The drawing is %.1f times the page at this scale. Plot the part that fits?",
+                std::ceil(std::min(times, 1e9) * 10) / 10);
+  return MessageBox(window, question, szCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+}  // namespace
+
 LRESULT DoMenuPlot(HWND window, UINT, WPARAM, LPARAM) {
   const int answer = GetPlotScale(window, 1, &PlotScale);
   if (answer == IDCANCEL) return 0;
+  if (answer != IDFITTOPAGE && !PlotThePartThatFits(window)) return 0;
   PlotDrawing(window, answer == IDFITTOPAGE);
   return 0;
 }

@@ -81,6 +81,16 @@ Box Extents(Drawing* drawing, double plotScale) {
 
 }  // namespace
 
+bool DrawnExtents(Drawing* dwg, double plotScale, double* x1, double* y1, double* x2, double* y2) {
+  const Box box = Extents(dwg, plotScale);
+  if (box.Empty()) return false;
+  *x1 = box.xmin;
+  *y1 = box.ymin;
+  *x2 = box.xmax;
+  *y2 = box.ymax;
+  return true;
+}
+
 ImagePage ImagePageOf(Drawing* dwg, double plotScale, double leastMargin) {
   Box box = Extents(dwg, plotScale);
   if (box.Empty() || !std::isfinite(box.xmax - box.xmin) || !std::isfinite(box.ymax - box.ymin))

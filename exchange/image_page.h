@@ -10,6 +10,10 @@ struct ImagePage {
   double width = 0, height = 0;  // the size in plot inches
 };
 
+// The box round what the figure "MAIN" draws at plotScale, in drawing
+// units; false when nothing is drawn.
+bool DrawnExtents(Drawing* drawing, double plotScale, double* x1, double* y1, double* x2, double* y2);
+
 // The page of the figure "MAIN" at plotScale drawing units to the inch; the
 // drawing's stored window when nothing is drawn. The margin is a fiftieth of
 // the longer side, and leastMargin drawing units at least: an image's two
