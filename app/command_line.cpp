@@ -17,6 +17,7 @@
 #include "commands/document.h"
 #include "commands/script_file.h"
 #include "exchange/dxf_file.h"
+#include "exchange/png_file.h"
 #include "exchange/svg_file.h"
 #include "files/dwg_file.h"
 #include "model/attributes.h"
@@ -30,6 +31,9 @@
 
 namespace {
 
+// The resolution of a PNG image that --export writes.
+int ExportDpi = DefaultImageDpi;
+
 // The formats --export writes, found by the output's extension in any
 // letter case. Each writer takes the drawing that was read and the path.
 struct ExportFormat {
@@ -41,6 +45,8 @@ const ExportFormat ExportFormats[] = {
     {".dxf",
      [](HWND window, const char* path, Drawing* dwg) { return DxfWrite(window, path, dwg, DxfCurrentSettings()); }},
     {".svg", [](HWND window, const char* path, Drawing* dwg) { return SvgWrite(window, path, dwg, PlotScale); }},
+    {".png",
+     [](HWND window, const char* path, Drawing* dwg) { return PngWrite(window, path, dwg, PlotScale, ExportDpi); }},
 };
 
 bool HasExtension(const std::string& path, const char* extension) {
@@ -79,6 +85,15 @@ bool ReadScale(const std::string& text, double* scale) {
   return true;
 }
 
+// A count of pixels: a whole number from 1 to most, in decimal digits.
+bool ReadPixels(const std::string& text, int most, int* pixels) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > most) return false;
+  *pixels = value;
+  return true;
+}
+
 CommandLine UsageError(std::string error) {
   CommandLine line;
   line.mode = RunMode::UsageError;
@@ -89,8 +104,9 @@ CommandLine UsageError(std::string error) {
 // Options come anywhere before "--"; the words that are not options are
 // the operands, in order: up to two leading numbers, then the file.
 struct Words {
-  bool help = false, version = false, plot = false, exportTo = false, fit = false, scale = false, script = false;
-  std::string plotFile, exportFile, scaleText, scriptFile;
+  bool help = false, version = false, plot = false, exportTo = false, fit = false, scale = false, dpi = false,
+       script = false;
+  std::string plotFile, exportFile, scaleText, dpiText, scriptFile;
   std::vector<std::string> operands;
   size_t firstAfterDashes = SIZE_MAX;  // operands from here on are never numbers
 };
@@ -104,6 +120,7 @@ std::string ReadWords(int argc, const char* const* argv, Words* w) {
   } valueOptions[] = {{"--plot", &w->plot, &w->plotFile},
                       {"--export", &w->exportTo, &w->exportFile},
                       {"--scale", &w->scale, &w->scaleText},
+                      {"--dpi", &w->dpi, &w->dpiText},
                       {"--script", &w->script, &w->scriptFile}};
   struct FlagOption {
     const char* name;
@@ -134,9 +151,34 @@ std::string ReadWords(int argc, const char* const* argv, Words* w) {
   return {};
 }
 
+// The thumbnailer's form, which stands alone: --thumbnail SIZE IN OUT.png.
+CommandLine ParseThumbnail(int argc, const char* const* argv) {
+  if (argc != 5) return UsageError("--thumbnail takes a size, a drawing and a PNG file, and nothing else");
+  CommandLine line;
+  if (!ReadPixels(argv[2], MostImagePixels, &line.size))
+    return UsageError("--thumbnail needs a size from 1 to " + std::to_string(MostImagePixels) + " pixels, not " +
+                      argv[2]);
+  line.mode = RunMode::Thumbnail;
+  line.file = argv[3];
+  line.output = argv[4];
+  if (!HasExtension(line.output, ".png")) return UsageError("--thumbnail writes a .png file, not " + line.output);
+  return line;
+}
+
+// --dpi goes with --export of a PNG image.
+std::string ReadDpi(const Words& w, CommandLine* line) {
+  if (!w.dpi) return {};
+  if (!w.exportTo || !HasExtension(w.exportFile, ".png")) return "--dpi goes with --export OUT.png";
+  if (!ReadPixels(w.dpiText, MostImagePixels, &line->dpi))
+    return "--dpi needs a whole number of pixels per inch from 1 to " + std::to_string(MostImagePixels) + ", not " +
+           w.dpiText;
+  return {};
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--thumbnail") == 0) return ParseThumbnail(argc, argv);
   Words w;
   if (std::string error = ReadWords(argc, argv, &w); !error.empty()) return UsageError(error);
   CommandLine line;
@@ -164,6 +206,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   line.fit = w.fit;
   if (w.exportTo && !FindExportFormat(w.exportFile))
     return UsageError("--export writes " + ExportExtensions() + " files, not " + w.exportFile);
+  if (std::string error = ReadDpi(w, &line); !error.empty()) return UsageError(error);
   if (w.script) {
     line.mode = RunMode::Script;
     line.script = w.scriptFile;
@@ -180,8 +223,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 std::string UsageText() {
   return "Usage: draftwright [BLOCKSIZE BLOCKS] [FILE]\n"
          "       draftwright [BLOCKSIZE BLOCKS] --plot OUT.pdf [--fit] [--scale UNITS_PER_INCH] FILE\n"
-         "       draftwright [BLOCKSIZE BLOCKS] --export OUT FILE\n"
+         "       draftwright [BLOCKSIZE BLOCKS] --export OUT [--dpi N] FILE\n"
          "       draftwright [BLOCKSIZE BLOCKS] --script FILE.scr [FILE]\n"
+         "       draftwright --thumbnail SIZE FILE OUT.png\n"
          "       draftwright --help | --version\n"
          "\n"
          "Without --plot, --export or --script, opens the drawing window, with FILE in\n"
@@ -202,6 +246,9 @@ std::string UsageText() {
          ", any letter case)\n"
          "  --script FILE.scr run the commands of FILE.scr on FILE or a new drawing;\n"
          "                    nothing is saved that the script does not save\n"
+         "  --dpi N           the pixels per plot inch of a .png image (150)\n"
+         "  --thumbnail SIZE  write FILE fitted into a PNG image of SIZE pixels on its\n"
+         "                    longer side, as a file manager's preview\n"
          "  --help            print this and exit\n"
          "  --version         print the version and exit\n"
          "\n"
@@ -318,6 +365,7 @@ void EndHidden() {
 }  // namespace
 
 int RunExport(const CommandLine& line) {
+  ExportDpi = line.dpi;
   const ExportFormat* format = FindExportFormat(line.output);
   bool done = format && StartHidden(line) && OpenNamedDrawing(hMainWnd, line.file) &&
               format->write(hMainWnd, line.output.c_str(), drawing);
@@ -337,6 +385,28 @@ int RunScriptJob(const CommandLine& line) {
     std::fprintf(stderr, "%s:%d: %s\n", line.script.c_str(), failure.line, failure.message.c_str());
   else if (!done)
     std::fprintf(stderr, "%s: %s\n", line.script.c_str(), failure.message.c_str());
+  EndHidden();
+  return done ? ExitDone : ExitFailed;
+}
+
+namespace {
+
+// The file manager names no store: a drawing too large for the default one
+// gets one that holds it.
+std::string StoreNumbersFor(const std::string& path) {
+  unsigned int blockSize = DefaultBlockSize, blocks = 0;
+  if (HasExtension(path, ".dxf") || !DwgStoreFor(path.c_str(), &blockSize, &blocks) || blocks <= DefaultBlockCount)
+    return {};
+  return std::to_string(blockSize) + " " + std::to_string(blocks);
+}
+
+}  // namespace
+
+int RunThumbnail(const CommandLine& line) {
+  CommandLine sized = line;
+  sized.numbers = StoreNumbersFor(line.file);
+  bool done = StartHidden(sized) && OpenNamedDrawing(hMainWnd, line.file) &&
+              PngThumbnail(hMainWnd, line.output.c_str(), drawing, PlotScale, line.size);
   EndHidden();
   return done ? ExitDone : ExitFailed;
 }
@@ -364,22 +434,34 @@ int RunPlot(const CommandLine& line) {
   return done ? ExitDone : ExitFailed;
 }
 
+namespace {
+
+int RunBatch(const CommandLine& line) {
+  switch (line.mode) {
+    case RunMode::Plot: return RunPlot(line);
+    case RunMode::Thumbnail: return RunThumbnail(line);
+    case RunMode::Script: return RunScriptJob(line);
+    default: return RunExport(line);
+  }
+}
+
+}  // namespace
+
 int DraftwrightMain(int argc, char** argv) {
   CommandLine line = ParseCommandLine(argc, argv);
   switch (line.mode) {
     case RunMode::Help: std::fputs(UsageText().c_str(), stdout); return ExitDone;
-    case RunMode::Version: std::printf("%s\n", VersionText); return ExitDone;
+    case RunMode::Version: std::printf("%s\n%s", VersionText, LicenceText); return ExitDone;
     case RunMode::UsageError:
       std::fprintf(stderr, "draftwright: %s\n%s", line.error.c_str(), UsageText().c_str());
       return ExitUsage;
     case RunMode::Plot:
     case RunMode::Export:
     case RunMode::Script:
+    case RunMode::Thumbnail:
       // Qt is given no words of the command line: they are file names.
       PlatformStartWithoutDisplay(1, argv, ProgramResources);
-      return line.mode == RunMode::Plot     ? RunPlot(line)
-             : line.mode == RunMode::Export ? RunExport(line)
-                                            : RunScriptJob(line);
+      return RunBatch(line);
     case RunMode::Window: break;
   }
   if (!PlatformStart(1, argv, ProgramResources)) {

@@ -57,8 +57,6 @@ static BOOL DoIdle();
 
 namespace {
 
-constexpr unsigned int DefaultBlockSize = 51200;
-constexpr unsigned int DefaultBlockCount = 100;
 constexpr const char* ClassName = "DRWT";
 constexpr UINT FrameClassStyle = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
 constexpr DWORD FrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;

@@ -16,6 +16,9 @@ int StartApplication(HINSTANCE instance, HINSTANCE previous, const char* command
 int RunMessageLoop();
 // "%u %u": block size and block count, both or neither.
 void ReadCommandLine(const char* commandLine);
+// The store when the command line names none.
+constexpr unsigned int DefaultBlockSize = 51200;
+constexpr unsigned int DefaultBlockCount = 100;
 
 // Passes a window message to the active input handler.
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/dwg_file.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/testing.h"
@@ -131,6 +132,21 @@ void BM_CancelPlotLate(benchmark::State& state) {
   }
 }
 
+// The program run as a file manager runs its thumbnailer, on a drawing of
+// the lines: start-up, reading the file, the plot onto the image and
+// writing it, each time.
+void BM_ThumbnailProgram(benchmark::State& state) {
+  const std::filesystem::path dir = UsePdfPrinter().parent_path();
+  FillWithLines(static_cast<int>(state.range(0)));
+  const std::string drawingFile = (dir / "thumbnailed.dwg").string(), image = (dir / "thumbnail.png").string();
+  if (!DwgWrite(hMainWnd, drawingFile.c_str(), drawing)) state.SkipWithError("the drawing was not written");
+  const std::string command =
+      "'" DRAFTWRIGHT_BINARY "' --thumbnail 256 '" + drawingFile + "' '" + image + "' >/dev/null 2>&1";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("the thumbnail failed");
+  }
+}
+
 }  // namespace
 
 void RegisterPlotBenchmarks(bool smoke) {
@@ -147,6 +163,7 @@ void RegisterPlotBenchmarks(bool smoke) {
   };
   plot("PlotLines", BM_PlotLines, {100000});
   plot("PlotLines", BM_PlotLines, {1000000});
+  plot("ThumbnailProgram", BM_ThumbnailProgram, {100000});
   plot("CancelPlot", BM_CancelPlot, {1000000})->UseManualTime();
   plot("CancelPlotLate", BM_CancelPlotLate, {1000000, 50, 5}, 3)->UseManualTime();
   plot("CancelPlotLate", BM_CancelPlotLate, {1000000, 90, 5}, 3)->UseManualTime();

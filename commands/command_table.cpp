@@ -75,6 +75,7 @@ const CommandRow Commands[] = {
     {IDM_IMPORT, "IMPORT", "", DoMenuImport, Asks::Path},
     {IDM_EXPORT, "EXPORT", "", DoMenuExport, Asks::Path},
     {IDM_RUNSCRIPT, "SCRIPT", "", DoMenuRunScript, Asks::Path},
+    {IDM_PRINTSETUP, "", "", DoMenuPrintSetup, Asks::Nothing},
     {0, "TEXTHEIGHT", "", DoTypedTextHeight, Asks::Value},
 };
 // clang-format on

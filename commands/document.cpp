@@ -7,6 +7,7 @@
 
 #include "commands/recent.h"
 #include "exchange/dxf_file.h"
+#include "exchange/png_file.h"
 #include "exchange/svg_file.h"
 #include "files/dwg_file.h"
 #include "model/attributes.h"
@@ -266,8 +267,9 @@ void RestoreCursor() { SetCursor(hCursor); }
 
 int ExportFile(HWND window, const char* path) {
   WaitCursor();
-  const int written = HasExtension(path, ".SVG") ? SvgWrite(window, path, drawing, PlotScale)
-                                                 : DxfWrite(window, path, drawing, DxfCurrentSettings());
+  const int written = HasExtension(path, ".SVG")   ? SvgWrite(window, path, drawing, PlotScale)
+                      : HasExtension(path, ".PNG") ? PngWrite(window, path, drawing, PlotScale, DefaultImageDpi)
+                                                   : DxfWrite(window, path, drawing, DxfCurrentSettings());
   RestoreCursor();
   return written;
 }

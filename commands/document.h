@@ -32,8 +32,9 @@ void DwgSaveFile(HWND window, const char* path);
 // and fitted to its extents, and tells what was imported; a file that cannot
 // be imported leaves the current drawing as it was. 1 when imported.
 int DxfImportFile(HWND window, const char* path);
-// Writes the current drawing to path as SVG when its extension is .SVG (in
-// any case), else as DXF; 1 when written, 0 after telling the user.
+// Writes the current drawing to path as SVG or PNG when its extension is
+// .SVG or .PNG (in any case), else as DXF; 1 when written, 0 after telling
+// the user.
 int ExportFile(HWND window, const char* path);
 // Plots the drawing as File > Plot does once the scale is chosen, fitted
 // to the page or not; 1 when it was plotted, 0 after telling the user it

@@ -29,4 +29,7 @@ LRESULT DoMenuExport(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuPlot(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Run Script... runs a script file's commands in the window.
 LRESULT DoMenuRunScript(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// File > Print Setup: a print queue or a PDF file for the plots, written to
+// the profile's "windows" "device" entry.
+LRESULT DoMenuPrintSetup(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DoMenuExit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -495,6 +495,17 @@ int DwgCheck(HWND window, const char* path) {
   return ok;
 }
 
+int DwgStoreFor(const char* path, unsigned int* blockSize, unsigned int* blocks) {
+  DwgFile = FileOpen(path);
+  if (DwgFile == HFILE_ERROR) return 0;
+  StartReading();
+  CheckPass pass(*blockSize);
+  uint64_t count = 0;
+  if (!CheckFile(pass) || !Holding(path, pass.Plan(), blockSize, &count)) return 0;
+  *blocks = static_cast<unsigned int>(count);
+  return 1;
+}
+
 int DwgRead(HWND window, const char* path, Drawing* dwg) {
   DwgFile = FileOpen(path);
   if (DwgFile == HFILE_ERROR) {

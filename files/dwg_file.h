@@ -19,6 +19,10 @@ int DwgWrite(HWND window, const char* path, Drawing* drawing);
 // touching the drawing open now; 1 when it would, else 0 after saying why.
 int DwgCheck(HWND window, const char* path);
 
+// The number of blocks of blockSize bytes, or else of the largest blocks
+// (blockSize then says how large), of a store that holds the drawing at
+// path; 0 without a word when the file would not read or no store holds it.
+int DwgStoreFor(const char* path, unsigned int* blockSize, unsigned int* blocks);
+
 // Reads the file at path into a new, empty drawing; 1 when it was read.
 int DwgRead(HWND window, const char* path, Drawing* drawing);
-

@@ -141,6 +141,11 @@ void WhenAPrintJobWritesItsPage(std::function<void()> callback);
 // yet); empty when no folder could be made.
 std::string UsePrivateProfile();
 
+// The print queues that PrintQueues finds, and its default one, instead of
+// the print system's; until ClearPrintQueues.
+void SetPrintQueues(const std::vector<std::string>& names, const std::string& defaultQueue);
+void ClearPrintQueues();
+
 }  // namespace testing_hook
 
 // Failures on demand, for the kernel's memory and for files.

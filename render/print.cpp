@@ -2,9 +2,12 @@
 // abort procedure.
 #include "render/print.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "model/attributes.h"
 #include "model/drawing.h"
@@ -58,14 +61,16 @@ class BorrowedView {
 
 // The printable area mapped like the drawing area of the screen: the screen's
 // view re-fitted onto it from its bottom-left corner, or for a scaled plot
-// the page's size in drawing units from that corner, or from corner when
-// one is given.
-void MapPage(HDC printer, int fit, const double* corner = nullptr) {
+// the page's size in drawing units from that corner. A view given instead
+// is for a scaled plot the page's bottom-left corner, and for a fitted one
+// the box (x1, y1, x2, y2) that the page fits.
+void MapPage(HDC printer, int fit, const double* view = nullptr) {
   const int width = GetDeviceCaps(printer, HORZRES), height = GetDeviceCaps(printer, VERTRES);
   const double pageW = static_cast<double>(width) / GetDeviceCaps(printer, LOGPIXELSX) * PlotScale;
   const double pageH = static_cast<double>(height) / GetDeviceCaps(printer, LOGPIXELSY) * PlotScale;
   SetCoordTrans(printer, width, height);
-  const double x = corner ? corner[0] : WinXMin, y = corner ? corner[1] : WinYMin;
+  if (fit && view) SetWorldWindow(view[0], view[1], view[2], view[3]);
+  const double x = view ? view[0] : WinXMin, y = view ? view[1] : WinYMin;
   if (!fit) SetWorldWindow(x, y, x + pageW, y + pageH);
 }
 
@@ -150,12 +155,12 @@ int PrintWithCancelDialog(HWND window, HDC printer, Drawing* dwg) {
 }
 
 // Plots onto printer and deletes it.
-int PlotOnto(HWND window, Drawing* dwg, HDC printer, int fit, const double* corner) {
+int PlotOnto(HWND window, Drawing* dwg, HDC printer, int fit, const double* pageView) {
   SetBkMode(printer, TRANSPARENT);
   int result;
   {
     BorrowedView view(printer);
-    MapPage(printer, fit, corner);
+    MapPage(printer, fit, pageView);
     if (fit == PlotFitsDrawing) FitDrawingOnPage(dwg);
     result = PrintWithCancelDialog(window, printer, dwg);
   }
@@ -166,12 +171,27 @@ int PlotOnto(HWND window, Drawing* dwg, HDC printer, int fit, const double* corn
 
 }  // namespace
 
+namespace {
+
+// The "pdf" driver's port is a file's path, which may hold spaces and
+// commas: the rest of the entry after its second comma, whole.
+const char* PathAfterSecondComma(const std::string& entry) {
+  const size_t first = entry.find(',');
+  const size_t second = first == std::string::npos ? first : entry.find(',', first + 1);
+  return second == std::string::npos || second + 1 == entry.size() ? nullptr : entry.c_str() + second + 1;
+}
+
+}  // namespace
+
 HDC GetPrinterDC(BOOL beepWhenNone) {
-  char entry[80];
+  // Room for a path of any length a file system takes.
+  char entry[4352];
   GetProfileString("windows", "device", ",,,", entry, sizeof entry);
+  const std::string whole = entry;
   const char* device = std::strtok(entry, ",");
   const char* driver = std::strtok(nullptr, ", ");
-  const char* port = std::strtok(nullptr, ", ");
+  const char* port =
+      driver && strcasecmp(driver, "pdf") == 0 ? PathAfterSecondComma(whole) : std::strtok(nullptr, ", ");
   const HDC printer = device && driver && port ? CreateDC(driver, device, port, nullptr) : 0;
   if (!printer && beepWhenNone) MessageBeep(0xFFFFFFFF);
   return printer;
@@ -186,6 +206,11 @@ int DwgPlot(HWND window, Drawing* dwg, int fit) {
 int DwgPlotAt(HWND window, Drawing* dwg, HDC printer, double x, double y) {
   const double corner[2] = {x, y};
   return PlotOnto(window, dwg, printer, 0, corner);
+}
+
+int DwgPlotFitted(HWND window, Drawing* dwg, HDC printer, double x1, double y1, double x2, double y2) {
+  const double box[4] = {x1, y1, x2, y2};
+  return PlotOnto(window, dwg, printer, 1, box);
 }
 
 BOOL PRINTDLGPROC(HWND dialog, UINT message, WPARAM, LPARAM) {

@@ -28,8 +28,13 @@ int DwgPlot(HWND window, Drawing* drawing, int fit);
 // The same plot at PlotScale onto a printer DC the caller made (and this
 // deletes), with the page's bottom-left corner at (x, y) in the drawing.
 int DwgPlotAt(HWND window, Drawing* drawing, HDC printer, double x, double y);
+// The same plot fitted to the page onto a printer DC the caller made (and
+// this deletes): the box from (x1, y1) to (x2, y2) fills the page as far as
+// its proportions allow, from the page's bottom-left corner.
+int DwgPlotFitted(HWND window, Drawing* drawing, HDC printer, double x1, double y1, double x2, double y2);
 // A DC for the default printer, the profile's "windows" "device" entry
-// "device,driver,port"; 0 when the entry is incomplete or names no printer
-// that can be used. With beepWhenNone the system beeps for 0, as the font
-// dialog's printer lookup does.
+// "device,driver,port" (for the "pdf" driver the port is a file's path: all
+// of the entry after its second comma); 0 when the entry is incomplete or
+// names no printer that can be used. With beepWhenNone the system beeps for
+// 0, as the font dialog's printer lookup does.
 HDC GetPrinterDC(BOOL beepWhenNone = FALSE);

@@ -25,6 +25,7 @@ const std::vector<MenuResource> MenuResources = {
          Item("&Run Script...", IDM_RUNSCRIPT),
          Separator(),
          Item("&Plot...", IDM_PLOT),
+         Item("Print Set&up...", IDM_PRINTSETUP),
          Separator(),
          Item("E&xit", IDM_EXIT),
          End(),

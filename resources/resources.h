@@ -19,6 +19,7 @@ enum MenuCommand : UINT {
   IDM_IMPORT = 107,
   IDM_EXPORT = 108,
   IDM_RUNSCRIPT = 109,
+  IDM_PRINTSETUP = 110,
   IDM_EXIT = 106,
   // The File menu's list of recent drawings.
   IDM_RECENT1 = 111,
@@ -121,6 +122,15 @@ enum PointTypeControl : int {
   IDC_PT_GROUP = 105,
   IDC_PT_PREVIEW = 108,
 };
+
+// "PrintSetup": "PDF file...", then a radio button for each of the first
+// PrintSetupQueues print queues.
+enum PrintSetupControl : int {
+  IDC_SETUP_PDF = 101,
+  IDC_SETUP_QUEUE = 102,  // the first queue's; the others' follow
+  IDC_SETUP_GROUP = 120,
+};
+constexpr int PrintSetupQueues = 8;
 
 // The group boxes of "EditTypeDlg" and "ElemSnapDlg".
 constexpr int IDC_EDITTYPE_GROUP = 111;

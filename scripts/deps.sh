@@ -15,6 +15,7 @@ PACKAGES=(
   poppler-utils cups printer-driver-cups-pdf
   librsvg2-bin desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
   stress-ng
+  groff-base man-db dpkg-dev lintian appstream
 )
 
 missing=()

@@ -27,6 +27,7 @@
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "tests/file_bytes.h"
+#include "tests/program_run.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST(CommandLineWords, UsageErrorsSayWhatIsWrong) {
       {{"--plot", "a.pdf", "--scale", "nan", "PLAN.DWG"}, "not nan"},
       {{"--plot", "a.pdf", "--scale", "12mm", "PLAN.DWG"}, "not 12mm"},
       {{"--plot", "a.pdf", "--scale", "1,5", "PLAN.DWG"}, "not 1,5"},
-      {{"--export", "PLAN.TXT", "PLAN.DWG"}, "--export writes .dwg, .dxf, .svg files, not PLAN.TXT"},
+      {{"--export", "PLAN.TXT", "PLAN.DWG"}, "--export writes .dwg, .dxf, .svg, .png files, not PLAN.TXT"},
       {{"--export", ".dwg", "PLAN.DWG"}, "not .dwg"},  // an extension alone names no file
   };
   for (const Case& c : cases) {
@@ -219,22 +220,6 @@ TEST(BatchMessages, GoToStandardErrorWithTheirMostCautiousAnswer) {
 
 // ---- The program run from the command line ---------------------------------
 
-struct ProgramRun {
-  int code;
-  std::string out, err;
-};
-
-// Runs the built program with the words (quoted for the shell as needed)
-// after environment settings; no display unless the settings give one.
-ProgramRun RunProgram(const std::string& dir, const std::string& settings, const std::string& words) {
-  const std::string out = dir + "/stdout", err = dir + "/stderr";
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + settings + " '" DRAFTWRIGHT_BINARY "' " + words +
-                              " >'" + out + "' 2>'" + err + "'";
-  int status = std::system(command.c_str());
-  ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_bytes::Get(out), file_bytes::Get(err)};
-  return run;
-}
-
 class Program : public NamedDrawing {
  protected:
   ProgramRun Batch(const std::string& words, const std::string& settings = "") {
@@ -249,11 +234,13 @@ TEST_F(Program, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.err, "");
   for (const char* part : {"[BLOCKSIZE BLOCKS] [FILE]", "--plot OUT.pdf [--fit] [--scale UNITS_PER_INCH] FILE",
-                           "--export OUT FILE", "51200 100", "DRAFTWRIGHT_PROFILE", "--version"})
+                           "--export OUT [--dpi N] FILE", "--thumbnail SIZE FILE OUT.png", "51200 100",
+                           "DRAFTWRIGHT_PROFILE", "--version"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   ProgramRun version = Batch("--version");
   EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "Draftwright 1.00c\n");
+  EXPECT_EQ(version.out.rfind("Draftwright 1.00c\n", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("License GPL-3.0-or-later"), std::string::npos) << version.out;
 }
 
 TEST_F(Program, UsageErrorsExitWithTwoAndTheUsageOnStandardError) {

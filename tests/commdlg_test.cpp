@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -34,11 +35,14 @@
 #include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
+#include "platform/kernel.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "render/print.h"
 #include "render/win_gdi.h"
 #include "resources/resources.h"
 #include "tests/fixtures.h"
+#include "tests/scoped_profile.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -1104,7 +1108,7 @@ TEST_F(CommandTest, ImportAsksAboutUnsavedChangesFirst) {
   EXPECT_FALSE(shown);
 }
 
-TEST_F(CommandTest, ExportWritesDxfOrSvgByTheTypedExtensionOrTheChosenType) {
+TEST_F(CommandTest, ExportWritesDxfSvgOrPngByTheTypedExtensionOrTheChosenType) {
   struct Case {
     const char* typed;
     const char* filter;
@@ -1116,6 +1120,8 @@ TEST_F(CommandTest, ExportWritesDxfOrSvgByTheTypedExtensionOrTheChosenType) {
       {"OUT", "SVG Image (*.SVG)", "OUT.SVG", "<?xml"},
       {"PIC.svg", "DXF Drawing (*.DXF)", "PIC.svg", "<?xml"},
       {"PLAN.dxf", "SVG Image (*.SVG)", "PLAN.dxf", "999\ndxflib"},
+      {"OUT", "PNG Image (*.PNG)", "OUT.PNG", "\x89PNG"},
+      {"PIC.png", "SVG Image (*.SVG)", "PIC.png", "\x89PNG"},
   };
   ASSERT_EQ(drawing->AddLine(0, 0, 0, 0, 0, 0, 10, 5), 1);
   const std::string named = dir_ + "/PLAN.DWG";
@@ -1136,12 +1142,110 @@ TEST_F(CommandTest, ExportWritesDxfOrSvgByTheTypedExtensionOrTheChosenType) {
       EnterFileName(dialog, c.typed);
     });
     DoMenuExport(0, WM_COMMAND, IDM_EXPORT, 0);
-    EXPECT_EQ(filters, QStringList({"DXF Drawing (*.DXF)", "SVG Image (*.SVG)"}));
+    EXPECT_EQ(filters, QStringList({"DXF Drawing (*.DXF)", "SVG Image (*.SVG)", "PNG Image (*.PNG)"}));
     EXPECT_EQ(proposed, "PLAN.DXF");
     EXPECT_EQ(FileBytes(dir_ + "/" + c.written).rfind(c.begins, 0), 0u);
     EXPECT_EQ(std::string(szFileName), named);
     EXPECT_EQ(SaveFlag, 1);
   }
+}
+
+// ---- File > Print Setup ----------------------------------------------------
+
+// Two print queues, the second the print system's default, and a profile
+// of the test's own.
+class PrintSetupTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    testing_hook::SetPrintQueues({"office", "plotter"}, "plotter");
+  }
+  void TearDown() override {
+    testing_hook::ClearPrintQueues();
+    testing_hook::ClearDialogCallback();
+    CommandTest::TearDown();
+  }
+  static std::string DeviceEntry() {
+    char entry[4352];
+    GetProfileString("windows", "device", "", entry, sizeof entry);
+    return entry;
+  }
+  static int CheckedButton(HWND dialog) {
+    for (int id = IDC_SETUP_PDF; id < IDC_SETUP_QUEUE + PrintSetupQueues; ++id)
+      if (IsDlgButtonChecked(dialog, id)) return id;
+    return 0;
+  }
+  // Answers Print Setup by clicking the button and then OK or Cancel; what
+  // was checked when it opened goes to *checked.
+  static void ChooseInSetup(int button, int end, int* checked) {
+    testing_hook::SetDialogCallback([=](HWND dialog) {
+      *checked = CheckedButton(dialog);
+      EXPECT_TRUE(testing_hook::ClickButton(dialog, button));
+      testing_hook::ClickButton(dialog, end);
+    });
+  }
+
+  ScopedProfile profile_{"[intl]\niMeasure=1\n"};
+};
+
+TEST_F(PrintSetupTest, ListsTheQueuesWithTheDefaultMarkedAndWritesTheOneChosen) {
+  std::vector<std::string> buttons;
+  bool unusedHidden = false;
+  testing_hook::SetDialogCallback([&](HWND dialog) {
+    buttons = testing_hook::DialogButtonTexts(dialog);
+    unusedHidden = !IsWindowVisible(GetDlgItem(dialog, IDC_SETUP_QUEUE + 2)) &&
+                   IsWindowVisible(GetDlgItem(dialog, IDC_SETUP_QUEUE + 1));
+    EXPECT_EQ(CheckedButton(dialog), IDC_SETUP_QUEUE + 1) << "without an entry, the default queue";
+    testing_hook::ClickButton(dialog, IDC_SETUP_QUEUE);
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  DoMenuPrintSetup(0, WM_COMMAND, IDM_PRINTSETUP, 0);
+  for (const char* text : {"PDF file...", "office", "plotter (default)"})
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), text), buttons.end()) << text;
+  EXPECT_TRUE(unusedHidden);
+  EXPECT_EQ(DeviceEntry(), "office,cups,office");
+
+  // The entry's queue is chosen when it opens again; Cancel writes nothing.
+  int checked = 0;
+  ChooseInSetup(IDC_SETUP_QUEUE + 1, IDCANCEL, &checked);
+  DoMenuPrintSetup(0, WM_COMMAND, IDM_PRINTSETUP, 0);
+  EXPECT_EQ(checked, IDC_SETUP_QUEUE);
+  EXPECT_EQ(DeviceEntry(), "office,cups,office");
+  // The plot reads the entry as it was written.
+  HDC printer = GetPrinterDC();
+  EXPECT_EQ(printer, 0u) << "office is no real queue";
+  if (printer) DeleteDC(printer);
+}
+
+TEST_F(PrintSetupTest, APdfFileOfAnyNameIsChosenWithTheFileDialog) {
+  const std::string pdf = dir_ + "/My plans, first floor.pdf";
+  // The dialog is answered once it lists its folder, which must hold a file.
+  std::ofstream(dir_ + "/EARLIER.PDF") << "x";
+  int checked = 0;
+  ChooseInSetup(IDC_SETUP_PDF, IDOK, &checked);
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->setDirectory(QString::fromStdString(dir_));
+    EnterFileName(dialog, "My plans, first floor");
+  });
+  DoMenuPrintSetup(0, WM_COMMAND, IDM_PRINTSETUP, 0);
+  EXPECT_EQ(DeviceEntry(), "PDF,pdf," + pdf);
+  // The plot's printer is that file.
+  HDC printer = GetPrinterDC();
+  EXPECT_NE(printer, 0u);
+  if (printer) DeleteDC(printer);
+
+  // Opened again, the PDF file is chosen and proposed; a cancelled file
+  // dialog keeps the entry.
+  QString proposed;
+  ChooseInSetup(IDC_SETUP_PDF, IDOK, &checked);
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+    CancelFileDialog(dialog);
+  });
+  DoMenuPrintSetup(0, WM_COMMAND, IDM_PRINTSETUP, 0);
+  EXPECT_EQ(checked, IDC_SETUP_PDF);
+  EXPECT_EQ(proposed.toStdString(), "My plans, first floor.pdf");
+  EXPECT_EQ(DeviceEntry(), "PDF,pdf," + pdf);
 }
 
 }  // namespace

@@ -420,7 +420,7 @@ TEST_F(Shell, SixMenusWithTheirItems) {
   // Each pop-up's title, then its items; "-" is a separator.
   const std::vector<std::vector<std::string>> expected = {
       {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "&Import...", "&Export...", "&Run Script...", "-",
-       "&Plot...", "-", "E&xit"},
+       "&Plot...", "Print Set&up...", "-", "E&xit"},
       {"&Edit", "&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
        "&Paste\tCtrl+V", "&Delete", "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
       {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T"},
@@ -449,7 +449,8 @@ TEST_F(Shell, SixMenusWithTheirItems) {
       {"&Help", "&Help...\tF1", "&About Draftwright..."},
   };
   const std::vector<std::vector<UINT>> ids = {
-      {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_IMPORT, IDM_EXPORT, IDM_RUNSCRIPT, 0, IDM_PLOT, 0, IDM_EXIT},
+      {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_IMPORT, IDM_EXPORT, IDM_RUNSCRIPT, 0, IDM_PLOT, IDM_PRINTSETUP, 0,
+       IDM_EXIT},
       {IDM_UNDO, IDM_REDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE,
        IDM_LIST, IDM_CLEARSEL},
       {IDM_LINE, IDM_ARC, IDM_CIRCLE, IDM_POINT, IDM_TEXT},
@@ -780,6 +781,8 @@ TEST_F(Shell, AboutBoxEndsWithOk) {
   Command(IDM_ABOUT);
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "Draftwright");
+  // The licence, in the room between the banner and the version.
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Licence: GNU GPL 3 or later"), texts.end());
   EXPECT_TRUE(IsWindowEnabled(hMainWnd));
 }
 

@@ -237,7 +237,6 @@ class Plot : public ProgramWindow {
  protected:
   void SetUp() override {
     ProgramWindow::SetUp();
-    // The profile's entry takes 79 bytes: the page goes to a short path.
     ASSERT_FALSE(folder_.Path().empty());
     pdf_ = folder_.File("page.pdf");
     profile_ = std::make_unique<ScopedProfile>("[windows]\ndevice=PDF,pdf," + pdf_.string() + "\n");
@@ -532,6 +531,24 @@ TEST_F(Plot, WithoutAUsablePrinterNothingIsPlottedAndTheViewStays) {
   }
 }
 
+TEST_F(Plot, APdfFileOfAnyPathIsPlottedTo) {
+  // Spaces and commas in the path, and more than the 80 bytes the entry
+  // once had room for.
+  const std::string folder = folder_.File("My Drawings, 2027 " + std::string(90, 'x'));
+  ASSERT_TRUE(fs::create_directory(folder));
+  const std::string pdf = folder + "/plan, first floor.pdf";
+  ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 0.0, 0, 0.0, 10.0, 10.0), 1);
+  for (const std::string& entry : {"PDF,pdf," + pdf, "PDF, pdf," + pdf}) {
+    fs::remove(pdf);
+    profile_->Rewrite("[windows]\ndevice=" + entry + "\n");
+    EXPECT_EQ(DwgPlot(Main(), drawing, 0), 0) << entry;
+    EXPECT_TRUE(fs::exists(pdf)) << entry;
+  }
+  // Nothing after the second comma names no file.
+  profile_->Rewrite("[windows]\ndevice=PDF,pdf,\n");
+  EXPECT_EQ(DwgPlot(Main(), drawing, 0), 1);
+}
+
 TEST_F(Plot, FilePlotAsksForTheScaleThenPlotsOrSaysItCouldNot) {
   ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 0.0, 0, 0.0, 10.0, 10.0), 1);
   Answer([](HWND dialog) {
@@ -562,6 +579,45 @@ TEST_F(Plot, FilePlotAsksForTheScaleThenPlotsOrSaysItCouldNot) {
   SendMessage(Main(), WM_COMMAND, IDM_PLOT, 0);
   Pump();
   EXPECT_EQ(said, std::vector<std::string>{"Could not plot drawing"});
+}
+
+TEST_F(Plot, ADrawingLargerThanThePageAtThePlotScaleAsksFirst) {
+  // 2000 x 500 units at 100 to the inch, on the 8 x 10.5 inches that Letter
+  // paper prints: two and a half times the page's width.
+  ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 0.0, 0, 0.0, 2000.0, 500.0), 1);
+  struct Case {
+    const char *scale, *answer;
+    bool fit, asked, plotted;
+  } cases[] = {
+      {"100", "&No", false, true, false},
+      {"100", "&Yes", false, true, true},
+      {"250", "", false, false, true},  // 800 x 200 units: it fits
+      {"100", "", true, false, true},   // fitted, all of it is on the page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale << " " << c.answer << (c.fit ? " fitted" : ""));
+    fs::remove(pdf_);
+    std::vector<std::string> asked;
+    Answer([&](HWND dialog) {
+      if (testing_hook::WindowText(dialog) == "Enter Plot Scale") {
+        testing_hook::TypeIntoField(dialog, IDC_SCALE_VALUE, c.scale);
+        if (c.fit) testing_hook::ClickButton(dialog, IDFITTOPAGE);
+        testing_hook::ClickButton(dialog, IDOK);
+        return;
+      }
+      asked = testing_hook::DialogStaticTexts(dialog);
+      testing_hook::ClickButton(dialog, testing_hook::ButtonWithText(dialog, c.answer));
+    });
+    SendMessage(Main(), WM_COMMAND, IDM_PLOT, 0);
+    Pump();
+    if (c.asked) {
+      EXPECT_EQ(asked, std::vector<std::string>{"The drawing is 2.5 times the page at this scale. Plot the part "
+                                                "that fits?"});
+    } else {
+      EXPECT_TRUE(asked.empty()) << asked.front();
+    }
+    EXPECT_EQ(fs::exists(pdf_), c.plotted);
+  }
 }
 
 TEST_F(Plot, ARepaintAskedForDuringThePlotWaitsForItsEnd) {

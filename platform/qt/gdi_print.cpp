@@ -93,7 +93,7 @@ QPainter* Page(DeviceContext& dc) {
 QPen MakePrintPen(const DeviceContext& dc) {
   QPen pen = MakePen(dc);
   const double scale = std::fabs(dc.scaleX);
-  const double hairline = kHairlineInches * dc.print->target->Resolution();
+  const double hairline = std::max(kHairlineInches * dc.print->target->Resolution(), dc.print->target->NarrowestPen());
   const double width = DevicePenWidth(dc) == 0 ? hairline : std::max(dc.penData.width * scale, hairline);
   if (pen.style() == Qt::CustomDashLine) {
     // The runs are in pen widths, and were made for a one-pixel pen.

@@ -32,7 +32,13 @@ class PrintTarget {
   // Where a PDF job's lines and figures go instead of the painter, once it
   // has begun; nullptr for the painter.
   virtual PdfVectors* Vectors() { return nullptr; }
+  // The narrowest pen in dots: an image's are a dot wide at least, as on a
+  // screen, where a painter fades a narrower one.
+  virtual double NarrowestPen() const { return 0.0; }
 };
+
+// The "png" driver's target (png_target.cpp).
+std::unique_ptr<PrintTarget> OpenPngFile(const char* device, const char* port);
 
 // The target of a driver for a device and port; nullptr for an unknown
 // driver or a device or port it cannot use.

@@ -188,6 +188,7 @@ constexpr PrintDriver kDrivers[] = {
     {"cups", OpenCupsQueue},
     {"pdf", OpenPdfFile},
     {"svg", OpenSvgFile},
+    {"png", OpenPngFile},
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -30,5 +32,9 @@ extern bool pdfVectorsThroughQt;
 // Called as a print job starts writing its page at ENDDOC, where the abort
 // procedure is not asked until the page is written.
 extern void (*printPageWriting)();
+// The print queues and the default one that PrintQueues answers instead
+// of the print system's, while set.
+extern const std::vector<std::string>* printQueues;
+extern const std::string* defaultPrintQueue;
 
 }  // namespace qtplat::seams

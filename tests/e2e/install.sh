@@ -14,7 +14,8 @@ cmake --install "$build" --prefix "$prefix" >"$out/$name.install.log" 2>&1 || fa
 
 installed() { [ -f "$prefix/$1" ] || fail "$1 was not installed"; }
 for file in bin/draftwright share/draftwright/drwt.hlp share/applications/draftwright.desktop \
-  share/mime/packages/draftwright.xml share/icons/hicolor/scalable/apps/draftwright.svg; do
+  share/mime/packages/draftwright.xml share/icons/hicolor/scalable/apps/draftwright.svg \
+  share/doc/draftwright/copyright share/man/man1/draftwright.1.gz; do
   installed "$file"
 done
 [ -x "$prefix/bin/draftwright" ] || fail "the installed program cannot be run"
