@@ -6,6 +6,7 @@
 #include "commands/help_menu.h"
 #include "commands/options_menu.h"
 #include "commands/recent.h"
+#include "commands/recovery.h"
 #include "commands/view_menu.h"
 #include "input/win_gui.h"
 #include "resources/resources.h"
@@ -58,6 +59,7 @@ const CommandRow Commands[] = {
     {IDM_POINTSIZE, "", "", DoMenuPointSize},
     {IDM_ELEMSNAP, "", "", DoMenuElemSnap},
     {IDM_ENTERCOORDS, "", "", DoMenuEnterCoords},
+    {IDM_RECOVERY, "", "", DoMenuRecovery},
     {IDM_SELECTCOLOR, "", "", DoMenuColor},
     {IDM_CURSORINC, "", "", DoMenuCursorInc},
     {IDM_PLOTSCALE, "", "", DoMenuPlotScale},

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/drwt.h"
@@ -105,8 +106,9 @@ namespace {
 
 // A dialog nobody answers would wait for a user forever; each test starts
 // with the default answer in place, and may set its own.
-// The profile the program writes to (its list of recent drawings) is the
-// run's own, never the user's, and each test starts without one.
+// The profile the program writes to (its list of recent drawings) and the
+// state folder its recovery copies go to are the run's own, never the
+// user's, and each test starts without a profile.
 std::string TestProfile;
 
 void UseTestProfile() {
@@ -114,9 +116,10 @@ void UseTestProfile() {
   if (!mkdtemp(dir)) return;
   TestProfile = std::string(dir) + "/profile.ini";
   setenv("DRAFTWRIGHT_PROFILE", TestProfile.c_str(), 1);
+  setenv("XDG_STATE_HOME", (std::string(dir) + "/state").c_str(), 0);
   std::atexit([] {
-    std::remove(TestProfile.c_str());
-    rmdir(TestProfile.substr(0, TestProfile.rfind('/')).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(TestProfile.substr(0, TestProfile.rfind('/')), ignored);
   });
 }
 

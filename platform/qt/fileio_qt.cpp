@@ -1,7 +1,6 @@
 // Files on POSIX calls, buffered, with replacement by rename.
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 
 #include "platform/fileio.h"
 #include "platform/qt/test_seams.h"
+#include "platform/session.h"
 
 namespace {
 
@@ -322,10 +322,6 @@ pid_t ReplacementOwner(const std::string& rest) {
   return static_cast<pid_t>(DecimalNumber(rest.substr(0, dash), INT32_MAX));
 }
 
-// Only a process that is certainly gone counts as gone: one that runs under
-// another user answers that it may not be signalled.
-bool ProcessIsGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
-
 }  // namespace
 
 void FileRemoveStaleReplacements(const char* path) {
@@ -339,7 +335,7 @@ void FileRemoveStaleReplacements(const char* path) {
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     const pid_t owner = ReplacementOwner(name.substr(prefix.size()));
     struct stat st;
-    if (owner <= 0 || owner == getpid() || !ProcessIsGone(owner)) continue;
+    if (owner <= 0 || owner == CurrentProcessId() || ProcessRunning(owner)) continue;
     if (fstatat(dirfd(entries), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
       unlinkat(dirfd(entries), entry->d_name, 0);
   }
