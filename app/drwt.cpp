@@ -22,6 +22,7 @@
 #include "commands/point_input.h"
 #include "commands/recent.h"
 #include "commands/typed_commands.h"
+#include "commands/recovery.h"
 #include "input/listing.h"
 #include "input/num_fmt.h"
 #include "input/prompt.h"
@@ -93,6 +94,7 @@ const DispatchRow moreMessages[] = {
     {WM_MOUSEWHEEL, DoMouseWheel},
     {WM_MBUTTONDOWN, DoMiddleButton},
     {WM_MBUTTONUP, DoMiddleButton},
+    {WM_TIMER, DoRecoveryTimer},
 };
 // clang-format on
 static_assert(sizeof(messages) / sizeof(messages[0]) == 13);
@@ -289,8 +291,12 @@ LRESULT FRAMEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(window, message, wParam, lParam);
 }
 
-// At a quiet moment, what erases wiped is drawn again.
-BOOL DoIdle() { return RepaintErased(hMainWnd, drawing); }
+// At a quiet moment, what erases wiped is drawn again, and a recovery copy
+// that is due is written a part further.
+BOOL DoIdle() {
+  const BOOL repainted = RepaintErased(hMainWnd, drawing);
+  return RecoveryIdle() || repainted;
+}
 
 LRESULT DoInit(HWND window, int showCommand) {
   SetIdleProc(DoIdle);
@@ -306,6 +312,11 @@ LRESULT DoInit(HWND window, int showCommand) {
   ShowWindow(window, showCommand);
   UpdateWindow(window);
   BuildHelpFileName();
+  // The batch forms, which never show the window, keep no recovery copies.
+  if (showCommand != SW_HIDE) {
+    StartRecovery(window);
+    OfferRecoveryCopies(window);
+  }
   return 0;
 }
 

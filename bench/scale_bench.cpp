@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "bench/plot_bench.h"
 #include "bench/script_bench.h"
 #include "commands/document.h"
+#include "commands/recovery.h"
 #include "files/dwg_file.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
@@ -399,6 +401,43 @@ void BM_FailedOpen(benchmark::State& state) {
   Report(state, count);
 }
 
+// ---- Recovery copies ----
+
+// A recovery copy of the whole drawing, written a part at a time at quiet
+// moments as the program's loop writes it: the longest that one part holds
+// the loop (the window waits that long at most), and the parts.
+void BM_RecoveryCopy(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int64_t count = state.range(0);
+  OpenAndPaint(MixFile(state, count));
+  if (!drawing) {
+    state.SkipWithError("the mix did not open");
+    return;
+  }
+  SetRecoveryPolicy({0, 1});
+  double longest = 0;
+  int parts = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SaveFlag = 1;
+    drawing->AddPoint(0, 0, 1, 1, 1, 1);  // the change that makes a copy due
+    state.ResumeTiming();
+    for (bool more = true; more;) {
+      const Clock::time_point start = Clock::now();
+      more = RecoveryIdle();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      parts += more;
+    }
+  }
+  state.counters["longest stall ms"] = longest;
+  state.counters["parts"] = static_cast<double>(parts) / static_cast<double>(state.iterations());
+  std::printf("recovery copy of %lld elements: longest stall %.1f ms in %d parts\n", static_cast<long long>(count),
+              longest, parts / static_cast<int>(state.iterations()));
+  ForgetRecoveryCopy();
+  SaveFlag = 0;
+  Report(state, count);
+}
+
 void Register(const char* name, void (*function)(benchmark::State&), std::vector<int64_t> counts, bool smoke) {
   if (smoke) counts = {2000};
   for (int64_t count : counts) {
@@ -446,6 +485,7 @@ int main(int argc, char** argv) {
   Register("ChangeLineColor", BM_ChangeLineColor, {k100}, smoke);
   Register("Plot", BM_Plot, {m1}, smoke);
   Register("StoreBytes", BM_StoreBytes, {m1}, smoke);
+  Register("RecoveryCopy", BM_RecoveryCopy, {m1}, smoke);
   Register("FailedOpen", BM_FailedOpen, {m10}, smoke);
   RegisterPlotBenchmarks(smoke);
   RegisterScriptBenchmarks(smoke);

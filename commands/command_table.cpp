@@ -9,6 +9,7 @@
 #include "commands/options_menu.h"
 #include "commands/recent.h"
 #include "commands/typed_commands.h"
+#include "commands/recovery.h"
 #include "commands/view_menu.h"
 #include "input/win_gui.h"
 #include "resources/resources.h"
@@ -62,6 +63,7 @@ const CommandRow Commands[] = {
     {IDM_POINTSIZE, "POINTSIZE", "", DoMenuPointSize, Asks::Value},
     {IDM_ELEMSNAP, "SNAP", "", DoMenuElemSnap, Asks::Value},
     {IDM_ENTERCOORDS, "", "", DoMenuEnterCoords, Asks::Nothing},
+    {IDM_RECOVERY, "", "", DoMenuRecovery, Asks::Nothing},
     {IDM_SELECTCOLOR, "", "", DoMenuColor, Asks::Nothing},
     {IDM_CURSORINC, "", "", DoMenuCursorInc, Asks::Nothing},
     {IDM_PLOTSCALE, "PLOTSCALE", "", DoMenuPlotScale, Asks::Value},

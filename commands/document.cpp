@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "commands/recent.h"
+#include "commands/recovery.h"
 #include "exchange/dxf_file.h"
 #include "exchange/png_file.h"
 #include "exchange/svg_file.h"
@@ -28,7 +29,9 @@ unsigned int numb = 100;
 
 // Discards the current drawing: its selection, undo groups, tables and
 // figures, then the object itself. Its storage goes with the next InitMem.
+// Its recovery copy goes with it.
 void DiscardDrawing() {
+  ForgetRecoveryCopy();
   delete drawing;
   drawing = nullptr;
 }
@@ -39,6 +42,9 @@ bool HasExtension(const char* path, const char* extension) {
 }
 
 namespace {
+
+// Reads the drawing at path as DwgOpenFile does and names it name.
+int OpenDrawingAs(HWND window, const char* path, const char* name, int refit);
 
 // Puts a new, empty Drawing object in place of the current one. Its groups
 // are made only after the store has been reset.
@@ -169,14 +175,25 @@ void DwgSaveFile(HWND window, const char* path) {
   if (written) DwgOpenFile(window, path, 0);
 }
 
-int DwgOpenFile(HWND window, const char* path, int refit) {
-  // The path may be szFileName itself, which the read replaces.
-  char opened[sizeof szFileName];
-  if (std::strlen(path) >= sizeof opened) {
+int DwgOpenFile(HWND window, const char* path, int refit) { return OpenDrawingAs(window, path, path, refit); }
+
+int DwgRecoverFile(HWND window, const char* copy, const char* name) {
+  if (!OpenDrawingAs(window, copy, name, 1)) return 0;
+  SaveFlag = 1;
+  return 1;
+}
+
+namespace {
+
+int OpenDrawingAs(HWND window, const char* path, const char* name, int refit) {
+  // The path or the name may be szFileName itself, which the read replaces.
+  char opened[sizeof szFileName], named[sizeof szFileName];
+  if (std::strlen(path) >= sizeof opened || std::strlen(name) >= sizeof named) {
     OkMessageBox(window, "Cannot open file %s", PathShownText(path).c_str());
     return 0;
   }
   std::strcpy(opened, path);
+  std::strcpy(named, name);
   WaitCursor();
   // A file that would not read leaves the drawing open as it was.
   if (!DwgCheck(window, opened)) {
@@ -193,9 +210,10 @@ int DwgOpenFile(HWND window, const char* path, int refit) {
   CurrentFontIndex = -1;
   int read = DwgRead(window, opened, drawing);
   if (read) {
-    std::strcpy(szFileName, opened);
+    std::strcpy(szFileName, named);
     SetWindowCaption(szFileName);
-    RememberRecentFile(window, szFileName);
+    // A recovered drawing that never had a file has no place in the list.
+    if (std::strcmp(opened, named) == 0 || std::strcmp(named, szDefName) != 0) RememberRecentFile(window, szFileName);
   } else {
     ReplaceDrawing();
     NewFile(window);
@@ -209,6 +227,8 @@ int DwgOpenFile(HWND window, const char* path, int refit) {
   RestoreCursor();
   return read;
 }
+
+}  // namespace
 
 int DxfImportFile(HWND window, const char* path) {
   WaitCursor();

@@ -26,6 +26,9 @@ void SetWindowCaption(const char* fileName);
 // drawing (or a closed program) took its place. A file that would not read
 // leaves the drawing as it was. refit shows the file's own view.
 int DwgOpenFile(HWND window, const char* path, int refit);
+// Reads the recovery copy at copy as Open does, as an unsaved drawing named
+// name, so that Save writes name; 1 when it was read.
+int DwgRecoverFile(HWND window, const char* copy, const char* name);
 // Writes the drawing with its view to path and reads it back from there.
 void DwgSaveFile(HWND window, const char* path);
 // Reads the DXF file at path into a new drawing "UNTITLED", marked changed

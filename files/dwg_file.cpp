@@ -13,6 +13,7 @@
 #include "geometry/cad_math.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
+#include "model/drawing_events.h"
 #include "model/mem_mgr.h"
 #include "platform/fileio.h"
 #include "platform/user.h"
@@ -696,3 +697,84 @@ int LineTable::Read() { return ReadBytes(Name, LineTypeNameSize) && ReadInt(&Lin
 int FontTable::Write() { return WriteInt(Type) && WriteInt(FontIndex) && WriteLogFont(Font); }
 
 int FontTable::Read() { return ReadInt(&FontIndex) && ReadLogFont(&Font); }
+
+// ---- Writing a part at a time ----
+
+bool DwgPartWriter::Start(const char* path, Drawing* dwg, const double window[4]) {
+  Abandon();
+  file_ = FileCreate(path);
+  if (file_ == HFILE_ERROR) return false;
+  drawing_ = dwg;
+  changes_ = ElementsChangedCount();
+  double kept[4];
+  dwg->GetWindow(&kept[0], &kept[1], &kept[2], &kept[3]);
+  dwg->SetWindow(window[0], window[1], window[2], window[3]);
+  DwgFile = file_;
+  const int written = dwg->WriteHdr();
+  DwgFile = HFILE_ERROR;
+  dwg->SetWindow(kept[0], kept[1], kept[2], kept[3]);
+  group_ = dwg->GetFirstFigure();
+  tables_ = false;
+  if (!group_) NextGroup();
+  node_ = nullptr;
+  started_ = false;
+  if (!written) Abandon();
+  return written;
+}
+
+// Figures first, then tables, as Drawing::Write; false after the last.
+bool DwgPartWriter::NextGroup() {
+  group_ = group_ ? group_->GetNextGroup() : nullptr;
+  if (!group_ && !tables_) {
+    tables_ = true;
+    group_ = drawing_->GetFirstTable();
+  }
+  node_ = nullptr;
+  started_ = false;
+  return group_ != nullptr;
+}
+
+DwgPartWriter::Step DwgPartWriter::Continue(std::chrono::steady_clock::time_point deadline) {
+  if (!Busy()) return Step::Failed;
+  if (ElementsChangedCount() != changes_) return Finish(Step::Changed);
+  DwgFile = file_;
+  constexpr int ElementsBetweenClockReads = 256;
+  int ok = 1;
+  for (int count = 0; ok && group_; ++count) {
+    if (count % ElementsBetweenClockReads == 0 && count > 0 && std::chrono::steady_clock::now() >= deadline) {
+      DwgFile = HFILE_ERROR;
+      return Step::Writing;
+    }
+    if (!started_) {
+      char name[GroupNameSize];
+      group_->GetName(name);
+      ok = WriteGroupHdr(tables_ ? TypeTableHeader : TypeFigureHeader, name);
+      started_ = true;
+      node_ = group_->GetFirstNode();
+    } else if (node_) {
+      Element* element = node_->GetCurrElem();
+      ok = element->GetDelete() || element->Write();
+      node_ = node_->GetNextNode();
+    } else {
+      NextGroup();
+    }
+  }
+  DwgFile = HFILE_ERROR;
+  if (!ok) return Finish(Step::Failed);
+  const HFILE file = file_;
+  file_ = HFILE_ERROR;
+  return FileCommit(file) ? Step::Done : Step::Failed;
+}
+
+DwgPartWriter::Step DwgPartWriter::Finish(Step step) {
+  Abandon();
+  return step;
+}
+
+void DwgPartWriter::Abandon() {
+  if (file_ != HFILE_ERROR) FileClose(file_);
+  file_ = HFILE_ERROR;
+  drawing_ = nullptr;
+  group_ = nullptr;
+  node_ = nullptr;
+}

@@ -7,9 +7,15 @@
 // its own record through its Write and Read members.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+
+#include "platform/fileio.h"
 #include "platform/types.h"
 
 class Drawing;
+class Group;
+class Node;
 
 // Writes the drawing to path; 1 when the whole file was written. The old
 // file of that name is replaced only by a complete new one.
@@ -26,3 +32,41 @@ int DwgStoreFor(const char* path, unsigned int* blockSize, unsigned int* blocks)
 
 // Reads the file at path into a new, empty drawing; 1 when it was read.
 int DwgRead(HWND window, const char* path, Drawing* drawing);
+
+// Writes a drawing to a file a part at a time, so that a large drawing does
+// not hold up the window: the program runs on between the parts. The file
+// is what DwgWrite would write (with the window given as the view) and
+// replaces the old one of its name only once it is whole. A change of the
+// drawing's elements between two parts ends the write without a file, as
+// the elements still to be written may be gone. Tells the user nothing.
+class DwgPartWriter {
+ public:
+  enum class Step { Writing, Done, Failed, Changed };
+
+  DwgPartWriter() = default;
+  ~DwgPartWriter() { Abandon(); }
+  DwgPartWriter(const DwgPartWriter&) = delete;
+  DwgPartWriter& operator=(const DwgPartWriter&) = delete;
+
+  // Starts the file at path with the drawing's header; false when it cannot
+  // be made.
+  bool Start(const char* path, Drawing* drawing, const double window[4]);
+  // Writes on until the drawing is written (and its file in place) or the
+  // deadline has passed.
+  Step Continue(std::chrono::steady_clock::time_point deadline);
+  bool Busy() const { return file_ != HFILE_ERROR; }
+  // Ends a write under way; the old file stays as it was.
+  void Abandon();
+
+ private:
+  bool NextGroup();
+  Step Finish(Step step);
+
+  HFILE file_ = HFILE_ERROR;
+  Drawing* drawing_ = nullptr;
+  uint64_t changes_ = 0;
+  Group* group_ = nullptr;  // the group being written,
+  bool tables_ = false;     // a table (else a figure),
+  Node* node_ = nullptr;    // at this node (null: its header is next)
+  bool started_ = false;    // whether its header is written
+};

@@ -55,7 +55,9 @@ void Start(int* argc, char*** argv) {
   PlatformStart(*argc, *argv, ProgramResources);
   testing_hook::SetDialogCallback(Answer);
   char pattern[] = "/tmp/draftwright_fuzz_XXXXXX";
-  if (!mkdtemp(pattern) || !StartApplication(PlatformInstance(), 0, "", SW_SHOWNORMAL)) {
+  // Recovery copies go to the run's own folder, never the user's.
+  if (!mkdtemp(pattern) || setenv("XDG_STATE_HOME", pattern, 1) != 0 ||
+      !StartApplication(PlatformInstance(), 0, "", SW_SHOWNORMAL)) {
     std::fprintf(stderr, "the program did not start\n");
     std::abort();
   }

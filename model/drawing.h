@@ -420,6 +420,7 @@ class Group {
   int32_t NumElements() const;
   bool IsEmpty() const { return FirstNode == nullptr; }
   Node* GetCurrNode() const { return CurrNode; }
+  Node* GetFirstNode() const { return FirstNode; }
   int AddElement(Element* element);
   Element* GetFirstElement();
   Element* GetNextElement();

@@ -4,6 +4,7 @@ namespace {
 
 DrawingListener Listener;
 ElementLister Lister = nullptr;
+uint64_t ChangedCount = 0;
 
 }  // namespace
 
@@ -28,7 +29,10 @@ void LogicalToWorldDistance(double* distance) {
 }
 
 void AnnounceElementsChanged() {
+  ++ChangedCount;
   if (Listener.elementsChanged) Listener.elementsChanged();
 }
+
+uint64_t ElementsChangedCount() { return ChangedCount; }
 
 int AnnounceList(Drawing* listed, const DwgElement& element) { return Lister ? Lister(listed, element) : 1; }

@@ -6,6 +6,8 @@
 // listeners at start-up; until then an announcement reaches nobody.
 #pragma once
 
+#include <cstdint>
+
 class Drawing;
 class DwgElement;
 
@@ -28,6 +30,9 @@ void AnnounceDraw(Drawing* drawing, DwgElement* element);
 void AnnounceErase(Drawing* drawing, DwgElement* element);
 void AnnounceDrawSelected(Drawing* drawing);
 void AnnounceElementsChanged();
+// How many times the elements have changed since the program started: a
+// number that differs from the one read before means they have changed.
+uint64_t ElementsChangedCount();
 // Leaves the distance as it is when nobody listens.
 void LogicalToWorldDistance(double* distance);
 // 1 (go on listing) when nobody listens.

@@ -24,6 +24,12 @@ constexpr HFILE HFILE_ERROR = -1;
 // decoded from the file system's encoding into the program's Windows-1252
 // text. A character Windows-1252 cannot hold shows as '?'.
 std::string PathShownText(const char* path);
+// Removes the replacements that saves of the file at path left behind when
+// their process was killed part-way: those named after it (as FileCreate
+// names them) with the id of a process that no longer runs. A replacement
+// of a process still running, another copy of the program's, is kept.
+// FileCreate does this first.
+void FileRemoveStaleReplacements(const char* path);
 
 // Opens an existing file for reading.
 HFILE FileOpen(const char* path);

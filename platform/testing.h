@@ -135,7 +135,8 @@ void DrawPdfVectorsThroughQt(bool throughQt);
 // with an empty callback.
 void WhenAPrintJobWritesItsPage(std::function<void()> callback);
 
-// Points DRAFTWRIGHT_PROFILE at a file in a new folder of the process's own,
+// Points DRAFTWRIGHT_PROFILE at a file in a new folder of the process's own
+// (and XDG_STATE_HOME, where recovery copies go, at a folder in it),
 // removed at exit, so that a test, benchmark or fuzz run never reads or
 // writes the user's profile. Returns the file's path (it does not exist
 // yet); empty when no folder could be made.

@@ -155,6 +155,13 @@ void PostQuitMessage(int exitCode);
 using IDLEPROC = BOOL (*)();
 void SetIdleProc(IDLEPROC proc);
 
+// Timers: every elapse milliseconds WM_TIMER (wParam the timer's id) is
+// posted to the window, once: a timer whose message still waits in the
+// queue posts no other. Setting a window's timer id again restarts it.
+constexpr UINT WM_TIMER = 275;
+UINT SetTimer(HWND window, UINT id, UINT elapse);
+BOOL KillTimer(HWND window, UINT id);
+
 // ---------------------------------------------------------------------------
 // Painting
 

@@ -80,6 +80,7 @@ const std::vector<MenuResource> MenuResources = {
          Item("C&ursor Increment...", IDM_CURSORINC),
          Item("&Element Snap...", IDM_ELEMSNAP),
          Item("Enter Coordinates...\tF2", IDM_ENTERCOORDS),
+         Item("Reco&very...", IDM_RECOVERY),
          End(),
          Popup("&Help"),
          Item("&Help...\tF1", IDM_HELP),

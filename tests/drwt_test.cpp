@@ -445,7 +445,8 @@ TEST_F(Shell, SixMenusWithTheirItems) {
        "P&lot Scale...",
        "C&ursor Increment...",
        "&Element Snap...",
-       "Enter Coordinates...\tF2"},
+       "Enter Coordinates...\tF2",
+       "Reco&very..."},
       {"&Help", "&Help...\tF1", "&About Draftwright..."},
   };
   const std::vector<std::vector<UINT>> ids = {
@@ -455,9 +456,16 @@ TEST_F(Shell, SixMenusWithTheirItems) {
        IDM_LIST, IDM_CLEARSEL},
       {IDM_LINE, IDM_ARC, IDM_CIRCLE, IDM_POINT, IDM_TEXT},
       {IDM_ZOOMWINDOW, IDM_ZOOMEXTENTS, IDM_ZOOMPREV, IDM_ZOOMFACT, IDM_PAN, 0, IDM_REDRAW},
-      {IDM_LINECOLOR, IDM_LINETYPE, IDM_LINEWIDTH, 0, IDM_TTONLY, IDM_FONT, IDM_TEXTANGLE, IDM_TEXTORIENT, IDM_TEXTJUST,
-       0, IDM_POINTCOLOR, IDM_POINTTYPE, IDM_POINTSIZE, 0, IDM_SELECTCOLOR, IDM_PLOTSCALE, IDM_CURSORINC, IDM_ELEMSNAP,
-       IDM_ENTERCOORDS},
+      {IDM_LINECOLOR,   IDM_LINETYPE,
+       IDM_LINEWIDTH,   0,
+       IDM_TTONLY,      IDM_FONT,
+       IDM_TEXTANGLE,   IDM_TEXTORIENT,
+       IDM_TEXTJUST,    0,
+       IDM_POINTCOLOR,  IDM_POINTTYPE,
+       IDM_POINTSIZE,   0,
+       IDM_SELECTCOLOR, IDM_PLOTSCALE,
+       IDM_CURSORINC,   IDM_ELEMSNAP,
+       IDM_ENTERCOORDS, IDM_RECOVERY},
       {IDM_HELP, IDM_ABOUT},
   };
   HMENU bar = GetMenu(hMainWnd);

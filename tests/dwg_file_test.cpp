@@ -21,10 +21,24 @@
 #include <string>
 #include <vector>
 
+// Builds with the address sanitizer have its leak checker (gcc says so
+// with a macro, clang through __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define DRAFTWRIGHT_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DRAFTWRIGHT_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef DRAFTWRIGHT_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "app/drwt.h"
 #include "clipboard/dwg_mem.h"
 #include "commands/document.h"
 #include "commands/file_menu.h"
+#include "commands/view_menu.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/mem_mgr.h"
@@ -1167,6 +1181,37 @@ TEST_F(DocumentTest, StoreThatCannotBeResetForTheReadClosesTheProgram) {
   EXPECT_EQ(drawing, nullptr);
   EXPECT_EQ(test_support::UnansweredDialogs(),
             std::vector<std::string>{"Invalid block size or number of blocks parameter."});
+}
+
+// The texts of an open drawing are held by elements in the store, which
+// lives in a mapping of its own: the leak checker must look there too, or
+// every text's String of the drawing open now looks lost. These files,
+// opened in turn as a fuzzer did (open, repaint, Zoom Extents, write), each
+// leave texts in the drawing; the last is refused and keeps the one before.
+TEST_F(DocumentTest, LeakCheckerSeesTheTextsOfTheDrawingOpenNow) {
+#ifndef DRAFTWRIGHT_LEAK_CHECKER
+  GTEST_SKIP() << "only a build with the leak checker can tell";
+#else
+  const std::string folder = DRAFTWRIGHT_SOURCE_DIR "/tests/dwg/text-leak/";
+  struct Case {
+    const char* file;
+    int opens;
+  };
+  const Case cases[] = {{"1-0e485554.DWG", 1},
+                        {"2-10fc8afa.DWG", 1},
+                        {"3-1756d484.DWG", 1},
+                        {"4-17596924.DWG", 1},
+                        {"5-176c26df.DWG", 0}};
+  for (const Case& c : cases) {
+    const std::string path = folder + c.file;
+    EXPECT_EQ(DwgOpenFile(hMainWnd, path.c_str(), 1), c.opens) << c.file;
+    test_support::PumpProgram();
+    DoMenuZoomExtents(hMainWnd, WM_COMMAND, IDM_ZOOMEXTENTS, 0);
+    test_support::PumpProgram();
+    EXPECT_EQ(DwgWrite(hMainWnd, path_.c_str(), drawing), 1) << c.file;
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "after " << c.file;
+  }
+#endif
 }
 
 }  // namespace

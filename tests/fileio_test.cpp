@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,6 +136,62 @@ TEST_F(FileIoTest, AbandonedOrFailedReplacementLeavesTheOldFileAndNoDebris) {
     FileFailNthWrite(0);
     FileFailSync(false);
   }
+}
+
+// A child that starts replacing path, writes part of it and is killed
+// there, as a save killed part-way is; its id, a process that is gone.
+pid_t KilledPartWayThroughASave(const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    HFILE f = FileCreate(path.c_str());
+    if (f != HFILE_ERROR) FileWrite(f, "half a drawing", 14);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+// The replacement a killed save leaves beside the file is removed by the
+// next save of that file; what is not of such a save is kept: one of a
+// process still running (another copy of the program), of another file, or
+// a name of another form.
+TEST_F(FileIoTest, SaveRemovesWhatKilledSavesOfTheFileLeftAndNothingElse) {
+  const std::string path = Path("PLAN.DWG");
+  Put(path, "old drawing");
+  const std::string gone = std::to_string(KilledPartWayThroughASave(path));
+  std::vector<std::string> left = Entries();
+  ASSERT_EQ(left.size(), 2u) << "the killed save left its replacement";
+  EXPECT_EQ(left[0].rfind(".PLAN.DWG.save-" + gone + "-", 0), 0u) << left[0];
+
+  const std::string running = std::to_string(getppid());
+  const std::vector<std::string> kept = {
+      ".OTHER.DWG.save-" + gone + "-1",   ".PLAN.DWG.save-" + gone, ".PLAN.DWG.save-" + gone + "-x",
+      ".PLAN.DWG.save-" + running + "-1", ".PLAN.DWG.save-1-2",     "PLAN.DWG.save-" + gone + "-1"};
+  for (const std::string& name : kept) Put(Path(name), "someone's");
+  Put(Path(".PLAN.DWG.save-" + gone + "-7"), "another killed save");
+
+  HFILE f = FileCreate(path.c_str());
+  ASSERT_NE(f, HFILE_ERROR);
+  ASSERT_TRUE(WriteString(f, "new drawing"));
+  ASSERT_EQ(FileCommit(f), 1);
+
+  std::vector<std::string> expected = kept;
+  expected.push_back("PLAN.DWG");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(Get(path), "new drawing");
+}
+
+// Removing them on its own (as the start-up does) touches no other file.
+TEST_F(FileIoTest, StaleReplacementsGoWithoutASave) {
+  const std::string path = Path("PLAN.DWG");
+  Put(path, "old drawing");
+  KilledPartWayThroughASave(path);
+  FileRemoveStaleReplacements(path.c_str());
+  EXPECT_EQ(Entries(), std::vector<std::string>{"PLAN.DWG"});
+  EXPECT_EQ(Get(path), "old drawing");
+  FileRemoveStaleReplacements(Path("MISSING/PLAN.DWG").c_str());  // a folder that is gone: nothing to do
 }
 
 // A real short write: the process may not grow a file past a few bytes, as

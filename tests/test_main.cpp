@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -114,8 +115,9 @@ namespace {
 
 // A dialog nobody answers would wait for a user forever; each test starts
 // with the default answer in place, and may set its own.
-// The profile the program writes to (its list of recent drawings) is the
-// run's own, never the user's, and each test starts without one.
+// The profile the program writes to (its list of recent drawings) and the
+// state folder its recovery copies go to are the run's own, never the
+// user's, and each test starts without a profile.
 std::string TestProfile;
 
 class DefaultAnswer : public ::testing::EmptyTestEventListener {

@@ -1,4 +1,5 @@
 // Files on POSIX calls, buffered, with replacement by rename.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "platform/fileio.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/test_seams.h"
+#include "platform/session.h"
 
 namespace {
 
@@ -263,11 +265,15 @@ bool TakeOverAttributes(int fd, const std::string& target) {
 }
 
 // The replacement is named after the file it replaces, shortened so that
-// the added dot and suffix never make a name the file system refuses.
+// the added dot and suffix never make a name the file system refuses, and
+// after the process that writes it: ".NAME.save-PID-N".
+std::string ReplacementPrefix(const std::string& target) {
+  return "." + NameOf(target).substr(0, MaxStemName) + ".save-";
+}
+
 int OpenUnique(const std::string& target, std::string* name) {
   static unsigned counter = 0;
-  std::string stem =
-      FolderOf(target) + "/." + NameOf(target).substr(0, MaxStemName) + ".save-" + std::to_string(getpid()) + "-";
+  std::string stem = FolderOf(target) + "/" + ReplacementPrefix(target) + std::to_string(getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     *name = stem + std::to_string(++counter);
     int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -298,7 +304,45 @@ void ReleaseInBackground(int fd) {
   }
 }
 
+// The decimal number that text is made of alone, at most max; 0 when it is
+// none (a sign, another character, too many digits).
+unsigned long DecimalNumber(const std::string& text, unsigned long max) {
+  if (text.empty() || text.size() > 10) return 0;
+  unsigned long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + static_cast<unsigned long>(c - '0');
+  }
+  return value <= max ? value : 0;
+}
+
+// The process id in a replacement's name after its prefix ("PID-N"); 0
+// when the rest is not of that form.
+pid_t ReplacementOwner(const std::string& rest) {
+  const size_t dash = rest.find('-');
+  if (dash == std::string::npos || DecimalNumber(rest.substr(dash + 1), UINT32_MAX) == 0) return 0;
+  return static_cast<pid_t>(DecimalNumber(rest.substr(0, dash), INT32_MAX));
+}
+
 }  // namespace
+
+void FileRemoveStaleReplacements(const char* path) {
+  const std::string target = FollowLinks(path);
+  if (target.empty() || NameOf(target).empty()) return;
+  const std::string folder = FolderOf(target), prefix = ReplacementPrefix(target);
+  DIR* entries = opendir(folder.c_str());
+  if (!entries) return;
+  while (const dirent* entry = readdir(entries)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const pid_t owner = ReplacementOwner(name.substr(prefix.size()));
+    struct stat st;
+    if (owner <= 0 || owner == CurrentProcessId() || ProcessRunning(owner)) continue;
+    if (fstatat(dirfd(entries), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      unlinkat(dirfd(entries), entry->d_name, 0);
+  }
+  closedir(entries);
+}
 
 FileRoom FileReadRoom;
 FileRoom FileWriteRoom;
@@ -326,6 +370,7 @@ HFILE FileCreate(const char* path) {
   } else if (errno != ENOENT) {
     return HFILE_ERROR;
   }
+  FileRemoveStaleReplacements(target.c_str());
   auto file = std::make_unique<OpenFile>();
   file->fd = OpenUnique(target, &file->temporary);
   if (file->fd < 0) return HFILE_ERROR;

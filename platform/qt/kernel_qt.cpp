@@ -26,6 +26,19 @@
 #include "platform/kernel.h"
 #include "platform/qt/test_seams.h"
 
+// Builds with the address sanitizer have its leak checker (gcc says so
+// with a macro, clang through __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define DRAFTWRIGHT_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DRAFTWRIGHT_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef DRAFTWRIGHT_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace seams = qtplat::seams;
 
 namespace {
@@ -104,6 +117,21 @@ Mapping spare;
 void Unmap(Mapping& mapping) {
   if (mapping.base) munmap(mapping.base, mapping.bytes);
   mapping = Mapping{};
+}
+
+// The leak checker looks for pointers on the heap, the stacks and in the
+// globals, never in a mapping of ours: a carved block is shown to it as a
+// heap block would be, so that what its contents point to (a text's String
+// from an element in the store) is not taken for lost.
+void ShowToLeakChecker([[maybe_unused]] const Block& block) {
+#ifdef DRAFTWRIGHT_LEAK_CHECKER
+  __lsan_register_root_region(block.data, block.size);
+#endif
+}
+void HideFromLeakChecker([[maybe_unused]] const Block& block) {
+#ifdef DRAFTWRIGHT_LEAK_CHECKER
+  __lsan_unregister_root_region(block.data, block.size);
+#endif
 }
 
 uint64_t RoundToHugePages(uint64_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
@@ -201,6 +229,7 @@ HGLOBAL GlobalAllocFrom(HGLOBAL reserve, UINT flags, DWORD bytes) {
   ++state.carved;
   bytesHeld += bytes;
   if (flags & GMEM_ZEROINIT) std::memset(block.data, 0, bytes);
+  ShowToLeakChecker(block);
   return handle;
 }
 
@@ -228,6 +257,7 @@ namespace {
 // A carved block gives its room back when it is the reserve's last, so that
 // a block taken and at once given back leaves the reserve as it was.
 void FreeCarved(const Block& block) {
+  HideFromLeakChecker(block);
   ReserveState& state = reserves[block.reserve];
   --state.carved;
   if (block.data + block.size == LiveBlock(block.reserve)->data + state.taken) state.taken -= block.size;

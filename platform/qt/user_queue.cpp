@@ -1,7 +1,13 @@
 // The message queue: posted messages in order, WM_PAINT for an invalidated
 // window when nothing else is queued, and WM_QUIT last.
 #include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
+#include <utility>
 
 #include "platform/qt/user_internal.h"
 
@@ -28,6 +34,18 @@ Queue& TheQueue() {
 }
 
 IDLEPROC IdleProc = nullptr;
+
+// The running timers by window and id.
+std::map<std::pair<HWND, UINT>, std::unique_ptr<QTimer>>& Timers() {
+  static std::map<std::pair<HWND, UINT>, std::unique_ptr<QTimer>> timers;
+  return timers;
+}
+
+bool TimerMessageWaits(HWND window, UINT id) {
+  for (const QueuedMessage& queued : TheQueue().messages)
+    if (queued.msg.hwnd == window && queued.msg.message == WM_TIMER && queued.msg.wParam == id) return true;
+  return false;
+}
 
 bool InFilter(const MSG& m, HWND window, UINT first, UINT last) {
   if (window && m.hwnd != window) {
@@ -87,6 +105,7 @@ void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, U
 bool QuitPosted() { return TheQueue().quit; }
 
 void ClearQueue() {
+  Timers().clear();
   Queue& q = TheQueue();
   q.messages.clear();
   q.quit = false;
@@ -162,4 +181,30 @@ void SetIdleProc(IDLEPROC proc) { IdleProc = proc; }
 void PostQuitMessage(int exitCode) {
   TheQueue().quit = true;
   TheQueue().quitCode = exitCode;
+}
+
+UINT SetTimer(HWND window, UINT id, UINT elapse) {
+  if (!IsWindow(window)) return 0;
+  auto& timer = Timers()[{window, id}];
+  if (!timer) timer = std::make_unique<QTimer>();
+  timer->disconnect();
+  QObject::connect(timer.get(), &QTimer::timeout, [window, id] {
+    if (!IsWindow(window)) {
+      KillTimer(window, id);
+    } else if (!TimerMessageWaits(window, id)) {
+      PostInputMessage(window, WM_TIMER, id, 0);
+    }
+  });
+  timer->start(static_cast<int>(std::min<UINT>(elapse, INT32_MAX)));
+  return id;
+}
+
+BOOL KillTimer(HWND window, UINT id) {
+  auto found = Timers().find({window, id});
+  if (found == Timers().end()) return FALSE;
+  // The timer may be the one whose timeout called this: it goes once that
+  // call has returned.
+  found->second.release()->deleteLater();
+  Timers().erase(found);
+  return TRUE;
 }

@@ -11,6 +11,10 @@ export QT_QPA_PLATFORM=xcb
 # The program's own profile, never the user's: it keeps the recent drawings.
 export DRAFTWRIGHT_PROFILE="$out/$name.profile.ini"
 rm -f "$DRAFTWRIGHT_PROFILE"
+# Its own state folder too: the recovery copies that a program ended by a
+# signal leaves are this test's alone, and every test starts without any.
+export XDG_STATE_HOME="$out/$name.state"
+rm -rf "$XDG_STATE_HOME"
 pid=
 xvfb_pid=
 

@@ -31,6 +31,8 @@ std::string UsePrivateProfile() {
   }
   const std::string profile = ProfileFolder() + "/profile.ini";
   setenv("DRAFTWRIGHT_PROFILE", profile.c_str(), 1);
+  // Recovery copies are the run's own too.
+  setenv("XDG_STATE_HOME", (ProfileFolder() + "/state").c_str(), 1);
   return profile;
 }
 
