@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "exchange/dxf_content.h"
+#include "exchange/dxf_pairs.h"
 #include "exchange/dxf_text.h"
 #include "model/attributes.h"
 #include "model/stringcl.h"
@@ -77,10 +78,17 @@ std::string FaceFromFontFile(std::string file) {
 
 enum class ReadResult { Ok, NotDxf, Binary, Truncated, TooLarge };
 
+// The columns of an MTEXT, from its embedded object: each column's width
+// and the gap between two; a width of 0 is the MTEXT's own.
+struct MTextColumns {
+  double width = 0.0, gutter = 0.0;
+};
+
 // Receives dxflib's entities and tables and keeps them as shapes.
 class Reader : public DL_CreationAdapter {
  public:
-  explicit Reader(Content& content) : c(content) {}
+  Reader(Content& content, std::vector<MTextColumns> columnsOfEachMText)
+      : c(content), mtextColumns(std::move(columnsOfEachMText)) {}
 
   // Looks at each group pair before dxflib takes it. False when reading
   // must stop: the pair is not DXF, or a count dxflib would allocate for is
@@ -135,7 +143,7 @@ class Reader : public DL_CreationAdapter {
   }
 
   void setVariableString(const std::string& key, const std::string& value, int) override {
-    if (key == "$ACADVER") c.utf8 = value >= "AC1021";
+    if (key == "$ACADVER") c.utf8 = c.utf8 || value >= "AC1021";
   }
   void setVariableInt(const std::string& key, int value, int) override {
     if (key == "$PDMODE") c.pointMode = value;
@@ -308,7 +316,9 @@ class Reader : public DL_CreationAdapter {
   void addMTextChunk(const std::string& text) override { mtextChunks += text; }
 
   void addMText(const DL_MTextData& d) override {
-    const std::vector<std::string> lines = MTextLines(Decode(mtextChunks + d.text));
+    const MTextColumns columns = mtextCount < mtextColumns.size() ? mtextColumns[mtextCount] : MTextColumns{};
+    ++mtextCount;
+    const std::vector<MTextLine> lines = MTextLines(Decode(mtextChunks + d.text));
     const double angle = (d.dirx != 0 || d.diry != 0) ? std::atan2(d.diry, d.dirx) : d.angle;
     const int column = (std::clamp(d.attachmentPoint, 1, 9) - 1) % 3;
     const int row = (std::clamp(d.attachmentPoint, 1, 9) - 1) / 3;
@@ -316,13 +326,22 @@ class Reader : public DL_CreationAdapter {
     just |= row == 0 ? TaTop : row == 1 ? TaBaseline : TaBottom;
     const double height = d.height > 0 ? d.height : c.textSize;
     const double spacing = height * 5.0 / 3.0 * (d.lineSpacingFactor > 0 ? d.lineSpacingFactor : 1.0);
-    // The block of lines hangs from, is centred on or stands on the point.
-    const double first = row == 0 ? 0.0 : row == 1 ? (lines.size() - 1) / 2.0 : static_cast<double>(lines.size() - 1);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].empty()) continue;
-      const double down = (static_cast<double>(i) - first) * spacing;
-      const double x = d.ipx + down * std::sin(angle), y = d.ipy - down * std::cos(angle);
-      AddText(Mirrored() ? -x : x, y, height, angle, just, d.style, lines[i]);
+    const double columnStep = (columns.width > 0 ? columns.width : d.width) + columns.gutter;
+    for (size_t begin = 0; begin < lines.size();) {
+      size_t end = begin;
+      while (end < lines.size() && lines[end].column == lines[begin].column) ++end;
+      // The block of lines hangs from, is centred on or stands on the point.
+      const double count = static_cast<double>(end - begin);
+      const double first = row == 0 ? 0.0 : row == 1 ? (count - 1) / 2.0 : count - 1;
+      const double across = lines[begin].column * columnStep;
+      for (size_t i = begin; i < end; ++i) {
+        if (lines[i].text.empty()) continue;
+        const double down = (static_cast<double>(i - begin) - first) * spacing;
+        const double x = d.ipx + across * std::cos(angle) + down * std::sin(angle);
+        const double y = d.ipy + across * std::sin(angle) - down * std::cos(angle);
+        AddText(Mirrored() ? -x : x, y, height, angle, just, d.style, lines[i].text);
+      }
+      begin = end;
     }
   }
 
@@ -397,6 +416,8 @@ class Reader : public DL_CreationAdapter {
   int16_t ints = 0;
   std::string familyName;
   std::string mtextChunks;
+  std::vector<MTextColumns> mtextColumns;
+  size_t mtextCount = 0;
   std::vector<Vertex> polyline;
   bool polylineClosed = false, polylineSkipped = false, polylineMirrored = false, polylineDamaged = false;
   DL_Attributes polylineAttributes;
@@ -592,21 +613,78 @@ bool Reader::processPair(unsigned int code, std::string& value) {
   return true;
 }
 
+// Appends a pair as dxflib reads it: no line longer than it takes, an
+// MTEXT's text in chunks of 250, any other long value cut.
+void AppendPair(std::string& out, unsigned int code, const std::string& value, bool mtext) {
+  constexpr size_t Chunk = 250;
+  constexpr size_t LongestValue = DL_DXF_MAXLINE - 2;  // room for the line end
+  auto append = [&](unsigned int c, std::string_view v) {
+    out += std::to_string(c);
+    out += '\n';
+    out += v;
+    out += '\n';
+  };
+  const std::string_view v = value;
+  if (v.size() <= LongestValue) {
+    append(code, v);
+  } else if (mtext && (code == 1 || code == 3)) {
+    size_t done = 0;
+    for (; v.size() - done > Chunk; done += Chunk) append(3, v.substr(done, Chunk));
+    append(code, v.substr(done));
+  } else {
+    append(code, v.substr(0, LongestValue));
+  }
+}
+
+// The file's pairs as dxflib can read them, without what dxflib must not
+// see: an MTEXT's embedded object, after its 101, repeats the MTEXT's own
+// codes for its columns (its extended data follows it). False when a code
+// is not a number.
+bool AsDxflibReadsIt(PairReader& pairs, std::string* out, std::vector<MTextColumns>* columns) {
+  unsigned int code = 0;
+  std::string value, entity;
+  bool embedded = false;
+  while (pairs.Next(&code, &value)) {
+    if (code == 0) {
+      entity = Upper(value);
+      embedded = false;
+      if (entity == "MTEXT") columns->emplace_back();
+    }
+    if (code == 101 && entity == "MTEXT") embedded = true;
+    if (embedded && code < 1000) {
+      const double number = std::atof(value.c_str());
+      if (code == 44 && Usable(number)) columns->back().width = number;
+      if (code == 45 && Usable(number)) columns->back().gutter = number;
+      continue;
+    }
+    AppendPair(*out, code, value, entity == "MTEXT");
+  }
+  return !pairs.NotANumber();
+}
+
 // Lets dxflib read the file pair by pair; the reader looks at each pair
 // first for what dxflib does not report (the section, the entity's name, a
 // dimension's block, damaged numbers) or must not be given.
 ReadResult ReadPairs(FILE* file, Content& content) {
-  static const char BinarySentinel[] = "AutoCAD Binary DXF";
-  char start[sizeof BinarySentinel - 1];
-  if (std::fread(start, 1, sizeof start, file) == sizeof start && std::memcmp(start, BinarySentinel, sizeof start) == 0)
-    return ReadResult::Binary;
-  std::rewind(file);
+  std::string bytes;
+  char buffer[1 << 16];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+  if (StartsWith(bytes, "AutoCAD Binary DXF")) return ReadResult::Binary;
 
-  Reader reader(content);
+  PairReader pairs(std::move(bytes));
+  content.utf8 = pairs.Unicode();
+  std::string text;
+  std::vector<MTextColumns> columns;
+  if (!AsDxflibReadsIt(pairs, &text, &columns)) return ReadResult::NotDxf;
+  if (text.empty()) return ReadResult::NotDxf;
+  FILE* stream = fmemopen(text.data(), text.size(), "r");
+  if (!stream) return ReadResult::TooLarge;
+  Reader reader(content, std::move(columns));
   DL_Dxf dxf;
   std::istringstream nothing;
   dxf.in(nothing, &reader);  // sets dxflib's reading state up for readDxfGroups
-  while (!reader.stop && !reader.sawEof && dxf.readDxfGroups(file, &reader)) {}
+  while (!reader.stop && !reader.sawEof && dxf.readDxfGroups(stream, &reader)) {}
+  std::fclose(stream);
   if (reader.result != ReadResult::Ok) return reader.result;
   if (!reader.sawSection) return ReadResult::NotDxf;
   return reader.sawEof ? ReadResult::Ok : ReadResult::Truncated;

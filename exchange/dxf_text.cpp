@@ -88,22 +88,23 @@ std::string PlainText(const std::string& in) {
   return out;
 }
 
-std::vector<std::string> MTextLines(const std::string& in) {
-  std::vector<std::string> lines(1);
+std::vector<MTextLine> MTextLines(const std::string& in) {
+  std::vector<MTextLine> lines(1);
   for (size_t i = 0; i < in.size(); ++i) {
     const char c = in[i];
     if (c == '\n') {
-      lines.emplace_back();
+      lines.push_back({"", lines.back().column});
     } else if (c == '{' || c == '}' || c == '\r') {
       // grouping only
     } else if (c == '\\' && i + 1 < in.size()) {
       const char code = in[++i];
       switch (code) {
-        case 'P': lines.emplace_back(); break;
+        case 'P': lines.push_back({"", lines.back().column}); break;
+        case 'N': lines.push_back({"", lines.back().column + 1}); break;
         case '\\':
         case '{':
-        case '}': lines.back() += code; break;
-        case '~': lines.back() += ' '; break;
+        case '}': lines.back().text += code; break;
+        case '~': lines.back().text += ' '; break;
         case 'A':
         case 'C':
         case 'c':
@@ -119,7 +120,7 @@ std::vector<std::string> MTextLines(const std::string& in) {
         case 'S':  // stacked fraction a^b; or a/b; or a#b;
           ++i;
           while (i < in.size() && in[i] != ';') {
-            lines.back() += (in[i] == '^' || in[i] == '#') ? '/' : in[i];
+            lines.back().text += (in[i] == '^' || in[i] == '#') ? '/' : in[i];
             ++i;
           }
           break;
@@ -129,10 +130,10 @@ std::vector<std::string> MTextLines(const std::string& in) {
         case 'o':
         case 'K':
         case 'k': break;
-        default: lines.back() += '\\'; lines.back() += code;
+        default: lines.back().text += '\\'; lines.back().text += code;
       }
     } else {
-      lines.back() += c;
+      lines.back().text += c;
     }
   }
   return lines;

@@ -18,8 +18,15 @@ std::string DecodeUnicodeEscapes(const std::string& in);
 // have no form here and go.
 std::string PlainText(const std::string& in);
 
-// An MTEXT's lines without its formatting: \P and line ends break lines;
-// \X; codes with an argument, the toggles, braces and stacking go.
-std::vector<std::string> MTextLines(const std::string& in);
+// One line of an MTEXT, and the column it stands in.
+struct MTextLine {
+  std::string text;
+  int column = 0;
+};
+
+// An MTEXT's lines without its formatting: \P and line ends break lines,
+// \N starts the next column; codes with an argument, the toggles, braces
+// and stacking go.
+std::vector<MTextLine> MTextLines(const std::string& in);
 
 }  // namespace dxf_exchange

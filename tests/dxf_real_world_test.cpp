@@ -1,0 +1,119 @@
+// DXF files as other programs write them: fixtures made by ezdxf
+// (tests/dxf/make_real_world.py), each imported and compared with the
+// elements it must give, and with what the import message says was left out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "exchange/dxf_file.h"
+#include "model/drawing.h"
+#include "model/mem_mgr.h"
+#include "tests/file_bytes.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const std::string FixtureDir = std::string(DRAFTWRIGHT_SOURCE_DIR) + "/tests/dxf/";
+
+std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* format, ...) {
+  char buffer[400];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+// Rounding noise shown as 0.
+double Clean(double v) { return std::fabs(v) < 1e-9 ? 0.0 : v; }
+
+// An element as one line of text, numbers to 6 significant digits.
+std::string Describe(Element* e) {
+  auto* d = static_cast<DwgElement*>(e);
+  const double x = Clean(d->GetPosition().GetX()), y = Clean(d->GetPosition().GetY());
+  const unsigned long color = d->GetColor();
+  switch (e->GetType()) {
+    case TypeLine: {
+      auto* l = static_cast<LineElem*>(e);
+      return Fmt("line %g %g %g %g color %06lx width %g", x, y, Clean(l->GetEndPoint().GetX()),
+                 Clean(l->GetEndPoint().GetY()), color, l->GetLineWidth());
+    }
+    case TypeArc: {
+      auto* a = static_cast<ArcElem*>(e);
+      return Fmt("arc %g %g r %g from %g to %g color %06lx", x, y, a->GetRadius(), a->GetStartAngle(), a->GetEndAngle(),
+                 color);
+    }
+    case TypeCircle: return Fmt("circle %g %g r %g color %06lx", x, y, static_cast<CircleElem*>(e)->GetRadius(), color);
+    case TypeText: {
+      auto* t = static_cast<TextElem*>(e);
+      char text[130] = "";
+      t->GetText()->GetString(text);
+      return Fmt("text \"%s\" %g %g height %g angle %g just %u color %06lx", text, x, y, t->GetTextHgt(),
+                 Clean(t->GetTextAngle()), t->GetTextJust(), color);
+    }
+    default: return Fmt("type %d", e->GetType());
+  }
+}
+
+class DxfRealWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(InitMem(51200, 100), 1);
+    messagesBefore_ = test_support::UnansweredDialogs().size();
+  }
+  void TearDown() override {
+    delete drawing_;
+    FreeMem();
+  }
+
+  // Imports a fixture into a new drawing; 1 when it was imported.
+  int Import(const std::string& name, DxfSettings settings = {}) {
+    DxfImport import;
+    if (!DxfRead(0, (FixtureDir + name).c_str(), settings, &import)) return 0;
+    summary_ = DxfImportSummary(import);
+    delete drawing_;
+    drawing_ = NewDrawing();
+    int numFonts = 0;
+    return DxfBuild(import, drawing_, &numFonts);
+  }
+
+  std::vector<std::string> Described() {
+    std::vector<std::string> lines;
+    Group* figure = drawing_->GetCurrFigure();
+    for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement()) lines.push_back(Describe(e));
+    return lines;
+  }
+
+  // The messages shown since the test started.
+  std::vector<std::string> Messages() const {
+    const auto& all = test_support::UnansweredDialogs();
+    return std::vector<std::string>(all.begin() + static_cast<long>(messagesBefore_), all.end());
+  }
+
+  Drawing* drawing_ = nullptr;
+  std::string summary_;
+  size_t messagesBefore_ = 0;
+};
+
+// ---- MTEXT with an embedded object ----
+
+TEST_F(DxfRealWorldTest, MTextColumnsKeepTheMTextsOwnPointHeightAndDirection) {
+  ASSERT_EQ(Import("mtext_columns.dxf"), 1);
+  // The second column stands a column width and a gutter (50 + 5) to the
+  // right of the first.
+  const std::vector<std::string> expected = {
+      "text \"First column\" 10 20 height 0.025 angle 0 just 0 color 000000",
+      "text \"Second column\" 65 20 height 0.025 angle 0 just 0 color 000000",
+      "text \"After\" 0 -10 height 0.02 angle 0 just 8 color 000000",
+  };
+  EXPECT_EQ(Described(), expected);
+  EXPECT_EQ(summary_, "Imported 3 elements.");
+}
+
+}  // namespace
