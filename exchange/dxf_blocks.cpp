@@ -74,7 +74,14 @@ class Expander {
     return s.look.layer == 0 && f.depth > 0 ? f.layer : s.look.layer;
   }
 
+  // White, of an index or a true colour, is drawn black on the white
+  // paper, as every drafting program shows it on a light background.
   COLORREF Color(const Look& look, const Layer& layer, const Frame& f) const {
+    const COLORREF color = FileColor(look, layer, f);
+    return color == White ? Black : color;
+  }
+
+  COLORREF FileColor(const Look& look, const Layer& layer, const Frame& f) const {
     if (look.rgb >= 0) return FromRgb24(static_cast<uint32_t>(look.rgb));
     if (look.aci == AciByLayer) return layer.look.rgb >= 0 ? FromRgb24(layer.look.rgb) : AciColor(layer.look.aci);
     if (look.aci == AciByBlock) return f.color;

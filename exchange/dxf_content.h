@@ -45,6 +45,7 @@ constexpr int XDataInt = 1070;
 constexpr char DefaultFace[] = "Arial";
 constexpr double DefaultTextSize = 2.5;  // DXF's $TEXTSIZE when a file gives none
 constexpr COLORREF Black = 0;
+constexpr COLORREF White = 0xFFFFFF;
 
 // What the import summary calls the entities left out for damaged numbers.
 constexpr char InvalidName[] = "with unusable numbers";

@@ -102,7 +102,7 @@ class Reader : public DL_CreationAdapter {
     const DL_Attributes& a = attributes;
     layer.hidden = layer.hidden || (data.flags & 1) || data.off || a.getColor() < 0;
     layer.look.aci = static_cast<int16_t>(std::clamp(std::abs(a.getColor()), 1, 255));
-    layer.look.rgb = a.getColor24();
+    layer.look.rgb = a.getColor24() >= 0 ? (a.getColor24() & 0xFFFFFF) : -1;
     layer.look.weight = static_cast<int16_t>(std::clamp(a.getWidth(), -3, 211));
     const std::string type = Upper(a.getLinetype());
     layer.look.lineType = LineTypeIndex(c, type == "BYLAYER" || type == "BYBLOCK" ? "CONTINUOUS" : type);

@@ -69,9 +69,11 @@ int NearestLineWeight(double width, double plotScale) {
 // The names of the model's line types, by number.
 constexpr const char* LineTypeNames[] = {"CONTINUOUS", "DASHED", "DOT", "DASHDOT", "DIVIDE"};
 
+// Black goes out as colour 7 alone, which other programs show black on a
+// light background and white on a dark one.
 DL_Attributes Attributes(COLORREF color, int lineType, double width, const DxfSettings& s) {
   const char* type = lineType >= 0 && lineType <= 4 ? LineTypeNames[lineType] : LineTypeNames[0];
-  DL_Attributes a("0", NearestAci(color), static_cast<int>(ToRgb24(color)),
+  DL_Attributes a("0", NearestAci(color), color == Black ? -1 : static_cast<int>(ToRgb24(color)),
                   width > 0 ? NearestLineWeight(width, s.plotScale) : 0, type);
   a.setLinetypeScale(1.0);
   return a;

@@ -450,13 +450,13 @@ TEST_F(DxfExportTest, EzdxfReadsEveryElementBackWithAClearAudit) {
       "header PDMODE 64 PDSIZE 1.25\n"
       "LINE 0.1 0.3333333333333333 1428571.4285714286 -0.6666666666666666 rgb 1 2 3 ltype DOT lw 13\n"
       "ARC 5.0 6.0 r 1.4142135623730951 17.188733853924695 229.1831180523293 rgb 200 0 100 ltype DASHED lw 0\n"
-      "CIRCLE -1.0 -2.0 r 7.5 rgb 0 0 0 ltype DASHDOT lw 5\n"
+      "CIRCLE -1.0 -2.0 r 7.5 aci 7 ltype DASHDOT lw 5\n"
       "POINT 3.0 4.0 rgb 0 255 0\n"
       "TEXT 'Centred' 10.0 20.0 h 20.0 rot 45.0 align 1 0 style DejaVu Sans family DejaVu Sans rgb 9 8 7\n"
       "TEXT 'Right' 30.0 40.0 h 33.33333333333333 rot 25.71428571428571 align 2 1 style STANDARD family Arial rgb 0 0 "
       "255\n"
-      "TEXT 'Top left \xC3\xA9' 50.0 60.0 h 10.0 rot 0.0 align 0 3 style DejaVu Sans family DejaVu Sans rgb 0 0 0\n"
-      "LINE 0.0 0.0 1.0 1.0 rgb 0 0 0 ltype DIVIDE lw 0\n";
+      "TEXT 'Top left \xC3\xA9' 50.0 60.0 h 10.0 rot 0.0 align 0 3 style DejaVu Sans family DejaVu Sans aci 7\n"
+      "LINE 0.0 0.0 1.0 1.0 aci 7 ltype DIVIDE lw 0\n";
   EXPECT_EQ(ReadByEzdxf(), expected);
 }
 

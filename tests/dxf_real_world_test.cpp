@@ -116,4 +116,15 @@ TEST_F(DxfRealWorldTest, MTextColumnsKeepTheMTextsOwnPointHeightAndDirection) {
   EXPECT_EQ(summary_, "Imported 3 elements.");
 }
 
+// ---- White ----
+
+TEST_F(DxfRealWorldTest, WhiteOfEveryKindIsDrawnBlackOnThePaper) {
+  ASSERT_EQ(Import("white.dxf"), 1);
+  std::vector<std::string> expected;
+  for (int y = 0; y < 6; ++y) expected.push_back(Fmt("line 0 %d 1 %d color 000000 width 0", y, y));
+  expected.push_back("line 0 6 1 6 color 0000ff width 0");
+  expected.push_back("line 0 7 1 7 color fefefe width 0");
+  EXPECT_EQ(Described(), expected);
+}
+
 }  // namespace

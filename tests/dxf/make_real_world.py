@@ -18,4 +18,26 @@ def mtext_columns():
     doc.saveas("mtext_columns.dxf")
 
 
+def white():
+    # White as other programs use it for "the foreground": colour 7, the
+    # true colour FFFFFF, index 255, and layers and blocks of those.
+    doc = ezdxf.new("R2010")
+    doc.layers.add("SEVEN", color=7)
+    doc.layers.add("TRUEWHITE").rgb = (255, 255, 255)
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (1, 0), dxfattribs={"color": 7})
+    msp.add_line((0, 1), (1, 1), dxfattribs={"true_color": 0xFFFFFF})
+    msp.add_line((0, 2), (1, 2), dxfattribs={"color": 255})
+    msp.add_line((0, 3), (1, 3), dxfattribs={"layer": "SEVEN"})
+    msp.add_line((0, 4), (1, 4), dxfattribs={"layer": "TRUEWHITE"})
+    block = doc.blocks.new("BYBLOCK_LINE")
+    block.add_line((0, 5), (1, 5), dxfattribs={"color": 0})
+    msp.add_blockref("BYBLOCK_LINE", (0, 0), dxfattribs={"true_color": 0xFFFFFF})
+    # Not white: red, and a grey close to white.
+    msp.add_line((0, 6), (1, 6), dxfattribs={"color": 1})
+    msp.add_line((0, 7), (1, 7), dxfattribs={"true_color": 0xFEFEFE})
+    doc.saveas("white.dxf")
+
+
 mtext_columns()
+white()
