@@ -267,7 +267,7 @@ class Expander {
       e.orient = s.exactValue[1] + (angle - s.v[3]);
       e.v[3] = angle;
     } else {
-      e.v[2] = s.v[2] * scale / c.settings.plotScale;
+      e.v[2] = s.v[2] / CapitalsPerCell * scale / c.settings.plotScale;
       e.orient = angle;
       e.v[3] = angle;
     }

@@ -106,6 +106,10 @@ std::string DxfImportSummary(const DxfImport& import) {
       text += (i ? ", " : " ") + std::to_string(list[i].second) + " " + list[i].first;
     text += ".";
   }
+  if (c.replacedCharacters > 0)
+    text += " " + std::to_string(c.replacedCharacters) +
+            (c.replacedCharacters == 1 ? " character without a Windows-1252 form became \"?\"."
+                                       : " characters without a Windows-1252 form became \"?\".");
   for (const std::string& name : c.selfReferencing)
     text += " Block " + name + " refers to itself and was expanded " + std::to_string(dxf_exchange::MaxInsertDepth) +
             " levels deep.";

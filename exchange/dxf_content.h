@@ -44,6 +44,9 @@ constexpr int XDataInt = 1070;
 
 constexpr char DefaultFace[] = "Arial";
 constexpr double DefaultTextSize = 2.5;  // DXF's $TEXTSIZE when a file gives none
+// A DXF text's height is that of its capitals, ours that of the font's
+// cell: the capitals of Arial (Liberation Sans) fill 0.62 of it.
+constexpr double CapitalsPerCell = 0.62;
 constexpr COLORREF Black = 0;
 constexpr COLORREF White = 0xFFFFFF;
 
@@ -146,7 +149,8 @@ struct DxfImport::Content {
   int pointMode = 0;
   double pointSize = 0.0;
   double textSize = dxf_exchange::DefaultTextSize;
-  bool utf8 = false;  // AutoCAD 2007 and later write UTF-8
+  bool utf8 = false;              // AutoCAD 2007 and later write UTF-8
+  size_t replacedCharacters = 0;  // characters without a Windows-1252 form, now '?'
 
   // Filled by the checking pass.
   size_t elementCount = 0;

@@ -296,16 +296,26 @@ class Reader : public DL_CreationAdapter {
   }
 
   void addText(const DL_TextData& d) override {
+    std::string text = PlainText(Decode(d.text), &c.replacedCharacters);
+    // An aligned or fitted text spans from its insertion point to its
+    // alignment point, at their angle: its height is what makes it as wide.
+    const bool spans = d.hJustification == 3 || d.hJustification == 5;
+    const double span = std::hypot(d.apx - d.ipx, d.apy - d.ipy);
+    if (spans && span > 0 && Usable(span) && !text.empty()) {
+      const double height = span / WidthInCells(text) * CapitalsPerCell;
+      AddText(Mirrored() ? -d.ipx : d.ipx, d.ipy, height, std::atan2(d.apy - d.ipy, d.apx - d.ipx), TaLeft | TaBaseline,
+              d.style, std::move(text));
+      return;
+    }
     // Left on the base line, aligned and fitted texts start at the insertion
     // point; every other alignment places the alignment point.
-    const bool atInsertion =
-        (d.hJustification == 0 && d.vJustification == 0) || d.hJustification == 3 || d.hJustification == 5;
+    const bool atInsertion = (d.hJustification == 0 && d.vJustification == 0) || spans;
     const double x = atInsertion ? d.ipx : d.apx, y = atInsertion ? d.ipy : d.apy;
     unsigned int just = d.hJustification == 1 || d.hJustification == 4 ? TaCenter
                         : d.hJustification == 2                        ? TaRight
                                                                        : TaLeft;
     just |= d.vJustification == 1 ? TaBottom : d.vJustification == 3 ? TaTop : TaBaseline;
-    AddText(Mirrored() ? -x : x, y, d.height, d.angle, just, d.style, PlainText(Decode(d.text)));
+    AddText(Mirrored() ? -x : x, y, d.height, d.angle, just, d.style, std::move(text));
   }
 
   void addAttribute(const DL_AttributeData& d) override {
@@ -339,7 +349,7 @@ class Reader : public DL_CreationAdapter {
         const double down = (static_cast<double>(i - begin) - first) * spacing;
         const double x = d.ipx + across * std::cos(angle) + down * std::sin(angle);
         const double y = d.ipy + across * std::sin(angle) - down * std::cos(angle);
-        AddText(Mirrored() ? -x : x, y, height, angle, just, d.style, lines[i].text);
+        AddText(Mirrored() ? -x : x, y, height, angle, just, d.style, PlainText(lines[i].text, &c.replacedCharacters));
       }
       begin = end;
     }
@@ -426,7 +436,9 @@ class Reader : public DL_CreationAdapter {
   // normal is the extrusion; one pointing down mirrors x.
   bool Mirrored() { return extrusion->getDirection()[2] < 0; }
 
-  std::string Decode(const std::string& text) const { return DecodeUnicodeEscapes(c.utf8 ? FromUtf8(text) : text); }
+  std::string Decode(const std::string& text) {
+    return DecodeUnicodeEscapes(c.utf8 ? FromUtf8(text, &c.replacedCharacters) : text, &c.replacedCharacters);
+  }
 
   Shape Make(Kind kind) {
     Shape s;

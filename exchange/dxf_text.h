@@ -1,22 +1,29 @@
-// Decoding the text of a DXF file into the program's Latin-1 text, where a
-// character beyond Latin-1 becomes '?'.
+// Decoding the text of a DXF file into the program's Windows-1252 text,
+// where a character beyond it becomes its nearest form there (a letter
+// without its accent, a dash or quote of another width) or, failing that,
+// '?'. Each function counts the '?' it makes in *replaced.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace dxf_exchange {
 
 // UTF-8, as AutoCAD 2007 and later write it.
-std::string FromUtf8(const std::string& in);
+std::string FromUtf8(const std::string& in, size_t* replaced);
 
 // Replaces \U+XXXX escapes with their character.
-std::string DecodeUnicodeEscapes(const std::string& in);
+std::string DecodeUnicodeEscapes(const std::string& in, size_t* replaced);
 
-// A TEXT's special codes: %%d degree, %%p plus-minus, %%c diameter, %%%
+// A text's special codes: %%d degree, %%p plus-minus, %%c diameter, %%%
 // percent, %%nnn a character by number; %%u and %%o (underline, overline)
 // have no form here and go.
-std::string PlainText(const std::string& in);
+std::string PlainText(const std::string& in, size_t* replaced);
+
+// How wide a text of the program's characters is, in heights of its font's
+// cell, as Arial (and Liberation Sans) sets it.
+double WidthInCells(const std::string& text);
 
 // One line of an MTEXT, and the column it stands in.
 struct MTextLine {

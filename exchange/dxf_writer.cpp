@@ -210,9 +210,9 @@ struct Exporter {
     if (!t->GetText() || !t->GetText()->GetString(text) || !text[0]) return;
     const Location& p = t->GetPosition();
     const unsigned int h = HorizontalFlags(t->GetTextJust()), v = VerticalFlags(t->GetTextJust());
-    DL_TextData data(p.GetX(), p.GetY(), 0, p.GetX(), p.GetY(), 0, t->GetTextHgt() * s.plotScale, 1.0, 0,
-                     static_cast<int>(h), static_cast<int>(v), TextValue(text), StyleOf(t->GetFontIndex()),
-                     t->GetTextAngle());
+    const double capitals = t->GetTextHgt() * s.plotScale * CapitalsPerCell;
+    DL_TextData data(p.GetX(), p.GetY(), 0, p.GetX(), p.GetY(), 0, capitals, 1.0, 0, static_cast<int>(h),
+                     static_cast<int>(v), TextValue(text), StyleOf(t->GetFontIndex()), t->GetTextAngle());
     dxf.writeText(dw, data, Attributes(t->GetColor(), 0, 0, s));
     const int systemFont = t->GetFontIndex() < 0 ? 1 : 0;
     WriteOwnData(dw, {t->GetTextHgt(), t->GetTextOrient(), t->GetTextAngle()}, &systemFont);

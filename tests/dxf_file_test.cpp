@@ -184,10 +184,11 @@ TEST_F(DxfFileTest, EveryMappedEntityOfAnEzdxfFileBecomesTheElementsItDraws) {
       Fmt("arc 10 20 r 5 from %g to %g color 00ff00 type 1 width 0", Rad(30), Rad(120)),
       Fmt("circle -4 4 r 2.5 color 0000ff type 1 width %g", lw50),
       "point 7 8 color ff0000 type 2 size 1.5",
-      Fmt("text \"Hello \xB0\" 50 60 height 0.025 angle %g orient %g just 30 font Times New Roman color 000000",
-          Rad(30), Rad(30)),
-      "text \"F\xFCr\" 100 100 height 0.04 angle 0 orient 0 just 0 font Arial color 000000",
-      Fmt("text \"Second\" 100 %g height 0.04 angle 0 orient 0 just 0 font Arial color 000000", 100 - 4 * 5 / 3.0),
+      Fmt("text \"Hello \xB0\" 50 60 height %g angle %g orient %g just 30 font Times New Roman color 000000",
+          2.5 / 0.62 / 100, Rad(30), Rad(30)),
+      Fmt("text \"F\xFCr\" 100 100 height %g angle 0 orient 0 just 0 font Arial color 000000", 4 / 0.62 / 100),
+      Fmt("text \"Second\" 100 %g height %g angle 0 orient 0 just 0 font Arial color 000000", 100 - 4 * 5 / 3.0,
+          4 / 0.62 / 100),
       "line 0 0 10 0 color 000000 type 2 width 0",
       Fmt("arc 10 5 r 5 from %g to %g color 000000 type 2 width 0", 1.5 * Pi, 0.5 * Pi),
       "line 10 10 0 10 color 000000 type 2 width 0",
@@ -216,7 +217,7 @@ TEST_F(DxfFileTest, TextHeightsFollowThePlotScale) {
   settings.plotScale = 50;
   ASSERT_EQ(Import(FixtureDir + "entities.dxf", settings), 1);
   auto* text = static_cast<TextElem*>(Elements(other_->GetCurrFigure())[4]);
-  EXPECT_DOUBLE_EQ(text->GetTextHgt(), 2.5 / 50);
+  EXPECT_DOUBLE_EQ(text->GetTextHgt(), 2.5 / 0.62 / 50);  // capitals 2.5 high
 }
 
 TEST_F(DxfFileTest, DimensionIsDrawnFromItsBlock) {
@@ -361,7 +362,7 @@ TEST_F(DxfFileTest, MTextFormattingIsDroppedAndItsLinesSplit) {
   } cases[] = {
       {"{\\fArial|b1|i0;Bold} and \\H2.5x;big", {"Bold and big"}},
       {"one\\Ptwo\\P\\Pfour", {"one", "two", "four"}},
-      {"1\\S1^2; inch\\~wide", {"11/2 inch wide"}},
+      {"1\\S1^2; inch\\~wide", {"1 1/2 inch wide"}},
       {"braces \\{kept\\} and back\\\\slash", {"braces {kept} and back\\slash"}},
       {"\\LUnder\\l and \\U+00B0 degree", {"Under and \xB0 degree"}},
   };
@@ -452,10 +453,10 @@ TEST_F(DxfExportTest, EzdxfReadsEveryElementBackWithAClearAudit) {
       "ARC 5.0 6.0 r 1.4142135623730951 17.188733853924695 229.1831180523293 rgb 200 0 100 ltype DASHED lw 0\n"
       "CIRCLE -1.0 -2.0 r 7.5 aci 7 ltype DASHDOT lw 5\n"
       "POINT 3.0 4.0 rgb 0 255 0\n"
-      "TEXT 'Centred' 10.0 20.0 h 20.0 rot 45.0 align 1 0 style DejaVu Sans family DejaVu Sans rgb 9 8 7\n"
-      "TEXT 'Right' 30.0 40.0 h 33.33333333333333 rot 25.71428571428571 align 2 1 style STANDARD family Arial rgb 0 0 "
+      "TEXT 'Centred' 10.0 20.0 h 12.4 rot 45.0 align 1 0 style DejaVu Sans family DejaVu Sans rgb 9 8 7\n"
+      "TEXT 'Right' 30.0 40.0 h 20.666666666666664 rot 25.71428571428571 align 2 1 style STANDARD family Arial rgb 0 0 "
       "255\n"
-      "TEXT 'Top left \xC3\xA9' 50.0 60.0 h 10.0 rot 0.0 align 0 3 style DejaVu Sans family DejaVu Sans aci 7\n"
+      "TEXT 'Top left \xC3\xA9' 50.0 60.0 h 6.2 rot 0.0 align 0 3 style DejaVu Sans family DejaVu Sans aci 7\n"
       "LINE 0.0 0.0 1.0 1.0 aci 7 ltype DIVIDE lw 0\n";
   EXPECT_EQ(ReadByEzdxf(), expected);
 }

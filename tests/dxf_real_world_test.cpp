@@ -30,6 +30,10 @@ std::string Fmt(const char* format, ...) {
   return buffer;
 }
 
+// The height in plot inches (at the plot scale of 100) of a text whose
+// capitals are that high: they fill 0.62 of the font's cell.
+double Height(double capitals) { return capitals / 0.62 / 100; }
+
 // Rounding noise shown as 0.
 double Clean(double v) { return std::fabs(v) < 1e-9 ? 0.0 : v; }
 
@@ -108,9 +112,9 @@ TEST_F(DxfRealWorldTest, MTextColumnsKeepTheMTextsOwnPointHeightAndDirection) {
   // The second column stands a column width and a gutter (50 + 5) to the
   // right of the first.
   const std::vector<std::string> expected = {
-      "text \"First column\" 10 20 height 0.025 angle 0 just 0 color 000000",
-      "text \"Second column\" 65 20 height 0.025 angle 0 just 0 color 000000",
-      "text \"After\" 0 -10 height 0.02 angle 0 just 8 color 000000",
+      Fmt("text \"First column\" 10 20 height %g angle 0 just 0 color 000000", Height(2.5)),
+      Fmt("text \"Second column\" 65 20 height %g angle 0 just 0 color 000000", Height(2.5)),
+      Fmt("text \"After\" 0 -10 height %g angle 0 just 8 color 000000", Height(2)),
   };
   EXPECT_EQ(Described(), expected);
   EXPECT_EQ(summary_, "Imported 3 elements.");
@@ -125,6 +129,53 @@ TEST_F(DxfRealWorldTest, WhiteOfEveryKindIsDrawnBlackOnThePaper) {
   expected.push_back("line 0 6 1 6 color 0000ff width 0");
   expected.push_back("line 0 7 1 7 color fefefe width 0");
   EXPECT_EQ(Described(), expected);
+}
+
+// ---- Texts ----
+
+TEST_F(DxfRealWorldTest, TextsComeInAtTheirSizeSpanTheirPointsAndDecodeTheirCodes) {
+  ASSERT_EQ(Import("texts.dxf"), 1);
+  const std::vector<std::string> texts = Described();
+  ASSERT_EQ(texts.size(), 8u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[0], Fmt("text \"CAPS\" 0 0 height %g angle 0 just 24 color 000000", Height(5)));
+  // Arial sets "ALIGNED" 4.39 em wide and "FIT" 1.5 em, an em being 0.895 of
+  // the cell: the heights that make them span 50 and 30 units.
+  const std::vector<Element*> elements = [&] {
+    std::vector<Element*> all;
+    Group* figure = drawing_->GetCurrFigure();
+    for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement()) all.push_back(e);
+    return all;
+  }();
+  auto* aligned = static_cast<TextElem*>(elements[1]);
+  EXPECT_EQ(aligned->GetPosition().GetX(), 0);
+  EXPECT_EQ(aligned->GetPosition().GetY(), 10);
+  EXPECT_DOUBLE_EQ(aligned->GetTextAngle(), std::atan2(30, 40));
+  EXPECT_NEAR(aligned->GetTextHgt(), 50 / (4.39 * 0.895) / 100, 0.001);
+  EXPECT_EQ(aligned->GetTextJust(), 24u);
+  auto* fit = static_cast<TextElem*>(elements[2]);
+  EXPECT_EQ(fit->GetTextAngle(), 0);
+  EXPECT_NEAR(fit->GetTextHgt(), 30 / (1.5 * 0.895) / 100, 0.001);
+  EXPECT_EQ(texts[3], Fmt("text \"45\xB0 \xD8"
+                          "10 \xB1"
+                          "0.1 100%% under\" 0 60 height %g angle 0 just 24 color 000000",
+                          Height(1)));
+  EXPECT_EQ(texts[4], Fmt("text \"Bold\" 0 70 height %g angle 0 just 0 color 000000", Height(1)));
+  EXPECT_EQ(texts[5], Fmt("text \"line two \x97 big 1 1/2\" 0 %g height %g angle 0 just 0 color 000000", 70 - 5 / 3.0,
+                          Height(1)));
+  // Quotes and a dash of Windows-1252, letters without their accents, the
+  // diameter sign as an O with stroke; a star and a Chinese sign have no form.
+  EXPECT_EQ(texts[6],
+            Fmt("text \"\x93q\x94 \x97 \xE9 e l ? \xD8 ?\" 0 80 height %g angle 0 just 24 color 000000", Height(1)));
+  EXPECT_EQ(summary_, "Imported 8 elements. 2 characters without a Windows-1252 form became \"?\".");
+}
+
+TEST_F(DxfRealWorldTest, TheWindowHoldsEveryTextWhole) {
+  ASSERT_EQ(Import("texts.dxf"), 1);
+  // "A long line of text at the edge" from x = 100, capitals 10 high: in
+  // Arial 13.4 em, some 215 units.
+  double xmin, ymin, xmax, ymax;
+  drawing_->GetWindow(&xmin, &ymin, &xmax, &ymax);
+  EXPECT_GT(xmax, 100 + 13.4 * 0.895 * 10 / 0.62);
 }
 
 }  // namespace

@@ -39,5 +39,27 @@ def white():
     doc.saveas("white.dxf")
 
 
+def texts():
+    doc = ezdxf.new("R2010")  # UTF-8 text
+    msp = doc.modelspace()
+    # Capitals 5 high.
+    msp.add_text("CAPS", dxfattribs={"height": 5, "insert": (0, 0)})
+    # ALIGNED from (0, 10) to (40, 40) and FIT from (0, 50) to (30, 50): the
+    # text spans its two points, at their angle.
+    msp.add_text("ALIGNED", dxfattribs={"height": 1, "halign": 3, "insert": (0, 10), "align_point": (40, 40)})
+    msp.add_text("FIT", dxfattribs={"height": 2, "halign": 5, "insert": (0, 50), "align_point": (30, 50)})
+    msp.add_text("45%%d %%c10 %%p0.1 100%%% %%uunder%%u", dxfattribs={"height": 1, "insert": (0, 60)})
+    # MTEXT codes: a font change, a paragraph break, a hard space, a
+    # Unicode escape, a height change, a stacked fraction.
+    msp.add_mtext("{\\fArial|b1;Bold}\\Pline\\~two \\U+2014 \\H2x;big 1\\S1/2;",
+                  dxfattribs={"insert": (0, 70), "char_height": 1})
+    # Beyond Windows-1252: nearest forms, and two '?' (a star and a CJK sign).
+    msp.add_text("\u201cq\u201d \u2014 \u00e9 \u0113 \u0142 \u2605 \u2300 \u6f22", dxfattribs={"height": 1, "insert": (0, 80)})
+    # A long text at the right: the extents hold all of it.
+    msp.add_text("A long line of text at the edge", dxfattribs={"height": 10, "insert": (100, 0)})
+    doc.saveas("texts.dxf")
+
+
 mtext_columns()
 white()
+texts()
