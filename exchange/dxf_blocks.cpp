@@ -62,7 +62,8 @@ class Expander {
   bool Run() {
     Frame top;
     active.assign(c.blocks.size(), 0);
-    return Walk(c.model, top);
+    const std::vector<Shape>& space = c.fromPaperSpace ? c.paper : c.model;
+    return Walk(space.data(), space.data() + space.size(), top);
   }
 
  private:
@@ -103,8 +104,9 @@ class Expander {
 
   double Width(int weight) const { return weight / 100.0 / MmPerInch * c.settings.plotScale; }
 
-  bool Walk(const std::vector<Shape>& shapes, const Frame& f) {
-    for (const Shape& s : shapes) {
+  bool Walk(const Shape* begin, const Shape* end, const Frame& f) {
+    for (const Shape* shape = begin; shape != end; ++shape) {
+      const Shape& s = *shape;
       const uint16_t layerNumber = EffectiveLayer(s, f);
       const Layer& layer = c.layers[layerNumber];
       if (layer.hidden) continue;
@@ -135,7 +137,7 @@ class Expander {
   bool Insert(const Shape& s, const Frame& outer, Frame& inner) {
     const InsertShape& insert = c.inserts[s.ref];
     const auto it = c.blockIndex.find(insert.block);
-    if (it == c.blockIndex.end()) return true;
+    if (it == c.blockIndex.end()) return Fallback(insert, outer, inner);
     const Block& block = c.blocks[it->second];
     if (inner.depth > MaxInsertDepth) {
       if (active[it->second] > 0) out.SelfReference(block.name);
@@ -154,12 +156,24 @@ class Expander {
         place.f = s.v[1] + sn * ox + cs * oy - (place.b * block.baseX + place.d * block.baseY);
         inner.transform = place.Then(outer.transform);
         ++active[it->second];
-        const bool ok = Walk(block.shapes, inner);
+        const bool ok = Walk(block.shapes.data(), block.shapes.data() + block.shapes.size(), inner);
         --active[it->second];
         if (!ok) return false;
       }
     }
     return true;
+  }
+
+  // A dimension without its block draws itself from its definition
+  // points, where it could; the others are counted, as are inserts of a
+  // block the file does not define.
+  bool Fallback(const InsertShape& insert, const Frame& outer, Frame& inner) {
+    if (insert.fallbackEnd == insert.fallbackBegin) {
+      out.Skip(insert.dimension ? UndrawnDimensionName : MissingBlockName);
+      return true;
+    }
+    inner.transform = outer.transform;
+    return Walk(c.fallbacks.data() + insert.fallbackBegin, c.fallbacks.data() + insert.fallbackEnd, inner);
   }
 
   // top: the shape is the file's own, not a block's, and so is placed as it

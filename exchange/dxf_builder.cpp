@@ -106,6 +106,11 @@ std::string DxfImportSummary(const DxfImport& import) {
       text += (i ? ", " : " ") + std::to_string(list[i].second) + " " + list[i].first;
     text += ".";
   }
+  if (c.fromPaperSpace)
+    text += " Model space is empty: the elements are paper space's.";
+  else if (c.paperEntities > 0)
+    text += " Left out: " + std::to_string(c.paperEntities) +
+            (c.paperEntities == 1 ? " entity of paper space." : " entities of paper space.");
   if (c.replacedCharacters > 0)
     text += " " + std::to_string(c.replacedCharacters) +
             (c.replacedCharacters == 1 ? " character without a Windows-1252 form became \"?\"."

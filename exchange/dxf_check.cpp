@@ -110,10 +110,18 @@ bool ElementUsable(const Placed& e) {
   return Usable(e.width);
 }
 
+// Model space, or paper space when model space draws nothing.
 bool Check(Content& content) {
   Checker checker(content);
   Expand(content, checker);
-  return !checker.tooMany;
+  if (checker.tooMany) return false;
+  if (content.elementCount > 0 || content.paper.empty()) return true;
+  content.fromPaperSpace = true;
+  content.skipped.clear();
+  content.selfReferencing.clear();
+  Checker paper(content);
+  Expand(content, paper);
+  return !paper.tooMany;
 }
 
 }  // namespace dxf_exchange

@@ -50,8 +50,12 @@ constexpr double CapitalsPerCell = 0.62;
 constexpr COLORREF Black = 0;
 constexpr COLORREF White = 0xFFFFFF;
 
-// What the import summary calls the entities left out for damaged numbers.
+// What the import summary calls the entities left out for damaged numbers,
+// dimensions without a block that cannot be drawn from their points, and
+// inserts of a block that the file does not define.
 constexpr char InvalidName[] = "with unusable numbers";
+constexpr char UndrawnDimensionName[] = "DIMENSION without its block";
+constexpr char MissingBlockName[] = "INSERT of a missing block";
 
 constexpr int AciByBlock = 0;
 constexpr int AciForeground = 7;
@@ -112,6 +116,10 @@ struct InsertShape {
   std::string block;  // upper case
   int cols = 1, rows = 1;
   double colSpacing = 0.0, rowSpacing = 0.0;
+  // A dimension's own drawing of itself, for when its block is missing:
+  // Content::fallbacks from begin to end.
+  uint32_t fallbackBegin = 0, fallbackEnd = 0;
+  bool dimension = false;
 };
 
 struct Block {
@@ -135,6 +143,8 @@ struct Style {
 struct DxfImport::Content {
   DxfSettings settings;
   std::vector<dxf_exchange::Shape> model;
+  std::vector<dxf_exchange::Shape> paper;      // paper space, drawn only when model space draws nothing
+  std::vector<dxf_exchange::Shape> fallbacks;  // see InsertShape
   std::vector<dxf_exchange::Block> blocks;
   std::map<std::string, uint32_t> blockIndex;
   std::vector<dxf_exchange::TextShape> texts;
@@ -155,6 +165,8 @@ struct DxfImport::Content {
   // Filled by the checking pass.
   size_t elementCount = 0;
   size_t textCount = 0;
+  bool fromPaperSpace = false;  // model space drew nothing: the elements are paper space's
+  size_t paperEntities = 0;     // the entities of paper space, counted as they are read
   std::map<std::string, size_t> skipped;
   std::vector<std::string> selfReferencing;  // blocks cut at the depth limit
   std::vector<std::string> faces;            // font faces in the order they are numbered

@@ -95,6 +95,13 @@ class Reader : public DL_CreationAdapter {
   // too large (and has been replaced by 0 so that it does not).
   bool processPair(unsigned int code, std::string& value);
   ReadResult result = ReadResult::Ok;
+
+  // Whether the entity being read, in paper space, is one of its drawing's
+  // (not a viewport, the frame of its block, or another layout's).
+  bool DrawnInPaperSpace() const {
+    return entity != "VIEWPORT" && entity != "BLOCK" && entity != "ENDBLK" &&
+           (section == "ENTITIES" || target == &c.paper);
+  }
   bool sawSection = false, sawEof = false;
 
   void addLayer(const DL_LayerData& data) override {
@@ -125,7 +132,13 @@ class Reader : public DL_CreationAdapter {
 
   void addBlock(const DL_BlockData& data) override {
     const std::string key = Upper(data.name);
-    // Paper space is not drawn; a block defined twice keeps its first shapes.
+    // The shapes of paper space's block are paper space's (those of other
+    // layouts are not drawn); a block defined twice keeps its first shapes.
+    inBlock = true;
+    if (key == "*PAPER_SPACE") {
+      target = &c.paper;
+      return;
+    }
     if (StartsWith(key, "*PAPER_SPACE") || c.blockIndex.count(key)) {
       target = &discard;
       return;
@@ -133,7 +146,6 @@ class Reader : public DL_CreationAdapter {
     c.blockIndex[key] = static_cast<uint32_t>(c.blocks.size());
     c.blocks.push_back(Block{key, data.bpx, data.bpy, {}});
     target = &c.blocks.back().shapes;
-    inBlock = true;
   }
 
   void endBlock() override {
@@ -376,25 +388,130 @@ class Reader : public DL_CreationAdapter {
   }
 
   // A dimension is drawn by its block, which holds the lines, arrows and
-  // text in world coordinates.
-  void AddDimension() {
-    if (finished.dimensionBlock.empty()) {
-      ++c.skipped["DIMENSION"];
+  // text in world coordinates; without one (or when the block is missing),
+  // by the lines and text that its definition points give.
+  void addDimAlign(const DL_DimensionData& d, const DL_DimAlignedData& a) override {
+    Dimension([&] { DrawLinear(d, a.epx1, a.epy1, a.epx2, a.epy2, std::atan2(a.epy2 - a.epy1, a.epx2 - a.epx1)); });
+  }
+  void addDimLinear(const DL_DimensionData& d, const DL_DimLinearData& l) override {
+    Dimension([&] { DrawLinear(d, l.dpx1, l.dpy1, l.dpx2, l.dpy2, l.angle / DegreesPerRadian); });
+  }
+  void addDimRadial(const DL_DimensionData& d, const DL_DimRadialData& r) override {
+    Dimension([&] { DrawRadius(d, d.dpx, d.dpy, r.dpx, r.dpy, "R", false); });
+  }
+  void addDimDiametric(const DL_DimensionData& d, const DL_DimDiametricData& r) override {
+    Dimension([&] { DrawRadius(d, r.dpx, r.dpy, d.dpx, d.dpy, "\xD8", true); });
+  }
+  void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override {
+    Dimension([] {});
+  }
+  void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override {
+    Dimension([] {});
+  }
+  void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override {
+    Dimension([] {});
+  }
+
+  // The dimension as an insert of its block, which falls back on the shapes
+  // that draw() makes when the block is missing.
+  template <typename Draw>
+  void Dimension(Draw draw) {
+    if (finished.damaged) {
+      Add(Make(Kind::Insert));  // counted as damaged
       return;
     }
     Shape s = Make(Kind::Insert);
     s.v[2] = s.v[3] = 1.0;
     s.ref = static_cast<uint32_t>(c.inserts.size());
-    c.inserts.push_back(InsertShape{Upper(finished.dimensionBlock)});
+    InsertShape insert{Upper(finished.dimensionBlock)};
+    insert.dimension = true;
+    insert.fallbackBegin = static_cast<uint32_t>(c.fallbacks.size());
+    fallback = true;
+    draw();
+    fallback = false;
+    insert.fallbackEnd = static_cast<uint32_t>(c.fallbacks.size());
+    c.inserts.push_back(insert);
     Add(s);
   }
-  void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { AddDimension(); }
-  void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { AddDimension(); }
-  void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { AddDimension(); }
-  void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override { AddDimension(); }
-  void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override { AddDimension(); }
-  void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override { AddDimension(); }
-  void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override { AddDimension(); }
+
+  // The measurement as the dimension's text: "<>" in it, or an empty text,
+  // stands for the measured value.
+  static std::string Measurement(const DL_DimensionData& d, double value, const char* prefix) {
+    const double factor = d.linearFactor > 0 && Usable(d.linearFactor) ? d.linearFactor : 1.0;
+    char number[40];
+    std::snprintf(number, sizeof number, "%.4f", Usable(value * factor) ? value * factor : 0.0);
+    std::string measured = number;
+    measured.erase(measured.find_last_not_of('0') + 1);
+    if (measured.back() == '.') measured.pop_back();
+    measured = prefix + measured;
+    std::string text = d.text;
+    if (text.empty()) return measured;
+    if (const size_t at = text.find("<>"); at != std::string::npos) text.replace(at, 2, measured);
+    return text;
+  }
+
+  void DimensionLine(double x1, double y1, double x2, double y2) {
+    Shape s = Make(Kind::Line);
+    s.v[0] = x1, s.v[1] = y1, s.v[2] = x2, s.v[3] = y2;
+    Add(s);
+  }
+
+  // An open arrowhead at (x, y), pointing along (ux, uy).
+  void Arrow(double x, double y, double ux, double uy) {
+    const double size = c.textSize, spread = 0.25;  // a half angle of about 14 degrees
+    for (double side : {-1.0, 1.0}) {
+      const double bx = -ux + side * spread * -uy, by = -uy + side * spread * ux;
+      DimensionLine(x, y, x + bx * size, y + by * size);
+    }
+  }
+
+  // The dimension's text along (ux, uy) at the middle (mx, my) unless the
+  // file placed it, turned to be read from below or the right.
+  void DimensionText(const DL_DimensionData& d, const std::string& text, double mx, double my, double angle) {
+    if (std::cos(angle) < -1e-9 || (std::fabs(std::cos(angle)) <= 1e-9 && std::sin(angle) < 0)) angle += Pi;
+    const double h = c.textSize;
+    double x = mx - std::sin(angle) * h / 2, y = my + std::cos(angle) * h / 2;  // above the line
+    if (finished.textPoint) x = d.mpx + std::sin(angle) * h / 2, y = d.mpy - std::cos(angle) * h / 2;
+    AddText(x, y, h, angle, TaCenter | TaBaseline, d.style, PlainText(Decode(text), &c.replacedCharacters));
+  }
+
+  // Extension lines from the two points to the dimension line through the
+  // definition point at the angle, the line with its arrows, the length.
+  void DrawLinear(const DL_DimensionData& d, double x1, double y1, double x2, double y2, double angle) {
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    auto foot = [&](double x, double y, double* fx, double* fy) {
+      const double along = (x - d.dpx) * ux + (y - d.dpy) * uy;
+      *fx = d.dpx + along * ux;
+      *fy = d.dpy + along * uy;
+    };
+    double ax, ay, bx, by;
+    foot(x1, y1, &ax, &ay);
+    foot(x2, y2, &bx, &by);
+    const double length = std::hypot(bx - ax, by - ay);
+    if (!Usable(length)) return;
+    DimensionLine(x1, y1, ax, ay);
+    DimensionLine(x2, y2, bx, by);
+    DimensionLine(ax, ay, bx, by);
+    if (length > 0) {
+      const double dx = (bx - ax) / length, dy = (by - ay) / length;
+      Arrow(ax, ay, -dx, -dy);
+      Arrow(bx, by, dx, dy);
+    }
+    DimensionText(d, Measurement(d, length, ""), (ax + bx) / 2, (ay + by) / 2, angle);
+  }
+
+  // A radius from the centre to the point on the curve, or a diameter
+  // between two points on it.
+  void DrawRadius(const DL_DimensionData& d, double x1, double y1, double x2, double y2, const char* prefix,
+                  bool diameter) {
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (!Usable(length) || length == 0) return;
+    const double dx = (x2 - x1) / length, dy = (y2 - y1) / length;
+    DimensionLine(x1, y1, x2, y2);
+    Arrow(x2, y2, dx, dy);
+    if (diameter) Arrow(x1, y1, -dx, -dy);
+    DimensionText(d, Measurement(d, length, prefix), (x1 + x2) / 2, (y1 + y2) / 2, std::atan2(dy, dx));
+  }
 
  private:
   struct Vertex {
@@ -404,6 +521,7 @@ class Reader : public DL_CreationAdapter {
   // entity being read, and handed on to the one dxflib is adding.
   struct Raw {
     std::string dimensionBlock;
+    bool textPoint = false;  // a dimension's text has its own place
     int flags = 0;
     bool damaged = false;  // a number that cannot be used
   };
@@ -420,6 +538,7 @@ class Reader : public DL_CreationAdapter {
   std::vector<Shape>* target = &c.model;
   std::vector<Shape> discard;
   bool inBlock = false;
+  bool fallback = false;  // making the shapes a dimension falls back on
   bool ownData = false, acadData = false, hasInt = false;
   int realCount = 0;
   double reals[3] = {};
@@ -462,14 +581,20 @@ class Reader : public DL_CreationAdapter {
     s.exactInt = value;
   }
 
+  // Shapes go to the block being read, to model space, to paper space, or
+  // (those a dimension falls back on) to the fallbacks.
   void Add(const Shape& s) {
-    if (!inBlock && attributes.isInPaperSpace()) return;
     if (finished.damaged) {
       ++c.skipped[InvalidName];
       finished.damaged = false;  // one entity, counted once
       return;
     }
-    target->push_back(s);
+    if (fallback)
+      c.fallbacks.push_back(s);
+    else if (!inBlock && attributes.isInPaperSpace())
+      c.paper.push_back(s);
+    else
+      target->push_back(s);
   }
 
   void AddWithWidth(Shape& s, int reals_ = 1) {
@@ -615,6 +740,8 @@ bool Reader::processPair(unsigned int code, std::string& value) {
     sectionName = false;
   }
   if (code == 2 && entity == "DIMENSION") current.dimensionBlock = value;
+  if (code == 11 && entity == "DIMENSION") current.textPoint = true;
+  if (code == 67 && std::atoi(value.c_str()) == 1 && DrawnInPaperSpace()) ++c.paperEntities;
   if (code == 70) current.flags = std::atoi(value.c_str());
   if (IsRealCode(code) && RealUnusable(value)) current.damaged = true;
   if (IsAllocationCount(entity, code) && CountTooLarge(value)) {

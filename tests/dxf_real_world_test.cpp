@@ -178,4 +178,79 @@ TEST_F(DxfRealWorldTest, TheWindowHoldsEveryTextWhole) {
   EXPECT_GT(xmax, 100 + 13.4 * 0.895 * 10 / 0.62);
 }
 
+// ---- Nothing silently lost ----
+
+TEST_F(DxfRealWorldTest, PaperSpaceIsImportedWhenModelSpaceIsEmptyAndOtherwiseNamed) {
+  ASSERT_EQ(Import("paper_only.dxf"), 1);
+  EXPECT_EQ(Described(), (std::vector<std::string>{
+                             "line 0 0 100 0 color 000000 width 0",
+                             Fmt("text \"TITLE\" 10 10 height %g angle 0 just 24 color 000000", Height(5)),
+                         }));
+  EXPECT_EQ(summary_, "Imported 2 elements. Model space is empty: the elements are paper space's.");
+
+  ASSERT_EQ(Import("paper_and_model.dxf"), 1);
+  EXPECT_EQ(Described(), std::vector<std::string>{"line 0 0 1 1 color 000000 width 0"});
+  EXPECT_EQ(summary_, "Imported 1 element. Left out: 2 entities of paper space.");
+}
+
+TEST_F(DxfRealWorldTest, DimensionsWithoutABlockAreDrawnFromTheirPoints) {
+  ASSERT_EQ(Import("dimensions_without_blocks.dxf"), 1);
+  // Arrows and texts are $TEXTSIZE (2.5) large; a text stands on its
+  // dimension line, half its capitals' height above it.
+  const std::string text = Fmt("height %g", Height(2.5));
+  const std::vector<std::string> expected = {
+      // linear, from (0, 0) and (10, 0) to the line at y = 5
+      "line 0 0 0 5 color 000000 width 0",
+      "line 10 0 10 5 color 000000 width 0",
+      "line 0 5 10 5 color 000000 width 0",
+      "line 0 5 2.5 5.625 color 000000 width 0",
+      "line 0 5 2.5 4.375 color 000000 width 0",
+      "line 10 5 7.5 4.375 color 000000 width 0",
+      "line 10 5 7.5 5.625 color 000000 width 0",
+      "text \"10\" 5 6.25 " + text + " angle 0 just 30 color 000000",
+      // aligned with (20, 0) to (23, 4), 2 away
+      "line 20 0 18.4 1.2 color 000000 width 0",
+      "line 23 4 21.4 5.2 color 000000 width 0",
+      "line 18.4 1.2 21.4 5.2 color 000000 width 0",
+      "line 18.4 1.2 19.4 3.575 color 000000 width 0",
+      "line 18.4 1.2 20.4 2.825 color 000000 width 0",
+      "line 21.4 5.2 20.4 2.825 color 000000 width 0",
+      "line 21.4 5.2 19.4 3.575 color 000000 width 0",
+      "text \"5\" 18.9 3.95 " + text + Fmt(" angle %g just 30 color 000000", std::atan2(4, 3)),
+      // radius 5 from the centre (50, 0), straight up
+      "line 50 0 50 5 color 000000 width 0",
+      "line 50 5 50.625 2.5 color 000000 width 0",
+      "line 50 5 49.375 2.5 color 000000 width 0",
+      "text \"R5\" 48.75 2.5 " + text + Fmt(" angle %g just 30 color 000000", std::atan2(1, 0)),
+      // diameter 8 across the centre (80, 0)
+      "line 76 0 84 0 color 000000 width 0",
+      "line 84 0 81.5 -0.625 color 000000 width 0",
+      "line 84 0 81.5 0.625 color 000000 width 0",
+      "line 76 0 78.5 0.625 color 000000 width 0",
+      "line 76 0 78.5 -0.625 color 000000 width 0",
+      "text \"\xD8"
+      "8\" 80 1.25 " +
+          text + " angle 0 just 30 color 000000",
+  };
+  EXPECT_EQ(Described(), expected);
+  // The angular one is not drawn from its points.
+  EXPECT_EQ(summary_, "Imported 26 elements. Skipped: 1 DIMENSION without its block.");
+}
+
+TEST_F(DxfRealWorldTest, ValuesOfAnyLengthAreRead) {
+  ASSERT_EQ(Import("long_lines.dxf"), 1);
+  // Texts keep their first 128 characters; the MTEXT's text of 3011 in one
+  // group 1 still breaks at its \P; the lines around the long extended data
+  // and the XRECORD are there.
+  const std::vector<std::string> expected = {
+      Fmt("text \"%s\" 0 0 height %g angle 0 just 24 color 000000", std::string(128, 'T').c_str(), Height(1)),
+      Fmt("text \"first%s\" 0 10 height %g angle 0 just 0 color 000000", std::string(123, 'x').c_str(), Height(1)),
+      Fmt("text \"last\" 0 %g height %g angle 0 just 0 color 000000", 10 - 5 / 3.0, Height(1)),
+      "line 0 20 5 20 color 000000 width 0",
+      "line 0 30 5 30 color 000000 width 0",
+  };
+  EXPECT_EQ(Described(), expected);
+  EXPECT_EQ(summary_, "Imported 5 elements.");
+}
+
 }  // namespace

@@ -60,6 +60,65 @@ def texts():
     doc.saveas("texts.dxf")
 
 
+def paper_space():
+    # Only paper space holds something: it is what is drawn.
+    doc = ezdxf.new("R2000")
+    paper = doc.layout("Layout1")
+    paper.add_line((0, 0), (100, 0))
+    paper.add_text("TITLE", dxfattribs={"height": 5, "insert": (10, 10)})
+    doc.saveas("paper_only.dxf")
+    # Model space and paper space: paper space is left out, and said so.
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_line((0, 0), (1, 1))
+    paper = doc.layout("Layout1")
+    paper.add_line((0, 0), (100, 0))
+    paper.add_circle((50, 50), 10)
+    doc.saveas("paper_and_model.dxf")
+
+
+def dimensions_without_blocks():
+    # Dimensions that no program has drawn: no geometry block.
+    doc = ezdxf.new("R2000", setup=True)
+    msp = doc.modelspace()
+    msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0), dimstyle="EZDXF")
+    msp.add_aligned_dim(p1=(20, 0), p2=(23, 4), distance=2, dimstyle="EZDXF")
+    msp.add_radius_dim(center=(50, 0), radius=5, angle=90)
+    msp.add_diameter_dim(center=(80, 0), radius=4, angle=0)
+    msp.add_angular_dim_3p(base=(0, -20), center=(0, -30), p1=(10, -30), p2=(0, -20))
+    doc.saveas("dimensions_without_blocks.dxf")
+
+
+def long_lines():
+    # Values of thousands of characters: a text, an MTEXT's text in one
+    # group 1, extended data's 1000, an XRECORD's 1 and 304.
+    doc = ezdxf.new("R2010")
+    msp = doc.modelspace()
+    msp.add_text("T" * 5000, dxfattribs={"height": 1, "insert": (0, 0)})
+    mtext = msp.add_mtext("", dxfattribs={"insert": (0, 10), "char_height": 1})
+    mtext.text = "first" + "x" * 3000 + "\\Plast"
+    doc.appids.new("LONG")
+    line = msp.add_line((0, 20), (5, 20))
+    line.set_xdata("LONG", [(1000, "y" * 4000)])
+    record = doc.objects.add_xrecord(doc.rootdict.dxf.handle)
+    record.reset([(1, "z" * 6000), (304, "w" * 5000)])
+    doc.rootdict["LONGRECORD"] = record
+    msp.add_line((0, 30), (5, 30))
+    doc.saveas("long_lines.dxf")
+    # ezdxf writes an MTEXT's text in chunks of 250 (groups 3 before the
+    # last, group 1); other programs write it as one group 1.
+    with open("long_lines.dxf", encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    first = lines.index("first" + "x" * 245)
+    last = lines.index("  1", first)
+    chunks = [lines[i] for i in range(first, last + 2, 2)]
+    lines[first - 1:last + 2] = ["  1", "".join(chunks)]
+    with open("long_lines.dxf", "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
 mtext_columns()
 white()
 texts()
+paper_space()
+dimensions_without_blocks()
+long_lines()
