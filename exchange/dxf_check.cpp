@@ -1,7 +1,6 @@
 // The checking pass over an expansion: which elements are usable, how many
 // there are, their extents and the fonts they use.
 #include <algorithm>
-#include <cmath>
 
 #include "exchange/dxf_content.h"
 #include "exchange/dxf_text.h"
@@ -63,19 +62,10 @@ class Checker : public PlacedSink {
     c.extents[3] = std::max(c.extents[3], y1);
   }
 
-  // The box a text covers, from its height, its estimated width, its
-  // justification and its angle.
   void WidenByText(const Placed& e) {
-    const double h = e.v[2] * c.settings.plotScale, w = WidthInCells(e.text->text) * h;
-    const unsigned int just = e.just;
-    const double x0 = (just & 6) == 6 ? -w / 2 : (just & 2) ? -w : 0.0;
-    const double y0 = (just & 24) == 24 ? -h / 4 : (just & 8) ? 0.0 : -h;
-    const double cs = std::cos(e.v[3]), sn = std::sin(e.v[3]);
-    for (double dx : {x0, x0 + w})
-      for (double dy : {y0, y0 + h}) {
-        const double x = e.v[0] + dx * cs - dy * sn, y = e.v[1] + dx * sn + dy * cs;
-        WidenBy(x, y, x, y);
-      }
+    double corners[8];
+    TextCorners(e.text->text, e.v[0], e.v[1], e.v[2] * c.settings.plotScale, e.v[3], e.just, corners);
+    for (int i = 0; i < 4; ++i) WidenBy(corners[2 * i], corners[2 * i + 1], corners[2 * i], corners[2 * i + 1]);
   }
 
   void Widen(const Placed& e) {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace dxf_exchange {
@@ -216,6 +217,19 @@ double WidthInCells(const std::string& text) {
     thousandths += c >= 32 && c < 127 ? Widths[c - 32] : 556;
   }
   return thousandths / 1000.0 * EmsPerCell;
+}
+
+void TextCorners(const std::string& text, double x, double y, double height, double angle, unsigned int just,
+                 double corners[8]) {
+  const double w = WidthInCells(text) * height;
+  const double x0 = (just & 6) == 6 ? -w / 2 : (just & 2) ? -w : 0.0;
+  const double y0 = (just & 24) == 24 ? -height / 4 : (just & 8) ? 0.0 : -height;  // a quarter below the base line
+  const double cs = std::cos(angle), sn = std::sin(angle);
+  const double dx[4] = {x0, x0 + w, x0 + w, x0}, dy[4] = {y0, y0, y0 + height, y0 + height};
+  for (int i = 0; i < 4; ++i) {
+    corners[2 * i] = x + dx[i] * cs - dy[i] * sn;
+    corners[2 * i + 1] = y + dx[i] * sn + dy[i] * cs;
+  }
 }
 
 }  // namespace dxf_exchange

@@ -25,6 +25,11 @@ std::string PlainText(const std::string& in, size_t* replaced);
 // cell, as Arial (and Liberation Sans) sets it.
 double WidthInCells(const std::string& text);
 
+// The corners of the box a text covers, as x0 y0 x1 y1 x2 y2 x3 y3: its
+// height and place in world units, its angle, its justification flags.
+void TextCorners(const std::string& text, double x, double y, double height, double angle, unsigned int just,
+                 double corners[8]);
+
 // One line of an MTEXT, and the column it stands in.
 struct MTextLine {
   std::string text;

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,37 @@ TEST_F(DxfRealWorldTest, ValuesOfAnyLengthAreRead) {
   };
   EXPECT_EQ(Described(), expected);
   EXPECT_EQ(summary_, "Imported 5 elements.");
+}
+
+// ---- Export ----
+
+// The x and y of a point header variable of a DXF file's text.
+std::string HeaderPoint(const std::string& dxf, const std::string& name) {
+  std::istringstream in(dxf.substr(dxf.find("\n" + name + "\n") + name.size() + 2));
+  std::string code, x, y;
+  std::getline(in, code), std::getline(in, x), std::getline(in, code), std::getline(in, y);
+  return x + " " + y;
+}
+
+TEST_F(DxfRealWorldTest, ExportWritesTheExtentsOfItsElements) {
+  const std::string path = testing::TempDir() + "dxf_real_world_extents.dxf";
+  Drawing* drawing = NewDrawing();
+  Group* main = drawing->GetCurrFigure();
+  main->AddElement(new LineElem(TypeLine, 0, 0, 0, 0, 0, 0, 10, 5));
+  // A quarter arc of radius 5 round (20, 0): up to x 25 and y 5.
+  main->AddElement(new ArcElem(TypeArc, 0, 0, 20, 0, 0, 0, 0, std::atan2(1, 0), 5));
+  // A text 10 units high at (-10, 0) on its base line reaches a quarter of
+  // its height below it; the deleted line is not counted.
+  main->AddElement(new TextElem(TypeText, 0, 0, -10, 0, -1, 0.1, 0, 0, 24, "Wide"));
+  auto* deleted = new LineElem(TypeLine, 0, 0, -100, -100, 0, 0, 100, 100);
+  main->AddElement(deleted);
+  deleted->SetDelete();
+  ASSERT_EQ(DxfWrite(0, path.c_str(), drawing, DxfSettings{}), 1);
+  delete drawing;
+  const std::string dxf = file_bytes::Get(path);
+  EXPECT_EQ(HeaderPoint(dxf, "$EXTMIN"), "-10 -2.5");
+  EXPECT_EQ(HeaderPoint(dxf, "$EXTMAX"), "25 7.5");
+  std::remove(path.c_str());
 }
 
 }  // namespace
