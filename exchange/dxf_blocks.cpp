@@ -117,6 +117,10 @@ class Expander {
         out.Skip(c.skippedNames[s.ref]);
         continue;
       }
+      if (s.kind == Kind::Outlined) {
+        out.Outline(c.skippedNames[s.ref]);
+        continue;
+      }
       if (s.kind == Kind::Insert) {
         Frame inner;
         inner.color = color;
@@ -198,7 +202,8 @@ class Expander {
       case Kind::Circle: return PlaceCurve(s, t, top, e);
       case Kind::Text: return PlaceText(s, t, top, e);
       case Kind::Insert:
-      case Kind::Skipped: return true;
+      case Kind::Skipped:
+      case Kind::Outlined: return true;
     }
     return true;
   }

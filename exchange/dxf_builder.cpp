@@ -42,7 +42,8 @@ class Builder : public PlacedSink {
                             e.text->text.c_str());
       }
       case Kind::Insert:
-      case Kind::Skipped: break;
+      case Kind::Skipped:
+      case Kind::Outlined: break;
     }
     return nullptr;
   }
@@ -104,6 +105,15 @@ std::string DxfImportSummary(const DxfImport& import) {
     text += " Skipped:";
     for (size_t i = 0; i < list.size(); ++i)
       text += (i ? ", " : " ") + std::to_string(list[i].second) + " " + list[i].first;
+    text += ".";
+  }
+  if (!c.outlined.empty()) {
+    text += " Outlines only, without their fill:";
+    bool first = true;
+    for (const auto& [name, count] : c.outlined) {
+      text += (first ? " " : ", ") + std::to_string(count) + " " + name;
+      first = false;
+    }
     text += ".";
   }
   if (c.fromPaperSpace)

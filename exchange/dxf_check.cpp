@@ -34,6 +34,7 @@ class Checker : public PlacedSink {
   }
 
   void Skip(const std::string& name) override { ++c.skipped[name]; }
+  void Outline(const std::string& name) override { ++c.outlined[name]; }
 
   void SelfReference(const std::string& name) override {
     if (std::find(c.selfReferencing.begin(), c.selfReferencing.end(), name) == c.selfReferencing.end())
@@ -108,6 +109,7 @@ bool Check(Content& content) {
   if (content.elementCount > 0 || content.paper.empty()) return true;
   content.fromPaperSpace = true;
   content.skipped.clear();
+  content.outlined.clear();
   content.selfReferencing.clear();
   Checker paper(content);
   Expand(content, paper);

@@ -92,7 +92,9 @@ struct Look {
 };
 
 // Skipped: an entity this program cannot draw, counted when it would be.
-enum class Kind : uint8_t { Line, Arc, Circle, Point, Text, Insert, Skipped };
+// Outlined: a filled entity, drawn by the shapes after it as its outline
+// only, counted as such.
+enum class Kind : uint8_t { Line, Arc, Circle, Point, Text, Insert, Skipped, Outlined };
 
 struct Shape {
   Kind kind;
@@ -104,7 +106,7 @@ struct Shape {
   // Text: x y height angle. Insert: x y scale-x scale-y rotation.
   double v[5] = {};
   double exactValue[3] = {};
-  uint32_t ref = 0;  // text: index into texts; insert: into inserts; skipped: into skippedNames
+  uint32_t ref = 0;  // text: index into texts; insert: into inserts; skipped, outlined: into skippedNames
 };
 
 struct TextShape {
@@ -168,6 +170,7 @@ struct DxfImport::Content {
   bool fromPaperSpace = false;  // model space drew nothing: the elements are paper space's
   size_t paperEntities = 0;     // the entities of paper space, counted as they are read
   std::map<std::string, size_t> skipped;
+  std::map<std::string, size_t> outlined;    // filled entities drawn as their outline only
   std::vector<std::string> selfReferencing;  // blocks cut at the depth limit
   std::vector<std::string> faces;            // font faces in the order they are numbered
   double extents[4] = {0, 0, 0, 0};
@@ -205,6 +208,7 @@ class PlacedSink {
   // False stops the expansion (too many elements, or out of store).
   virtual bool Put(const Placed& element) = 0;
   virtual void Skip(const std::string& /*entityName*/) {}
+  virtual void Outline(const std::string& /*entityName*/) {}
   virtual void SelfReference(const std::string& /*blockName*/) {}
 };
 

@@ -12,9 +12,12 @@
 #include <cstring>
 #include <sstream>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "exchange/dxf_content.h"
 #include "exchange/dxf_pairs.h"
+#include "exchange/dxf_spline.h"
 #include "exchange/dxf_text.h"
 #include "model/attributes.h"
 #include "model/stringcl.h"
@@ -184,6 +187,8 @@ class Reader : public DL_CreationAdapter {
 
   // Clears what belonged to the entity just added.
   void endSection() override {
+    FinishSpline();
+    FinishLeader();
     ownData = acadData = hasInt = false;
     realCount = 0;
     familyName.clear();
@@ -245,29 +250,98 @@ class Reader : public DL_CreationAdapter {
   }
 
   void addEllipse(const DL_EllipseData& d) override {
-    // Lines within a thousandth of the major radius: the chord of a step
-    // of 0.089 radians sags by at most 0.001 of the radius.
-    constexpr double Step = 0.0894;
-    double sweep = d.angle2 - d.angle1;
-    if (!std::isfinite(sweep)) sweep = 0;
-    while (sweep <= 0) sweep += 2 * Pi;
-    sweep = std::min(sweep, 2 * Pi);
-    const int n = std::max(2, static_cast<int>(std::ceil(sweep / Step)));
-    const double mirror = Mirrored() ? -1.0 : 1.0;
-    auto at = [&](double t, double* x, double* y) {
-      *x = mirror * (d.cx + std::cos(t) * d.mx - std::sin(t) * d.ratio * d.my);
-      *y = d.cy + std::cos(t) * d.my + std::sin(t) * d.ratio * d.mx;
-    };
-    double x0, y0;
-    at(d.angle1, &x0, &y0);
-    for (int i = 1; i <= n; ++i) {
-      double x1, y1;
-      at(d.angle1 + sweep * i / n, &x1, &y1);
-      AddSegment(x0, y0, x1, y1, 0.0);
-      x0 = x1;
-      y0 = y1;
+    AddEllipse(d.cx, d.cy, d.mx, d.my, d.ratio, d.angle1, d.angle2, Mirrored());
+  }
+
+  // A spline's data comes in pieces and is drawn once the entity is done.
+  void addSpline(const DL_SplineData& d) override {
+    spline = SplineParts{};
+    spline.degree = static_cast<int>(std::min(d.degree, 64u));
+    spline.active = true;
+    spline.tangents[0] = {d.tangentStartX, d.tangentStartY};
+    spline.tangents[1] = {d.tangentEndX, d.tangentEndY};
+  }
+  void addKnot(const DL_KnotData& d) override { spline.knots.push_back(d.k); }
+  void addControlPoint(const DL_ControlPointData& d) override {
+    spline.control.push_back({d.x, d.y});
+    spline.weights.push_back(d.w);
+  }
+  void addFitPoint(const DL_FitPointData& d) override { spline.fit.push_back({d.x, d.y}); }
+
+  // Filled entities as their outline: there is no fill to give them.
+  void addSolid(const DL_SolidData& d) override { AddOutline(d, "SOLID"); }
+  void addTrace(const DL_TraceData& d) override { AddOutline(d, "TRACE"); }
+
+  // A 3DFACE's edges as seen from above, but those its flags hide.
+  void add3dFace(const DL_3dFaceData& d) override {
+    for (int i = 0; i < 4; ++i) {
+      const int j = (i + 1) % 4;
+      if (finished.flags & (1 << i)) continue;
+      if (d.x[i] == d.x[j] && d.y[i] == d.y[j]) continue;
+      AddSegment(d.x[i], d.y[i], d.x[j], d.y[j], 0.0);
     }
   }
+
+  // A hatch as its boundary: each edge of each loop as it comes.
+  void addHatch(const DL_HatchData&) override { AddNote(Kind::Outlined, "HATCH"); }
+  void addHatchLoop(const DL_HatchLoopData&) override {}
+  void addHatchEdge(const DL_HatchEdgeData& e) override {
+    const double m = Mirrored() ? -1.0 : 1.0;
+    if (!e.vertices.empty()) {
+      const size_t n = e.vertices.size();
+      for (size_t i = 0; i < n; ++i) {
+        const std::vector<double>&a = e.vertices[i], &b = e.vertices[(i + 1) % n];
+        if (a.size() < 2 || b.size() < 2) continue;
+        AddSegment(m * a[0], a[1], m * b[0], b[1], a.size() > 2 ? m * a[2] : 0.0);
+      }
+      return;
+    }
+    switch (e.type) {
+      case 1: AddSegment(m * e.x1, e.y1, m * e.x2, e.y2, 0.0); break;
+      case 2: {
+        // A clockwise edge keeps the angles of the counter-clockwise arc
+        // over the same points negated.
+        double start = e.ccw ? e.angle1 : -e.angle2, end = e.ccw ? e.angle2 : -e.angle1;
+        if (std::fabs(end - start) >= 2 * Pi - 1e-12) {
+          Shape s = Make(Kind::Circle);
+          s.v[0] = m * e.cx, s.v[1] = e.cy, s.v[2] = e.radius;
+          Add(s);
+          break;
+        }
+        if (m < 0) std::tie(start, end) = std::pair(Pi - end, Pi - start);
+        AddArc(m * e.cx, e.cy, e.radius, start, end);
+        break;
+      }
+      case 3: {
+        const double start = e.ccw ? e.angle1 : -e.angle2, end = e.ccw ? e.angle2 : -e.angle1;
+        AddEllipse(e.cx, e.cy, e.mx, e.my, e.ratio, start, end, m < 0);
+        break;
+      }
+      case 4: {
+        std::vector<Point2> control, fit;
+        for (const std::vector<double>& q : e.controlPoints)
+          if (q.size() >= 2) control.push_back({m * q[0], q[1]});
+        for (const std::vector<double>& q : e.fitPoints)
+          if (q.size() >= 2) fit.push_back({m * q[0], q[1]});
+        const Point2 tangents[2] = {{m * e.startTangentX, e.startTangentY}, {m * e.endTangentX, e.endTangentY}};
+        const int degree = static_cast<int>(std::min(e.degree, 64u));
+        AddPolyline(control.empty() ? FitSplinePoints(fit, tangents)
+                                    : SplinePoints(degree, e.knots, control, e.weights));
+        break;
+      }
+      default: break;
+    }
+  }
+
+  // A leader's lines, with an arrowhead at its first point when it has one;
+  // its text is an MTEXT of its own.
+  void addLeader(const DL_LeaderData& d) override {
+    leader = LeaderParts{};
+    leader.active = true;
+    leader.arrow = d.arrowHeadFlag == 1;
+    leader.arrowSize = c.textSize * (d.dimScale > 0 && Usable(d.dimScale) ? d.dimScale : 1.0);
+  }
+  void addLeaderVertex(const DL_LeaderVertexData& d) override { leader.points.push_back({d.x, d.y}); }
 
   void addPolyline(const DL_PolylineData& d) override {
     polyline.clear();
@@ -457,8 +531,8 @@ class Reader : public DL_CreationAdapter {
   }
 
   // An open arrowhead at (x, y), pointing along (ux, uy).
-  void Arrow(double x, double y, double ux, double uy) {
-    const double size = c.textSize, spread = 0.25;  // a half angle of about 14 degrees
+  void Arrow(double x, double y, double ux, double uy, double size) {
+    const double spread = 0.25;  // a half angle of about 14 degrees
     for (double side : {-1.0, 1.0}) {
       const double bx = -ux + side * spread * -uy, by = -uy + side * spread * ux;
       DimensionLine(x, y, x + bx * size, y + by * size);
@@ -494,8 +568,8 @@ class Reader : public DL_CreationAdapter {
     DimensionLine(ax, ay, bx, by);
     if (length > 0) {
       const double dx = (bx - ax) / length, dy = (by - ay) / length;
-      Arrow(ax, ay, -dx, -dy);
-      Arrow(bx, by, dx, dy);
+      Arrow(ax, ay, -dx, -dy, c.textSize);
+      Arrow(bx, by, dx, dy, c.textSize);
     }
     DimensionText(d, Measurement(d, length, ""), (ax + bx) / 2, (ay + by) / 2, angle);
   }
@@ -508,12 +582,101 @@ class Reader : public DL_CreationAdapter {
     if (!Usable(length) || length == 0) return;
     const double dx = (x2 - x1) / length, dy = (y2 - y1) / length;
     DimensionLine(x1, y1, x2, y2);
-    Arrow(x2, y2, dx, dy);
-    if (diameter) Arrow(x1, y1, -dx, -dy);
+    Arrow(x2, y2, dx, dy, c.textSize);
+    if (diameter) Arrow(x1, y1, -dx, -dy, c.textSize);
     DimensionText(d, Measurement(d, length, prefix), (x1 + x2) / 2, (y1 + y2) / 2, std::atan2(dy, dx));
   }
 
+  void FinishSpline() {
+    if (!spline.active) return;
+    spline.active = false;
+    AddPolyline(spline.control.empty() ? FitSplinePoints(spline.fit, spline.tangents)
+                                       : SplinePoints(spline.degree, spline.knots, spline.control, spline.weights));
+  }
+
+  void FinishLeader() {
+    if (!leader.active) return;
+    leader.active = false;
+    const std::vector<Point2>& p = leader.points;
+    if (p.size() < 2) return;
+    AddPolyline(p);
+    const double length = std::hypot(p[0].x - p[1].x, p[0].y - p[1].y);
+    if (leader.arrow && length > 0)
+      Arrow(p[0].x, p[0].y, (p[0].x - p[1].x) / length, (p[0].y - p[1].y) / length, leader.arrowSize);
+  }
+
+  // Lines from point to point.
+  void AddPolyline(const std::vector<Point2>& points) {
+    for (size_t i = 1; i < points.size(); ++i)
+      AddSegment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, 0.0);
+  }
+
+  // A SOLID's or TRACE's corners: the third and fourth go round the other
+  // way; equal third and fourth make a triangle.
+  void AddOutline(const DL_TraceData& d, const char* name) {
+    AddNote(Kind::Outlined, name);
+    const int order[4] = {0, 1, 3, 2};
+    std::vector<Point2> corners;
+    for (int i : order)
+      if (corners.empty() || d.x[i] != corners.back().x || d.y[i] != corners.back().y)
+        corners.push_back({d.x[i], d.y[i]});
+    if (corners.size() > 2) corners.push_back(corners.front());
+    if (Mirrored())
+      for (Point2& p : corners) p.x = -p.x;
+    AddPolyline(corners);
+  }
+
+  // A shape that only tells the expansion of what it leaves out or draws
+  // in part, where it does.
+  void AddNote(Kind kind, std::string name) {
+    Shape s = Make(kind);
+    s.ref = static_cast<uint32_t>(c.skippedNames.size());
+    c.skippedNames.push_back(std::move(name));
+    Add(s);
+  }
+
+  // Lines within a thousandth of the major radius: the chord of a step of
+  // 0.089 radians sags by at most 0.001 of the radius. mirror: the ellipse
+  // is in a plane seen from below.
+  void AddEllipse(double cx, double cy, double mx, double my, double ratio, double angle1, double angle2,
+                  bool mirrored) {
+    constexpr double Step = 0.0894;
+    double sweep = angle2 - angle1;
+    if (!std::isfinite(sweep)) sweep = 0;
+    while (sweep <= 0) sweep += 2 * Pi;
+    sweep = std::min(sweep, 2 * Pi);
+    const int n = std::max(2, static_cast<int>(std::ceil(sweep / Step)));
+    const double mirror = mirrored ? -1.0 : 1.0;
+    auto at = [&](double t, double* x, double* y) {
+      *x = mirror * (cx + std::cos(t) * mx - std::sin(t) * ratio * my);
+      *y = cy + std::cos(t) * my + std::sin(t) * ratio * mx;
+    };
+    double x0, y0;
+    at(angle1, &x0, &y0);
+    for (int i = 1; i <= n; ++i) {
+      double x1, y1;
+      at(angle1 + sweep * i / n, &x1, &y1);
+      AddSegment(x0, y0, x1, y1, 0.0);
+      x0 = x1;
+      y0 = y1;
+    }
+  }
+
  private:
+  struct SplineParts {
+    bool active = false;
+    int degree = 3;
+    std::vector<double> knots, weights;
+    std::vector<Point2> control, fit;
+    Point2 tangents[2] = {};  // 0 where the file gives none
+  };
+  SplineParts spline;
+  struct LeaderParts {
+    bool active = false, arrow = false;
+    double arrowSize = 0.0;
+    std::vector<Point2> points;
+  };
+  LeaderParts leader;
   struct Vertex {
     double x, y, bulge;
   };
@@ -666,7 +829,8 @@ class Reader : public DL_CreationAdapter {
 bool IsMappedEntity(const std::string& name) {
   static const char* const names[] = {"LINE",       "ARC",      "CIRCLE", "POINT",  "TEXT",   "MTEXT",
                                       "LWPOLYLINE", "POLYLINE", "VERTEX", "SEQEND", "INSERT", "DIMENSION",
-                                      "ELLIPSE",    "ATTRIB",   "ATTDEF", "BLOCK",  "ENDBLK", "VIEWPORT"};
+                                      "ELLIPSE",    "ATTRIB",   "ATTDEF", "BLOCK",  "ENDBLK", "VIEWPORT",
+                                      "SPLINE",     "SOLID",    "TRACE",  "3DFACE", "HATCH",  "LEADER"};
   for (const char* n : names)
     if (name == n) return true;
   return false;

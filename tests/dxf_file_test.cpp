@@ -198,8 +198,13 @@ TEST_F(DxfFileTest, EveryMappedEntityOfAnEzdxfFileBecomesTheElementsItDraws) {
       "line 100 0 100 4 color ff00ff type 0 width 0",
       "circle 100 8 r 2 color 000000 type 4 width 0",
   };
-  EXPECT_EQ(Described(other_), expected);
-  EXPECT_EQ(summary_, "Imported 15 elements. Skipped: 2 HATCH, 1 SPLINE.");
+  // The hatches' boundaries and the spline's lines follow
+  // (tests/dxf_real_world_test.cpp looks at them).
+  std::vector<std::string> lines = Described(other_);
+  ASSERT_GT(lines.size(), expected.size());
+  lines.resize(expected.size());
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(summary_, "Imported 76 elements. Outlines only, without their fill: 2 HATCH.");
   // Coordinates come through exactly.
   auto* first = static_cast<LineElem*>(Elements(other_->GetCurrFigure())[0]);
   EXPECT_EQ(first->GetEndPoint().GetX(), 1e6 / 3);

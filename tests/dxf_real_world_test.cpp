@@ -3,10 +3,12 @@
 // elements it must give, and with what the import message says was left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 namespace {
 
 const std::string FixtureDir = std::string(DRAFTWRIGHT_SOURCE_DIR) + "/tests/dxf/";
+constexpr double Pi = 3.141592653589793;
 
 std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Fmt(const char* format, ...) {
@@ -283,6 +286,121 @@ TEST_F(DxfRealWorldTest, ExportWritesTheExtentsOfItsElements) {
   EXPECT_EQ(HeaderPoint(dxf, "$EXTMIN"), "-10 -2.5");
   EXPECT_EQ(HeaderPoint(dxf, "$EXTMAX"), "25 7.5");
   std::remove(path.c_str());
+}
+
+// ---- Entities other programs use everywhere ----
+
+struct Point {
+  double x, y;
+};
+
+// Each curve of tests/dxf/spline_points.txt: ezdxf's points along it.
+std::vector<std::vector<Point>> ReferenceSplines() {
+  std::ifstream in(FixtureDir + "spline_points.txt");
+  std::vector<std::vector<Point>> curves;
+  std::string word;
+  size_t count = 0;
+  while (in >> word >> count) {
+    curves.emplace_back(count);
+    for (Point& p : curves.back()) in >> p.x >> p.y;
+  }
+  return curves;
+}
+
+double DistanceToSegment(Point p, Point a, Point b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+  const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// How far the farthest of the points lies from the polyline.
+double Farthest(const std::vector<Point>& points, const std::vector<Point>& polyline) {
+  double farthest = 0;
+  for (const Point& p : points) {
+    double nearest = INFINITY;
+    for (size_t i = 1; i < polyline.size(); ++i)
+      nearest = std::min(nearest, DistanceToSegment(p, polyline[i - 1], polyline[i]));
+    farthest = std::max(farthest, nearest);
+  }
+  return farthest;
+}
+
+double Extent(const std::vector<Point>& points) {
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const Point& p : points)
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  return std::hypot(x1 - x0, y1 - y0);
+}
+
+TEST_F(DxfRealWorldTest, SplinesAreLinesWithinAThousandthOfTheirSize) {
+  ASSERT_EQ(Import("entities_real_world.dxf"), 1);
+  // The splines' lines come first, each spline a chain of them.
+  std::vector<std::vector<Point>> chains;
+  Group* figure = drawing_->GetCurrFigure();
+  for (Element* e = figure->GetFirstElement(); e && chains.size() <= 5; e = figure->GetNextElement()) {
+    if (e->GetType() != TypeLine) break;
+    auto* line = static_cast<LineElem*>(e);
+    const Point a{line->GetPosition().GetX(), line->GetPosition().GetY()};
+    const Point b{line->GetEndPoint().GetX(), line->GetEndPoint().GetY()};
+    if (chains.empty() || chains.back().back().x != a.x || chains.back().back().y != a.y) chains.push_back({a});
+    chains.back().push_back(b);
+  }
+  const std::vector<std::vector<Point>> reference = ReferenceSplines();
+  ASSERT_EQ(reference.size(), 5u);
+  ASSERT_GE(chains.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const double tolerance = Extent(reference[i]) / 1000;
+    EXPECT_LE(Farthest(reference[i], chains[i]), tolerance);
+    EXPECT_LE(Farthest(chains[i], reference[i]), tolerance);
+  }
+}
+
+TEST_F(DxfRealWorldTest, FilledShapesLeadersAttributesAndFacesComeInAsTheirLines) {
+  ASSERT_EQ(Import("entities_real_world.dxf"), 1);
+  const std::vector<std::string> expected = {
+      // SOLID square, its corners 1, 2, 4, 3 round; SOLID triangle; TRACE
+      "line 200 0 210 0 color 000000 width 0",
+      "line 210 0 210 10 color 000000 width 0",
+      "line 210 10 200 10 color 000000 width 0",
+      "line 200 10 200 0 color 000000 width 0",
+      "line 220 0 230 0 color 000000 width 0",
+      "line 230 0 225 10 color 000000 width 0",
+      "line 225 10 220 0 color 000000 width 0",
+      "line 240 0 250 0 color 000000 width 0",
+      "line 250 0 250 2 color 000000 width 0",
+      "line 250 2 240 2 color 000000 width 0",
+      "line 240 2 240 0 color 000000 width 0",
+      // 3DFACE from above, without its hidden third edge
+      "line 300 0 310 0 color 000000 width 0",
+      "line 310 0 310 10 color 000000 width 0",
+      "line 300 10 300 0 color 000000 width 0",
+      // HATCH boundaries: a polyline with a half circle; lines with a
+      // counter-clockwise and a clockwise half circle
+      "line 400 0 410 0 color 0000ff width 0",
+      Fmt("arc 410 5 r 5 from %g to %g color 0000ff", 1.5 * Pi, 0.5 * Pi),
+      "line 410 10 400 10 color 0000ff width 0",
+      "line 400 10 400 0 color 0000ff width 0",
+      "line 420 0 430 0 color 00ff00 width 0",
+      Fmt("arc 430 5 r 5 from %g to %g color 00ff00", 1.5 * Pi, 0.5 * Pi),
+      "line 430 10 420 10 color 00ff00 width 0",
+      Fmt("arc 420 5 r 5 from %g to %g color 00ff00", 0.5 * Pi, 1.5 * Pi),
+      // LEADER and its arrowhead ($TEXTSIZE long) at the first point
+      "line 500 0 510 10 color 000000 width 0",
+      "line 510 10 520 10 color 000000 width 0",
+      "line 500 0 501.326 2.20971 color 000000 width 0",
+      "line 500 0 502.21 1.32583 color 000000 width 0",
+      // the insert's block, and its one visible ATTRIB
+      "circle 600 0 r 1 color 000000",
+      Fmt("text \"shown\" 600 -3 height %g angle 0 just 24 color 000000", Height(1)),
+  };
+  const std::vector<std::string> all = Described();
+  ASSERT_GT(all.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(all.end() - static_cast<long>(expected.size()), all.end()), expected);
+  EXPECT_EQ(summary_,
+            Fmt("Imported %zu elements. Skipped: 1 WIPEOUT. Outlines only, without their fill: 2 HATCH, 2 SOLID, 1 "
+                "TRACE.",
+                all.size()));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 independent DXF library: files as other programs write them. Run from this
 folder: /usr/bin/python3 make_real_world.py. The tests expect the values
 written here."""
+import math
+
 import ezdxf
 
 
@@ -116,9 +118,66 @@ def long_lines():
         f.write("\n".join(lines))
 
 
+def entities():
+    # The entities other programs use everywhere, and a file of points on
+    # each spline as ezdxf computes them (spline_points.txt).
+    doc = ezdxf.new("R2010")
+    msp = doc.modelspace()
+    splines = [
+        # cubic, by control points, clamped knots
+        msp.add_open_spline([(0, 0), (10, 20), (30, -10), (40, 10), (50, 0)]),
+        # rational quadratic: a quarter of the circle of radius 10 round (100, 0)
+        msp.add_rational_spline([(110, 0), (110, 10), (100, 10)], weights=[1, math.sqrt(0.5), 1], degree=2),
+        # degree 5 and uneven knots
+        msp.add_open_spline([(0, 50), (10, 70), (20, 40), (30, 80), (40, 50), (50, 60), (60, 50)], degree=5,
+                            knots=[0, 0, 0, 0, 0, 0, 1, 3, 3, 3, 3, 3, 3]),
+        # by fit points, with end tangents
+        msp.add_spline([(0, 100), (10, 110), (25, 95), (40, 105)]),
+        # by fit points, without them
+        msp.add_spline([(0, 150), (10, 160), (25, 145), (40, 155), (50, 150)]),
+    ]
+    splines[3].dxf.start_tangent = (0, 1, 0)
+    splines[3].dxf.end_tangent = (1, -1, 0)
+    with open("spline_points.txt", "w") as f:
+        for spline in splines:
+            points = list(spline.construction_tool().approximate(2000))
+            f.write(f"spline {len(points)}\n")
+            for p in points:
+                f.write(f"{p.x!r} {p.y!r}\n")
+    # SOLID: corners 1, 2, 4, 3 round; with equal third and fourth a
+    # triangle. TRACE the same.
+    msp.add_solid([(200, 0), (210, 0), (200, 10), (210, 10)])
+    msp.add_solid([(220, 0), (230, 0), (225, 10)])
+    msp.add_trace([(240, 0), (250, 0), (240, 2), (250, 2)])
+    # 3DFACE with its third edge (from the third corner to the fourth) hidden.
+    msp.add_3dface([(300, 0, 0), (310, 0, 0), (310, 10, 5), (300, 10, 5)], dxfattribs={"invisible": 4})
+    # HATCH: a polyline path with a bulge, and an edge path of lines and a
+    # clockwise arc.
+    hatch = msp.add_hatch(color=1)
+    hatch.paths.add_polyline_path([(400, 0, 0), (410, 0, 1), (410, 10, 0), (400, 10, 0)], is_closed=True)
+    hatch = msp.add_hatch(color=3)
+    path = hatch.paths.add_edge_path()
+    path.add_line((420, 0), (430, 0))
+    path.add_arc((430, 5), radius=5, start_angle=270, end_angle=90, ccw=True)
+    path.add_line((430, 10), (420, 10))
+    path.add_arc((420, 5), radius=5, start_angle=90, end_angle=270, ccw=False)
+    # LEADER with an arrowhead at its first point.
+    msp.add_leader([(500, 0), (510, 10), (520, 10)])
+    # ATTRIBs of an insert: the visible one is drawn, the invisible one not.
+    block = doc.blocks.new("TAG")
+    block.add_circle((0, 0), 1)
+    ref = msp.add_blockref("TAG", (600, 0))
+    ref.add_attrib("NAME", "shown", (600, -3), dxfattribs={"height": 1})
+    ref.add_attrib("HIDDEN", "hidden", (600, -5), dxfattribs={"height": 1, "flags": 1})
+    # WIPEOUT: nothing to draw, counted.
+    msp.add_wipeout([(700, 0), (710, 0), (710, 10)])
+    doc.saveas("entities_real_world.dxf")
+
+
 mtext_columns()
 white()
 texts()
 paper_space()
 dimensions_without_blocks()
 long_lines()
+entities()
