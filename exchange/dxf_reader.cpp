@@ -29,6 +29,7 @@ namespace {
 constexpr long long MaxVertexCount = 1000000;  // vertices, knots or control points dxflib allocates for
 constexpr long long MaxArrayCells = 10000;     // columns times rows of one insert
 constexpr int MaxGroupCode = 1071;
+constexpr size_t MaxOwnPairs = 1000000;  // pairs kept of one entity read here, not by dxflib
 
 // Text alignment flags of the platform.
 constexpr unsigned int TaLeft = 0, TaRight = 2, TaCenter = 6;
@@ -414,6 +415,10 @@ class Reader : public DL_CreationAdapter {
   void addMText(const DL_MTextData& d) override {
     const MTextColumns columns = mtextCount < mtextColumns.size() ? mtextColumns[mtextCount] : MTextColumns{};
     ++mtextCount;
+    AddMText(d, columns);
+  }
+
+  void AddMText(const DL_MTextData& d, const MTextColumns& columns) {
     const std::vector<MTextLine> lines = MTextLines(Decode(mtextChunks + d.text));
     const double angle = (d.dirx != 0 || d.diry != 0) ? std::atan2(d.diry, d.dirx) : d.angle;
     const int column = (std::clamp(d.attachmentPoint, 1, 9) - 1) % 3;
@@ -662,7 +667,145 @@ class Reader : public DL_CreationAdapter {
     }
   }
 
+  // An entity that dxflib does not read, drawn here from its pairs: a
+  // MULTILEADER, or an ATTDEF outside blocks, which shows its tag. It takes
+  // its layer, colour, line type, lineweight, space and plane from them.
+  void FinishOwn() {
+    const DL_Attributes saved = attributes;
+    double direction[3];
+    extrusion->getDirection(direction);
+    DL_Attributes look("0", AciByLayer, -1, WeightByLayer, "BYLAYER");
+    double normal[3] = {0, 0, 1};
+    for (const auto& [code, value] : own.pairs) {
+      const int number = std::atoi(value.c_str());
+      switch (code) {
+        case 8: look.setLayer(value); break;
+        case 6: look.setLinetype(value); break;
+        case 62: look.setColor(number); break;
+        case 420: look.setColor24(number); break;
+        case 370: look.setWidth(number); break;
+        case 67: look.setInPaperSpace(number == 1); break;
+        case 210:
+        case 220:
+        case 230: normal[(code - 210) / 10] = OwnReal(value); break;
+        default: break;
+      }
+    }
+    attributes = look;
+    extrusion->setDirection(normal[0], normal[1], normal[2]);
+    if (own.name == "ATTDEF")
+      DrawAttributeDefinition();
+    else
+      DrawMultiLeader();
+    extrusion->setDirection(direction[0], direction[1], direction[2]);
+    attributes = saved;
+  }
+
+  static double OwnReal(const std::string& value) {
+    const double v = std::atof(value.c_str());
+    return Usable(v) ? v : 0.0;
+  }
+
+  void DrawAttributeDefinition() {
+    double x = 0, y = 0, ax = 0, ay = 0, height = 0, angle = 0;
+    int flags = 0, h = 0, v = 0;
+    std::string tag, style = "STANDARD";
+    for (const auto& [code, value] : own.pairs) {
+      switch (code) {
+        case 10: x = OwnReal(value); break;
+        case 20: y = OwnReal(value); break;
+        case 11: ax = OwnReal(value); break;
+        case 21: ay = OwnReal(value); break;
+        case 40: height = OwnReal(value); break;
+        case 50: angle = OwnReal(value) / DegreesPerRadian; break;
+        case 70: flags = std::atoi(value.c_str()); break;
+        case 72: h = std::atoi(value.c_str()); break;
+        case 74: v = std::atoi(value.c_str()); break;
+        case 2: tag = value; break;
+        case 7: style = value; break;
+        default: break;
+      }
+    }
+    if (flags & 1) return;  // invisible
+    addText(DL_TextData(x, y, 0, ax, ay, 0, height, 1.0, 0, h, v, tag, style, angle));
+  }
+
+  // Each leader line from its first point (with an arrowhead) to its
+  // landing point, the landing's dogleg, and the text.
+  void DrawMultiLeader() {
+    struct Landing {
+      Point2 at{0, 0}, direction{1, 0};
+      double dogleg = 0;
+      std::vector<std::vector<Point2>> lines;
+    };
+    enum class Part { Outside, Context, Leader, Line };
+    Part where = Part::Outside;
+    std::vector<Landing> landings;
+    std::string text;
+    Point2 textAt{0, 0}, textDirection{1, 0};
+    double textHeight = 0, arrowSize = c.textSize;
+    for (const auto& [code, value] : own.pairs) {
+      if (code == 300 && StartsWith(value, "CONTEXT_DATA")) where = Part::Context;
+      if (code == 301) where = Part::Outside;
+      if (code == 302 && where == Part::Context) {
+        where = Part::Leader;
+        landings.emplace_back();
+        continue;
+      }
+      if (code == 303 && where == Part::Leader) where = Part::Context;
+      if (code == 304 && where == Part::Leader && StartsWith(value, "LEADER_LINE")) {
+        where = Part::Line;
+        landings.back().lines.emplace_back();
+        continue;
+      }
+      if (code == 305 && where == Part::Line) where = Part::Leader;
+      const double number = OwnReal(value);
+      if (where == Part::Line) {
+        std::vector<Point2>& points = landings.back().lines.back();
+        if (code == 10) points.push_back({number, 0});
+        if (code == 20 && !points.empty()) points.back().y = number;
+      } else if (where == Part::Leader) {
+        Landing& landing = landings.back();
+        if (code == 10) landing.at.x = number;
+        if (code == 20) landing.at.y = number;
+        if (code == 11) landing.direction.x = number;
+        if (code == 21) landing.direction.y = number;
+        if (code == 40) landing.dogleg = number;
+      } else if (where == Part::Context) {
+        if (code == 304) text = value;
+        if (code == 12) textAt.x = number;
+        if (code == 22) textAt.y = number;
+        if (code == 13) textDirection.x = number;
+        if (code == 23) textDirection.y = number;
+        if (code == 41) textHeight = number;
+        if (code == 140 && number > 0) arrowSize = number;
+      }
+    }
+    for (const Landing& landing : landings) {
+      for (std::vector<Point2> points : landing.lines) {
+        points.push_back(landing.at);
+        AddPolyline(points);
+        const double length = std::hypot(points[0].x - points[1].x, points[0].y - points[1].y);
+        if (length > 0)
+          Arrow(points[0].x, points[0].y, (points[0].x - points[1].x) / length, (points[0].y - points[1].y) / length,
+                arrowSize);
+      }
+      if (landing.dogleg > 0 && !landing.lines.empty())
+        AddSegment(landing.at.x, landing.at.y, landing.at.x + landing.direction.x * landing.dogleg,
+                   landing.at.y + landing.direction.y * landing.dogleg, 0.0);
+    }
+    if (!text.empty())
+      AddMText(DL_MTextData(textAt.x, textAt.y, 0, textDirection.x, textDirection.y, 0, textHeight, 0, 1, 1, 1, 1.0,
+                            text, "STANDARD", 0),
+               MTextColumns{});
+  }
+
  private:
+  struct OwnPairs {
+    std::string name;
+    std::vector<std::pair<unsigned int, std::string>> pairs;
+  };
+  OwnPairs own;
   struct SplineParts {
     bool active = false;
     int degree = 3;
@@ -827,10 +970,10 @@ class Reader : public DL_CreationAdapter {
 // The entities dxflib hands on, and those that are never drawn by
 // themselves; any other entity is counted as skipped.
 bool IsMappedEntity(const std::string& name) {
-  static const char* const names[] = {"LINE",       "ARC",      "CIRCLE", "POINT",  "TEXT",   "MTEXT",
-                                      "LWPOLYLINE", "POLYLINE", "VERTEX", "SEQEND", "INSERT", "DIMENSION",
-                                      "ELLIPSE",    "ATTRIB",   "ATTDEF", "BLOCK",  "ENDBLK", "VIEWPORT",
-                                      "SPLINE",     "SOLID",    "TRACE",  "3DFACE", "HATCH",  "LEADER"};
+  static const char* const names[] = {
+      "LINE",   "ARC",    "CIRCLE",    "POINT",   "TEXT",   "MTEXT",  "LWPOLYLINE",  "POLYLINE", "VERTEX",
+      "SEQEND", "INSERT", "DIMENSION", "ELLIPSE", "ATTRIB", "ATTDEF", "BLOCK",       "ENDBLK",   "VIEWPORT",
+      "SPLINE", "SOLID",  "TRACE",     "3DFACE",  "HATCH",  "LEADER", "MULTILEADER", "MLEADER"};
   for (const char* n : names)
     if (name == n) return true;
   return false;
@@ -888,7 +1031,11 @@ bool Reader::processPair(unsigned int code, std::string& value) {
   if (code == 0) {
     finished = current;
     current = Raw{};
+    if (!own.name.empty()) FinishOwn();
+    own = OwnPairs{};
     entity = Upper(value);
+    if (entity == "MULTILEADER" || entity == "MLEADER" || (entity == "ATTDEF" && section == "ENTITIES"))
+      own.name = entity;
     if (entity == "SECTION") sectionName = sawSection = true;
     if (entity == "ENDSEC") section.clear();
     if (entity == "EOF") sawEof = true;
@@ -899,6 +1046,7 @@ bool Reader::processPair(unsigned int code, std::string& value) {
     result = ReadResult::NotDxf;
     return false;
   }
+  if (!own.name.empty() && own.pairs.size() < MaxOwnPairs) own.pairs.emplace_back(code, value);
   if (code == 2 && sectionName) {
     section = Upper(value);
     sectionName = false;

@@ -403,4 +403,22 @@ TEST_F(DxfRealWorldTest, FilledShapesLeadersAttributesAndFacesComeInAsTheirLines
                 all.size()));
 }
 
+TEST_F(DxfRealWorldTest, MultiLeadersAndAttributeDefinitionsComeInAsTheyAreShown) {
+  ASSERT_EQ(Import("multileader.dxf"), 1);
+  const std::vector<std::string> expected = {
+      // the leader line to the landing point, its arrowhead (4 long, as the
+      // file says), the dogleg, the text hanging from its point
+      "line -20 -10 0 3.75 color 000000 width 0",
+      "line -20 -10 -17.2704 -6.90984 color 000000 width 0",
+      "line -20 -10 -16.1373 -8.55793 color 000000 width 0",
+      "line 0 3.75 8 3.75 color 000000 width 0",
+      Fmt("text \"Note\" 10 5 height %g angle 0 just 0 color 000000", Height(2.5)),
+      // the visible ATTDEF's tag; the block's line without its ATTDEF
+      Fmt("text \"PART_NO\" 0 20 height %g angle 0 just 24 color 000000", Height(2)),
+      "line 0 30 1 30 color 000000 width 0",
+  };
+  EXPECT_EQ(Described(), expected);
+  EXPECT_EQ(summary_, "Imported 7 elements.");
+}
+
 }  // namespace

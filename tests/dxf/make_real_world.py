@@ -6,6 +6,8 @@ written here."""
 import math
 
 import ezdxf
+from ezdxf.math import Vec2
+from ezdxf.render import mleader
 
 
 def mtext_columns():
@@ -174,6 +176,26 @@ def entities():
     doc.saveas("entities_real_world.dxf")
 
 
+def multileader_and_attdef():
+    doc = ezdxf.new("R2010")
+    msp = doc.modelspace()
+    # A MULTILEADER of one leader line from (-20, -10) to the landing at the
+    # text's left, with a dogleg, and its text.
+    leader = msp.add_multileader_mtext("Standard")
+    leader.set_content("Note", char_height=2.5)
+    leader.add_leader_line(mleader.ConnectionSide.left, [Vec2(-20, -10)])
+    leader.build(insert=Vec2(10, 5))
+    # ATTDEFs outside blocks show their tag, unless invisible; those of a
+    # block definition are not drawn.
+    msp.add_attdef("PART_NO", (0, 20), dxfattribs={"height": 2})
+    msp.add_attdef("SECRET", (0, 25), dxfattribs={"height": 2, "flags": 1})
+    block = doc.blocks.new("WITH_ATTDEF")
+    block.add_attdef("INSIDE", (0, 0))
+    block.add_line((0, 0), (1, 0))
+    msp.add_blockref("WITH_ATTDEF", (0, 30))
+    doc.saveas("multileader.dxf")
+
+
 mtext_columns()
 white()
 texts()
@@ -181,3 +203,4 @@ paper_space()
 dimensions_without_blocks()
 long_lines()
 entities()
+multileader_and_attdef()
