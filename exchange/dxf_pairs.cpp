@@ -2,8 +2,10 @@
 // dxflib reads lines of up to 1024 bytes and 8-bit text only.
 #include "exchange/dxf_pairs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace dxf_exchange {
 namespace {
@@ -50,10 +52,33 @@ std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian) {
   return out;
 }
 
+constexpr char BinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";  // and its terminating 0
+constexpr size_t BinarySentinelSize = sizeof BinarySentinel;
+
+// How binary DXF writes the value of a group code.
+enum class Stored { Text, Real, Int16, Int32, Int64, Bool, Chunk };
+
+Stored StoredAs(unsigned int code) {
+  auto in = [code](unsigned int first, unsigned int last) { return code >= first && code <= last; };
+  if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059)) return Stored::Real;
+  if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
+    return Stored::Int16;
+  if (in(90, 99) || in(420, 429) || in(440, 459) || code == 1071) return Stored::Int32;
+  if (in(160, 169)) return Stored::Int64;
+  if (in(290, 299)) return Stored::Bool;
+  if (in(310, 319) || code == 1004) return Stored::Chunk;
+  return Stored::Text;
+}
+
 }  // namespace
 
 PairReader::PairReader(std::string bytes) : text(std::move(bytes)) {
-  if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0) {
+  if (text.compare(0, BinarySentinelSize, BinarySentinel, BinarySentinelSize) == 0) {
+    binary = true;
+    at = BinarySentinelSize;
+    // The first pair is 0 SECTION: its code is one byte or two.
+    twoByteCodes = at + 1 < text.size() && text[at] == 0 && text[at + 1] == 0;
+  } else if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0) {
     text = Utf16ToUtf8(text, text[0] == '\xFE');
     unicode = true;
   } else if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
@@ -74,7 +99,75 @@ bool PairReader::Line(std::string* line) {
   return true;
 }
 
+// A little-endian number of count bytes.
+bool PairReader::Bytes(size_t count, uint64_t* value) {
+  if (text.size() - at < count) return false;
+  *value = 0;
+  for (size_t i = 0; i < count; ++i)
+    *value |= static_cast<uint64_t>(static_cast<unsigned char>(text[at + i])) << (8 * i);
+  at += count;
+  return true;
+}
+
+bool PairReader::NextBinary(unsigned int* code, std::string* value) {
+  uint64_t number = 0;
+  if (!Bytes(twoByteCodes ? 2 : 1, &number)) return false;
+  if (!twoByteCodes && number == 255 && !Bytes(2, &number)) return false;
+  *code = static_cast<unsigned int>(number);
+  char buffer[32];
+  switch (StoredAs(*code)) {
+    case Stored::Text: {
+      const size_t end = text.find('\0', at);
+      if (end == std::string::npos) return false;
+      value->assign(text, at, end - at);
+      std::replace_if(
+          value->begin(), value->end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
+      at = end + 1;
+      return true;
+    }
+    case Stored::Real: {
+      if (!Bytes(8, &number)) return false;
+      double real;
+      static_assert(sizeof real == sizeof number);
+      std::memcpy(&real, &number, sizeof real);
+      const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, real);
+      value->assign(buffer, ec == std::errc() ? end : buffer);
+      return true;
+    }
+    case Stored::Int16:
+      if (!Bytes(2, &number)) return false;
+      *value = std::to_string(static_cast<int16_t>(number));
+      return true;
+    case Stored::Int32:
+      if (!Bytes(4, &number)) return false;
+      *value = std::to_string(static_cast<int32_t>(number));
+      return true;
+    case Stored::Int64:
+      if (!Bytes(8, &number)) return false;
+      *value = std::to_string(static_cast<int64_t>(number));
+      return true;
+    case Stored::Bool:
+      if (!Bytes(1, &number)) return false;
+      *value = std::to_string(number);
+      return true;
+    case Stored::Chunk: {
+      if (!Bytes(1, &number) || text.size() - at < number) return false;
+      static const char Hex[] = "0123456789ABCDEF";
+      value->clear();
+      for (size_t i = 0; i < number; ++i) {
+        const auto byte = static_cast<unsigned char>(text[at + i]);
+        *value += Hex[byte >> 4];
+        *value += Hex[byte & 15];
+      }
+      at += number;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool PairReader::Next(unsigned int* code, std::string* value) {
+  if (binary) return NextBinary(code, value);
   std::string codeLine;
   if (!Line(&codeLine)) return false;
   const size_t begin = codeLine.find_first_not_of(" \t"), end = codeLine.find_last_not_of(" \t");

@@ -80,7 +80,7 @@ std::string FaceFromFontFile(std::string file) {
   return stem.substr(0, LF_FACESIZE - 1);
 }
 
-enum class ReadResult { Ok, NotDxf, Binary, Truncated, TooLarge };
+enum class ReadResult { Ok, NotDxf, Truncated, TooLarge };
 
 // The columns of an MTEXT, from its embedded object: each column's width
 // and the gap between two; a width of 0 is the MTEXT's own.
@@ -1120,8 +1120,6 @@ ReadResult ReadPairs(FILE* file, Content& content) {
   std::string bytes;
   char buffer[1 << 16];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-  if (StartsWith(bytes, "AutoCAD Binary DXF")) return ReadResult::Binary;
-
   PairReader pairs(std::move(bytes));
   content.utf8 = pairs.Unicode();
   std::string text;
@@ -1143,9 +1141,6 @@ ReadResult ReadPairs(FILE* file, Content& content) {
 
 void ShowReadError(HWND window, ReadResult result, const char* path) {
   switch (result) {
-    case ReadResult::Binary:
-      OkMessageBox(window, "%s is a binary DXF file. Save it as an ASCII DXF file to import it.", path);
-      break;
     case ReadResult::Truncated: OkMessageBox(window, "The DXF file %s is incomplete.", path); break;
     case ReadResult::TooLarge:
       OkMessageBox(window, "The DXF file %s holds an entity too large to import.", path);

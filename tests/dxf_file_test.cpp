@@ -259,7 +259,7 @@ TEST_F(DxfFileTest, DamagedFilesAreRefusedWithAMessage) {
   };
   const std::vector<Case> cases = {
       {"truncated", whole.substr(0, whole.size() / 2), "is incomplete"},
-      {"binary", file_bytes::Get(FixtureDir + "binary.dxf"), "binary DXF"},
+      {"binary cut short", file_bytes::Get(FixtureDir + "binary_cut.dxf"), "is incomplete"},
       {"garbage",
        std::string("\x7f"
                    "ELF\x01\x02 not a drawing at all\n\n\xff\xfe",

@@ -421,4 +421,37 @@ TEST_F(DxfRealWorldTest, MultiLeadersAndAttributeDefinitionsComeInAsTheyAreShown
   EXPECT_EQ(summary_, "Imported 7 elements.");
 }
 
+// ---- Binary and UTF-16 ----
+
+TEST_F(DxfRealWorldTest, BinaryDxfIsReadAsItsAsciiTwin) {
+  for (const char* version : {"r12", "r2018"}) {
+    SCOPED_TRACE(version);
+    ASSERT_EQ(Import(Fmt("binary_%s_ascii.dxf", version)), 1);
+    const std::vector<std::string> ascii = Described();
+    const std::string asciiSummary = summary_;
+    ASSERT_EQ(Import(Fmt("binary_%s.dxf", version)), 1);
+    EXPECT_EQ(Described(), ascii);
+    EXPECT_EQ(summary_, asciiSummary);
+    ASSERT_GE(ascii.size(), 6u);
+    EXPECT_EQ(ascii[3], Fmt("text \"Gr\xF6\xDF"
+                            "e 10\xB0\" 5 5 height %g angle %g just 24 color 000000",
+                            Height(2), 15 * Pi / 180));
+  }
+  // Numbers come through exactly, and so do true colours and lineweights.
+  Element* first = drawing_->GetCurrFigure()->GetFirstElement();
+  ASSERT_EQ(first->GetType(), TypeLine);
+  EXPECT_EQ(static_cast<LineElem*>(first)->GetEndPoint().GetX(), 1e6 / 3);
+  EXPECT_EQ(Describe(first), Fmt("line 0.1 0.2 333333 -2.5 color 804020 width %g", 50 / 2540.0 * 100));
+}
+
+TEST_F(DxfRealWorldTest, Utf16WithAByteOrderMarkIsRead) {
+  ASSERT_EQ(Import("utf16.dxf"), 1);
+  EXPECT_EQ(Described(), (std::vector<std::string>{
+                             Fmt("text \"Gr\xF6\xDF"
+                                 "e \x93x\x94\" 0 0 height %g angle 0 just 24 color 000000",
+                                 Height(2)),
+                             "line 0 0 1 1 color 000000 width 0",
+                         }));
+}
+
 }  // namespace

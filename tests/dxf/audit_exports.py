@@ -12,7 +12,7 @@ import sys
 import ezdxf
 
 # Fixtures that the program refuses to import, with the message it gives.
-REFUSED = {"binary.dxf": "is a binary DXF file"}
+REFUSED = {"binary_cut.dxf": "is incomplete"}
 
 program, fixtures, output = sys.argv[1:4]
 os.makedirs(output, exist_ok=True)

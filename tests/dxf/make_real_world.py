@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Writes the DXF fixtures of tests/dxf_real_world_test.cpp with ezdxf, an
 independent DXF library: files as other programs write them. Run from this
-folder: /usr/bin/python3 make_real_world.py. The tests expect the values
-written here."""
+folder or any other: /usr/bin/python3 make_real_world.py. The tests expect
+the values written here."""
+import io
 import math
+import os
 
 import ezdxf
 from ezdxf.math import Vec2
@@ -196,6 +198,40 @@ def multileader_and_attdef():
     doc.saveas("multileader.dxf")
 
 
+def binary_and_utf16():
+    # The same drawing as binary DXF of R12 and of R2018, each beside its
+    # ASCII twin; a binary file cut short.
+    for version in ("R12", "R2018"):
+        doc = ezdxf.new(version)
+        msp = doc.modelspace()
+        attribs = {"color": 1} if version == "R12" else {"true_color": 0x204080, "lineweight": 50}
+        msp.add_line((0.1, 0.2), (1e6 / 3, -2.5), dxfattribs=attribs)
+        msp.add_circle((-4, 4), 2.5)
+        msp.add_arc((10, 20), 5, 30, 120)
+        msp.add_text("Gr\u00f6\u00dfe 10\u00b0", dxfattribs={"height": 2, "insert": (5, 5), "rotation": 15})
+        if version == "R12":
+            msp.add_polyline2d([(0, 0), (10, 0), (10, 10)])
+        else:
+            msp.add_lwpolyline([(0, 0, 0, 0, 0.5), (10, 0, 0, 0, 0), (10, 10)], format="xyseb")
+        name = "binary_" + version.lower()
+        doc.saveas(name + ".dxf", fmt="bin")
+        doc.saveas(name + "_ascii.dxf")
+    with open("binary_r2018.dxf", "rb") as f:
+        whole = f.read()
+    with open("binary_cut.dxf", "wb") as f:
+        f.write(whole[: len(whole) // 2])
+    # An R2000 file, whose text would be Windows-1252, saved as UTF-16 with
+    # its byte-order mark.
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_text("Gr\u00f6\u00dfe \u201cx\u201d", dxfattribs={"height": 2})
+    doc.modelspace().add_line((0, 0), (1, 1))
+    stream = io.StringIO()
+    doc.write(stream)
+    with open("utf16.dxf", "wb") as f:
+        f.write(stream.getvalue().encode("utf-16"))
+
+
+os.chdir(os.path.dirname(os.path.abspath(__file__)))
 mtext_columns()
 white()
 texts()
@@ -204,3 +240,4 @@ dimensions_without_blocks()
 long_lines()
 entities()
 multileader_and_attdef()
+binary_and_utf16()
