@@ -11,7 +11,8 @@ namespace {
 
 constexpr int MaxDegree = 25;
 constexpr int MaxHalvings = 14;
-constexpr double Tolerance = 0.001;  // of the control points' extent
+constexpr double Tolerance = 0.001;    // of the curve's extent
+constexpr size_t MaxPoints = 4000000;  // as many as the import takes elements: a damaged spline stops there
 
 bool Finite(const Point2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -68,7 +69,8 @@ class Curve {
               std::vector<Point2>& out) const {
     const double tm = (ta + tb) / 2;
     const Point2 m = At(k, tm);
-    if (depth < MaxHalvings && std::hypot(m.x - (a.x + b.x) / 2, m.y - (a.y + b.y) / 2) > tolerance) {
+    if (depth < MaxHalvings && out.size() < MaxPoints &&
+        std::hypot(m.x - (a.x + b.x) / 2, m.y - (a.y + b.y) / 2) > tolerance) {
       Refine(k, ta, a, tm, m, tolerance, depth + 1, out);
       Refine(k, tm, m, tb, b, tolerance, depth + 1, out);
       return;
@@ -113,12 +115,14 @@ std::vector<Point2> SplinePoints(int degree, std::vector<double> knots, const st
   if (!weighted) weights.assign(n, 1.0);
   if (!KnotsFit(knots, n, degree)) knots = ClampedUniformKnots(n, degree);
 
-  // Pieces of each span to start with, so that no turn hides between two
-  // halvings; their points give the curve's size, and half a thousandth of
-  // it keeps each chord's middle and the curve's well within a thousandth.
+  // Pieces of each span to start with (twice the degree, fewer for a
+  // spline of very many spans), so that no turn hides between two halvings;
+  // their points give the curve's size, and half a thousandth of it keeps
+  // each chord's middle and the curve's well within a thousandth.
   const Curve curve(degree, knots, control, weights);
   const size_t p = static_cast<size_t>(degree);
-  const int pieces = 2 * degree;
+  const size_t spans = n - p;
+  const int pieces = static_cast<int>(std::clamp<size_t>(MaxPoints / spans, 1, 2 * p));
   struct Piece {
     size_t span;
     double ta, tb;
@@ -140,7 +144,10 @@ std::vector<Point2> SplinePoints(int degree, std::vector<double> knots, const st
   const double tolerance = Tolerance / 2 * std::hypot(x1 - x0, y1 - y0);
   if (!std::isfinite(tolerance)) return {};
   std::vector<Point2> out{first};
-  for (const Piece& piece : start) curve.Refine(piece.span, piece.ta, out.back(), piece.tb, piece.b, tolerance, 0, out);
+  for (const Piece& piece : start) {
+    if (out.size() >= MaxPoints) break;
+    curve.Refine(piece.span, piece.ta, out.back(), piece.tb, piece.b, tolerance, 0, out);
+  }
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,10 +81,12 @@ class DxfRealWorldTest : public ::testing::Test {
     FreeMem();
   }
 
-  // Imports a fixture into a new drawing; 1 when it was imported.
-  int Import(const std::string& name, DxfSettings settings = {}) {
+  // Imports a fixture, or the file at path, into a new drawing; 1 when it
+  // was imported.
+  int Import(const std::string& name) { return ImportPath(FixtureDir + name); }
+  int ImportPath(const std::string& path) {
     DxfImport import;
-    if (!DxfRead(0, (FixtureDir + name).c_str(), settings, &import)) return 0;
+    if (!DxfRead(0, path.c_str(), DxfSettings{}, &import)) return 0;
     summary_ = DxfImportSummary(import);
     delete drawing_;
     drawing_ = NewDrawing();
@@ -452,6 +455,43 @@ TEST_F(DxfRealWorldTest, Utf16WithAByteOrderMarkIsRead) {
                                  Height(2)),
                              "line 0 0 1 1 color 000000 width 0",
                          }));
+}
+
+// ---- Damage ----
+
+// Damaged copies of the binary fixture and of the one with splines,
+// hatches and leaders: bytes changed, the file cut, runs of bytes dropped.
+// Each is refused with a message or imported, never harmed (the sanitizer
+// build runs this too).
+TEST_F(DxfRealWorldTest, DamagedBinaryAndCurveFilesAreRefusedOrImportedWithoutHarm) {
+  const std::string path = testing::TempDir() + "dxf_real_world_damaged.dxf";
+  std::mt19937 random(20270104);
+  for (const char* name : {"binary_r2018.dxf", "binary_r12.dxf", "entities_real_world.dxf", "multileader.dxf"}) {
+    const std::string whole = file_bytes::Get(FixtureDir + name);
+    int imported = 0, refused = 0;
+    for (int run = 0; run < 60; ++run) {
+      SCOPED_TRACE(Fmt("%s %d", name, run));
+      std::string bytes = whole;
+      for (int d = 1 + static_cast<int>(random() % 4); d > 0 && !bytes.empty(); --d) {
+        const size_t at = random() % bytes.size();
+        switch (random() % 3) {
+          case 0: bytes[at] = static_cast<char>(random()); break;
+          case 1: bytes.resize(at); break;
+          default: bytes.erase(at, std::min<size_t>(bytes.size() - at, 1 + random() % 16));
+        }
+      }
+      file_bytes::Put(path, bytes);
+      const size_t before = test_support::UnansweredDialogs().size();
+      if (ImportPath(path) == 1) {
+        ++imported;
+      } else {
+        ++refused;
+        EXPECT_EQ(test_support::UnansweredDialogs().size(), before + 1);
+      }
+    }
+    std::printf("%s: %d damaged copies imported, %d refused\n", name, imported, refused);
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace
