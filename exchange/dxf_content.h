@@ -1,10 +1,13 @@
 // The inside of the DXF exchange module, shared by its files; callers use
 // exchange/dxf_file.h only.
 //
-// Reading (dxf_reader.cpp): dxflib turns the file's group pairs into
-// entities, which are kept as shapes of model space or of a block, in the
-// block's own coordinates and with their colours, line types and layers
-// still unresolved. Expanding (dxf_blocks.cpp) walks model space, places the
+// Reading (dxf_reader.cpp): the file's bytes become group pairs
+// (dxf_pairs.cpp: ASCII of any line length, binary DXF, UTF-16), handed to
+// dxflib as the ASCII it reads; it turns them into entities (a few it does
+// not read are read from their pairs), which are kept as shapes of model
+// space, of paper space or of a block, in the block's own coordinates and
+// with their colours, line types and layers still unresolved. Splines
+// become lines in dxf_spline.cpp, texts are decoded in dxf_text.cpp. Expanding (dxf_blocks.cpp) walks model space, places the
 // shapes of each inserted block, resolves the attributes and hands out
 // finished elements: once to count and check them (dxf_check.cpp, for
 // DxfRead), once more to make them (dxf_builder.cpp, for DxfBuild).

@@ -90,6 +90,7 @@ PairReader::PairReader(std::string bytes) : text(std::move(bytes)) {
 // The next line without its line end (LF, CR LF or a lone CR).
 bool PairReader::Line(std::string* line) {
   if (at >= text.size()) return false;
+  ++lineNumber;
   size_t end = text.find_first_of("\r\n", at);
   if (end == std::string::npos) end = text.size();
   line->assign(text, at, end - at);

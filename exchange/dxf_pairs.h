@@ -18,6 +18,8 @@ class PairReader {
   bool Next(unsigned int* code, std::string* value);
 
   bool NotANumber() const { return notANumber; }
+  // The number of the last line read, from 1 (0 for binary DXF).
+  size_t LineNumber() const { return lineNumber; }
   bool Binary() const { return binary; }
   // The text had a byte-order mark: its values are UTF-8 whatever the
   // version of the file says.
@@ -26,6 +28,7 @@ class PairReader {
  private:
   std::string text;
   size_t at = 0;
+  size_t lineNumber = 0;
   bool notANumber = false;
   bool unicode = false;
   bool binary = false;

@@ -80,7 +80,8 @@ std::string FaceFromFontFile(std::string file) {
   return stem.substr(0, LF_FACESIZE - 1);
 }
 
-enum class ReadResult { Ok, NotDxf, Truncated, TooLarge };
+// Damaged: a DXF file with a line where a group code belongs that is not one.
+enum class ReadResult { Ok, NotDxf, Damaged, Truncated, TooLarge };
 
 // The columns of an MTEXT, from its embedded object: each column's width
 // and the gap between two; a width of 0 is the MTEXT's own.
@@ -1089,15 +1090,17 @@ void AppendPair(std::string& out, unsigned int code, const std::string& value, b
 
 // The file's pairs as dxflib can read them, without what dxflib must not
 // see: an MTEXT's embedded object, after its 101, repeats the MTEXT's own
-// codes for its columns (its extended data follows it). False when a code
-// is not a number.
-bool AsDxflibReadsIt(PairReader& pairs, std::string* out, std::vector<MTextColumns>* columns) {
+// codes for its columns (its extended data follows it). A code that is not
+// a number makes the file damaged, or no DXF file at all before its first
+// section.
+ReadResult AsDxflibReadsIt(PairReader& pairs, std::string* out, std::vector<MTextColumns>* columns) {
   unsigned int code = 0;
   std::string value, entity;
-  bool embedded = false;
+  bool embedded = false, sawSection = false;
   while (pairs.Next(&code, &value)) {
     if (code == 0) {
       entity = Upper(value);
+      sawSection = sawSection || entity == "SECTION";
       embedded = false;
       if (entity == "MTEXT") columns->emplace_back();
     }
@@ -1110,13 +1113,14 @@ bool AsDxflibReadsIt(PairReader& pairs, std::string* out, std::vector<MTextColum
     }
     AppendPair(*out, code, value, entity == "MTEXT");
   }
-  return !pairs.NotANumber();
+  if (!pairs.NotANumber()) return ReadResult::Ok;
+  return sawSection ? ReadResult::Damaged : ReadResult::NotDxf;
 }
 
 // Lets dxflib read the file pair by pair; the reader looks at each pair
 // first for what dxflib does not report (the section, the entity's name, a
 // dimension's block, damaged numbers) or must not be given.
-ReadResult ReadPairs(FILE* file, Content& content) {
+ReadResult ReadPairs(FILE* file, Content& content, size_t* damagedLine) {
   std::string bytes;
   char buffer[1 << 16];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
@@ -1124,7 +1128,9 @@ ReadResult ReadPairs(FILE* file, Content& content) {
   content.utf8 = pairs.Unicode();
   std::string text;
   std::vector<MTextColumns> columns;
-  if (!AsDxflibReadsIt(pairs, &text, &columns)) return ReadResult::NotDxf;
+  const ReadResult split = AsDxflibReadsIt(pairs, &text, &columns);
+  *damagedLine = pairs.LineNumber();
+  if (split != ReadResult::Ok) return split;
   if (text.empty()) return ReadResult::NotDxf;
   FILE* stream = fmemopen(text.data(), text.size(), "r");
   if (!stream) return ReadResult::TooLarge;
@@ -1139,8 +1145,14 @@ ReadResult ReadPairs(FILE* file, Content& content) {
   return reader.sawEof ? ReadResult::Ok : ReadResult::Truncated;
 }
 
-void ShowReadError(HWND window, ReadResult result, const char* path) {
+void ShowReadError(HWND window, ReadResult result, const char* path, size_t damagedLine) {
   switch (result) {
+    case ReadResult::Damaged: {
+      const std::string message = "The DXF file " + std::string(path) + " is damaged: line " +
+                                  std::to_string(damagedLine) + " is not a group code.";
+      OkMessageBox(window, "%s", message.c_str());
+      break;
+    }
     case ReadResult::Truncated: OkMessageBox(window, "The DXF file %s is incomplete.", path); break;
     case ReadResult::TooLarge:
       OkMessageBox(window, "The DXF file %s holds an entity too large to import.", path);
@@ -1162,10 +1174,11 @@ int DxfRead(HWND window, const char* path, const DxfSettings& settings, DxfImpor
     OkMessageBox(window, "Cannot open file %s", path);
     return 0;
   }
-  const dxf_exchange::ReadResult result = dxf_exchange::ReadPairs(file, c);
+  size_t damagedLine = 0;
+  const dxf_exchange::ReadResult result = dxf_exchange::ReadPairs(file, c, &damagedLine);
   std::fclose(file);
   if (result != dxf_exchange::ReadResult::Ok) {
-    dxf_exchange::ShowReadError(window, result, path);
+    dxf_exchange::ShowReadError(window, result, path, damagedLine);
     return 0;
   }
   if (!dxf_exchange::Check(c)) {

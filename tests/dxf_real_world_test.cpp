@@ -459,6 +459,33 @@ TEST_F(DxfRealWorldTest, Utf16WithAByteOrderMarkIsRead) {
 
 // ---- Damage ----
 
+TEST_F(DxfRealWorldTest, ADamagedDxfFileIsToldFromOneThatIsNoDxfFile) {
+  const std::string path = testing::TempDir() + "dxf_real_world_bad.dxf";
+  std::string damaged = file_bytes::Get(FixtureDir + "white.dxf");
+  // Line 9 is a group code ("  9"), after the first section's pairs.
+  size_t at = 0;
+  for (int line = 1; line < 9; ++line) at = damaged.find('\n', at) + 1;
+  damaged.replace(at, damaged.find('\n', at) - at, "x9");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"damaged", damaged, "The DXF file " + path + " is damaged: line 9 is not a group code."},
+      {"no section before it", "999\ncomment\nnot a code\n", path + " is not a DXF file."},
+      {"binary cut short", file_bytes::Get(FixtureDir + "binary_cut.dxf"), "The DXF file " + path + " is incomplete."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    file_bytes::Put(path, c.bytes);
+    const size_t before = test_support::UnansweredDialogs().size();
+    EXPECT_EQ(ImportPath(path), 0);
+    ASSERT_EQ(test_support::UnansweredDialogs().size(), before + 1);
+    EXPECT_EQ(test_support::UnansweredDialogs().back(), c.message);
+  }
+  std::remove(path.c_str());
+}
+
 // Damaged copies of the binary fixture and of the one with splines,
 // hatches and leaders: bytes changed, the file cut, runs of bytes dropped.
 // Each is refused with a message or imported, never harmed (the sanitizer
