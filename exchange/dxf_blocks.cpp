@@ -143,6 +143,10 @@ class Expander {
     const auto it = c.blockIndex.find(insert.block);
     if (it == c.blockIndex.end()) return Fallback(insert, outer, inner);
     const Block& block = c.blocks[it->second];
+    if (block.external) {
+      out.Skip(ExternalBlockName);
+      return true;
+    }
     if (inner.depth > MaxInsertDepth) {
       if (active[it->second] > 0) out.SelfReference(block.name);
       return true;

@@ -7,10 +7,9 @@
 // not read are read from their pairs), which are kept as shapes of model
 // space, of paper space or of a block, in the block's own coordinates and
 // with their colours, line types and layers still unresolved. Splines
-// become lines in dxf_spline.cpp, texts are decoded in dxf_text.cpp. Expanding (dxf_blocks.cpp) walks model space, places the
-// shapes of each inserted block, resolves the attributes and hands out
-// finished elements: once to count and check them (dxf_check.cpp, for
-// DxfRead), once more to make them (dxf_builder.cpp, for DxfBuild).
+// become lines in dxf_spline.cpp, texts are decoded in dxf_text.cpp. Expanding (dxf_blocks.cpp) walks model space,
+// places the shapes of each inserted block, resolves the attributes and hands out finished elements: once to count and
+// check them (dxf_check.cpp, for DxfRead), once more to make them (dxf_builder.cpp, for DxfBuild).
 //
 // Writing (dxf_writer.cpp): the elements go out through dxflib's writer into
 // a buffer, and the buffer into the file, so that a failed export leaves an
@@ -54,11 +53,13 @@ constexpr COLORREF Black = 0;
 constexpr COLORREF White = 0xFFFFFF;
 
 // What the import summary calls the entities left out for damaged numbers,
-// dimensions without a block that cannot be drawn from their points, and
-// inserts of a block that the file does not define.
+// dimensions without a block that cannot be drawn from their points,
+// inserts of a block that the file does not define, and of one that is
+// another file's drawing.
 constexpr char InvalidName[] = "with unusable numbers";
 constexpr char UndrawnDimensionName[] = "DIMENSION without its block";
 constexpr char MissingBlockName[] = "INSERT of a missing block";
+constexpr char ExternalBlockName[] = "INSERT of an external reference";
 
 constexpr int AciByBlock = 0;
 constexpr int AciForeground = 7;
@@ -131,6 +132,7 @@ struct Block {
   std::string name;
   double baseX = 0.0, baseY = 0.0;
   std::vector<Shape> shapes;
+  bool external = false;  // an external reference: its drawing is another file
 };
 
 struct Layer {

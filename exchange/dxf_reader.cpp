@@ -150,6 +150,7 @@ class Reader : public DL_CreationAdapter {
     }
     c.blockIndex[key] = static_cast<uint32_t>(c.blocks.size());
     c.blocks.push_back(Block{key, data.bpx, data.bpy, {}});
+    c.blocks.back().external = data.flags & 4;
     target = &c.blocks.back().shapes;
   }
 

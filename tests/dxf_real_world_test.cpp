@@ -200,6 +200,12 @@ TEST_F(DxfRealWorldTest, PaperSpaceIsImportedWhenModelSpaceIsEmptyAndOtherwiseNa
   EXPECT_EQ(summary_, "Imported 1 element. Left out: 2 entities of paper space.");
 }
 
+TEST_F(DxfRealWorldTest, InsertsOfAnExternalReferenceOrOfNoBlockAreCounted) {
+  ASSERT_EQ(Import("inserts_of_nothing.dxf"), 1);
+  EXPECT_EQ(Described(), std::vector<std::string>{"line 0 0 1 0 color 000000 width 0"});
+  EXPECT_EQ(summary_, "Imported 1 element. Skipped: 1 INSERT of a missing block, 1 INSERT of an external reference.");
+}
+
 TEST_F(DxfRealWorldTest, DimensionsWithoutABlockAreDrawnFromTheirPoints) {
   ASSERT_EQ(Import("dimensions_without_blocks.dxf"), 1);
   // Arrows and texts are $TEXTSIZE (2.5) large; a text stands on its

@@ -82,6 +82,18 @@ def paper_space():
     doc.saveas("paper_and_model.dxf")
 
 
+def inserts_of_nothing():
+    # An external reference (its drawing is another file) and a block the
+    # file does not define: both counted.
+    doc = ezdxf.new("R2000")
+    doc.add_xref_def("plan.dxf", "PLAN")
+    msp = doc.modelspace()
+    msp.add_blockref("PLAN", (0, 0))
+    msp.add_blockref("UNDEFINED", (0, 0))
+    msp.add_line((0, 0), (1, 0))
+    doc.saveas("inserts_of_nothing.dxf")
+
+
 def dimensions_without_blocks():
     # Dimensions that no program has drawn: no geometry block.
     doc = ezdxf.new("R2000", setup=True)
@@ -236,6 +248,7 @@ mtext_columns()
 white()
 texts()
 paper_space()
+inserts_of_nothing()
 dimensions_without_blocks()
 long_lines()
 entities()
