@@ -252,8 +252,13 @@ class Reader : public DL_CreationAdapter {
     AddWithWidth(s);
   }
 
+  // An ellipse is in world coordinates; its plane seen from below turns its
+  // minor axis round, which runs its parameters backwards.
   void addEllipse(const DL_EllipseData& d) override {
-    AddEllipse(d.cx, d.cy, d.mx, d.my, d.ratio, d.angle1, d.angle2, Mirrored());
+    if (Mirrored())
+      AddEllipse(d.cx, d.cy, d.mx, d.my, d.ratio, -d.angle2, -d.angle1, false);
+    else
+      AddEllipse(d.cx, d.cy, d.mx, d.my, d.ratio, d.angle1, d.angle2, false);
   }
 
   // A spline's data comes in pieces and is drawn once the entity is done.

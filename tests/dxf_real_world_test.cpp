@@ -430,6 +430,26 @@ TEST_F(DxfRealWorldTest, MultiLeadersAndAttributeDefinitionsComeInAsTheyAreShown
   EXPECT_EQ(summary_, "Imported 7 elements.");
 }
 
+TEST_F(DxfRealWorldTest, AnEllipseSeenFromBelowKeepsItsCentreAndGoesRoundTheOtherWay) {
+  ASSERT_EQ(Import("ellipse_from_below.dxf"), 1);
+  double xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
+  Group* figure = drawing_->GetCurrFigure();
+  for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement()) {
+    ASSERT_EQ(e->GetType(), TypeLine);
+    auto* line = static_cast<LineElem*>(e);
+    for (const Location* p : {&line->GetPosition(), &line->GetEndPoint()}) {
+      EXPECT_NEAR(std::hypot((p->GetX() - 10) / 4, (p->GetY() - 5) / 2), 1.0, 1e-9);
+      xmin = std::min(xmin, p->GetX()), ymin = std::min(ymin, p->GetY());
+      xmax = std::max(xmax, p->GetX()), ymax = std::max(ymax, p->GetY());
+    }
+  }
+  // The quarter below its centre, from (14, 5) to (10, 3).
+  EXPECT_NEAR(xmin, 10, 1e-9);
+  EXPECT_NEAR(ymin, 3, 1e-9);
+  EXPECT_NEAR(xmax, 14, 1e-9);
+  EXPECT_NEAR(ymax, 5, 1e-9);
+}
+
 // ---- Binary and UTF-16 ----
 
 TEST_F(DxfRealWorldTest, BinaryDxfIsReadAsItsAsciiTwin) {

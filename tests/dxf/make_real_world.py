@@ -210,6 +210,15 @@ def multileader_and_attdef():
     doc.saveas("multileader.dxf")
 
 
+def seen_from_below():
+    # An ELLIPSE whose plane is seen from below (extrusion 0, 0, -1): in
+    # world coordinates, its quarter from (14, 5) to (10, 3).
+    doc = ezdxf.new("R2010")
+    doc.modelspace().add_ellipse((10, 5), major_axis=(4, 0), ratio=0.5, start_param=0, end_param=math.pi / 2,
+                                 dxfattribs={"extrusion": (0, 0, -1)})
+    doc.saveas("ellipse_from_below.dxf")
+
+
 def binary_and_utf16():
     # The same drawing as binary DXF of R12 and of R2018, each beside its
     # ASCII twin; a binary file cut short.
@@ -254,3 +263,4 @@ long_lines()
 entities()
 multileader_and_attdef()
 binary_and_utf16()
+seen_from_below()
