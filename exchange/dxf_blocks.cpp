@@ -62,7 +62,8 @@ class Expander {
   bool Run() {
     Frame top;
     active.assign(c.blocks.size(), 0);
-    return Walk(c.model, top);
+    const std::vector<Shape>& space = c.fromPaperSpace ? c.paper : c.model;
+    return Walk(space.data(), space.data() + space.size(), top);
   }
 
  private:
@@ -74,7 +75,14 @@ class Expander {
     return s.look.layer == 0 && f.depth > 0 ? f.layer : s.look.layer;
   }
 
+  // White, of an index or a true colour, is drawn black on the white
+  // paper, as every drafting program shows it on a light background.
   COLORREF Color(const Look& look, const Layer& layer, const Frame& f) const {
+    const COLORREF color = FileColor(look, layer, f);
+    return color == White ? Black : color;
+  }
+
+  COLORREF FileColor(const Look& look, const Layer& layer, const Frame& f) const {
     if (look.rgb >= 0) return FromRgb24(static_cast<uint32_t>(look.rgb));
     if (look.aci == AciByLayer) return layer.look.rgb >= 0 ? FromRgb24(layer.look.rgb) : AciColor(layer.look.aci);
     if (look.aci == AciByBlock) return f.color;
@@ -96,8 +104,9 @@ class Expander {
 
   double Width(int weight) const { return weight / 100.0 / MmPerInch * c.settings.plotScale; }
 
-  bool Walk(const std::vector<Shape>& shapes, const Frame& f) {
-    for (const Shape& s : shapes) {
+  bool Walk(const Shape* begin, const Shape* end, const Frame& f) {
+    for (const Shape* shape = begin; shape != end; ++shape) {
+      const Shape& s = *shape;
       const uint16_t layerNumber = EffectiveLayer(s, f);
       const Layer& layer = c.layers[layerNumber];
       if (layer.hidden) continue;
@@ -106,6 +115,10 @@ class Expander {
       const int weight = Weight(s.look, layer, f);
       if (s.kind == Kind::Skipped) {
         out.Skip(c.skippedNames[s.ref]);
+        continue;
+      }
+      if (s.kind == Kind::Outlined) {
+        out.Outline(c.skippedNames[s.ref]);
         continue;
       }
       if (s.kind == Kind::Insert) {
@@ -128,8 +141,12 @@ class Expander {
   bool Insert(const Shape& s, const Frame& outer, Frame& inner) {
     const InsertShape& insert = c.inserts[s.ref];
     const auto it = c.blockIndex.find(insert.block);
-    if (it == c.blockIndex.end()) return true;
+    if (it == c.blockIndex.end()) return Fallback(insert, outer, inner);
     const Block& block = c.blocks[it->second];
+    if (block.external) {
+      out.Skip(ExternalBlockName);
+      return true;
+    }
     if (inner.depth > MaxInsertDepth) {
       if (active[it->second] > 0) out.SelfReference(block.name);
       return true;
@@ -147,12 +164,24 @@ class Expander {
         place.f = s.v[1] + sn * ox + cs * oy - (place.b * block.baseX + place.d * block.baseY);
         inner.transform = place.Then(outer.transform);
         ++active[it->second];
-        const bool ok = Walk(block.shapes, inner);
+        const bool ok = Walk(block.shapes.data(), block.shapes.data() + block.shapes.size(), inner);
         --active[it->second];
         if (!ok) return false;
       }
     }
     return true;
+  }
+
+  // A dimension without its block draws itself from its definition
+  // points, where it could; the others are counted, as are inserts of a
+  // block the file does not define.
+  bool Fallback(const InsertShape& insert, const Frame& outer, Frame& inner) {
+    if (insert.fallbackEnd == insert.fallbackBegin) {
+      out.Skip(insert.dimension ? UndrawnDimensionName : MissingBlockName);
+      return true;
+    }
+    inner.transform = outer.transform;
+    return Walk(c.fallbacks.data() + insert.fallbackBegin, c.fallbacks.data() + insert.fallbackEnd, inner);
   }
 
   // top: the shape is the file's own, not a block's, and so is placed as it
@@ -177,7 +206,8 @@ class Expander {
       case Kind::Circle: return PlaceCurve(s, t, top, e);
       case Kind::Text: return PlaceText(s, t, top, e);
       case Kind::Insert:
-      case Kind::Skipped: return true;
+      case Kind::Skipped:
+      case Kind::Outlined: return true;
     }
     return true;
   }
@@ -260,7 +290,7 @@ class Expander {
       e.orient = s.exactValue[1] + (angle - s.v[3]);
       e.v[3] = angle;
     } else {
-      e.v[2] = s.v[2] * scale / c.settings.plotScale;
+      e.v[2] = s.v[2] / CapitalsPerCell * scale / c.settings.plotScale;
       e.orient = angle;
       e.v[3] = angle;
     }

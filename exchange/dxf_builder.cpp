@@ -42,7 +42,8 @@ class Builder : public PlacedSink {
                             e.text->text.c_str());
       }
       case Kind::Insert:
-      case Kind::Skipped: break;
+      case Kind::Skipped:
+      case Kind::Outlined: break;
     }
     return nullptr;
   }
@@ -106,6 +107,24 @@ std::string DxfImportSummary(const DxfImport& import) {
       text += (i ? ", " : " ") + std::to_string(list[i].second) + " " + list[i].first;
     text += ".";
   }
+  if (!c.outlined.empty()) {
+    text += " Outlines only, without their fill:";
+    bool first = true;
+    for (const auto& [name, count] : c.outlined) {
+      text += (first ? " " : ", ") + std::to_string(count) + " " + name;
+      first = false;
+    }
+    text += ".";
+  }
+  if (c.fromPaperSpace)
+    text += " Model space is empty: the elements are paper space's.";
+  else if (c.paperEntities > 0)
+    text += " Left out: " + std::to_string(c.paperEntities) +
+            (c.paperEntities == 1 ? " entity of paper space." : " entities of paper space.");
+  if (c.replacedCharacters > 0)
+    text += " " + std::to_string(c.replacedCharacters) +
+            (c.replacedCharacters == 1 ? " character without a Windows-1252 form became \"?\"."
+                                       : " characters without a Windows-1252 form became \"?\".");
   for (const std::string& name : c.selfReferencing)
     text += " Block " + name + " refers to itself and was expanded " + std::to_string(dxf_exchange::MaxInsertDepth) +
             " levels deep.";

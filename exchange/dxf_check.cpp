@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exchange/dxf_content.h"
+#include "exchange/dxf_text.h"
 
 namespace dxf_exchange {
 namespace {
@@ -33,6 +34,7 @@ class Checker : public PlacedSink {
   }
 
   void Skip(const std::string& name) override { ++c.skipped[name]; }
+  void Outline(const std::string& name) override { ++c.outlined[name]; }
 
   void SelfReference(const std::string& name) override {
     if (std::find(c.selfReferencing.begin(), c.selfReferencing.end(), name) == c.selfReferencing.end())
@@ -61,6 +63,12 @@ class Checker : public PlacedSink {
     c.extents[3] = std::max(c.extents[3], y1);
   }
 
+  void WidenByText(const Placed& e) {
+    double corners[8];
+    TextCorners(e.text->text, e.v[0], e.v[1], e.v[2] * c.settings.plotScale, e.v[3], e.just, corners);
+    for (int i = 0; i < 4; ++i) WidenBy(corners[2 * i], corners[2 * i + 1], corners[2 * i], corners[2 * i + 1]);
+  }
+
   void Widen(const Placed& e) {
     switch (e.kind) {
       case Kind::Line:
@@ -68,11 +76,7 @@ class Checker : public PlacedSink {
         break;
       case Kind::Arc:
       case Kind::Circle: WidenBy(e.v[0] - e.v[2], e.v[1] - e.v[2], e.v[0] + e.v[2], e.v[1] + e.v[2]); break;
-      case Kind::Text: {
-        const double h = e.v[2] * c.settings.plotScale;
-        WidenBy(e.v[0] - h, e.v[1] - h, e.v[0] + h, e.v[1] + h);
-        break;
-      }
+      case Kind::Text: WidenByText(e); break;
       default: WidenBy(e.v[0], e.v[1], e.v[0], e.v[1]);
     }
   }
@@ -97,10 +101,19 @@ bool ElementUsable(const Placed& e) {
   return Usable(e.width);
 }
 
+// Model space, or paper space when model space draws nothing.
 bool Check(Content& content) {
   Checker checker(content);
   Expand(content, checker);
-  return !checker.tooMany;
+  if (checker.tooMany) return false;
+  if (content.elementCount > 0 || content.paper.empty()) return true;
+  content.fromPaperSpace = true;
+  content.skipped.clear();
+  content.outlined.clear();
+  content.selfReferencing.clear();
+  Checker paper(content);
+  Expand(content, paper);
+  return !paper.tooMany;
 }
 
 }  // namespace dxf_exchange

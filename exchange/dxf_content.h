@@ -1,13 +1,15 @@
 // The inside of the DXF exchange module, shared by its files; callers use
 // exchange/dxf_file.h only.
 //
-// Reading (dxf_reader.cpp): dxflib turns the file's group pairs into
-// entities, which are kept as shapes of model space or of a block, in the
-// block's own coordinates and with their colours, line types and layers
-// still unresolved. Expanding (dxf_blocks.cpp) walks model space, places the
-// shapes of each inserted block, resolves the attributes and hands out
-// finished elements: once to count and check them (dxf_check.cpp, for
-// DxfRead), once more to make them (dxf_builder.cpp, for DxfBuild).
+// Reading (dxf_reader.cpp): the file's bytes become group pairs
+// (dxf_pairs.cpp: ASCII of any line length, binary DXF, UTF-16), handed to
+// dxflib as the ASCII it reads; it turns them into entities (a few it does
+// not read are read from their pairs), which are kept as shapes of model
+// space, of paper space or of a block, in the block's own coordinates and
+// with their colours, line types and layers still unresolved. Splines
+// become lines in dxf_spline.cpp, texts are decoded in dxf_text.cpp. Expanding (dxf_blocks.cpp) walks model space,
+// places the shapes of each inserted block, resolves the attributes and hands out finished elements: once to count and
+// check them (dxf_check.cpp, for DxfRead), once more to make them (dxf_builder.cpp, for DxfBuild).
 //
 // Writing (dxf_writer.cpp): the elements go out through dxflib's writer into
 // a buffer, and the buffer into the file, so that a failed export leaves an
@@ -44,10 +46,20 @@ constexpr int XDataInt = 1070;
 
 constexpr char DefaultFace[] = "Arial";
 constexpr double DefaultTextSize = 2.5;  // DXF's $TEXTSIZE when a file gives none
+// A DXF text's height is that of its capitals, ours that of the font's
+// cell: the capitals of Arial (Liberation Sans) fill 0.62 of it.
+constexpr double CapitalsPerCell = 0.62;
 constexpr COLORREF Black = 0;
+constexpr COLORREF White = 0xFFFFFF;
 
-// What the import summary calls the entities left out for damaged numbers.
+// What the import summary calls the entities left out for damaged numbers,
+// dimensions without a block that cannot be drawn from their points,
+// inserts of a block that the file does not define, and of one that is
+// another file's drawing.
 constexpr char InvalidName[] = "with unusable numbers";
+constexpr char UndrawnDimensionName[] = "DIMENSION without its block";
+constexpr char MissingBlockName[] = "INSERT of a missing block";
+constexpr char ExternalBlockName[] = "INSERT of an external reference";
 
 constexpr int AciByBlock = 0;
 constexpr int AciForeground = 7;
@@ -84,7 +96,9 @@ struct Look {
 };
 
 // Skipped: an entity this program cannot draw, counted when it would be.
-enum class Kind : uint8_t { Line, Arc, Circle, Point, Text, Insert, Skipped };
+// Outlined: a filled entity, drawn by the shapes after it as its outline
+// only, counted as such.
+enum class Kind : uint8_t { Line, Arc, Circle, Point, Text, Insert, Skipped, Outlined };
 
 struct Shape {
   Kind kind;
@@ -96,7 +110,7 @@ struct Shape {
   // Text: x y height angle. Insert: x y scale-x scale-y rotation.
   double v[5] = {};
   double exactValue[3] = {};
-  uint32_t ref = 0;  // text: index into texts; insert: into inserts; skipped: into skippedNames
+  uint32_t ref = 0;  // text: index into texts; insert: into inserts; skipped, outlined: into skippedNames
 };
 
 struct TextShape {
@@ -108,12 +122,17 @@ struct InsertShape {
   std::string block;  // upper case
   int cols = 1, rows = 1;
   double colSpacing = 0.0, rowSpacing = 0.0;
+  // A dimension's own drawing of itself, for when its block is missing:
+  // Content::fallbacks from begin to end.
+  uint32_t fallbackBegin = 0, fallbackEnd = 0;
+  bool dimension = false;
 };
 
 struct Block {
   std::string name;
   double baseX = 0.0, baseY = 0.0;
   std::vector<Shape> shapes;
+  bool external = false;  // an external reference: its drawing is another file
 };
 
 struct Layer {
@@ -131,6 +150,8 @@ struct Style {
 struct DxfImport::Content {
   DxfSettings settings;
   std::vector<dxf_exchange::Shape> model;
+  std::vector<dxf_exchange::Shape> paper;      // paper space, drawn only when model space draws nothing
+  std::vector<dxf_exchange::Shape> fallbacks;  // see InsertShape
   std::vector<dxf_exchange::Block> blocks;
   std::map<std::string, uint32_t> blockIndex;
   std::vector<dxf_exchange::TextShape> texts;
@@ -145,12 +166,16 @@ struct DxfImport::Content {
   int pointMode = 0;
   double pointSize = 0.0;
   double textSize = dxf_exchange::DefaultTextSize;
-  bool utf8 = false;  // AutoCAD 2007 and later write UTF-8
+  bool utf8 = false;              // AutoCAD 2007 and later write UTF-8
+  size_t replacedCharacters = 0;  // characters without a Windows-1252 form, now '?'
 
   // Filled by the checking pass.
   size_t elementCount = 0;
   size_t textCount = 0;
+  bool fromPaperSpace = false;  // model space drew nothing: the elements are paper space's
+  size_t paperEntities = 0;     // the entities of paper space, counted as they are read
   std::map<std::string, size_t> skipped;
+  std::map<std::string, size_t> outlined;    // filled entities drawn as their outline only
   std::vector<std::string> selfReferencing;  // blocks cut at the depth limit
   std::vector<std::string> faces;            // font faces in the order they are numbered
   double extents[4] = {0, 0, 0, 0};
@@ -188,6 +213,7 @@ class PlacedSink {
   // False stops the expansion (too many elements, or out of store).
   virtual bool Put(const Placed& element) = 0;
   virtual void Skip(const std::string& /*entityName*/) {}
+  virtual void Outline(const std::string& /*entityName*/) {}
   virtual void SelfReference(const std::string& /*blockName*/) {}
 };
 

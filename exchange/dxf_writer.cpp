@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exchange/dxf_content.h"
+#include "exchange/dxf_text.h"
+#include "geometry/cad_math.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/fileio.h"
@@ -69,9 +72,11 @@ int NearestLineWeight(double width, double plotScale) {
 // The names of the model's line types, by number.
 constexpr const char* LineTypeNames[] = {"CONTINUOUS", "DASHED", "DOT", "DASHDOT", "DIVIDE"};
 
+// Black goes out as colour 7 alone, which other programs show black on a
+// light background and white on a dark one.
 DL_Attributes Attributes(COLORREF color, int lineType, double width, const DxfSettings& s) {
   const char* type = lineType >= 0 && lineType <= 4 ? LineTypeNames[lineType] : LineTypeNames[0];
-  DL_Attributes a("0", NearestAci(color), static_cast<int>(ToRgb24(color)),
+  DL_Attributes a("0", NearestAci(color), color == Black ? -1 : static_cast<int>(ToRgb24(color)),
                   width > 0 ? NearestLineWeight(width, s.plotScale) : 0, type);
   a.setLinetypeScale(1.0);
   return a;
@@ -133,13 +138,101 @@ int PointMode(int pointType) {
   }
 }
 
-void WriteHeader(DL_Dxf& dxf, BufferWriter& dw, const DxfSettings& s) {
+// The box round the elements that will be written; false for none.
+bool Extents(Group* figure, const DxfSettings& s, double box[4]) {
+  bool any = false;
+  auto widen = [&](double x0, double y0, double x1, double y1) {
+    if (!any) {
+      box[0] = x0, box[1] = y0, box[2] = x1, box[3] = y1;
+      any = true;
+      return;
+    }
+    box[0] = std::min(box[0], x0), box[1] = std::min(box[1], y0);
+    box[2] = std::max(box[2], x1), box[3] = std::max(box[3], y1);
+  };
+  for (Element* element = figure ? figure->GetFirstElement() : nullptr; element; element = figure->GetNextElement()) {
+    if (element->GetDelete()) continue;
+    auto* e = static_cast<DwgElement*>(element);
+    const double x = e->GetPosition().GetX(), y = e->GetPosition().GetY();
+    switch (e->GetType()) {
+      case TypeLine: {
+        const Location& end = static_cast<LineElem*>(e)->GetEndPoint();
+        widen(std::min(x, end.GetX()), std::min(y, end.GetY()), std::max(x, end.GetX()), std::max(y, end.GetY()));
+        break;
+      }
+      case TypeArc: {
+        auto* a = static_cast<ArcElem*>(e);
+        double x0, y0, x1, y1;
+        ArcExtents(x, y, a->GetRadius(), a->GetStartAngle(), a->GetEndAngle(), &x0, &y0, &x1, &y1);
+        widen(x0, y0, x1, y1);
+        break;
+      }
+      case TypeCircle: {
+        const double r = static_cast<CircleElem*>(e)->GetRadius();
+        widen(x - r, y - r, x + r, y + r);
+        break;
+      }
+      case TypeText: {
+        auto* t = static_cast<TextElem*>(e);
+        char text[String::MaxLength + 2] = "";
+        if (!t->GetText() || !t->GetText()->GetString(text)) break;
+        double corners[8];
+        TextCorners(text, x, y, t->GetTextHgt() * s.plotScale, t->GetTextAngle(), t->GetTextJust(), corners);
+        for (int i = 0; i < 4; ++i) widen(corners[2 * i], corners[2 * i + 1], corners[2 * i], corners[2 * i + 1]);
+        break;
+      }
+      default: widen(x, y, x, y);
+    }
+  }
+  return any;
+}
+
+void WritePoint(BufferWriter& dw, const char* name, double x, double y) {
+  dw.dxfString(9, name);
+  dw.dxfReal(10, x);
+  dw.dxfReal(20, y);
+  dw.dxfReal(30, 0.0);
+}
+
+// An empty drawing's extents are the inverted box AutoCAD writes for one.
+void WriteHeader(DL_Dxf& dxf, BufferWriter& dw, const DxfSettings& s, Group* figure) {
   dxf.writeHeader(dw);
   dw.dxfString(9, "$PDMODE");
   dw.dxfInt(70, PointMode(s.pointType));
   dw.dxfString(9, "$PDSIZE");
   dw.dxfReal(40, s.pointSize);
+  double box[4] = {1e20, 1e20, -1e20, -1e20};
+  Extents(figure, s, box);
+  WritePoint(dw, "$EXTMIN", box[0], box[1]);
+  WritePoint(dw, "$EXTMAX", box[2], box[3]);
   dw.sectionEnd();
+}
+
+// dxflib writes the objects without their owners: each gets one (group
+// 330) after its handle, the dictionary that lists it, or 0 for the root
+// dictionary.
+std::string WithOwners(const std::string& objects) {
+  std::string out;
+  std::map<std::string, std::string> owners;
+  std::string type, handle;
+  for (size_t at = 0; at < objects.size();) {
+    const size_t codeEnd = objects.find('\n', at);
+    if (codeEnd == std::string::npos) break;
+    const size_t valueEnd = std::min(objects.find('\n', codeEnd + 1), objects.size());
+    const std::string_view pair(objects.data() + at, valueEnd + 1 - at);
+    const std::string value = objects.substr(codeEnd + 1, valueEnd - codeEnd - 1);
+    const int code = std::atoi(objects.c_str() + at);
+    at = valueEnd + 1;
+    out += pair;
+    if (code == 0) type = value;
+    if (code == 5) {
+      handle = value;
+      const auto it = owners.find(handle);
+      out += "330\n" + (it == owners.end() ? std::string("0") : it->second) + "\n";
+    }
+    if ((code == 350 || code == 360) && type.find("DICTIONARY") != std::string::npos) owners[value] = handle;
+  }
+  return out;
 }
 
 // The element's exact model values after the entity's own pairs.
@@ -208,9 +301,9 @@ struct Exporter {
     if (!t->GetText() || !t->GetText()->GetString(text) || !text[0]) return;
     const Location& p = t->GetPosition();
     const unsigned int h = HorizontalFlags(t->GetTextJust()), v = VerticalFlags(t->GetTextJust());
-    DL_TextData data(p.GetX(), p.GetY(), 0, p.GetX(), p.GetY(), 0, t->GetTextHgt() * s.plotScale, 1.0, 0,
-                     static_cast<int>(h), static_cast<int>(v), TextValue(text), StyleOf(t->GetFontIndex()),
-                     t->GetTextAngle());
+    const double capitals = t->GetTextHgt() * s.plotScale * CapitalsPerCell;
+    DL_TextData data(p.GetX(), p.GetY(), 0, p.GetX(), p.GetY(), 0, capitals, 1.0, 0, static_cast<int>(h),
+                     static_cast<int>(v), TextValue(text), StyleOf(t->GetFontIndex()), t->GetTextAngle());
     dxf.writeText(dw, data, Attributes(t->GetColor(), 0, 0, s));
     const int systemFont = t->GetFontIndex() < 0 ? 1 : 0;
     WriteOwnData(dw, {t->GetTextHgt(), t->GetTextOrient(), t->GetTextAngle()}, &systemFont);
@@ -304,18 +397,21 @@ int DxfWrite(HWND window, const char* path, Drawing* dwg, const DxfSettings& set
   if (!(s.plotScale > 0) || !std::isfinite(s.plotScale)) s.plotScale = 100.0;
   DL_Dxf dxf;
   dxf_exchange::BufferWriter dw;
-  dxf_exchange::WriteHeader(dxf, dw, s);
+  Group* figure = dxf_exchange::FindGroup(dwg->GetFirstFigure(), "MAIN");
+  dxf_exchange::WriteHeader(dxf, dw, s, figure);
   dxf_exchange::WriteTables(dxf, dw, s, dxf_exchange::Faces(dwg));
   dxf_exchange::WriteBlocks(dxf, dw);
   dw.sectionEntities();
   dxf_exchange::Exporter exporter{dxf, dw, s, dwg};
-  if (Group* figure = dxf_exchange::FindGroup(dwg->GetFirstFigure(), "MAIN")) {
+  if (figure) {
     for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
       if (!e->GetDelete()) exporter.Write(static_cast<DwgElement*>(e));
   }
   dw.sectionEnd();
+  const size_t objects = dw.text.size();
   dxf.writeObjects(dw);
   dxf.writeObjectsEnd(dw);
+  dw.text.replace(objects, std::string::npos, dxf_exchange::WithOwners(dw.text.substr(objects)));
   dw.dxfEOF();
   const int written = dxf_exchange::WriteFile(path, dw.text);
   if (written < 0) OkMessageBox(window, "Cannot create file %s", PathShownText(path).c_str());

@@ -1049,8 +1049,8 @@ TEST_F(CommandTest, ImportReadsADxfIntoANewUntitledDrawingMarkedChanged) {
   EXPECT_EQ(filters.value(0), "DXF Drawing (*.DXF)");
   EXPECT_STREQ(szFileName, "UNTITLED");
   EXPECT_EQ(SaveFlag, 1);
-  EXPECT_EQ(CountElements(drawing), 15);
-  EXPECT_EQ(boxes_, std::vector<std::string>{"Imported 15 elements. Skipped: 2 HATCH, 1 SPLINE."});
+  EXPECT_EQ(CountElements(drawing), 76);
+  EXPECT_EQ(boxes_, std::vector<std::string>{"Imported 76 elements. Outlines only, without their fill: 2 HATCH."});
 }
 
 TEST_F(CommandTest, ImportThatFailsLeavesTheDrawingAsItWas) {

@@ -187,10 +187,11 @@ TEST_F(DxfFileTest, EveryMappedEntityOfAnEzdxfFileBecomesTheElementsItDraws) {
       Fmt("arc 10 20 r 5 from %g to %g color 00ff00 type 1 width 0", Rad(30), Rad(120)),
       Fmt("circle -4 4 r 2.5 color 0000ff type 1 width %g", lw50),
       "point 7 8 color ff0000 type 2 size 1.5",
-      Fmt("text \"Hello \xB0\" 50 60 height 0.025 angle %g orient %g just 30 font Times New Roman color 000000",
-          Rad(30), Rad(30)),
-      "text \"F\xFCr\" 100 100 height 0.04 angle 0 orient 0 just 0 font Arial color 000000",
-      Fmt("text \"Second\" 100 %g height 0.04 angle 0 orient 0 just 0 font Arial color 000000", 100 - 4 * 5 / 3.0),
+      Fmt("text \"Hello \xB0\" 50 60 height %g angle %g orient %g just 30 font Times New Roman color 000000",
+          2.5 / 0.62 / 100, Rad(30), Rad(30)),
+      Fmt("text \"F\xFCr\" 100 100 height %g angle 0 orient 0 just 0 font Arial color 000000", 4 / 0.62 / 100),
+      Fmt("text \"Second\" 100 %g height %g angle 0 orient 0 just 0 font Arial color 000000", 100 - 4 * 5 / 3.0,
+          4 / 0.62 / 100),
       "line 0 0 10 0 color 000000 type 2 width 0",
       Fmt("arc 10 5 r 5 from %g to %g color 000000 type 2 width 0", 1.5 * Pi, 0.5 * Pi),
       "line 10 10 0 10 color 000000 type 2 width 0",
@@ -200,8 +201,13 @@ TEST_F(DxfFileTest, EveryMappedEntityOfAnEzdxfFileBecomesTheElementsItDraws) {
       "line 100 0 100 4 color ff00ff type 0 width 0",
       "circle 100 8 r 2 color 000000 type 4 width 0",
   };
-  EXPECT_EQ(Described(other_), expected);
-  EXPECT_EQ(summary_, "Imported 15 elements. Skipped: 2 HATCH, 1 SPLINE.");
+  // The hatches' boundaries and the spline's lines follow
+  // (tests/dxf_real_world_test.cpp looks at them).
+  std::vector<std::string> lines = Described(other_);
+  ASSERT_GT(lines.size(), expected.size());
+  lines.resize(expected.size());
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(summary_, "Imported 76 elements. Outlines only, without their fill: 2 HATCH.");
   // Coordinates come through exactly.
   auto* first = static_cast<LineElem*>(Elements(other_->GetCurrFigure())[0]);
   EXPECT_EQ(first->GetEndPoint().GetX(), 1e6 / 3);
@@ -219,7 +225,7 @@ TEST_F(DxfFileTest, TextHeightsFollowThePlotScale) {
   settings.plotScale = 50;
   ASSERT_EQ(Import(FixtureDir + "entities.dxf", settings), 1);
   auto* text = static_cast<TextElem*>(Elements(other_->GetCurrFigure())[4]);
-  EXPECT_DOUBLE_EQ(text->GetTextHgt(), 2.5 / 50);
+  EXPECT_DOUBLE_EQ(text->GetTextHgt(), 2.5 / 0.62 / 50);  // capitals 2.5 high
 }
 
 TEST_F(DxfFileTest, DimensionIsDrawnFromItsBlock) {
@@ -325,32 +331,32 @@ std::vector<EntityKind> EntityKinds() {
        {
            {"left on its base line",
             "  0\nTEXT\n 10\n1\n 20\n2\n 40\n2.5\n 50\n30\n  1\nHello %%d\n",
-            {Fmt("text \"Hello \xB0\" 1 2 height 0.025 angle %g orient %g just 24 font Arial color 000000", Rad(30),
+            {Fmt("text \"Hello \xB0\" 1 2 height 0.0403226 angle %g orient %g just 24 font Arial color 000000", Rad(30),
                  Rad(30))}},
            {"centred on its alignment point",
             "  0\nTEXT\n 10\n1\n 20\n2\n 11\n7\n 21\n8\n 40\n1\n 72\n1\n  1\nC\n",
-            {"text \"C\" 7 8 height 0.01 angle 0 orient 0 just 30 font Arial color 000000"}},
+            {"text \"C\" 7 8 height 0.016129 angle 0 orient 0 just 30 font Arial color 000000"}},
            {"right on its bottom",
             "  0\nTEXT\n 10\n1\n 20\n2\n 11\n7\n 21\n8\n 40\n1\n 72\n2\n 73\n1\n  1\nR\n",
-            {"text \"R\" 7 8 height 0.01 angle 0 orient 0 just 10 font Arial color 000000"}},
+            {"text \"R\" 7 8 height 0.016129 angle 0 orient 0 just 10 font Arial color 000000"}},
            {"seen from below",
             std::string("  0\nTEXT\n 10\n1\n 20\n2\n 40\n1\n 50\n0\n  1\nM\n") + FromBelow,
-            {Fmt("text \"M\" -1 2 height 0.01 angle %g orient %g just 24 font Arial color 000000", Pi, Pi)}},
+            {Fmt("text \"M\" -1 2 height 0.016129 angle %g orient %g just 24 font Arial color 000000", Pi, Pi)}},
        }},
       {"MTEXT",
        {
            {"lines hanging from the top left",
             "  0\nMTEXT\n 10\n100\n 20\n100\n 40\n3\n 71\n1\n  1\none\\Ptwo\n",
-            {"text \"one\" 100 100 height 0.03 angle 0 orient 0 just 0 font Arial color 000000",
-             "text \"two\" 100 95 height 0.03 angle 0 orient 0 just 0 font Arial color 000000"}},
+            {"text \"one\" 100 100 height 0.0483871 angle 0 orient 0 just 0 font Arial color 000000",
+             "text \"two\" 100 95 height 0.0483871 angle 0 orient 0 just 0 font Arial color 000000"}},
            {"lines standing on the bottom right",
             "  0\nMTEXT\n 10\n0\n 20\n0\n 40\n3\n 71\n9\n  1\none\\Ptwo\n",
-            {"text \"one\" 0 5 height 0.03 angle 0 orient 0 just 10 font Arial color 000000",
-             "text \"two\" 0 0 height 0.03 angle 0 orient 0 just 10 font Arial color 000000"}},
+            {"text \"one\" 0 5 height 0.0483871 angle 0 orient 0 just 10 font Arial color 000000",
+             "text \"two\" 0 0 height 0.0483871 angle 0 orient 0 just 10 font Arial color 000000"}},
            {"turned by its direction",
             "  0\nMTEXT\n 10\n0\n 20\n0\n 11\n0\n 21\n1\n 40\n3\n 71\n1\n  1\none\\Ptwo\n",
-            {Fmt("text \"one\" 0 0 height 0.03 angle %g orient %g just 0 font Arial color 000000", Pi / 2, Pi / 2),
-             Fmt("text \"two\" 5 0 height 0.03 angle %g orient %g just 0 font Arial color 000000", Pi / 2, Pi / 2)}},
+            {Fmt("text \"one\" 0 0 height 0.0483871 angle %g orient %g just 0 font Arial color 000000", Pi / 2, Pi / 2),
+             Fmt("text \"two\" 5 0 height 0.0483871 angle %g orient %g just 0 font Arial color 000000", Pi / 2, Pi / 2)}},
        }},
       {"LWPOLYLINE",
        {
@@ -417,7 +423,7 @@ std::vector<EntityKind> EntityKinds() {
             "  0\nINSERT\n 66\n1\n  2\nB\n 10\n0\n 20\n0\n"
             "  0\nATTRIB\n 10\n1\n 20\n2\n 40\n1\n  1\nShown\n  2\nTAG\n 70\n0\n"
             "  0\nATTRIB\n 10\n3\n 20\n4\n 40\n1\n  1\nHidden\n  2\nTAG2\n 70\n1\n  0\nSEQEND\n",
-            {"text \"Shown\" 1 2 height 0.01 angle 0 orient 0 just 24 font Arial color 000000"},
+            {"text \"Shown\" 1 2 height 0.016129 angle 0 orient 0 just 24 font Arial color 000000"},
             "  0\nBLOCK\n  2\nB\n 70\n2\n 10\n0\n 20\n0\n  0\nENDBLK\n"},
        }},
       {"DIMENSION",
@@ -426,12 +432,14 @@ std::vector<EntityKind> EntityKinds() {
             "  0\nDIMENSION\n  2\n*D1\n 10\n0\n 20\n5\n 70\n0\n",
             {"line 0 0 10 0 color 000000 type 0 width 0"},
             "  0\nBLOCK\n  2\n*D1\n 70\n1\n 10\n0\n 20\n0\n" + LinePairs("0", "0", "10", "0") + "  0\nENDBLK\n"},
-           {"skipped without a block",
+           {"drawn from its points without a block",
             "  0\nDIMENSION\n 10\n0\n 20\n5\n 70\n0\n",
-            {},
+            {"line 0 0 0 5 color 000000 type 0 width 0", "line 0 0 0 5 color 000000 type 0 width 0",
+             "line 0 5 0 5 color 000000 type 0 width 0",
+             "text \"0\" 0 6.25 height 0.0403226 angle 0 orient 0 just 30 font Arial color 000000"},
             "",
             "",
-            "Imported 0 elements. Skipped: 1 DIMENSION."},
+            "Imported 4 elements."},
        }},
   };
 }
@@ -466,7 +474,7 @@ TEST_F(DxfFileTest, DamagedFilesAreRefusedWithAMessage) {
   };
   const std::vector<Case> cases = {
       {"truncated", whole.substr(0, whole.size() / 2), "is incomplete"},
-      {"binary", file_bytes::Get(FixtureDir + "binary.dxf"), "binary DXF"},
+      {"binary cut short", file_bytes::Get(FixtureDir + "binary_cut.dxf"), "is incomplete"},
       {"garbage",
        std::string("\x7f"
                    "ELF\x01\x02 not a drawing at all\n\n\xff\xfe",
@@ -574,7 +582,7 @@ TEST_F(DxfFileTest, MTextFormattingIsDroppedAndItsLinesSplit) {
   } cases[] = {
       {"{\\fArial|b1|i0;Bold} and \\H2.5x;big", {"Bold and big"}},
       {"one\\Ptwo\\P\\Pfour", {"one", "two", "four"}},
-      {"1\\S1^2; inch\\~wide", {"11/2 inch wide"}},
+      {"1\\S1^2; inch\\~wide", {"1 1/2 inch wide"}},
       {"braces \\{kept\\} and back\\\\slash", {"braces {kept} and back\\slash"}},
       {"\\LUnder\\l and \\U+00B0 degree", {"Under and \xB0 degree"}},
   };
@@ -663,13 +671,13 @@ TEST_F(DxfExportTest, EzdxfReadsEveryElementBackWithAClearAudit) {
       "header PDMODE 64 PDSIZE 1.25\n"
       "LINE 0.1 0.3333333333333333 1428571.4285714286 -0.6666666666666666 rgb 1 2 3 ltype DOT lw 13\n"
       "ARC 5.0 6.0 r 1.4142135623730951 17.188733853924695 229.1831180523293 rgb 200 0 100 ltype DASHED lw 0\n"
-      "CIRCLE -1.0 -2.0 r 7.5 rgb 0 0 0 ltype DASHDOT lw 5\n"
+      "CIRCLE -1.0 -2.0 r 7.5 aci 7 ltype DASHDOT lw 5\n"
       "POINT 3.0 4.0 rgb 0 255 0\n"
-      "TEXT 'Centred' 10.0 20.0 h 20.0 rot 45.0 align 1 0 style DejaVu Sans family DejaVu Sans rgb 9 8 7\n"
-      "TEXT 'Right' 30.0 40.0 h 33.33333333333333 rot 25.71428571428571 align 2 1 style STANDARD family Arial rgb 0 0 "
+      "TEXT 'Centred' 10.0 20.0 h 12.4 rot 45.0 align 1 0 style DejaVu Sans family DejaVu Sans rgb 9 8 7\n"
+      "TEXT 'Right' 30.0 40.0 h 20.666666666666664 rot 25.71428571428571 align 2 1 style STANDARD family Arial rgb 0 0 "
       "255\n"
-      "TEXT 'Top left \xC3\xA9' 50.0 60.0 h 10.0 rot 0.0 align 0 3 style DejaVu Sans family DejaVu Sans rgb 0 0 0\n"
-      "LINE 0.0 0.0 1.0 1.0 rgb 0 0 0 ltype DIVIDE lw 0\n";
+      "TEXT 'Top left \xC3\xA9' 50.0 60.0 h 6.2 rot 0.0 align 0 3 style DejaVu Sans family DejaVu Sans aci 7\n"
+      "LINE 0.0 0.0 1.0 1.0 aci 7 ltype DIVIDE lw 0\n";
   EXPECT_EQ(ReadByEzdxf(), expected);
 }
 
