@@ -219,7 +219,10 @@ LRESULT MirrorInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
         placement.my1 = Now.y1;
         placement.mx2 = Now.x2;
         placement.my2 = Now.y2;
-        EditSelected(window, [&] { CopySelection(drawing, {placement}, deleteSource); });
+        // The source stays as it is shown, or erases itself as it goes.
+        WaitCursor();
+        CopySelection(drawing, {placement}, deleteSource);
+        RestoreCursor();
         return Finish();
       });
   }
