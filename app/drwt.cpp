@@ -108,7 +108,10 @@ const DispatchRow* FindMessageRow(UINT message) {
 }
 
 bool IsOptionCommand(UINT id) { return id >= IDM_LINECOLOR && id <= IDM_ENTERCOORDS; }
-bool IsModifyingCommand(UINT id) { return (id >= IDM_CUT && id <= IDM_CHANGE) || (id >= IDM_LINE && id <= IDM_TEXT); }
+bool IsModifyingCommand(UINT id) {
+  return (id >= IDM_CUT && id <= IDM_CHANGE) || (id >= IDM_LINE && id <= IDM_TEXT) ||
+         (id >= IDM_RECTANGLE && id <= IDM_ARC3P) || (id >= IDM_MOVE && id <= IDM_STRETCH);
+}
 
 // The main window's own device context keeps what is set here: new texts
 // start with its default alignment, and text is drawn without a background.

@@ -3,9 +3,12 @@
 #include <strings.h>
 
 #include "commands/draw_menu.h"
+#include "commands/draw_shapes.h"
 #include "commands/edit_menu.h"
 #include "commands/file_menu.h"
 #include "commands/help_menu.h"
+#include "commands/measure.h"
+#include "commands/modify_menu.h"
 #include "commands/options_menu.h"
 #include "commands/recent.h"
 #include "commands/typed_commands.h"
@@ -79,6 +82,18 @@ const CommandRow Commands[] = {
     {IDM_RUNSCRIPT, "SCRIPT", "", DoMenuRunScript, Asks::Path},
     {IDM_PRINTSETUP, "", "", DoMenuPrintSetup, Asks::Nothing},
     {0, "TEXTHEIGHT", "", DoTypedTextHeight, Asks::Value},
+    {IDM_MOVE, "MOVE", "M", DoMenuMove, Asks::Selection},
+    {IDM_COPYOBJECTS, "COPY", "CO", DoMenuCopyObjects, Asks::Selection},
+    {IDM_MIRROR, "MIRROR", "MI", DoMenuMirror, Asks::Selection},
+    {IDM_ARRAY, "ARRAY", "AR", DoMenuArray, Asks::Selection},
+    {IDM_STRETCH, "STRETCH", "S", DoMenuStretch, Asks::Nothing},
+    {IDM_RECTANGLE, "RECTANGLE", "REC", DoMenuRectangle, Asks::Nothing},
+    {IDM_POLYGON, "POLYGON", "POL", DoMenuPolygon, Asks::Nothing},
+    {IDM_ARC3P, "ARC3P", "", DoMenuArc3P, Asks::Nothing},
+    {IDM_DIST, "DIST", "DI", DoMenuDist, Asks::Nothing},
+    {IDM_ID, "ID", "", DoMenuId, Asks::Nothing},
+    {IDM_AREA, "AREA", "AA", DoMenuArea, Asks::Nothing},
+    {IDM_MEASUREANGLE, "MEASUREANGLE", "", DoMenuMeasureAngle, Asks::Nothing},
 };
 // clang-format on
 

@@ -16,6 +16,7 @@ LRESULT StartDrawCommand(const char* prompt, InputHandler handler) {
   SetPrompt3("KEYBOARD: position with arrow keys, press Enter. F2 for manual entry.");
   UpdatePrompt();
   SpcMouse = handler;
+  AskForWord(handler, WordAsk::None);
   return 0;
 }
 
@@ -72,4 +73,30 @@ void GiveTypedPoint(HWND window, double x, double y) {
   TypedPointX = x;
   TypedPointY = y;
   if (SpcMouse && SpcMouse(window, WM_TYPEDPOINT, 0, 0) == 0) SpcMouse = nullptr;
+}
+
+std::string TypedWord;
+WordTaken WordVerdict = WordTaken::Taken;
+std::string WordRefusal;
+
+namespace {
+
+InputHandler WordAsker = nullptr;
+WordAsk Asked = WordAsk::None;
+
+}  // namespace
+
+void AskForWord(InputHandler handler, WordAsk ask) {
+  WordAsker = handler;
+  Asked = ask;
+}
+
+WordAsk RunningInputAsks() { return SpcMouse && SpcMouse == WordAsker ? Asked : WordAsk::None; }
+
+WordTaken GiveTypedWord(HWND window, const std::string& word) {
+  TypedWord = word;
+  WordVerdict = WordTaken::Taken;
+  WordRefusal.clear();
+  if (SpcMouse && SpcMouse(window, WM_TYPEDWORD, 0, 0) == 0) SpcMouse = nullptr;
+  return WordVerdict;
 }

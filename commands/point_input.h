@@ -2,6 +2,8 @@
 // window passes its mouse and key messages to, and taking one point.
 #pragma once
 
+#include <string>
+
 #include "platform/types.h"
 
 // The active input handler (null when no command collects points). It gets
@@ -30,3 +32,25 @@ void SnapClickedPoint(double* x, double* y);
 // Gives the active input handler a typed point (world coordinates, kept
 // exactly), as a typed line does; the handler is gone when it ended.
 void GiveTypedPoint(HWND window, double x, double y);
+
+// Typed answers other than points (a count, a distance, Y or N, a keyword;
+// an empty line is one too) for a command that asks for one at the stage it
+// has reached: it calls AskForWord with its handler, and the command line
+// then sends it WM_TYPEDWORD with the answer in TypedWord instead of reading
+// a point or a command name. The handler sets WordVerdict.
+constexpr UINT WM_TYPEDWORD = WM_USER + 4;
+enum class WordAsk {
+  None,         // points only
+  Word,         // an answer, not a point
+  WordOrPoint,  // an answer, or a point when the handler takes it for none
+};
+enum class WordTaken { Taken, Refused, IsPoint };
+extern std::string TypedWord;
+extern WordTaken WordVerdict;
+extern std::string WordRefusal;  // why it was refused
+void AskForWord(InputHandler handler, WordAsk ask);
+// What the running input asks for besides points.
+WordAsk RunningInputAsks();
+// Gives the running input a typed answer; the handler is gone when it
+// ended. The verdict comes back.
+WordTaken GiveTypedWord(HWND window, const std::string& word);

@@ -345,8 +345,27 @@ TypedResult FollowUpAnswer(HWND window, const std::string& word) {
   return Done();
 }
 
+// The answer the running input asks for instead of a point: true when it
+// took the word or refused it, false when the word is to be read as a
+// point or a command name. A refused word that names a command starts it.
+bool InputAnswer(HWND window, const std::string& word, TypedResult* result) {
+  if (RunningInputAsks() == WordAsk::None) return false;
+  switch (GiveTypedWord(window, word)) {
+    case WordTaken::Taken: *result = Done(); return true;
+    case WordTaken::IsPoint: return false;
+    case WordTaken::Refused: break;
+  }
+  if (const CommandRow* row = CommandNamed(word)) {
+    *result = StartCommand(window, *row);
+  } else {
+    *result = Fail(WordRefusal);
+  }
+  return true;
+}
+
 // A point, a command name or an empty line for the running input.
 TypedResult PointAnswer(HWND window, const std::string& word) {
+  if (TypedResult answered; InputAnswer(window, word, &answered)) return answered;
   if (word.empty()) {
     EndRunningInput(window);
     return Done();

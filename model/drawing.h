@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "geometry/cad_math.h"
@@ -564,3 +565,64 @@ class Drawing {
 // A new empty drawing with its "FONT" table and "MAIN" figure; nullptr when
 // the store has no room for them (the memory manager has told the user).
 Drawing* NewDrawing();
+
+// ---- Edits that add or change many elements as one undo step ----
+// (model/drawing_copies.cpp). Each is all or nothing: when the store cannot
+// hold the new elements with their records, it says so once ("Memory table
+// overflow") and changes nothing (0). New elements are not selected.
+
+// An element to add, with every field its constructor takes; the fields
+// of other kinds are ignored.
+struct ElementSpec {
+  int type = TypeLine;  // TypeLine, TypeArc, TypeCircle, TypePoint or TypeText
+  int reserved = 0;
+  COLORREF color = 0;
+  double x = 0.0, y = 0.0;                   // a line's start, a centre, a point, a text's place
+  int style = 0;                             // line type, point type or font index
+  double width = 0.0;                        // line width, point size or text height
+  double x2 = 0.0, y2 = 0.0;                 // a line's end
+  double start = 0.0, end = 0.0;             // an arc's angles (radians)
+  double radius = 0.0;                       // an arc's or a circle's
+  double textAngle = 0.0, textOrient = 0.0;  // radians
+  unsigned int textJust = 0;
+  std::string text;
+};
+
+// The element's own fields as a spec; false for a kind no spec holds.
+bool SpecOf(DwgElement* element, ElementSpec* spec);
+
+// Adds the elements to the current figure, drawn, as one undo step; with
+// deleteSelection the selected elements are deleted in the same step (and
+// the selection cleared).
+int AddElements(Drawing* drawing, const std::vector<ElementSpec>& specs, bool deleteSelection = false);
+
+// Where one copy goes: mirrored first in the line through (mx1, my1) and
+// (mx2, my2) when mirrored; then turned by angle (radians, counter-clockwise)
+// about (cx, cy); then moved by (dx, dy). A plain displacement adds exactly,
+// as moving does; a mirror line along an axis mirrors exactly.
+struct CopyPlacement {
+  double dx = 0.0, dy = 0.0;
+  double cx = 0.0, cy = 0.0, angle = 0.0;
+  bool mirrored = false;
+  double mx1 = 0.0, my1 = 0.0, mx2 = 0.0, my2 = 0.0;
+};
+
+// The spec placed: points and angles mapped, an arc's ends swapped by a
+// mirror (it still runs counter-clockwise); a mirrored text keeps reading
+// forward along its mirrored angle.
+ElementSpec PlaceSpec(const ElementSpec& spec, const CopyPlacement& placement);
+
+// A copy of the selection at each placement, the originals' attributes and
+// fonts kept; with deleteSource the originals go in the same step.
+int CopySelection(Drawing* drawing, const std::vector<CopyPlacement>& placements, bool deleteSource = false);
+
+// A new value for one field of an element (its Field codes; double fields
+// only, angles in [0, 2π)).
+struct FieldChange {
+  DwgElement* element;
+  int field;
+  double value;
+};
+// The changes as one undo step, each element erased before its first
+// change and drawn after its last.
+int ChangeFields(Drawing* drawing, const std::vector<FieldChange>& changes);

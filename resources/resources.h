@@ -68,6 +68,21 @@ enum MenuCommand : UINT {
   IDM_RECOVERY = 516,
   IDM_HELP = 600,
   IDM_ABOUT = 601,
+  // The Draw menu's shapes made of lines and arcs.
+  IDM_RECTANGLE = 305,
+  IDM_POLYGON = 306,
+  IDM_ARC3P = 307,
+  // The Modify menu: Move to Stretch change the drawing, the measuring
+  // commands below them only report.
+  IDM_MOVE = 700,
+  IDM_COPYOBJECTS = 701,
+  IDM_MIRROR = 702,
+  IDM_ARRAY = 703,
+  IDM_STRETCH = 704,
+  IDM_DIST = 720,
+  IDM_ID = 721,
+  IDM_AREA = 722,
+  IDM_MEASUREANGLE = 723,
 };
 
 // Control ids of the dialog templates, one set per dialog. The buttons of

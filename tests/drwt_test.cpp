@@ -256,8 +256,10 @@ TEST_F(Shell, ModifyingCommandsMarkTheDrawingChanged) {
     UINT id;
     int modifies;
   } cases[] = {
-      {IDM_SELECT, 0}, {IDM_CUT, 1},    {IDM_DELETE, 1}, {IDM_CHANGE, 1}, {IDM_LIST, 0},       {IDM_CLEARSEL, 0},
-      {IDM_LINE, 1},   {IDM_CIRCLE, 1}, {IDM_TEXT, 1},   {305, 0},        {IDM_ZOOMWINDOW, 0}, {IDM_REDRAW, 0},
+      {IDM_SELECT, 0},     {IDM_CUT, 1},    {IDM_DELETE, 1},       {IDM_CHANGE, 1}, {IDM_LIST, 0},
+      {IDM_CLEARSEL, 0},   {IDM_LINE, 1},   {IDM_CIRCLE, 1},       {IDM_TEXT, 1},   {399, 0},
+      {IDM_ZOOMWINDOW, 0}, {IDM_REDRAW, 0}, {IDM_RECTANGLE, 1},    {IDM_ARC3P, 1},  {IDM_MOVE, 1},
+      {IDM_STRETCH, 1},    {IDM_DIST, 0},   {IDM_MEASUREANGLE, 0},
   };
   for (const Case& c : cases) {
     SaveFlag = 0;
@@ -416,14 +418,17 @@ TEST_F(Shell, WindowShowsTheDrwtIconAtEverySize) {
 
 // ---- Menus -----------------------------------------------------------------
 
-TEST_F(Shell, SixMenusWithTheirItems) {
+TEST_F(Shell, SevenMenusWithTheirItems) {
   // Each pop-up's title, then its items; "-" is a separator.
   const std::vector<std::vector<std::string>> expected = {
       {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "&Import...", "&Export...", "&Run Script...", "-",
        "&Plot...", "Print Set&up...", "-", "E&xit"},
       {"&Edit", "&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
        "&Paste\tCtrl+V", "&Delete", "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
-      {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T"},
+      {"&Modify", "&Move\tCtrl+G", "&Copy\tCtrl+K", "M&irror", "&Array", "&Stretch", "-", "&Distance", "ID &Point",
+       "A&rea", "An&gle"},
+      {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T", "-",
+       "&Rectangle", "Pol&ygon", "Arc &3 Points"},
       {"&View", "Zoom &Window\tCtrl+W", "Zoom &Extents", "Zoom &Previous\tCtrl+R", "Zoom &Factor...", "P&an", "-",
        "&Redraw"},
       {"&Options",
@@ -454,7 +459,8 @@ TEST_F(Shell, SixMenusWithTheirItems) {
        IDM_EXIT},
       {IDM_UNDO, IDM_REDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE,
        IDM_LIST, IDM_CLEARSEL},
-      {IDM_LINE, IDM_ARC, IDM_CIRCLE, IDM_POINT, IDM_TEXT},
+      {IDM_MOVE, IDM_COPYOBJECTS, IDM_MIRROR, IDM_ARRAY, IDM_STRETCH, 0, IDM_DIST, IDM_ID, IDM_AREA, IDM_MEASUREANGLE},
+      {IDM_LINE, IDM_ARC, IDM_CIRCLE, IDM_POINT, IDM_TEXT, 0, IDM_RECTANGLE, IDM_POLYGON, IDM_ARC3P},
       {IDM_ZOOMWINDOW, IDM_ZOOMEXTENTS, IDM_ZOOMPREV, IDM_ZOOMFACT, IDM_PAN, 0, IDM_REDRAW},
       {IDM_LINECOLOR,   IDM_LINETYPE,
        IDM_LINEWIDTH,   0,
@@ -469,9 +475,9 @@ TEST_F(Shell, SixMenusWithTheirItems) {
       {IDM_HELP, IDM_ABOUT},
   };
   HMENU bar = GetMenu(hMainWnd);
-  ASSERT_EQ(GetMenuItemCount(bar), 6);
+  ASSERT_EQ(GetMenuItemCount(bar), 7);
   char text[80];
-  for (int m = 0; m < 6; ++m) {
+  for (int m = 0; m < 7; ++m) {
     GetMenuString(bar, m, text, sizeof text, MF_BYPOSITION);
     EXPECT_EQ(text, expected[m][0]);
     HMENU popup = GetSubMenu(bar, m);
@@ -497,7 +503,7 @@ TEST_F(Shell, MenuStatesOfANewDrawing) {
   const std::vector<UINT> grayed = {IDM_SAVE,  IDM_UNDO,     IDM_REDO,     IDM_CUT,       IDM_COPY,
                                     IDM_PASTE, IDM_DELETE,   IDM_ROTATE,   IDM_SCALE,     IDM_CHANGE,
                                     IDM_LIST,  IDM_CLEARSEL, IDM_ZOOMPREV, IDM_TEXTORIENT};
-  for (int m = 0; m < 6; ++m) {
+  for (int m = 0; m < 7; ++m) {
     HMENU popup = OpenedMenu(m);
     for (int i = 0; i < GetMenuItemCount(popup); ++i) {
       const UINT id = GetMenuItemID(popup, i);
@@ -523,11 +529,11 @@ TEST_F(Shell, MenuStatesFollowTheDrawing) {
   EXPECT_FALSE(Grayed(edit, 200));  // the line can still be undone
 
   TTOnly = 0;
-  HMENU options = OpenedMenu(4);
+  HMENU options = OpenedMenu(5);
   EXPECT_FALSE(Grayed(options, 506));
   EXPECT_FALSE(Checked(options, 503));
   TTOnly = 1;
-  options = OpenedMenu(4);
+  options = OpenedMenu(5);
   EXPECT_TRUE(Grayed(options, 506));
   EXPECT_TRUE(Checked(options, 503));
 }
