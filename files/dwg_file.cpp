@@ -254,6 +254,8 @@ enum class Fault { NotADrawing, Damaged, TooBig };
 Fault ReadFault = Fault::Damaged;
 // Texts of the last check or read that held more than a text may.
 int ShortenedTexts = 0;
+// Faults of the layer table that the last read mended.
+int MendedLayers = 0;
 
 int Refuse(Fault fault) {
   ReadFault = fault;
@@ -472,9 +474,26 @@ void TellShortened(HWND window, const char* path) {
   OkMessageBox(window, format, PathShownText(path).c_str());
 }
 
+void TellMendedLayers(HWND window, const char* path) {
+  OkMessageBox(window,
+               "The layers of %s were damaged: layers were renumbered, renamed or added so that each element is on "
+               "a layer of its own number. Save the drawing to keep them so.",
+               PathShownText(path).c_str());
+}
+
 void StartReading() {
   ReadFault = Fault::Damaged;
   ShortenedTexts = 0;
+  MendedLayers = 0;
+}
+
+// A layer table with no entry left is not written: a drawing on the layer
+// "0" alone is the file it has always been.
+bool Written(Group* table) {
+  if (!table->IsName("LAYER")) return true;
+  for (Element* e = table->GetFirstElement(); e; e = table->GetNextElement())
+    if (!e->GetDelete()) return true;
+  return false;
 }
 
 }  // namespace
@@ -507,8 +526,9 @@ int DwgRead(HWND window, const char* path, Drawing* dwg) {
   DwgFile = HFILE_ERROR;
   if (!read) {
     TellRefused(window, path, nullptr);
-  } else if (ShortenedTexts > 0) {
-    TellShortened(window, path);
+  } else {
+    if (ShortenedTexts > 0) TellShortened(window, path);
+    if (MendedLayers > 0) TellMendedLayers(window, path);
   }
   return read;
 }
@@ -545,7 +565,7 @@ int Drawing::Write() {
   Group* table = CurrTable;
   for (Group* g = FirstTable; ok && g; g = g->GetNextGroup()) {
     CurrTable = g;
-    ok = WriteCurrTable();
+    if (Written(g)) ok = WriteCurrTable();
   }
   CurrTable = table;
   return ok;
@@ -560,6 +580,7 @@ int Drawing::Read() {
   int ok = ReadHdr() && TakeRecords(pass);
   if (ok && !SetCurrTable("FONT") && !AddTable("FONT")) ok = Refuse(Fault::TooBig);
   if (ok && !SetCurrFigure("MAIN") && !AddFigure("MAIN")) ok = Refuse(Fault::TooBig);
+  if (ok) MendedLayers = RepairLayers();
   if (!ok) PlotScale = plotScaleBefore;
   return ok;
 }

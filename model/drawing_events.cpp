@@ -31,4 +31,8 @@ void AnnounceElementsChanged() {
   if (Listener.elementsChanged) Listener.elementsChanged();
 }
 
+void AnnounceRepaint(Drawing* drawing) {
+  if (Listener.repaint) Listener.repaint(drawing);
+}
+
 int AnnounceList(Drawing* listed, const DwgElement& element) { return Lister ? Lister(listed, element) : 1; }

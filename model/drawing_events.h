@@ -15,6 +15,7 @@ struct DrawingListener {
   void (*drawSelected)(Drawing* drawing) = nullptr;
   void (*elementsChanged)() = nullptr;
   void (*logicalToWorld)(double* distance) = nullptr;
+  void (*repaint)(Drawing* drawing) = nullptr;  // the whole window, soon
 };
 void ListenToDrawings(const DrawingListener& listener);
 
@@ -28,6 +29,8 @@ void AnnounceDraw(Drawing* drawing, DwgElement* element);
 void AnnounceErase(Drawing* drawing, DwgElement* element);
 void AnnounceDrawSelected(Drawing* drawing);
 void AnnounceElementsChanged();
+// What shows of every element may have changed (a layer was hidden, say).
+void AnnounceRepaint(Drawing* drawing);
 // Leaves the distance as it is when nobody listens.
 void LogicalToWorldDistance(double* distance);
 // 1 (go on listing) when nobody listens.
