@@ -4,6 +4,7 @@
 #include "commands/edit_menu.h"
 #include "commands/file_menu.h"
 #include "commands/help_menu.h"
+#include "commands/layers.h"
 #include "commands/options_menu.h"
 #include "commands/recent.h"
 #include "commands/view_menu.h"
@@ -70,6 +71,8 @@ const CommandRow Commands[] = {
     {IDM_RECENT4, "", "", DoMenuRecent},
     {IDM_IMPORT, "", "", DoMenuImport},
     {IDM_EXPORT, "", "", DoMenuExport},
+    {IDM_LAYERS, "LAYER", "LA", DoMenuLayers},
+    {IDM_CHLAYER, "CHLAYER", "", DoMenuChangeLayer},
 };
 // clang-format on
 

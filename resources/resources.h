@@ -63,8 +63,10 @@ enum MenuCommand : UINT {
   IDM_CURSORINC = 513,
   IDM_ELEMSNAP = 514,
   IDM_ENTERCOORDS = 515,
+  IDM_LAYERS = 516,
   IDM_HELP = 600,
   IDM_ABOUT = 601,
+  IDM_CHLAYER = 700,
 };
 
 // Control ids of the dialog templates, one set per dialog. The buttons of
@@ -124,6 +126,22 @@ enum PointTypeControl : int {
 // The group boxes of "EditTypeDlg" and "ElemSnapDlg".
 constexpr int IDC_EDITTYPE_GROUP = 111;
 constexpr int IDC_SNAP_GROUP = 105;
+
+// "LayerDlg", the layers and what is done to them; "ChLayerDlg", the choice
+// of a layer, takes its list.
+enum LayerControl : int {
+  IDC_LAYER_LIST = 101,
+  IDC_LAYER_NAME = 102,
+  IDC_LAYER_MESSAGE = 103,
+  IDC_LAYER_NEW = 111,
+  IDC_LAYER_RENAME = 112,
+  IDC_LAYER_DELETE = 113,
+  IDC_LAYER_CURRENT = 114,
+  IDC_LAYER_HIDE = 115,
+  IDC_LAYER_LOCK = 116,
+  IDC_LAYER_PLOT = 117,
+  IDC_LAYER_SELECT = 118,
+};
 
 // The prompt dialog GetString builds in memory.
 enum InputControl : int {

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The program starts showing "Draftwright - UNTITLED" with its six menus:
+# The program starts showing "Draftwright - UNTITLED" with its seven menus:
 # each opens from its mnemonic, right of the one before, as tall as its
 # items make it; F1 shows the help and Help > About the About box; File >
 # Exit with nothing changed ends the program at once.
@@ -21,7 +21,7 @@ popup_geometry() {
 
 declare -A left height
 previous=-1
-for menu in f e d v o h; do
+for menu in f e m d v o h; do
   choose "$menu"
   screenshot "menu_$menu"
   read -r left[$menu] height[$menu] <<<"$(popup_geometry)"
@@ -30,10 +30,10 @@ for menu in f e d v o h; do
   xdotool key Escape
   wait_until popup_closed || fail "Escape left menu alt+$menu open"
 done
-echo "menus (left height): $(for m in f e d v o h; do echo -n "$m ${left[$m]} ${height[$m]}; "; done)"
-# Options (15 items) > Edit (11) > View (6) and File (6, with one separator
-# more) > Draw (5) > Help (2).
-for pair in "o e" "e v" "e f" "v d" "f d" "d h"; do
+echo "menus (left height): $(for m in f e m d v o h; do echo -n "$m ${left[$m]} ${height[$m]}; "; done)"
+# Options (16 items) > Edit (11) > View (6) and File (6, with one separator
+# more) > Draw (5) > Help (2) > Modify (1).
+for pair in "o e" "e v" "e f" "v d" "f d" "d h" "h m"; do
   set -- $pair
   [ "${height[$1]}" -gt "${height[$2]}" ] || fail "menu alt+$1 (${height[$1]}) is not taller than alt+$2 (${height[$2]})"
 done
