@@ -397,7 +397,7 @@ LineTable* AsLineTypeEntry(Element* entry);
 // others are the line-type entries of the table "LAYER": the name (1 to 20
 // characters, unique ignoring case), the number (1 to 32767) as the index
 // and the flags below as the system value (other bits are kept as read).
-enum LayerFlag : int { LayerHidden = 1, LayerLocked = 2, LayerNoPlot = 4 };
+enum LayerFlags : int { LayerFlagHidden = 1, LayerFlagLocked = 2, LayerFlagNoPlot = 4 };
 constexpr int MaxLayerNumber = 32767;
 constexpr int MaxLayerName = 20;
 // Why a name cannot be a layer's (empty, too long, control characters), or
@@ -584,9 +584,9 @@ class Drawing {
   // Whether an element on the layer is drawn on the screen, or on paper.
   bool LayerDrawn(int number, bool onPaper) {
     const int flags = LayerFlags(number);
-    return !(flags & LayerHidden) && !(onPaper && (flags & LayerNoPlot));
+    return !(flags & LayerFlagHidden) && !(onPaper && (flags & LayerFlagNoPlot));
   }
-  bool LayerPickable(int number) { return !(LayerFlags(number) & (LayerHidden | LayerLocked)); }
+  bool LayerPickable(int number) { return !(LayerFlags(number) & (LayerFlagHidden | LayerFlagLocked)); }
   // Whether the drawing has a layer besides "0".
   bool HasLayers();
   // The layers' entries in table order ("0" is not among them).

@@ -369,7 +369,7 @@ int Drawing::ElemSnap(int mode, double* x, double* y) {
   if (CurrFigure) {
     for (Element* e = CurrFigure->GetFirstElement(); e; e = CurrFigure->GetNextElement()) {
       auto* element = static_cast<DwgElement*>(e);
-      if (!(LayerFlags(element->GetReserved()) & LayerHidden) && element->Select(this, &c1, &c2) == 1) {
+      if (!(LayerFlags(element->GetReserved()) & LayerFlagHidden) && element->Select(this, &c1, &c2) == 1) {
         result = element->Snap(mode, x, y);
         break;
       }

@@ -93,9 +93,9 @@ TEST_F(LayerEffects, EachFlagKeepsItsLayersElementsFromWhatItShould) {
     bool drawn, selected, snapped, extents, onPaper;
   } cases[] = {
       {"none", 0, true, true, true, true, true},
-      {"hidden", LayerHidden, false, false, false, false, false},
-      {"locked", LayerLocked, true, false, true, true, true},
-      {"not plotted", LayerNoPlot, true, true, true, true, false},
+      {"hidden", LayerFlagHidden, false, false, false, false, false},
+      {"locked", LayerFlagLocked, true, false, true, true, true},
+      {"not plotted", LayerFlagNoPlot, true, true, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,7 +113,7 @@ TEST_F(LayerEffects, EachFlagKeepsItsLayersElementsFromWhatItShould) {
 
 // An element under a hidden one is snapped to: the hidden one is not asked.
 TEST_F(LayerEffects, SnapPassesOverAHiddenElementToTheOneBelow) {
-  Layered(LayerHidden);
+  Layered(LayerFlagHidden);
   ASSERT_EQ(dwg->AddLine(0, kBlue, 150, 100, PS_SOLID, 0.0, 150, 200), 1);
   double x = 151, y = 101;
   ASSERT_EQ(dwg->ElemSnap(SnapEnd, &x, &y), 1);
@@ -124,9 +124,9 @@ TEST_F(LayerEffects, SnapPassesOverAHiddenElementToTheOneBelow) {
 // Hiding a layer with some of its elements selected leaves no hidden
 // element selected; locking likewise.
 TEST_F(LayerEffects, HidingOrLockingALayerClearsASelectionOnIt) {
-  for (int flags : {LayerHidden, LayerLocked}) {
+  for (int flags : {LayerFlagHidden, LayerFlagLocked}) {
     SCOPED_TRACE(flags);
-    const int layer = dwg->AddLayer(flags == LayerHidden ? "H" : "K");
+    const int layer = dwg->AddLayer(flags == LayerFlagHidden ? "H" : "K");
     ASSERT_EQ(dwg->AddLine(layer, kRed, 100, 150, PS_SOLID, 0.0, 200, 150), 1);
     Location c1(140, 145), c2(160, 155);
     ASSERT_EQ(dwg->SelectElement(&c1, &c2), 1);
@@ -143,7 +143,7 @@ TEST_F(LayerEffects, SelectLayerTakesTheLayersElementsOnly) {
   ASSERT_NE(dwg->GetSelection(), nullptr);
   EXPECT_EQ(dwg->GetSelection()->NumElements(), 1);
   EXPECT_EQ(static_cast<DwgElement*>(dwg->GetSelection()->GetFirstElement())->GetColor(), kRed);
-  ASSERT_EQ(dwg->SetLayerFlags(layer, LayerLocked), 1);
+  ASSERT_EQ(dwg->SetLayerFlags(layer, LayerFlagLocked), 1);
   EXPECT_EQ(dwg->SelectLayer(layer), 0);
   EXPECT_EQ(dwg->SelectionAvail(), 0);
 }
@@ -151,7 +151,7 @@ TEST_F(LayerEffects, SelectLayerTakesTheLayersElementsOnly) {
 TEST_F(LayerEffects, UndoingAHideDrawsTheLayerAgain) {
   const int layer = Layered(0);
   ASSERT_TRUE(RedOnScreen());
-  ASSERT_EQ(dwg->SetLayerFlags(layer, LayerHidden), 1);
+  ASSERT_EQ(dwg->SetLayerFlags(layer, LayerFlagHidden), 1);
   EXPECT_FALSE(RedOnScreen());
   ASSERT_EQ(dwg->Undo(), 1);
   EXPECT_TRUE(RedOnScreen());

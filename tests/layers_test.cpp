@@ -157,7 +157,7 @@ TEST_F(LayersTest, DrawingWhoseLayersAreAllDeletedIsWrittenAsOneThatNeverHadAny)
 TEST_F(LayersTest, DrawingWithLayersRoundTripsByteForByteAndKeepsEveryElementInMain) {
   const int walls = dwg_->AddLayer("Walls");
   const int notes = dwg_->AddLayer("NOTES");
-  ASSERT_EQ(dwg_->SetLayerFlags(notes, LayerHidden | LayerNoPlot), 1);
+  ASSERT_EQ(dwg_->SetLayerFlags(notes, LayerFlagHidden | LayerFlagNoPlot), 1);
   Line(0);
   Line(walls, 1);
   Line(notes, 2);
@@ -179,7 +179,7 @@ TEST_F(LayersTest, DrawingWithLayersRoundTripsByteForByteAndKeepsEveryElementInM
     stored[std::string(r.bytes.c_str())] = {Int16(r.bytes, 21), Int16(r.bytes, 23)};
   }
   const std::map<std::string, std::pair<int, int>> expected{{"Walls", {walls, 0}},
-                                                            {"NOTES", {notes, LayerHidden | LayerNoPlot}}};
+                                                            {"NOTES", {notes, LayerFlagHidden | LayerFlagNoPlot}}};
   EXPECT_EQ(stored, expected);
   EXPECT_EQ(Layers(read_), expected);
   std::vector<int> onLayers;
@@ -213,8 +213,8 @@ TEST_F(LayersTest, EveryLayerEditIsOneUndoStepWithRedo) {
   };
   const Edit edits[] = {
       {"new", [&] { return walls = dwg_->AddLayer("WALLS"); }},
-      {"hide", [&] { return dwg_->SetLayerFlags(walls, LayerHidden); }},
-      {"lock", [&] { return dwg_->SetLayerFlags(walls, LayerHidden | LayerLocked); }},
+      {"hide", [&] { return dwg_->SetLayerFlags(walls, LayerFlagHidden); }},
+      {"lock", [&] { return dwg_->SetLayerFlags(walls, LayerFlagHidden | LayerFlagLocked); }},
       {"rename", [&] { return dwg_->RenameLayer(walls, "Outer walls"); }},
       {"change layer",
        [&] {
