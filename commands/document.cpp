@@ -145,6 +145,7 @@ int NewFile(HWND window) {
   drawing->AddTable("FONT");
   NumFonts = 0;
   CurrentFontIndex = -1;
+  CurrentLayer = 0;
   const int result = drawing->AddFigure("MAIN");
   SaveFlag = 0;
   return result;
@@ -204,6 +205,7 @@ int DwgOpenFile(HWND window, const char* path, int refit) {
   }
   if (drawing) KeepChosenFont(font);
   if (refit) FitViewToDrawing(window);
+  if (refit) CurrentLayer = 0;  // another drawing; the reload after a save keeps it
   SaveFlag = 0;
   RestoreCursor();
   return read;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/status.h"
+#include "commands/document.h"
 #include "commands/layers.h"
 #include "input/prompt.h"
 #include "model/attributes.h"
@@ -249,6 +250,22 @@ TEST_F(LayerCommands, ListingEndsWithTheLayerOnlyWhenTheDrawingHasLayers) {
   EXPECT_EQ(report(), plain + "\nLayer: \t0");
   ASSERT_EQ(drawing->ChangeLayer(drawing->FindLayerNamed("Walls")), 1);
   EXPECT_EQ(report(), plain + "\nLayer: \tWalls");
+}
+
+// A save keeps the current layer; a new drawing or another opened starts
+// on "0".
+TEST_F(LayerCommands, CurrentLayerLastsThroughASaveOnly) {
+  fixtures::TempFolder folder("layer_commands");
+  const std::string path = folder.File("PLAN.DWG");
+  ASSERT_EQ(LayerNew("Walls"), 1);
+  ASSERT_EQ(LayerSet("Walls"), 1);
+  DwgSaveFile(hMainWnd, path.c_str());
+  EXPECT_EQ(drawing->LayerForNew(), drawing->FindLayerNamed("Walls"));
+  ASSERT_EQ(DwgOpenFile(hMainWnd, path.c_str(), 1), 1);
+  EXPECT_EQ(drawing->LayerForNew(), 0);
+  ASSERT_EQ(LayerSet("Walls"), 1);
+  Command(IDM_NEW);
+  EXPECT_EQ(CurrentLayer, 0);
 }
 
 TEST_F(LayerCommands, StatusPanelShowsTheCurrentLayer) {
