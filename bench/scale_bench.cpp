@@ -318,7 +318,9 @@ std::string LayeredFile(benchmark::State& state, int64_t count, int layers) {
   return path;
 }
 
-// Against DwgRead of the same count without layers.
+// Against DwgRead of the same count without layers, each run on its own
+// (--benchmark_filter): a run after others starts from the memory they
+// left, which changes the count of the store's first page faults.
 void BM_DwgReadLayers(benchmark::State& state) {
   const int64_t count = state.range(0);
   const std::string path = LayeredFile(state, count, 1000);

@@ -348,6 +348,7 @@ class ReadPass {
       return Refuse(Fault::TooBig);
     }
     if (!record->Read()) return 0;
+    if constexpr (std::is_base_of_v<DwgElement, Kind>) use_.Note(static_cast<int16_t>(record->GetReserved()));
     if constexpr (std::is_same_v<Kind, FontTable>) {
       if (record->GetFontIndex() >= NumFonts) NumFonts = record->GetFontIndex() + 1;
     }
@@ -357,9 +358,11 @@ class ReadPass {
     const int added = type == TypeFigureHeader ? drawing_->AddFigure(name) : drawing_->AddTable(name);
     return added ? 1 : Refuse(Fault::TooBig);
   }
+  const LayerUse& Use() const { return use_; }
 
  private:
   Drawing* drawing_;
+  LayerUse use_;  // the layers of the elements read
 };
 
 // Reads a record whose type code was just read as its kind's Read would,
@@ -580,7 +583,7 @@ int Drawing::Read() {
   int ok = ReadHdr() && TakeRecords(pass);
   if (ok && !SetCurrTable("FONT") && !AddTable("FONT")) ok = Refuse(Fault::TooBig);
   if (ok && !SetCurrFigure("MAIN") && !AddFigure("MAIN")) ok = Refuse(Fault::TooBig);
-  if (ok) MendedLayers = RepairLayers();
+  if (ok) MendedLayers = RepairLayers(pass.Use());
   if (!ok) PlotScale = plotScaleBefore;
   return ok;
 }

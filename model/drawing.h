@@ -6,6 +6,7 @@
 // release gives nothing back (the whole store is dropped with the drawing).
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -400,6 +401,19 @@ LineTable* AsLineTypeEntry(Element* entry);
 enum LayerFlags : int { LayerFlagHidden = 1, LayerFlagLocked = 2, LayerFlagNoPlot = 4 };
 constexpr int MaxLayerNumber = 32767;
 constexpr int MaxLayerName = 20;
+// The layers elements are on, as a read notes them element by element.
+struct LayerUse {
+  std::bitset<MaxLayerNumber + 1> numbers;
+  bool negative = false;  // some element is on a number below 0
+  // number is an element's Reserved field: below 32768.
+  void Note(int16_t number) {
+    if (number < 0) {
+      negative = true;
+    } else {
+      numbers[static_cast<size_t>(number)] = true;
+    }
+  }
+};
 // Why a name cannot be a layer's (empty, too long, control characters), or
 // null when it can; taken by another layer is the drawing's to tell.
 const char* LayerNameFault(const char* name);
@@ -616,10 +630,13 @@ class Drawing {
   // Selects the elements of the current figure on the layer that can be
   // picked; 0 when there are none.
   int SelectLayer(int number);
-  // After a read of a file with a "LAYER" table: makes it consistent
-  // (unique positive numbers, unique good names, an entry for every layer an
-  // element is on); the number of faults mended.
-  int RepairLayers();
+  // After a read of a file with a "LAYER" table, given the layers its
+  // elements are on: makes the table consistent (unique positive numbers,
+  // unique good names, an entry for every layer an element is on); the
+  // number of faults mended.
+  int RepairLayers(const LayerUse& use);
+  // The layers the elements of every figure are on.
+  LayerUse LayersUsed();
   // The layer table changed: what was worked out from it is stale and the
   // window is drawn again.
   void LayersChanged();
@@ -628,7 +645,7 @@ class Drawing {
   void RebuildLayers();
   Group* LayerGroup();
   Group* MakeLayerGroup();
-  int AddMissingLayers();
+  int AddMissingLayers(const LayerUse& use);
   // Selects the elements given (those already selected stay on the screen).
   int SelectElements(const std::vector<DwgElement*>& touched);
 

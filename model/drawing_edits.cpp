@@ -313,7 +313,7 @@ void Drawing::ChangeTextJust(unsigned int just) {
 }
 
 int Drawing::ChangeLayer(int number) {
-  if (!Selection) return 0;
+  if (!Selection || (number != 0 && !FindLayer(number))) return 0;
   // A step that changed nothing is removed again, leaving the newest as it was.
   const Group* before = GetCurrEdit();
   ChangeSelection(this, [&](DwgElement* e) { return e->ChangeLayer(this, number); });

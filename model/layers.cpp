@@ -2,6 +2,7 @@
 // worked out from it by number, and the edits of the table and of the
 // elements' layers, each one undo step.
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -82,7 +83,7 @@ Group* Drawing::MakeLayerGroup() {
   CurrTable = current ? current : table;
   // The numbers elements were on before the drawing had layers become
   // layers, so that no new layer takes them over.
-  AddMissingLayers();
+  AddMissingLayers(LayersUsed());
   return table;
 }
 
@@ -298,7 +299,7 @@ void MendName(LineTable* entry, std::unordered_set<std::string>& taken, int* men
 // Entries of other kinds stay where they are and are passed over. A file
 // without the table is a drawing of layer "0" (or of a writer that knew no
 // layers): it is left as it came.
-int Drawing::RepairLayers() {
+int Drawing::RepairLayers(const LayerUse& use) {
   if (!LayerGroup()) return 0;
   int mended = 0;
   // First the numbers: an entry without a good number of its own gets a
@@ -327,34 +328,37 @@ int Drawing::RepairLayers() {
   std::unordered_set<std::string> taken{"0"};
   for (LineTable* entry : LayerEntries()) MendName(entry, taken, &mended);
   LayersStale = true;
-  // Then the elements: a layer below 0 is "0".
-  ForEachElement(FirstFigure, [&](DwgElement* e) {
-    if (e->GetReserved() >= 0) return;
-    e->SetReserved(0);
-    ++mended;
-  });
-  return mended + AddMissingLayers();
+  return mended + AddMissingLayers(use);
 }
 
-// Each number an element is on and no entry has gets the entry "#n".
-int Drawing::AddMissingLayers() {
-  std::vector<bool> known(MaxLayerNumber + 1, false);
-  for (LineTable* entry : LayerEntries()) known[static_cast<size_t>(entry->GetLineTypeIndex())] = true;
-  std::vector<int> missing;
-  ForEachElement(FirstFigure, [&](DwgElement* e) {
-    const int number = e->GetReserved();
-    if (number <= 0 || known[static_cast<size_t>(number)]) return;
-    known[static_cast<size_t>(number)] = true;
-    missing.push_back(number);
-  });
-  Group* table = missing.empty() ? nullptr : LayerGroup();
+LayerUse Drawing::LayersUsed() {
+  LayerUse use;
+  ForEachElement(FirstFigure, [&](DwgElement* e) { use.Note(static_cast<int16_t>(e->GetReserved())); });
+  return use;
+}
+
+// Each number an element is on and no entry has gets the entry "#n"; an
+// element on a number below 0 goes to "0". The count of both.
+int Drawing::AddMissingLayers(const LayerUse& use) {
+  int added = 0;
+  if (use.negative) {
+    ForEachElement(FirstFigure, [&](DwgElement* e) {
+      if (e->GetReserved() >= 0) return;
+      e->SetReserved(0);
+      ++added;
+    });
+  }
+  std::bitset<MaxLayerNumber + 1> missing = use.numbers;
+  missing.reset(0);
+  for (LineTable* entry : LayerEntries()) missing.reset(static_cast<size_t>(entry->GetLineTypeIndex()));
+  Group* table = missing.none() ? nullptr : LayerGroup();
   std::unordered_set<std::string> taken{"0"};
   for (LineTable* entry : LayerEntries()) taken.insert(Folded(entry->GetName()));
-  int added = 0;
-  for (int number : missing) {
+  for (int number = 1; table && number <= MaxLayerNumber; ++number) {
+    if (!missing.test(static_cast<size_t>(number))) continue;
     char name[NameBuffer];
     std::snprintf(name, sizeof name, "#%d", static_cast<int16_t>(number));
-    auto* entry = table ? new LineTable(TypeLineTable, name, number, 0) : nullptr;
+    auto* entry = new LineTable(TypeLineTable, name, number, 0);
     if (!entry) break;
     if (!table->AddElement(entry)) {
       delete entry;

@@ -259,6 +259,7 @@ TEST_F(LayersTest, EditsThatChangeNothingLeaveNoStep) {
   ASSERT_EQ(dwg_->SelectElement(&c1, &c2), 1);
   newest = dwg_->GetCurrEdit();
   EXPECT_EQ(dwg_->ChangeLayer(walls), 0);
+  EXPECT_EQ(dwg_->ChangeLayer(walls + 1), 0) << "a number no layer has";
   EXPECT_EQ(dwg_->GetCurrEdit(), newest);
 }
 
