@@ -12,13 +12,16 @@
 namespace {
 
 constexpr size_t MessageSize = 256;
-char Message[MessageSize] = "";
+// A list of the layers may be longer than any other message.
+std::string Message;
 
 [[gnu::format(printf, 1, 2)]] void Say(const char* format, ...) {
+  char text[MessageSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(Message, sizeof Message, format, args);
+  std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
+  Message = text;
 }
 
 // The layer of that name; -1, told, when the drawing has none.
@@ -104,7 +107,7 @@ std::vector<int> LayerNumbers() {
 
 }  // namespace
 
-const char* LayerMessage() { return Message; }
+const char* LayerMessage() { return Message.c_str(); }
 
 std::vector<std::string> LayerRows() {
   std::vector<std::string> rows;
@@ -195,9 +198,8 @@ int LayerDelete(const char* name) {
 }
 
 int LayerList() {
-  std::string list;
-  for (const std::string& row : LayerRows()) list += (list.empty() ? "" : "\n") + row;
-  std::snprintf(Message, sizeof Message, "%s", list.c_str());
+  Message.clear();
+  for (const std::string& row : LayerRows()) Message += (Message.empty() ? "" : "\n") + row;
   return drawing ? 1 : 0;
 }
 
@@ -288,7 +290,7 @@ void RunButton(HWND dialog, int button) {
   int layer = drawing->FindLayerNamed(keep.c_str());
   if (layer < 0) layer = SelectedLayer(dialog);
   FillList(dialog, layer);
-  SetDlgItemText(dialog, IDC_LAYER_MESSAGE, Message);
+  SetDlgItemText(dialog, IDC_LAYER_MESSAGE, LayerMessage());
 }
 
 int RunLayerDialog(HWND window, const char* resource, DLGPROC proc) {
