@@ -25,7 +25,8 @@ int panelHeight = 0;
 char szX[NUMSTR_SIZE];
 char szY[NUMSTR_SIZE];
 
-const char* const labels[] = {"X:", "Y:", "Memory:", "Element Snap:", "# of Fonts:"};
+const char* const labels[] = {"X:", "Y:", "Memory:", "Element Snap:", "# of Fonts:", "Layer:"};
+constexpr int LabelCount = static_cast<int>(sizeof labels / sizeof labels[0]);
 
 // A device context on the panel with the fixed-pitch font selected, and
 // that font's cell: rows are h apart, texts start at x = w.
@@ -75,6 +76,12 @@ void FormatStatusCoord(double value, char* text) {
 
 void FormatStatusMemory(char* text) { std::snprintf(text, 32, "%*lu", STATUS_FIELD, FreeStoreBytes()); }
 
+void FormatStatusLayer(char* text) {
+  char name[MaxLayerName + 1] = "0";
+  if (drawing) drawing->LayerName(drawing->LayerForNew(), name);
+  std::snprintf(text, 32, "%*.*s", STATUS_FIELD, STATUS_FIELD, name);
+}
+
 int InitStatus(HWND window) {
   hStatusWnd =
       CreateWindow("static", "", FRAME_STYLE, 0, 0, 0, 0, window, static_cast<HMENU>(STATUS_ID), hInst, nullptr);
@@ -98,20 +105,22 @@ void RepaintStatus() {
     SelectObject(panel.dc, oldBrush);
     DeleteObject(brush);
     SetBkMode(panel.dc, TRANSPARENT);
-    for (int i = 0; i < 5; ++i) panel.Row(2 * i, labels[i]);
+    for (int i = 0; i < LabelCount; ++i) panel.Row(2 * i, labels[i]);
   }
   UpdateStatus();
 }
 
 void UpdateStatus() {
-  char memory[32], snap[32], fonts[32];
+  char memory[32], snap[32], fonts[32], layer[32];
   FormatStatusMemory(memory);
+  FormatStatusLayer(layer);
   std::snprintf(snap, sizeof snap, "%*.*s", STATUS_FIELD, STATUS_FIELD, SnapModeName(ESnapMode));
   std::snprintf(fonts, sizeof fonts, "%*d", 5, NumFonts);
   PanelDC panel;
   panel.Value(5, memory);
   panel.Value(7, snap);
   panel.Value(9, fonts);
+  panel.Value(11, layer);
 }
 
 void UpdateXYStatus(double x, double y) {

@@ -1,5 +1,5 @@
 // The status panel along the right edge of the main window: pointer
-// position, free memory, element snap mode and font count.
+// position, free memory, element snap mode, font count and current layer.
 #pragma once
 
 #include "platform/types.h"
@@ -25,5 +25,8 @@ void FormatStatusCoord(double value, char* text);
 // The free bytes of the drawing's store, right-aligned in STATUS_FIELD
 // characters; text holds at least 32 bytes.
 void FormatStatusMemory(char* text);
+// The current layer's name, right-aligned in STATUS_FIELD characters and
+// cut to them; text holds at least 32 bytes.
+void FormatStatusLayer(char* text);
 // The snap mode's name ("NONE" for any unknown mode).
 const char* SnapModeName(int mode);

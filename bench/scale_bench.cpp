@@ -1,7 +1,8 @@
 // Benchmarks of drawings at scale, on the program's own main window with a
 // 1920 x 1080 view and the largest store ("64511 64511"): reading, writing,
-// opening to painted, redrawing, Zoom Extents and the edits of a large
-// selection, each with its elements per second; and the store's bytes per
+// opening to painted, redrawing, Zoom Extents, the edits of a large
+// selection, reading a drawing of 1,000 layers and hiding and showing a
+// layer, each with its elements per second; and the store's bytes per
 // element by kind.
 //
 //   draftwright_bench            the figures, at 100k, 1M and 10M elements
@@ -26,6 +27,7 @@
 #include "bench/script_bench.h"
 #include "commands/document.h"
 #include "commands/recovery.h"
+#include "commands/layers.h"
 #include "files/dwg_file.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
@@ -298,6 +300,63 @@ void BM_ChangeLineColor(benchmark::State& state) {
 
 // ---- Plotting ----
 
+// ---- Layers ----
+
+// The mix with its elements spread in turn over layers "L1" to "L<n>" (all
+// on "L1" for one layer), written once per count and number of layers.
+std::string LayeredFile(benchmark::State& state, int64_t count, int layers) {
+  const std::string path = Folder() + "/layered-" + std::to_string(count) + "-" + std::to_string(layers) + ".DWG";
+  if (std::filesystem::exists(path)) return path;
+  OpenAndPaint(MixFile(state, count));
+  if (!drawing || !drawing->SetCurrFigure("MAIN")) {
+    state.SkipWithError("the mix could not be opened");
+    return path;
+  }
+  std::vector<int> numbers;
+  for (int i = 1; i <= layers; ++i) numbers.push_back(drawing->AddLayer(("L" + std::to_string(i)).c_str()));
+  Group* main = drawing->GetCurrFigure();
+  size_t next = 0;
+  for (Element* e = main->GetFirstElement(); e; e = main->GetNextElement())
+    static_cast<DwgElement*>(e)->SetReserved(numbers[next++ % numbers.size()]);
+  if (!DwgWrite(hMainWnd, path.c_str(), drawing)) state.SkipWithError("the layered mix could not be written");
+  return path;
+}
+
+// Against DwgRead of the same count without layers, each run on its own
+// (--benchmark_filter): a run after others starts from the memory they
+// left, which changes the count of the store's first page faults.
+void BM_DwgReadLayers(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  const std::string path = LayeredFile(state, count, 1000);
+  for (auto _ : state) {
+    state.PauseTiming();
+    delete drawing;
+    InitMem(kBlockSize, kBlockCount);
+    NumFonts = 0;
+    drawing = new Drawing();
+    state.ResumeTiming();
+    if (!DwgRead(hMainWnd, path.c_str(), drawing)) state.SkipWithError("read failed");
+  }
+  Report(state, count);
+  OpenAndPaint(path);
+}
+
+// Each iteration hides or shows the layer that holds every element, and
+// the window's repaint that follows; against ReDraw of the same count.
+void BM_HideShowLayer(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  OpenAndPaint(LayeredFile(state, count, 1));
+  bool hidden = false;
+  for (auto _ : state) {
+    hidden = !hidden;
+    if (!(hidden ? LayerHide("L1") : LayerShow("L1"))) state.SkipWithError(LayerMessage());
+    UpdateWindow(hMainWnd);
+    Pump();
+  }
+  if (hidden) LayerShow("L1");
+  Report(state, count);
+}
+
 // A plot of the whole mix fitted to the page, through the "pdf" driver.
 void BM_Plot(benchmark::State& state) {
   const int64_t count = state.range(0);
@@ -487,6 +546,8 @@ int main(int argc, char** argv) {
   Register("Plot", BM_Plot, {m1}, smoke);
   Register("StoreBytes", BM_StoreBytes, {m1}, smoke);
   Register("RecoveryCopy", BM_RecoveryCopy, {m1}, smoke);
+  Register("DwgReadLayers", BM_DwgReadLayers, {m1}, smoke);
+  Register("HideShowLayer", BM_HideShowLayer, {m1}, smoke);
   Register("FailedOpen", BM_FailedOpen, {m10}, smoke);
   RegisterPlotBenchmarks(smoke);
   RegisterScriptBenchmarks(smoke);

@@ -336,6 +336,7 @@ int PasteElement(Drawing* dwg, int16_t type, MemReader* cursor, double dx, doubl
     return 0;
   }
   if (type == TypeText) renumber.Apply(static_cast<TextElem*>(element));
+  element->SetReserved(dwg->LayerForNew());  // a paste goes on the current layer
   if (!dwg->GetCurrFigure() || !dwg->GetCurrFigure()->AddElement(element)) {
     delete element;
     return 0;

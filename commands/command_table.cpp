@@ -9,6 +9,7 @@
 #include "commands/help_menu.h"
 #include "commands/measure.h"
 #include "commands/modify_menu.h"
+#include "commands/layers.h"
 #include "commands/options_menu.h"
 #include "commands/recent.h"
 #include "commands/typed_commands.h"
@@ -94,6 +95,8 @@ const CommandRow Commands[] = {
     {IDM_ID, "ID", "", DoMenuId, Asks::Nothing},
     {IDM_AREA, "AREA", "AA", DoMenuArea, Asks::Nothing},
     {IDM_MEASUREANGLE, "MEASUREANGLE", "", DoMenuMeasureAngle, Asks::Nothing},
+    {IDM_LAYERS, "LAYER", "LA", DoMenuLayers, Asks::Nothing},
+    {IDM_CHLAYER, "CHLAYER", "", DoMenuChangeLayer, Asks::Nothing},
 };
 // clang-format on
 

@@ -152,6 +152,7 @@ int NewFile(HWND window) {
   drawing->AddTable("FONT");
   NumFonts = 0;
   CurrentFontIndex = -1;
+  CurrentLayer = 0;
   const int result = drawing->AddFigure("MAIN");
   SaveFlag = 0;
   return result;
@@ -223,6 +224,7 @@ int OpenDrawingAs(HWND window, const char* path, const char* name, int refit) {
   }
   if (drawing) KeepChosenFont(font);
   if (refit) FitViewToDrawing(window);
+  if (refit) CurrentLayer = 0;  // another drawing; the reload after a save keeps it
   SaveFlag = 0;
   RestoreCursor();
   return read;

@@ -45,7 +45,7 @@ LRESULT LineElemInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
       if (Equal(Distance(x1, y1, x2, y2), 0.0)) {
         MessageBox(hMainWnd, "Invalid Line - end points must be different!", szCaption, MB_OK | MB_ICONEXCLAMATION);
       } else {
-        drawing->AddLine(0, LineColor, x1, y1, LineType, LineWidth, x2, y2);
+        drawing->AddLine(drawing->LayerForNew(), LineColor, x1, y1, LineType, LineWidth, x2, y2);
       }
       return 1;
     default: return 1;
@@ -64,7 +64,7 @@ LRESULT PointElemInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   double x, y;
   const int taken = TakePoint(window, message, lParam, &x, &y);
   if (taken != POINT_TAKEN) return taken;
-  drawing->AddPoint(0, PointColor, x, y, PointType, PointSize);
+  drawing->AddPoint(drawing->LayerForNew(), PointColor, x, y, PointType, PointSize);
   return 1;
 }
 
@@ -80,7 +80,7 @@ LRESULT TextElemInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   TextSizeTold = TextSizeTold || systemFont;
   if (GetString(window, prompt, TextBuffer) != 1) return 1;
   // The current angles are degrees; elements keep radians.
-  drawing->AddText(0, TextColor, x, y, CurrentFontIndex, TextHgt, dtr(TextAngle), dtr(TextOrient), TextJust,
-                   TextBuffer);
+  drawing->AddText(drawing->LayerForNew(), TextColor, x, y, CurrentFontIndex, TextHgt, dtr(TextAngle), dtr(TextOrient),
+                   TextJust, TextBuffer);
   return 1;
 }

@@ -255,6 +255,8 @@ enum class Fault { NotADrawing, Damaged, TooBig };
 Fault ReadFault = Fault::Damaged;
 // Texts of the last check or read that held more than a text may.
 int ShortenedTexts = 0;
+// Faults of the layer table that the last read mended.
+int MendedLayers = 0;
 
 int Refuse(Fault fault) {
   ReadFault = fault;
@@ -347,6 +349,7 @@ class ReadPass {
       return Refuse(Fault::TooBig);
     }
     if (!record->Read()) return 0;
+    if constexpr (std::is_base_of_v<DwgElement, Kind>) use_.Note(static_cast<int16_t>(record->GetReserved()));
     if constexpr (std::is_same_v<Kind, FontTable>) {
       if (record->GetFontIndex() >= NumFonts) NumFonts = record->GetFontIndex() + 1;
     }
@@ -356,9 +359,11 @@ class ReadPass {
     const int added = type == TypeFigureHeader ? drawing_->AddFigure(name) : drawing_->AddTable(name);
     return added ? 1 : Refuse(Fault::TooBig);
   }
+  const LayerUse& Use() const { return use_; }
 
  private:
   Drawing* drawing_;
+  LayerUse use_;  // the layers of the elements read
 };
 
 // Reads a record whose type code was just read as its kind's Read would,
@@ -473,9 +478,26 @@ void TellShortened(HWND window, const char* path) {
   OkMessageBox(window, format, PathShownText(path).c_str());
 }
 
+void TellMendedLayers(HWND window, const char* path) {
+  OkMessageBox(window,
+               "The layers of %s were damaged: layers were renumbered, renamed or added so that each element is on "
+               "a layer of its own number. Save the drawing to keep them so.",
+               PathShownText(path).c_str());
+}
+
 void StartReading() {
   ReadFault = Fault::Damaged;
   ShortenedTexts = 0;
+  MendedLayers = 0;
+}
+
+// A layer table with no entry left is not written: a drawing on the layer
+// "0" alone is the file it has always been.
+bool Written(Group* table) {
+  if (!table->IsName("LAYER")) return true;
+  for (Element* e = table->GetFirstElement(); e; e = table->GetNextElement())
+    if (!e->GetDelete()) return true;
+  return false;
 }
 
 }  // namespace
@@ -519,8 +541,9 @@ int DwgRead(HWND window, const char* path, Drawing* dwg) {
   DwgFile = HFILE_ERROR;
   if (!read) {
     TellRefused(window, path, nullptr);
-  } else if (ShortenedTexts > 0) {
-    TellShortened(window, path);
+  } else {
+    if (ShortenedTexts > 0) TellShortened(window, path);
+    if (MendedLayers > 0) TellMendedLayers(window, path);
   }
   return read;
 }
@@ -557,7 +580,7 @@ int Drawing::Write() {
   Group* table = CurrTable;
   for (Group* g = FirstTable; ok && g; g = g->GetNextGroup()) {
     CurrTable = g;
-    ok = WriteCurrTable();
+    if (Written(g)) ok = WriteCurrTable();
   }
   CurrTable = table;
   return ok;
@@ -572,6 +595,7 @@ int Drawing::Read() {
   int ok = ReadHdr() && TakeRecords(pass);
   if (ok && !SetCurrTable("FONT") && !AddTable("FONT")) ok = Refuse(Fault::TooBig);
   if (ok && !SetCurrFigure("MAIN") && !AddFigure("MAIN")) ok = Refuse(Fault::TooBig);
+  if (ok) MendedLayers = RepairLayers(pass.Use());
   if (!ok) PlotScale = plotScaleBefore;
   return ok;
 }

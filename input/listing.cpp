@@ -75,59 +75,72 @@ std::string FontName(Drawing* listed, int index) {
   return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
 }
 
-int ShowReport(const std::string& report, const char* title) {
-  return MessageBox(GetActiveWindow(), report.c_str(), title, MB_OKCANCEL) == IDCANCEL ? 0 : 1;
+struct Report {
+  std::string text;
+  const char* title;
+};
+
+Report LineReport(const LineElem& e) {
+  return {ColorLine("Color:      ", e.GetColor()) + XYLine("First End:  ", e.GetPosition()) +
+              XYLine("Second End: ", e.GetEndPoint()) + LineTypeLine("Line Type:   ", e.GetLineType()) +
+              "Line Width: \t" + Number(e.GetLineWidth()),
+          "Line Element"};
 }
 
-int ListLine(const LineElem& e) {
-  return ShowReport(ColorLine("Color:      ", e.GetColor()) + XYLine("First End:  ", e.GetPosition()) +
-                        XYLine("Second End: ", e.GetEndPoint()) + LineTypeLine("Line Type:   ", e.GetLineType()) +
-                        "Line Width: \t" + Number(e.GetLineWidth()),
-                    "Line Element");
+Report ArcReport(const ArcElem& e) {
+  return {ColorLine("Color:       ", e.GetColor()) + XYLine("Arc Center:   ", e.GetPosition()) +
+              LineTypeLine("Line Type:   ", e.GetLineType()) + "Line Width: \t" + Number(e.GetLineWidth()) + "\n" +
+              "Start Angle: \t" + Degrees(e.GetStartAngle()) + "\n" + "End Angle:   \t" + Degrees(e.GetEndAngle()) +
+              "\n" + "Radius:      \t" + Number(e.GetRadius()),
+          "Arc Element"};
 }
 
-int ListArc(const ArcElem& e) {
-  return ShowReport(ColorLine("Color:       ", e.GetColor()) + XYLine("Arc Center:   ", e.GetPosition()) +
-                        LineTypeLine("Line Type:   ", e.GetLineType()) + "Line Width: \t" + Number(e.GetLineWidth()) +
-                        "\n" + "Start Angle: \t" + Degrees(e.GetStartAngle()) + "\n" + "End Angle:   \t" +
-                        Degrees(e.GetEndAngle()) + "\n" + "Radius:      \t" + Number(e.GetRadius()),
-                    "Arc Element");
+Report CircleReport(const CircleElem& e) {
+  return {ColorLine("Color:         ", e.GetColor()) + XYLine("Circle Center: ", e.GetPosition()) +
+              LineTypeLine("Line Type:     ", e.GetLineType()) + "Line Width: \t" + Number(e.GetLineWidth()) + "\n" +
+              "Radius:        \t" + Number(e.GetRadius()),
+          "Circle Element"};
 }
 
-int ListCircle(const CircleElem& e) {
-  return ShowReport(ColorLine("Color:         ", e.GetColor()) + XYLine("Circle Center: ", e.GetPosition()) +
-                        LineTypeLine("Line Type:     ", e.GetLineType()) + "Line Width: \t" + Number(e.GetLineWidth()) +
-                        "\n" + "Radius:        \t" + Number(e.GetRadius()),
-                    "Circle Element");
-}
-
-int ListPoint(const PointElem& e) {
-  return ShowReport(ColorLine("Color:      ", e.GetColor()) + XYLine("Position:   ", e.GetPosition()) +
-                        "Type:       \t" + PointTypeName(e.GetPointType()) + "\n" + "Size:       \t" +
-                        Number(e.GetPointSize()),
-                    "Point Element");
+Report PointReport(const PointElem& e) {
+  return {ColorLine("Color:      ", e.GetColor()) + XYLine("Position:   ", e.GetPosition()) + "Type:       \t" +
+              PointTypeName(e.GetPointType()) + "\n" + "Size:       \t" + Number(e.GetPointSize()),
+          "Point Element"};
 }
 
 // The text's characters are not part of its report.
-int ListText(Drawing* listed, const TextElem& e) {
-  return ShowReport(ColorLine("Color:       ", e.GetColor()) + XYLine("Position:   ", e.GetPosition()) +
-                        "Height:     \t" + Number(e.GetTextHgt()) + "\n" + "Angle:       \t" +
-                        Degrees(e.GetTextAngle()) + "\n" + "Orientation: \t" + Degrees(e.GetTextOrient()) + "\n" +
-                        "Horizontal Justification: \t" + HorizontalName(e.GetTextJust()) + "\n" +
-                        "Vertical Justification:   \t" + VerticalName(e.GetTextJust()) + "\n" + "Font Name: \t" +
-                        FontName(listed, e.GetFontIndex()) + "\n",
-                    "Text Element");
+Report TextReport(Drawing* listed, const TextElem& e) {
+  return {ColorLine("Color:       ", e.GetColor()) + XYLine("Position:   ", e.GetPosition()) + "Height:     \t" +
+              Number(e.GetTextHgt()) + "\n" + "Angle:       \t" + Degrees(e.GetTextAngle()) + "\n" + "Orientation: \t" +
+              Degrees(e.GetTextOrient()) + "\n" + "Horizontal Justification: \t" + HorizontalName(e.GetTextJust()) +
+              "\n" + "Vertical Justification:   \t" + VerticalName(e.GetTextJust()) + "\n" + "Font Name: \t" +
+              FontName(listed, e.GetFontIndex()) + "\n",
+          "Text Element"};
 }
 
-int ListElement(Drawing* listed, const DwgElement& element) {
+Report ReportOf(Drawing* listed, const DwgElement& element) {
   switch (element.GetType()) {
-    case TypeLine: return ListLine(static_cast<const LineElem&>(element));
-    case TypeArc: return ListArc(static_cast<const ArcElem&>(element));
-    case TypeCircle: return ListCircle(static_cast<const CircleElem&>(element));
-    case TypePoint: return ListPoint(static_cast<const PointElem&>(element));
-    case TypeText: return ListText(listed, static_cast<const TextElem&>(element));
-    default: return 1;
+    case TypeLine: return LineReport(static_cast<const LineElem&>(element));
+    case TypeArc: return ArcReport(static_cast<const ArcElem&>(element));
+    case TypeCircle: return CircleReport(static_cast<const CircleElem&>(element));
+    case TypePoint: return PointReport(static_cast<const PointElem&>(element));
+    case TypeText: return TextReport(listed, static_cast<const TextElem&>(element));
+    default: return {"", nullptr};
   }
+}
+
+// A drawing with layers besides "0" ends each report with the element's
+// layer, on a line of its own.
+int ListElement(Drawing* listed, const DwgElement& element) {
+  Report report = ReportOf(listed, element);
+  if (!report.title) return 1;
+  if (listed && listed->HasLayers()) {
+    char name[MaxLayerName + 1];
+    listed->LayerName(element.GetReserved(), name);
+    if (report.text.back() != '\n') report.text += '\n';
+    report.text += std::string("Layer: \t") + name;
+  }
+  return MessageBox(GetActiveWindow(), report.text.c_str(), report.title, MB_OKCANCEL) == IDCANCEL ? 0 : 1;
 }
 
 }  // namespace

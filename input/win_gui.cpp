@@ -1052,7 +1052,8 @@ void AddArcFrom(const PointInput& in, Drawing* drawing) {
     MessageBox(hMainWnd, "Invalid Arc - radius cannot be 0!", szCaption, MB_ICONEXCLAMATION);
     return;
   }
-  drawing->AddArc(0, LineColor, cx, cy, LineType, LineWidth, Angle(cx, cy, ex, ey), Angle(cx, cy, px, py), r);
+  drawing->AddArc(drawing->LayerForNew(), LineColor, cx, cy, LineType, LineWidth, Angle(cx, cy, ex, ey),
+                  Angle(cx, cy, px, py), r);
 }
 
 void AddCircleFrom(const PointInput& in, Drawing* drawing) {
@@ -1064,7 +1065,7 @@ void AddCircleFrom(const PointInput& in, Drawing* drawing) {
     MessageBox(hMainWnd, "Invalid Circle - radius cannot be 0!", szCaption, MB_ICONEXCLAMATION);
     return;
   }
-  drawing->AddCircle(0, LineColor, cx, cy, LineType, LineWidth, r);
+  drawing->AddCircle(drawing->LayerForNew(), LineColor, cx, cy, LineType, LineWidth, r);
 }
 
 // Runs an element's input; after each element (added or refused) it starts

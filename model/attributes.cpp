@@ -11,6 +11,7 @@ int LineType = 0;
 double LineWidth = 0.0;
 int NumFonts = 0;
 int CurrentFontIndex = -1;
+int CurrentLayer = 0;
 double TextHgt = 0.2;
 COLORREF TextColor = 0;
 double TextAngle = 0.0;

@@ -11,6 +11,9 @@ extern int LineType;
 extern double LineWidth;
 extern int NumFonts;
 extern int CurrentFontIndex;
+// The number of the layer new elements go on (Drawing::LayerForNew checks
+// that the drawing has it).
+extern int CurrentLayer;
 extern double TextHgt;
 extern COLORREF TextColor;
 extern double TextAngle;

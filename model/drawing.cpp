@@ -57,7 +57,10 @@ Drawing* NewDrawing() {
 }
 
 int Drawing::AddFigure(const char* name) { return AppendGroup(name, LastFigure, CurrFigure, FirstFigure); }
-int Drawing::AddTable(const char* name) { return AppendGroup(name, LastTable, CurrTable, FirstTable); }
+int Drawing::AddTable(const char* name) {
+  if (std::strcmp(name, "LAYER") == 0) LayerTableKnown = true;
+  return AppendGroup(name, LastTable, CurrTable, FirstTable);
+}
 
 int Drawing::SetCurrFigure(const char* name) {
   Group* figure = FindGroup(FirstFigure, name);

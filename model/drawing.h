@@ -6,6 +6,7 @@
 // release gives nothing back (the whole store is dropped with the drawing).
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -74,6 +75,7 @@ class DwgElement : public Element {
   static constexpr int FieldFlags = 0;  // delete and select together
   static constexpr int FieldX = 1;      // the position
   static constexpr int FieldY = 2;
+  static constexpr int FieldLayer = 32;  // Reserved: the element's layer
 
   DwgElement(int type, int reserved, COLORREF color, double x, double y)
       : Element(type), Reserved(static_cast<int16_t>(reserved)), Color(color), Position(x, y) {}
@@ -107,8 +109,13 @@ class DwgElement : public Element {
 
   EditElem* Delete();
   void CreateAddUndo(Drawing* drawing);
+  // Moves the element to another layer as the change operations change a
+  // field: 0 when it is on that layer already.
+  int ChangeLayer(Drawing* drawing, int layer);
 
   int GetReserved() const { return Reserved; }
+  // The layer of an element not yet in a figure (no undo record).
+  void SetReserved(int layer) { Reserved = static_cast<int16_t>(layer); }
   COLORREF GetColor() const { return Color; }
   const Location& GetPosition() const { return Position; }
 
@@ -340,13 +347,25 @@ class InsertElem : public DwgElement {
   double Unused2;
 };
 
+// An entry of a "LINE" table, or of the "LAYER" table, where the index is
+// the layer's number and the system value its flags.
 class LineTable : public Element {
  public:
+  static constexpr int FieldSystemValue = 1;  // undo code; 0 is the flags
+
   LineTable(int type = TypeLineTable, const char* name = "LINE", int lineTypeIndex = 0, int systemValue = 0);
   int Write() override;
   int Read() override;
   int GetLineTypeIndex() const { return LineTypeIndex; }
   int GetSystemValue() const { return SystemValue; }
+  // The name, terminated; one read from a file may fill all 21 chars until
+  // the drawing mends it.
+  const char* GetName() const { return Name; }
+  void SetName(const char* name);
+  void SetLineTypeIndex(int index) { LineTypeIndex = static_cast<int16_t>(index); }
+  void SetSystemValue(int value) { SystemValue = static_cast<int16_t>(value); }
+  // Puts back the flags or the system value from an undo record.
+  void SetParm(EditElem* record);
 
  private:
   char Name[21];
@@ -371,6 +390,36 @@ class FontTable : public Element {
 // The entry as a font entry; null for an entry of another kind (a file can
 // put a line-type entry into "FONT"), which no walk of fonts may take.
 FontTable* AsFontEntry(Element* entry);
+
+// The entry as a line-type entry; null for an entry of another kind.
+LineTable* AsLineTypeEntry(Element* entry);
+
+// Layers. An element's layer is its Reserved field, the layer's number. The
+// layer "0" (number 0) has no entry and is shown, unlocked and plotted; the
+// others are the line-type entries of the table "LAYER": the name (1 to 20
+// characters, unique ignoring case), the number (1 to 32767) as the index
+// and the flags below as the system value (other bits are kept as read).
+enum LayerFlags : int { LayerFlagHidden = 1, LayerFlagLocked = 2, LayerFlagNoPlot = 4 };
+constexpr int MaxLayerNumber = 32767;
+constexpr int MaxLayerName = 20;
+// The layers elements are on, as a read notes them element by element.
+struct LayerUse {
+  std::bitset<MaxLayerNumber + 1> numbers;
+  bool negative = false;  // some element is on a number below 0
+  // number is an element's Reserved field: below 32768.
+  void Note(int16_t number) {
+    if (number < 0) {
+      negative = true;
+    } else {
+      numbers[static_cast<size_t>(number)] = true;
+    }
+  }
+};
+// Why a name cannot be a layer's (empty, too long, control characters), or
+// null when it can; taken by another layer is the drawing's to tell.
+const char* LayerNameFault(const char* name);
+// Whether two names are the same layer's: equal ignoring Windows-1252 case.
+bool SameLayerName(const char* a, const char* b);
 
 // An undo record: the old value of one field of one element.
 class EditElem : public Element {
@@ -543,7 +592,72 @@ class Drawing {
 
   int GetPickAperture() const { return PickAperture; }
 
+  // ---- Layers ----
+  // The flags of a layer: 0 for "0" and for a number no layer has.
+  int LayerFlags(int number) {
+    if (number == 0 || !LayerTableKnown) return 0;
+    if (LayersStale) RebuildLayers();
+    return number > 0 && number <= MaxLayerNumber ? LayerBits[static_cast<size_t>(number)] : 0;
+  }
+  // Whether an element on the layer is drawn on the screen, or on paper.
+  bool LayerDrawn(int number, bool onPaper) {
+    const int flags = LayerFlags(number);
+    return !(flags & LayerFlagHidden) && !(onPaper && (flags & LayerFlagNoPlot));
+  }
+  bool LayerPickable(int number) { return !(LayerFlags(number) & (LayerFlagHidden | LayerFlagLocked)); }
+  // Whether the drawing has a layer besides "0".
+  bool HasLayers();
+  // The layers' entries in table order ("0" is not among them).
+  std::vector<LineTable*> LayerEntries();
+  LineTable* FindLayer(int number);
+  // The number of the layer of that name ignoring case; -1 when none.
+  int FindLayerNamed(const char* name);
+  // The name shown for a layer: "0", its entry's, or "#n" for a number that
+  // no layer has; buffer of MaxLayerName + 1 chars.
+  void LayerName(int number, char* buffer);
+  // The layer new elements go on: the current layer when the drawing has
+  // it, else "0".
+  int LayerForNew();
+  // Elements not deleted on the layer, in every figure.
+  int32_t CountOnLayer(int number);
+  // Each of these is one undo step. AddLayer returns the new layer's number,
+  // 0 when none was added (a bad or taken name, all numbers in use, or no
+  // room); the others 0 when they changed nothing.
+  int AddLayer(const char* name);
+  int SetLayerFlags(int number, int flags);
+  int RenameLayer(int number, const char* name);
+  // The layer's elements go to "0".
+  int DeleteLayer(int number);
+  // Moves the selection to the layer; a selection moved onto a hidden or
+  // locked layer is cleared.
+  int ChangeLayer(int number);
+  // Selects the elements of the current figure on the layer that can be
+  // picked; 0 when there are none.
+  int SelectLayer(int number);
+  // After a read of a file with a "LAYER" table, given the layers its
+  // elements are on: makes the table consistent (unique positive numbers,
+  // unique good names, an entry for every layer an element is on); the
+  // number of faults mended.
+  int RepairLayers(const LayerUse& use);
+  // The layers the elements of every figure are on.
+  LayerUse LayersUsed();
+  // The layer table changed: what was worked out from it is stale and the
+  // window is drawn again.
+  void LayersChanged();
+
  private:
+  void RebuildLayers();
+  Group* LayerGroup();
+  Group* MakeLayerGroup();
+  int AddMissingLayers(const LayerUse& use);
+  // Selects the elements given (those already selected stay on the screen).
+  int SelectElements(const std::vector<DwgElement*>& touched);
+
+  std::vector<uint8_t> LayerBits;         // by number, while LayersStale is false
+  std::vector<LineTable*> LayerByNumber;  // likewise
+  bool LayersStale = true;
+  bool LayerTableKnown = false;  // a "LAYER" table exists (or may)
+
   Group* LastFigure;
   Group* CurrFigure;
   Group* FirstFigure;

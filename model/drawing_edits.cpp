@@ -170,7 +170,8 @@ std::vector<DwgElement*> ElementsInBox(Drawing* drawing, Group* figure, Location
   if (!figure) return touched;
   for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement()) {
     auto* element = static_cast<DwgElement*>(e);
-    if (element->Select(drawing, c1, c2) == 1) touched.push_back(element);
+    if (drawing->LayerPickable(element->GetReserved()) && element->Select(drawing, c1, c2) == 1)
+      touched.push_back(element);
   }
   return touched;
 }
@@ -185,7 +186,10 @@ std::vector<DwgElement*> ElementsInBox(Drawing* drawing, Group* figure, Location
 // room for the whole new selection: an element that finds no room is
 // drawn unselected as before.
 int Drawing::SelectElement(Location* c1, Location* c2) {
-  const std::vector<DwgElement*> touched = ElementsInBox(this, CurrFigure, c1, c2);
+  return SelectElements(ElementsInBox(this, CurrFigure, c1, c2));
+}
+
+int Drawing::SelectElements(const std::vector<DwgElement*>& touched) {
   Group* selection = new Group("SELECT");
   if (!selection) {
     ClearSelection();
@@ -308,6 +312,16 @@ void Drawing::ChangeTextJust(unsigned int just) {
   ChangeSelection(this, [&](DwgElement* e) { return e->ChangeTextJust(this, just); });
 }
 
+int Drawing::ChangeLayer(int number) {
+  if (!Selection || (number != 0 && !FindLayer(number))) return 0;
+  // A step that changed nothing is removed again, leaving the newest as it was.
+  const Group* before = GetCurrEdit();
+  ChangeSelection(this, [&](DwgElement* e) { return e->ChangeLayer(this, number); });
+  const bool changed = GetCurrEdit() != before;
+  if (!LayerPickable(number)) ClearSelection();
+  return changed ? 1 : 0;
+}
+
 // ---- Listing ----
 
 namespace {
@@ -355,7 +369,7 @@ int Drawing::ElemSnap(int mode, double* x, double* y) {
   if (CurrFigure) {
     for (Element* e = CurrFigure->GetFirstElement(); e; e = CurrFigure->GetNextElement()) {
       auto* element = static_cast<DwgElement*>(e);
-      if (element->Select(this, &c1, &c2) == 1) {
+      if (!(LayerFlags(element->GetReserved()) & LayerFlagHidden) && element->Select(this, &c1, &c2) == 1) {
         result = element->Snap(mode, x, y);
         break;
       }
@@ -387,13 +401,21 @@ void Restore(DwgElement* element, EditElem* record) {
 // its first record and drawn after its last. Each record is left holding
 // the value it replaced, so that applying the records again in the
 // opposite order returns to where the step started.
+// A record of a layer entry changes the layer table, which is drawn again
+// whole.
 void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
   std::vector<EditElem*> records;
   for (Element* r = step->GetFirstElement(); r; r = step->GetNextElement())
     records.push_back(static_cast<EditElem*>(r));
   if (reverse) std::reverse(records.begin(), records.end());
   DwgElement* previous = nullptr;
+  bool layersChanged = false;
   for (EditElem* record : records) {
+    if (LineTable* entry = AsLineTypeEntry(record->GetElementChanged())) {
+      entry->SetParm(record);
+      layersChanged = true;
+      continue;
+    }
     auto* element = static_cast<DwgElement*>(record->GetElementChanged());
     if (element != previous) AnnounceErase(drawing, element);
     Restore(element, record);
@@ -401,6 +423,7 @@ void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
     previous = element;
   }
   if (previous) AnnounceDraw(drawing, previous);
+  if (layersChanged) drawing->LayersChanged();
 }
 
 }  // namespace

@@ -34,5 +34,8 @@ void AnnounceElementsChanged() {
 }
 
 uint64_t ElementsChangedCount() { return ChangedCount; }
+void AnnounceRepaint(Drawing* drawing) {
+  if (Listener.repaint) Listener.repaint(drawing);
+}
 
 int AnnounceList(Drawing* listed, const DwgElement& element) { return Lister ? Lister(listed, element) : 1; }

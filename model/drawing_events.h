@@ -17,6 +17,7 @@ struct DrawingListener {
   void (*drawSelected)(Drawing* drawing) = nullptr;
   void (*elementsChanged)() = nullptr;
   void (*logicalToWorld)(double* distance) = nullptr;
+  void (*repaint)(Drawing* drawing) = nullptr;  // the whole window, soon
 };
 void ListenToDrawings(const DrawingListener& listener);
 
@@ -33,6 +34,8 @@ void AnnounceElementsChanged();
 // How many times the elements have changed since the program started: a
 // number that differs from the one read before means they have changed.
 uint64_t ElementsChangedCount();
+// What shows of every element may have changed (a layer was hidden, say).
+void AnnounceRepaint(Drawing* drawing);
 // Leaves the distance as it is when nobody listens.
 void LogicalToWorldDistance(double* distance);
 // 1 (go on listing) when nobody listens.

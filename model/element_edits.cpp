@@ -135,8 +135,9 @@ void RestorePoint(EditElem* record, int codeX, Location& point) {
 }
 
 // The codes every drawable element shares: the flags and the position.
-int RestoreCommon(EditElem* record, char& flags, Location& position) {
+int RestoreCommon(EditElem* record, char& flags, int16_t& layer, Location& position) {
   if (record->GetType() == DwgElement::FieldFlags) SwapField(record, &flags);
+  if (record->GetType() == DwgElement::FieldLayer) SwapField(record, &layer);
   RestorePoint(record, DwgElement::FieldX, position);
   return 1;
 }
@@ -148,6 +149,15 @@ void DwgElement::CreateAddUndo(Drawing* drawing) {
   // Undoing the step restores the flags with the delete flag set.
   Record(drawing, this, FieldFlags, static_cast<char>(Flags | DeleteFlag));
   EndStep(drawing, opened);
+}
+
+int DwgElement::ChangeLayer(Drawing* drawing, int layer) {
+  return Change<int16_t>(drawing, this, FieldLayer, Reserved, static_cast<int16_t>(layer));
+}
+
+void LineTable::SetParm(EditElem* record) {
+  if (record->GetType() == DwgElement::FieldFlags) SwapField(record, &Flags);
+  if (record->GetType() == FieldSystemValue) SwapField(record, &SystemValue);
 }
 
 EditElem* DwgElement::Delete() {
@@ -199,7 +209,7 @@ int LineElem::SetParm(EditElem* record) {
     case FieldColor: ReadColor(record, &Color); return 1;
     case FieldLineType: ReadShort(record, &LineType); return 1;
     case FieldLineWidth: ReadDouble(record, &LineWidth); return 1;
-    default: return RestoreCommon(record, Flags, Position);
+    default: return RestoreCommon(record, Flags, Reserved, Position);
   }
 }
 
@@ -261,7 +271,7 @@ int ArcElem::SetParm(EditElem* record) {
     case FieldColor: ReadColor(record, &Color); return 1;
     case FieldLineType: ReadShort(record, &LineType); return 1;
     case FieldLineWidth: ReadDouble(record, &LineWidth); return 1;
-    default: return RestoreCommon(record, Flags, Position);
+    default: return RestoreCommon(record, Flags, Reserved, Position);
   }
 }
 
@@ -313,7 +323,7 @@ int CircleElem::SetParm(EditElem* record) {
     case FieldColor: ReadColor(record, &Color); return 1;
     case FieldLineType: ReadShort(record, &LineType); return 1;
     case FieldLineWidth: ReadDouble(record, &LineWidth); return 1;
-    default: return RestoreCommon(record, Flags, Position);
+    default: return RestoreCommon(record, Flags, Reserved, Position);
   }
 }
 
@@ -367,7 +377,7 @@ int TextElem::SetParm(EditElem* record) {
       TextJust = static_cast<uint16_t>(just);
       return 1;
     }
-    default: return RestoreCommon(record, Flags, Position);
+    default: return RestoreCommon(record, Flags, Reserved, Position);
   }
 }
 
@@ -408,7 +418,7 @@ int PointElem::SetParm(EditElem* record) {
     case FieldPointSize: ReadDouble(record, &PointSize); return 1;
     case FieldColor: ReadColor(record, &Color); return 1;
     case FieldPointType: ReadShort(record, &PointType); return 1;
-    default: return RestoreCommon(record, Flags, Position);
+    default: return RestoreCommon(record, Flags, Reserved, Position);
   }
 }
 

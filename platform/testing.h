@@ -48,6 +48,10 @@ std::string ToolTipShown();
 // Clicks a button through its widget; false when there is no such button or
 // it is disabled.
 bool ClickButton(HWND dialog, int id);
+// The texts of a list box, and a click on one of its items as the user
+// makes it; false when there is no such list box or item.
+std::vector<std::string> ListBoxItems(HWND dialog, int id);
+bool ClickListItem(HWND dialog, int id, int index);
 // A button's text, e.g. "&Yes", to the button's id; 0 when none has it.
 int ButtonWithText(HWND dialog, const std::string& text);
 bool IsControlEnabled(HWND dialog, int id);

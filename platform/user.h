@@ -280,6 +280,9 @@ constexpr UINT BN_CLICKED = 0;
 constexpr UINT EN_SETFOCUS = 0x0100;
 constexpr UINT EN_KILLFOCUS = 0x0200;
 constexpr UINT EN_CHANGE = 0x0300;
+// List boxes: the current item changed (by the user), or was double-clicked.
+constexpr UINT LBN_SELCHANGE = 1;
+constexpr UINT LBN_DBLCLK = 2;
 
 // Control messages.
 constexpr UINT BM_GETCHECK = WM_USER + 0;
@@ -287,6 +290,14 @@ constexpr UINT BM_SETCHECK = WM_USER + 1;
 constexpr UINT EM_SETSEL = WM_USER + 1;
 constexpr UINT EM_LIMITTEXT = WM_USER + 21;
 constexpr UINT WM_GETDLGCODE = 135;
+// List boxes ("LISTBOX"; AddDlgListItem appends a text): LB_GETCURSEL gives
+// the current item, LB_ERR when none; LB_SETCURSEL makes item wParam current
+// (-1 for none) without a notification.
+constexpr UINT LB_RESETCONTENT = WM_USER + 41;
+constexpr UINT LB_GETCURSEL = WM_USER + 42;
+constexpr UINT LB_SETCURSEL = WM_USER + 43;
+constexpr UINT LB_GETCOUNT = WM_USER + 44;
+constexpr LRESULT LB_ERR = -1;
 
 // Check states of buttons.
 constexpr UINT BST_UNCHECKED = 0;
@@ -314,6 +325,9 @@ void EndDialog(HWND dialog, int result);
 
 HWND GetDlgItem(HWND dialog, int id);
 void SetDlgItemText(HWND dialog, int id, const char* text);
+// Appends a text to the dialog's list box; its index, LB_ERR when the
+// control is no list box.
+int AddDlgListItem(HWND dialog, int id, const char* text);
 // Copies at most size - 1 bytes (never a part of a character) and a 0.
 int GetDlgItemText(HWND dialog, int id, char* buffer, int size);
 void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);

@@ -102,7 +102,8 @@ bool SameToAPixel(const double a[4], const double b[4]) {
 // scale, so the fit is measured again on the page until what it shows no
 // longer changes, a few passes at most. A drawing with nothing to draw
 // keeps the view.
-void FitDrawingOnPage(Drawing* dwg) {
+// What is measured is what goes on paper: layers not plotted are left out.
+void FitMeasured(Drawing* dwg) {
   double fitted[4];
   if (!dwg || !MeasureFigureOn(dwg, "MAIN", fitted)) return;
   FitBoxOnPage(fitted);
@@ -112,6 +113,12 @@ void FitDrawingOnPage(Drawing* dwg) {
     std::copy(box, box + 4, fitted);
     FitBoxOnPage(fitted);
   }
+}
+
+void FitDrawingOnPage(Drawing* dwg) {
+  DrawingOnPaper = true;
+  FitMeasured(dwg);
+  DrawingOnPaper = false;
 }
 
 // Draws the main figure on the page and ends the job; false when the job

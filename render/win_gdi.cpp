@@ -1021,6 +1021,9 @@ void ListenToModel() {
   listener.drawSelected = DrawSelected;
   listener.elementsChanged = InvalidateViewIndex;
   listener.logicalToWorld = LDtoWD;
+  listener.repaint = [](Drawing*) {
+    if (IsWindow(hMainWnd)) InvalidateRect(hMainWnd, nullptr, FALSE);
+  };
   ListenToDrawings(listener);
 }
 
@@ -1051,6 +1054,12 @@ int RepaintErased(HWND window, Drawing* dwg) {
 // Lines, arcs, circles and points
 
 namespace {
+
+// Deleted elements draw nothing, nor those of a hidden layer, nor on paper
+// those of a layer not plotted.
+bool Shows(Drawing* dwg, const DwgElement& element) {
+  return !element.GetDelete() && (!dwg || dwg->LayerDrawn(element.GetReserved(), DrawingOnPaper));
+}
 
 COLORREF DrawColor(const DwgElement& element) {
   return element.GetSelect() && !DrawingOnPaper ? SelectColor : element.GetColor();
@@ -1165,23 +1174,23 @@ void PaintPoint(const PointElem& point, COLORREF color, bool erasing) {
 
 }  // namespace
 
-void LineElem::Draw(Drawing*) {
-  if (!GetDelete()) PaintLine(*this, DrawColor(*this), false);
+void LineElem::Draw(Drawing* dwg) {
+  if (Shows(dwg, *this)) PaintLine(*this, DrawColor(*this), false);
 }
 void LineElem::Erase(Drawing*) { PaintLine(*this, BkColor, true); }
 
-void ArcElem::Draw(Drawing*) {
-  if (!GetDelete()) PaintArc(*this, DrawColor(*this), false);
+void ArcElem::Draw(Drawing* dwg) {
+  if (Shows(dwg, *this)) PaintArc(*this, DrawColor(*this), false);
 }
 void ArcElem::Erase(Drawing*) { PaintArc(*this, BkColor, true); }
 
-void CircleElem::Draw(Drawing*) {
-  if (!GetDelete()) PaintCircle(*this, DrawColor(*this), false);
+void CircleElem::Draw(Drawing* dwg) {
+  if (Shows(dwg, *this)) PaintCircle(*this, DrawColor(*this), false);
 }
 void CircleElem::Erase(Drawing*) { PaintCircle(*this, BkColor, true); }
 
-void PointElem::Draw(Drawing*) {
-  if (!GetDelete()) PaintPoint(*this, DrawColor(*this), false);
+void PointElem::Draw(Drawing* dwg) {
+  if (Shows(dwg, *this)) PaintPoint(*this, DrawColor(*this), false);
 }
 void PointElem::Erase(Drawing*) { PaintPoint(*this, BkColor, true); }
 
@@ -1378,7 +1387,7 @@ void PaintText(TextElem& text, Drawing* dwg, COLORREF color, bool erasing, bool 
 }  // namespace
 
 void TextElem::Draw(Drawing* dwg) {
-  if (!GetDelete()) PaintText(*this, dwg, DrawColor(*this), false, ReverseTextAngle == 2);
+  if (Shows(dwg, *this)) PaintText(*this, dwg, DrawColor(*this), false, ReverseTextAngle == 2);
 }
 
 void TextElem::Erase(Drawing* dwg) { PaintText(*this, dwg, BkColor, true, false); }

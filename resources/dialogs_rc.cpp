@@ -17,6 +17,7 @@ constexpr DWORD GroupBox = Child | WS_GROUP | BS_GROUPBOX;
 // The first control after a group of radio buttons starts a group of its
 // own, so the arrow keys stay among the radio buttons.
 constexpr DWORD PushAfterGroup = Push | WS_GROUP;
+constexpr DWORD List = Child | WS_BORDER | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD ModalPopup = WS_POPUP | DS_MODALFRAME;
 constexpr DWORD ModalDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
@@ -194,5 +195,40 @@ const std::vector<DialogResource> DialogResources = {
          {"BUTTON", "Point", SnapPoint, 24, 78, 70, 12, Radio},
          {"BUTTON", "OK", IDOK, 16, 103, 32, 12, PushAfterGroup},
          {"BUTTON", "Cancel", IDCANCEL, 60, 103, 32, 12, Push},
+     }},
+    {"LayerDlg",
+     "Layers",
+     ModalDialog,
+     30,
+     20,
+     262,
+     170,
+     {
+         {"LISTBOX", "", IDC_LAYER_LIST, 8, 8, 172, 108, List},
+         {"BUTTON", "&New", IDC_LAYER_NEW, 188, 8, 66, 14, Push},
+         {"BUTTON", "&Rename", IDC_LAYER_RENAME, 188, 24, 66, 14, Push},
+         {"BUTTON", "&Delete", IDC_LAYER_DELETE, 188, 40, 66, 14, Push},
+         {"BUTTON", "Set &Current", IDC_LAYER_CURRENT, 188, 56, 66, 14, Push},
+         {"BUTTON", "&Hide/Show", IDC_LAYER_HIDE, 188, 72, 66, 14, Push},
+         {"BUTTON", "&Lock/Unlock", IDC_LAYER_LOCK, 188, 88, 66, 14, Push},
+         {"BUTTON", "&Plot/No Plot", IDC_LAYER_PLOT, 188, 104, 66, 14, Push},
+         {"BUTTON", "&Select All On Layer", IDC_LAYER_SELECT, 8, 122, 100, 14, Push},
+         {"STATIC", "N&ame:", -1, 116, 125, 24, 10, Text},
+         {"EDIT", "", IDC_LAYER_NAME, 140, 123, 114, 12, Edit},
+         {"STATIC", "", IDC_LAYER_MESSAGE, 8, 142, 246, 10, Text},
+         {"BUTTON", "Close", IDOK, 188, 152, 66, 14, DefaultPush},
+     }},
+    {"ChLayerDlg",
+     "Change Layer",
+     ModalDialog,
+     40,
+     30,
+     188,
+     140,
+     {
+         {"STATIC", "Move the selection to the layer:", -1, 8, 6, 172, 10, Text},
+         {"LISTBOX", "", IDC_LAYER_LIST, 8, 18, 172, 96, List},
+         {"BUTTON", "OK", IDOK, 60, 120, 56, 14, DefaultPush},
+         {"BUTTON", "Cancel", IDCANCEL, 124, 120, 56, 14, Push},
      }},
 };

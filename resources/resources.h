@@ -66,6 +66,7 @@ enum MenuCommand : UINT {
   IDM_ELEMSNAP = 514,
   IDM_ENTERCOORDS = 515,
   IDM_RECOVERY = 516,
+  IDM_LAYERS = 517,
   IDM_HELP = 600,
   IDM_ABOUT = 601,
   // The Draw menu's shapes made of lines and arcs.
@@ -79,6 +80,7 @@ enum MenuCommand : UINT {
   IDM_MIRROR = 702,
   IDM_ARRAY = 703,
   IDM_STRETCH = 704,
+  IDM_CHLAYER = 710,
   IDM_DIST = 720,
   IDM_ID = 721,
   IDM_AREA = 722,
@@ -151,6 +153,22 @@ constexpr int PrintSetupQueues = 8;
 // The group boxes of "EditTypeDlg" and "ElemSnapDlg".
 constexpr int IDC_EDITTYPE_GROUP = 111;
 constexpr int IDC_SNAP_GROUP = 105;
+
+// "LayerDlg", the layers and what is done to them; "ChLayerDlg", the choice
+// of a layer, takes its list.
+enum LayerControl : int {
+  IDC_LAYER_LIST = 101,
+  IDC_LAYER_NAME = 102,
+  IDC_LAYER_MESSAGE = 103,
+  IDC_LAYER_NEW = 111,
+  IDC_LAYER_RENAME = 112,
+  IDC_LAYER_DELETE = 113,
+  IDC_LAYER_CURRENT = 114,
+  IDC_LAYER_HIDE = 115,
+  IDC_LAYER_LOCK = 116,
+  IDC_LAYER_PLOT = 117,
+  IDC_LAYER_SELECT = 118,
+};
 
 // The prompt dialog GetString builds in memory.
 enum InputControl : int {

@@ -425,7 +425,7 @@ TEST_F(Shell, SevenMenusWithTheirItems) {
        "&Plot...", "Print Set&up...", "-", "E&xit"},
       {"&Edit", "&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
        "&Paste\tCtrl+V", "&Delete", "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
-      {"&Modify", "&Move\tCtrl+G", "&Copy\tCtrl+K", "M&irror", "&Array", "&Stretch", "-", "&Distance", "ID &Point",
+      {"&Modify", "&Move\tCtrl+G", "&Copy\tCtrl+K", "M&irror", "&Array", "&Stretch", "Change &Layer...", "-", "&Distance", "ID &Point",
        "A&rea", "An&gle"},
       {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T", "-",
        "&Rectangle", "Pol&ygon", "Arc &3 Points"},
@@ -451,7 +451,7 @@ TEST_F(Shell, SevenMenusWithTheirItems) {
        "C&ursor Increment...",
        "&Element Snap...",
        "Enter Coordinates...\tF2",
-       "Reco&very..."},
+       "Reco&very...", "-", "Layers..."},
       {"&Help", "&Help...\tF1", "&About Draftwright..."},
   };
   const std::vector<std::vector<UINT>> ids = {
@@ -459,7 +459,7 @@ TEST_F(Shell, SevenMenusWithTheirItems) {
        IDM_EXIT},
       {IDM_UNDO, IDM_REDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE,
        IDM_LIST, IDM_CLEARSEL},
-      {IDM_MOVE, IDM_COPYOBJECTS, IDM_MIRROR, IDM_ARRAY, IDM_STRETCH, 0, IDM_DIST, IDM_ID, IDM_AREA, IDM_MEASUREANGLE},
+      {IDM_MOVE, IDM_COPYOBJECTS, IDM_MIRROR, IDM_ARRAY, IDM_STRETCH, IDM_CHLAYER, 0, IDM_DIST, IDM_ID, IDM_AREA, IDM_MEASUREANGLE},
       {IDM_LINE, IDM_ARC, IDM_CIRCLE, IDM_POINT, IDM_TEXT, 0, IDM_RECTANGLE, IDM_POLYGON, IDM_ARC3P},
       {IDM_ZOOMWINDOW, IDM_ZOOMEXTENTS, IDM_ZOOMPREV, IDM_ZOOMFACT, IDM_PAN, 0, IDM_REDRAW},
       {IDM_LINECOLOR,   IDM_LINETYPE,
@@ -471,7 +471,7 @@ TEST_F(Shell, SevenMenusWithTheirItems) {
        IDM_POINTSIZE,   0,
        IDM_SELECTCOLOR, IDM_PLOTSCALE,
        IDM_CURSORINC,   IDM_ELEMSNAP,
-       IDM_ENTERCOORDS, IDM_RECOVERY},
+       IDM_ENTERCOORDS, IDM_RECOVERY, 0, IDM_LAYERS},
       {IDM_HELP, IDM_ABOUT},
   };
   HMENU bar = GetMenu(hMainWnd);

@@ -305,6 +305,30 @@ TEST_F(Plot, AFittedPlotOfAWideViewFillsThePagesWidthAndShowsWhatLiesAboveTheVie
   EXPECT_NEAR(LongestRunInRow(page, RowWithLongestRun(page, above)).Length(), 4.0 * Dpi, 2);
 }
 
+// What is not plotted takes no room on the page either: the fit of the
+// drawing is to the plotted line alone, which then spans the page's width
+// less the fit's margins of 2 %.
+TEST_F(Plot, AFittedPlotLeavesOutTheLayersThatAreNotPlotted) {
+  SetWorldWindow(0.0, 0.0, 1000.0, 750.0);
+  ASSERT_EQ(drawing->AddLine(0, 0, 0.0, 10.0, 0, 0.0, 1000.0, 10.0), 1);
+  const int notes = drawing->AddLayer("NOTES");
+  ASSERT_EQ(drawing->SetLayerFlags(notes, LayerFlagNoPlot), 1);
+  ASSERT_EQ(drawing->AddLine(notes, 0, 500.0, 5000.0, 0, 0.0, 600.0, 5000.0), 1);
+  ASSERT_EQ(DwgPlot(Main(), drawing, PlotFitsDrawing), 0);
+
+  constexpr int Dpi = 100;
+  const Gray page = Rasterize(pdf_, Dpi);
+  ASSERT_GT(page.height, 0);
+  int longest = 0, rowsWithInk = 0;
+  for (int y = 0; y < page.height; ++y) {
+    const int run = LongestRunInRow(page, y).Length();
+    longest = std::max(longest, run);
+    rowsWithInk += run > 0;
+  }
+  EXPECT_NEAR(longest, (PageWidthIn - 2 * MarginIn) * 0.96 * Dpi, 4);
+  EXPECT_LE(rowsWithInk, 3) << "the line not plotted is not on the page";
+}
+
 // A font of the drawing's table, chosen as the font dialog chooses it.
 int ChooseFace(const char* face, int tenthsOfPoint) {
   LOGFONT font{};

@@ -84,12 +84,13 @@ bool ReadClass(Reader& in, std::string* className) {
       case 0x80: *className = "BUTTON"; return true;
       case 0x81: *className = "EDIT"; return true;
       case 0x82: *className = "STATIC"; return true;
+      case 0x83: *className = "LISTBOX"; return true;
       default: return false;
     }
   }
   if (!in.Text(className)) return false;
   for (char& c : *className) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return *className == "BUTTON" || *className == "EDIT" || *className == "STATIC";
+  return *className == "BUTTON" || *className == "EDIT" || *className == "STATIC" || *className == "LISTBOX";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The dialog manager: dialogs from templates, their controls (static texts,
-// buttons of every kind, edit fields), the modal loop, the dialog keys, and
+// buttons of every kind, edit fields, list boxes), the modal loop, the dialog keys, and
 // message boxes built as dialogs.
 #include <strings.h>
 
@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -405,6 +406,40 @@ QWidget* MakeEdit(HWND handle, Window* w, QWidget* parent) {
   return edit;
 }
 
+// A list of texts, one current at most; the user's choice notifies.
+QWidget* MakeListBox(HWND handle, QWidget* parent) {
+  auto* list = new QListWidget(parent);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  QObject::connect(list, &QListWidget::currentRowChanged, [handle] {
+    if (Window* target = FindWindow(handle)) Notify(target, LBN_SELCHANGE);
+  });
+  QObject::connect(list, &QListWidget::itemDoubleClicked, [handle] {
+    if (Window* target = FindWindow(handle)) Notify(target, LBN_DBLCLK);
+  });
+  return list;
+}
+
+LRESULT ListBoxMessage(Window* w, UINT message, WPARAM wParam) {
+  auto* list = qobject_cast<QListWidget*>(w->top);
+  if (!list) return LB_ERR;
+  QSignalBlocker quiet(list);  // only the user's changes notify
+  switch (message) {
+    case LB_RESETCONTENT: list->clear(); return 0;
+    case LB_GETCURSEL: return list->currentRow() < 0 ? LB_ERR : list->currentRow();
+    case LB_SETCURSEL: {
+      const int row = static_cast<int>(static_cast<int16_t>(wParam));
+      if (row < 0 || row >= list->count()) {
+        list->setCurrentRow(-1);
+        return row < 0 ? 0 : LB_ERR;
+      }
+      list->setCurrentRow(row);
+      return row;
+    }
+    case LB_GETCOUNT: return list->count();
+    default: return LB_ERR;
+  }
+}
+
 // Selects from the low word's character to the high word's; an end of
 // 0xFFFF is the end of the text.
 void SelectText(Window* w, uint32_t range) {
@@ -602,10 +637,11 @@ HWND CreateControl(const std::string& classKey, const char* text, DWORD style, Q
                    HINSTANCE instance) {
   std::string key = classKey;
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  WindowKind kind = key == "STATIC"   ? WindowKind::Static
-                    : key == "BUTTON" ? WindowKind::Button
-                    : key == "EDIT"   ? WindowKind::Edit
-                                      : WindowKind::Child;
+  WindowKind kind = key == "STATIC"    ? WindowKind::Static
+                    : key == "BUTTON"  ? WindowKind::Button
+                    : key == "EDIT"    ? WindowKind::Edit
+                    : key == "LISTBOX" ? WindowKind::ListBox
+                                       : WindowKind::Child;
   if (kind == WindowKind::Child) return 0;
   auto record = std::make_unique<Window>();
   Window* w = record.get();
@@ -627,6 +663,7 @@ HWND CreateControl(const std::string& classKey, const char* text, DWORD style, Q
       break;
     }
     case WindowKind::Button: widget = MakeButton(handle, w, parent->client); break;
+    case WindowKind::ListBox: widget = MakeListBox(handle, parent->client); break;
     default: widget = MakeEdit(handle, w, parent->client); break;
   }
   w->top = widget;
@@ -663,6 +700,8 @@ void ShowText(Window* w, const std::string& text) {
 LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = FindWindow(handle);
   if (!w) return 0;
+  if (w->kind == WindowKind::ListBox && message >= LB_RESETCONTENT && message <= LB_GETCOUNT)
+    return ListBoxMessage(w, message, wParam);
   switch (message) {
     case BM_GETCHECK: return w->kind == WindowKind::Button ? static_cast<LRESULT>(w->checkState) : 0;
     case BM_SETCHECK:  // also EM_SETSEL
@@ -764,6 +803,14 @@ HWND GetDlgItem(HWND dialog, int id) {
 
 void SetDlgItemText(HWND dialog, int id, const char* text) {
   if (HWND control = GetDlgItem(dialog, id)) SetWindowText(control, text);
+}
+
+int AddDlgListItem(HWND dialog, int id, const char* text) {
+  Window* w = FindWindow(GetDlgItem(dialog, id));
+  auto* list = w ? qobject_cast<QListWidget*>(w->top) : nullptr;
+  if (!list) return static_cast<int>(LB_ERR);
+  list->addItem(ToQt(text));
+  return list->count() - 1;
 }
 
 int GetDlgItemText(HWND dialog, int id, char* buffer, int size) {

@@ -39,7 +39,7 @@ const IconResource* FindIconResource(const char* name);
 UINT VirtualKeyOfQtKey(int key);
 int QtKeyOfVirtualKey(UINT vk);
 
-enum class WindowKind { Frame, Child, Dialog, Static, Button, Edit };
+enum class WindowKind { Frame, Child, Dialog, Static, Button, Edit, ListBox };
 
 struct WindowClassRecord {
   std::string name;

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -149,6 +150,35 @@ bool ClickButton(HWND dialog, int id) {
   if (!button || !button->isEnabled() || !button->isVisible()) return false;
   button->click();
   return true;
+}
+
+namespace {
+
+QListWidget* ListBoxOf(HWND dialog, int id) {
+  Window* w = FindWindow(GetDlgItem(dialog, id));
+  return w ? qobject_cast<QListWidget*>(w->top) : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> ListBoxItems(HWND dialog, int id) {
+  std::vector<std::string> items;
+  if (QListWidget* list = ListBoxOf(dialog, id))
+    for (int i = 0; i < list->count(); ++i) items.push_back(list->item(i)->text().toStdString());
+  return items;
+}
+
+bool ClickListItem(HWND dialog, int id, int index) {
+  QListWidget* list = ListBoxOf(dialog, id);
+  if (!list || index < 0 || index >= list->count() || !list->isEnabled()) return false;
+  list->scrollToItem(list->item(index));
+  const QPointF local = list->visualItemRect(list->item(index)).center();
+  const QPointF global = list->viewport()->mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &release);
+  return list->currentRow() == index;
 }
 
 int ButtonWithText(HWND dialog, const std::string& text) {
