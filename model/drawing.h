@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geometry/cad_math.h"
+#include "geometry/curves.h"
 #include "model/stringcl.h"
 #include "model/value.h"
 #include "platform/types.h"
@@ -563,3 +564,28 @@ class Drawing {
 // A new empty drawing with its "FONT" table and "MAIN" figure; nullptr when
 // the store has no room for them (the memory manager has told the user).
 Drawing* NewDrawing();
+
+// ---- Reshaping lines, arcs and circles (model/drawing_reshape.cpp) ----
+
+// The element as a curve; false for an element that is no line, arc or
+// circle, or one deleted.
+bool CurveOf(const DwgElement* element, Curve* curve);
+// The line, arc or circle of the current figure nearest (x, y) within
+// reach (world units); null when there is none.
+DwgElement* NearestCurve(Drawing* drawing, double x, double y, double reach);
+
+// One change of a reshaping edit: the element takes a shape of its own kind
+// (a line's ends; an arc's centre, radius and angles; a circle's centre and
+// radius), or is deleted, or a new line, arc or circle of the shape is
+// added with the element's colour, line type and width.
+struct CurveChange {
+  enum Kind { Reshape, Remove, Add };
+  Kind kind;
+  DwgElement* element;
+  Curve shape;
+};
+// Makes the changes as one undo step, each element erased before and drawn
+// after; all or none: when the store cannot hold the step, says so and
+// changes nothing (0). added (when given) gets the new elements in order.
+// A deleted element leaves the selection, which is cleared then.
+int ReshapeCurves(Drawing* drawing, const std::vector<CurveChange>& changes, std::vector<DwgElement*>* added = nullptr);
