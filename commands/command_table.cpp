@@ -6,6 +6,7 @@
 #include "commands/edit_menu.h"
 #include "commands/file_menu.h"
 #include "commands/help_menu.h"
+#include "commands/modify_edges.h"
 #include "commands/options_menu.h"
 #include "commands/recent.h"
 #include "commands/typed_commands.h"
@@ -76,6 +77,12 @@ const CommandRow Commands[] = {
     {IDM_EXPORT, "EXPORT", "", DoMenuExport, Asks::Path},
     {IDM_RUNSCRIPT, "SCRIPT", "", DoMenuRunScript, Asks::Path},
     {0, "TEXTHEIGHT", "", DoTypedTextHeight, Asks::Value},
+    {IDM_OFFSET, "OFFSET", "O", DoMenuOffset, Asks::Value},
+    {IDM_TRIM, "TRIM", "TR", DoMenuTrim, Asks::Edges},
+    {IDM_EXTEND, "EXTEND", "EX", DoMenuExtend, Asks::Edges},
+    {IDM_FILLET, "FILLET", "F", DoMenuFillet, Asks::Value},
+    {IDM_CHAMFER, "CHAMFER", "CHA", DoMenuChamfer, Asks::Value},
+    {IDM_BREAK, "BREAK", "BR", DoMenuBreak, Asks::Nothing},
 };
 // clang-format on
 

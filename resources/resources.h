@@ -66,6 +66,13 @@ enum MenuCommand : UINT {
   IDM_ENTERCOORDS = 515,
   IDM_HELP = 600,
   IDM_ABOUT = 601,
+  // The Modify menu's commands that cut, join and offset elements.
+  IDM_OFFSET = 740,
+  IDM_TRIM = 741,
+  IDM_EXTEND = 742,
+  IDM_FILLET = 743,
+  IDM_CHAMFER = 744,
+  IDM_BREAK = 745,
 };
 
 // Control ids of the dialog templates, one set per dialog. The buttons of

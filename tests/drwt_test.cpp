@@ -423,6 +423,7 @@ TEST_F(Shell, SixMenusWithTheirItems) {
        "&Plot...", "-", "E&xit"},
       {"&Edit", "&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
        "&Paste\tCtrl+V", "&Delete", "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
+      {"&Modify", "&Offset", "&Trim", "&Extend", "&Fillet", "C&hamfer", "&Break"},
       {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T"},
       {"&View", "Zoom &Window\tCtrl+W", "Zoom &Extents", "Zoom &Previous\tCtrl+R", "Zoom &Factor...", "P&an", "-",
        "&Redraw"},
@@ -452,6 +453,7 @@ TEST_F(Shell, SixMenusWithTheirItems) {
       {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_IMPORT, IDM_EXPORT, IDM_RUNSCRIPT, 0, IDM_PLOT, 0, IDM_EXIT},
       {IDM_UNDO, IDM_REDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE,
        IDM_LIST, IDM_CLEARSEL},
+      {IDM_OFFSET, IDM_TRIM, IDM_EXTEND, IDM_FILLET, IDM_CHAMFER, IDM_BREAK},
       {IDM_LINE, IDM_ARC, IDM_CIRCLE, IDM_POINT, IDM_TEXT},
       {IDM_ZOOMWINDOW, IDM_ZOOMEXTENTS, IDM_ZOOMPREV, IDM_ZOOMFACT, IDM_PAN, 0, IDM_REDRAW},
       {IDM_LINECOLOR, IDM_LINETYPE, IDM_LINEWIDTH, 0, IDM_TTONLY, IDM_FONT, IDM_TEXTANGLE, IDM_TEXTORIENT, IDM_TEXTJUST,
@@ -460,9 +462,9 @@ TEST_F(Shell, SixMenusWithTheirItems) {
       {IDM_HELP, IDM_ABOUT},
   };
   HMENU bar = GetMenu(hMainWnd);
-  ASSERT_EQ(GetMenuItemCount(bar), 6);
+  ASSERT_EQ(GetMenuItemCount(bar), 7);
   char text[80];
-  for (int m = 0; m < 6; ++m) {
+  for (int m = 0; m < 7; ++m) {
     GetMenuString(bar, m, text, sizeof text, MF_BYPOSITION);
     EXPECT_EQ(text, expected[m][0]);
     HMENU popup = GetSubMenu(bar, m);
@@ -488,7 +490,7 @@ TEST_F(Shell, MenuStatesOfANewDrawing) {
   const std::vector<UINT> grayed = {IDM_SAVE,  IDM_UNDO,     IDM_REDO,     IDM_CUT,       IDM_COPY,
                                     IDM_PASTE, IDM_DELETE,   IDM_ROTATE,   IDM_SCALE,     IDM_CHANGE,
                                     IDM_LIST,  IDM_CLEARSEL, IDM_ZOOMPREV, IDM_TEXTORIENT};
-  for (int m = 0; m < 6; ++m) {
+  for (int m = 0; m < 7; ++m) {
     HMENU popup = OpenedMenu(m);
     for (int i = 0; i < GetMenuItemCount(popup); ++i) {
       const UINT id = GetMenuItemID(popup, i);
@@ -514,11 +516,11 @@ TEST_F(Shell, MenuStatesFollowTheDrawing) {
   EXPECT_FALSE(Grayed(edit, 200));  // the line can still be undone
 
   TTOnly = 0;
-  HMENU options = OpenedMenu(4);
+  HMENU options = OpenedMenu(5);
   EXPECT_FALSE(Grayed(options, 506));
   EXPECT_FALSE(Checked(options, 503));
   TTOnly = 1;
-  options = OpenedMenu(4);
+  options = OpenedMenu(5);
   EXPECT_TRUE(Grayed(options, 506));
   EXPECT_TRUE(Checked(options, 503));
 }
