@@ -168,7 +168,7 @@ void TrimAt(const Location& pick) {
   std::vector<Location> cuts;
   Curve edge;
   for (DwgElement* e : Edges) {
-    if (e == element || !CurveOf(e, &edge)) continue;
+    if (e == element || !CurveOf(e, &edge) || !CurveBoxesMeet(curve, edge)) continue;
     for (const Location& x : CurveCrossings(curve, edge)) cuts.push_back(x);
   }
   std::vector<Curve> kept;

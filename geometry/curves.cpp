@@ -182,6 +182,31 @@ double DistanceToCurve(const Curve& curve, const Location& p) {
   return std::fmin(Apart(p, CurveAt(curve, 0.0)), Apart(p, CurveAt(curve, ArcSweep(curve))));
 }
 
+namespace {
+
+struct Box {
+  double xmin, ymin, xmax, ymax;
+};
+
+Box BoxOf(const Curve& c) {
+  if (Round(c))
+    return {c.centre.GetX() - c.radius, c.centre.GetY() - c.radius, c.centre.GetX() + c.radius,
+            c.centre.GetY() + c.radius};
+  return {std::fmin(c.a.GetX(), c.b.GetX()), std::fmin(c.a.GetY(), c.b.GetY()), std::fmax(c.a.GetX(), c.b.GetX()),
+          std::fmax(c.a.GetY(), c.b.GetY())};
+}
+
+}  // namespace
+
+// The boxes are widened by the tolerance that counts a point as on a
+// curve, so that a crossing at an end is kept.
+bool CurveBoxesMeet(const Curve& p, const Curve& q) {
+  const Box a = BoxOf(p), b = BoxOf(q);
+  const double margin = 1e-9 * std::fmax(std::fmax(a.xmax - a.xmin, a.ymax - a.ymin), 1.0);
+  return a.xmin <= b.xmax + margin && b.xmin <= a.xmax + margin && a.ymin <= b.ymax + margin &&
+         b.ymin <= a.ymax + margin;
+}
+
 std::vector<Location> CurveIntersections(const Curve& p, const Curve& q) {
   if (!Round(p) && !Round(q)) return LineLine(p, q);
   if (!Round(p)) return LineCircle(p, q.centre, q.radius);

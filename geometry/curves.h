@@ -37,6 +37,9 @@ bool ParameterOnCurve(const Curve& curve, double parameter);
 // The distance from p to the curve itself (not its extension).
 double DistanceToCurve(const Curve& curve, const Location& p);
 
+// Whether the boxes about the two curves (an arc's that of its circle)
+// overlap: curves whose boxes do not cannot cross.
+bool CurveBoxesMeet(const Curve& p, const Curve& q);
 // The points where the whole curves meet: lines as unbounded lines, arcs
 // as their circles; a tangent gives one point. Parallel lines and
 // concentric circles meet nowhere.

@@ -37,15 +37,26 @@ bool CurveOf(const DwgElement* element, Curve* curve) {
 
 namespace {
 
-// Whether the point lies farther than reach from the curve's box, which
-// rules most of a large figure out without the exact distance.
-bool SurelyBeyond(const Curve& c, double x, double y, double reach) {
-  if (c.kind == Curve::Line) {
-    return x < std::fmin(c.a.GetX(), c.b.GetX()) - reach || x > std::fmax(c.a.GetX(), c.b.GetX()) + reach ||
-           y < std::fmin(c.a.GetY(), c.b.GetY()) - reach || y > std::fmax(c.a.GetY(), c.b.GetY()) + reach;
+// Whether the point lies farther than reach from the element's box, read
+// straight from the element: this rules most of a large figure out before
+// any curve is made of it.
+bool SurelyBeyond(const DwgElement* element, double x, double y, double reach) {
+  const Location& at = element->GetPosition();
+  switch (element->GetType()) {
+    case TypeLine: {
+      const Location& end = static_cast<const LineElem*>(element)->GetEndPoint();
+      return x < std::fmin(at.GetX(), end.GetX()) - reach || x > std::fmax(at.GetX(), end.GetX()) + reach ||
+             y < std::fmin(at.GetY(), end.GetY()) - reach || y > std::fmax(at.GetY(), end.GetY()) + reach;
+    }
+    case TypeArc:
+    case TypeCircle: {
+      const double radius = element->GetType() == TypeArc ? static_cast<const ArcElem*>(element)->GetRadius()
+                                                          : static_cast<const CircleElem*>(element)->GetRadius();
+      const double extent = radius + reach;
+      return std::fabs(x - at.GetX()) > extent || std::fabs(y - at.GetY()) > extent;
+    }
+    default: return true;
   }
-  const double extent = c.radius + reach;
-  return std::fabs(x - c.centre.GetX()) > extent || std::fabs(y - c.centre.GetY()) > extent;
 }
 
 }  // namespace
@@ -59,7 +70,7 @@ DwgElement* NearestCurve(Drawing* drawing, double x, double y, double reach) {
   for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement()) {
     auto* element = static_cast<DwgElement*>(e);
     Curve curve;
-    if (!CurveOf(element, &curve) || SurelyBeyond(curve, x, y, best)) continue;
+    if (SurelyBeyond(element, x, y, best) || !CurveOf(element, &curve)) continue;
     const double d = DistanceToCurve(curve, p);
     if (d <= best) {
       best = d;
