@@ -20,6 +20,7 @@
 
 #include "app/drwt.h"
 #include "bench/mix.h"
+#include "bench/modify_edges_bench.h"
 #include "bench/plot_bench.h"
 #include "bench/script_bench.h"
 #include "commands/document.h"
@@ -449,6 +450,7 @@ int main(int argc, char** argv) {
   Register("FailedOpen", BM_FailedOpen, {m10}, smoke);
   RegisterPlotBenchmarks(smoke);
   RegisterScriptBenchmarks(smoke);
+  RegisterModifyEdgesBenchmarks(smoke);
   StartProgram(count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
