@@ -580,6 +580,46 @@ TEST_F(ModifyEdges, BreakRefusesPointsOffTheElementAndACircleAtOnePoint) {
   }
 }
 
+// --- From the menu, with the pointer ---------------------------------------------
+
+// Clicks pick the element nearest them within the pick box, and what the
+// command makes comes from the elements' own values, not from the pixels.
+TEST_F(ModifyEdges, ClickedPicksGiveExactResults) {
+  SetWorldWindow(0.0, 0.0, LogWidth, LogHeight);  // a world unit to a logical unit
+  Line(100, 100, 300, 100);
+  Line(200, 50, 200, 150);
+  Line(100, 200, 300, 200);
+  Command(IDM_TRIM);
+  EXPECT_STREQ(GetPromptLine(0), "Select part of element to trim");
+  MoveAndClick(262, 102);
+  DoCursor(hMainWnd, WM_CANCELINPUT, 0, 0);
+  EXPECT_EQ(SpcMouse, nullptr);
+  answers_.push_back([](HWND dialog) {
+    testing_hook::TypeIntoField(dialog, IDC_INPUT_VALUE, "10");
+    testing_hook::ClickButton(dialog, IDOK);
+  });
+  Command(IDM_FILLET);
+  MoveAndClick(150, 101);
+  EXPECT_STREQ(GetPromptLine(0), "Select second element to fillet");
+  MoveAndClick(201, 80);
+  EXPECT_EQ(SpcMouse, nullptr);
+  Command(IDM_BREAK);
+  MoveAndClick(150, 201);
+  MoveAndClick(140, 202);
+  MoveAndClick(160, 198);
+  const std::vector<std::string> shapes = Figure();
+  ASSERT_EQ(shapes.size(), 5u);
+  EXPECT_EQ(shapes[0], Describe(L(100, 100, 190, 100)));
+  EXPECT_EQ(shapes[1], Describe(L(200, 50, 200, 90)));
+  EXPECT_EQ(shapes[3], Describe(A(190, 90, 10, 0.0, pi / 2.0)));
+  // The break points are the feet of the clicks on the line: on it exactly.
+  EXPECT_EQ(shapes[2].rfind("line 100,200 ", 0), 0u) << shapes[2];
+  EXPECT_EQ(shapes[2].substr(shapes[2].size() - 4), ",200") << shapes[2];
+  EXPECT_EQ(shapes[4].rfind("line ", 0), 0u) << shapes[4];
+  EXPECT_EQ(shapes[4].substr(shapes[4].size() - 12), ",200 300,200") << shapes[4];
+  EXPECT_EQ(SaveFlag, 1);
+}
+
 // --- A full store ---------------------------------------------------------------------
 
 // In a small store filled with lines to the end, each command either makes
