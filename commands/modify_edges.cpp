@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -17,6 +18,9 @@
 #include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/drawing_events.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+#include "render/win_gdi.h"
 
 double FilletRadius = 0.0;
 double ChamferDistance1 = 0.0, ChamferDistance2 = 0.0;
@@ -91,12 +95,67 @@ std::vector<CurveChange> KeepPieces(DwgElement* element, const Curve& curve, con
   return changes;
 }
 
+// --- The band to the pointer ---------------------------------------------------
+
+// While a command waits for the point that completes its change, a line
+// from the point it has to the pointer, drawn inverted so that drawing it
+// again takes it away. A repaint wipes it.
+struct {
+  bool anchored = false, shown = false;
+  POINT from{}, to{};
+} Band;
+
+// A world or pointer position in the window's 16-bit logical range.
+LONG Logical(double v) { return std::isnan(v) ? 0 : static_cast<LONG>(std::clamp(v, -32768.0, 32767.0)); }
+
+void InvertBand(HWND window) {
+  HDC dc = GetDC(window);
+  const int oldRop = SetROP2(dc, R2_NOTXORPEN);
+  const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  MoveTo(dc, Band.from.x, Band.from.y);
+  LineTo(dc, Band.to.x, Band.to.y);
+  SelectObject(dc, oldPen);
+  SetROP2(dc, oldRop);
+  ReleaseDC(window, dc);
+}
+
+void HideBand(HWND window) {
+  if (Band.shown) InvertBand(window);
+  Band.shown = Band.anchored = false;
+}
+
+void AnchorBand(HWND window, const Location& at) {
+  HideBand(window);
+  double x = at.GetX(), y = at.GetY();
+  WPtoLP(&x, &y);
+  Band.from = {Logical(x), Logical(y)};
+  Band.anchored = true;
+}
+
+// Follows the pointer; the band goes with the input's end and with a
+// repaint.
+void FollowWithBand(HWND window, UINT message, LPARAM lParam) {
+  if (message == WM_INPUTREDRAWN) Band.shown = false;
+  if (message == WM_CANCELINPUT) HideBand(window);
+  if (message != WM_MOUSEMOVE || !Band.anchored) return;
+  if (Band.shown) InvertBand(window);
+  const uint32_t packed = static_cast<uint32_t>(lParam);
+  POINT p{static_cast<int16_t>(LOWORD(packed)), static_cast<int16_t>(HIWORD(packed))};
+  HDC dc = GetDC(window);
+  DPtoLP(dc, &p, 1);
+  ReleaseDC(window, dc);
+  Band.to = {Logical(p.x), Logical(p.y)};
+  InvertBand(window);
+  Band.shown = true;
+}
+
 // --- Offset -------------------------------------------------------------------
 
 struct {
   double distance = 0.0;
   bool through = false;
   DwgElement* element = nullptr;  // picked, waiting for its side
+  Location pick;
 } Offset;
 double OffsetDistance = 1.0;
 bool OffsetThrough = false;
@@ -333,6 +392,7 @@ std::string ChamferPair(DwgElement* e2, const Location& pick2) {
 template <typename Join>
 LRESULT PairInput(HWND window, UINT message, LPARAM lParam, Pair* pair, const char* first, const char* second,
                   Join join) {
+  FollowWithBand(window, message, lParam);
   Location pick;
   const int taken = TakePick(window, message, lParam, &pick);
   if (taken != POINT_TAKEN) return taken;
@@ -342,12 +402,14 @@ LRESULT PairInput(HWND window, UINT message, LPARAM lParam, Pair* pair, const ch
   if (!pair->element) {
     *pair = {element, pick};
     Ask(second);
+    AnchorBand(window, pick);
     return 1;
   }
   if (element == pair->element) {
     Complain("Pick a second, different element.");
     return 1;
   }
+  HideBand(window);
   const std::string refused = join(element, pick);
   pair->element = nullptr;
   if (refused.empty()) {
@@ -395,24 +457,28 @@ LRESULT DoMenuOffset(HWND window, UINT, WPARAM, LPARAM) {
   if (!OffsetThrough) NumToStr(OffsetDistance, text);
   if (!GetString(window, "Enter offset distance, or T to offset through a point:", text)) return 0;
   if (!ReadOffsetAnswer(text)) return 0;
-  Offset = {OffsetDistance, OffsetThrough, nullptr};
+  Offset = {OffsetDistance, OffsetThrough, nullptr, {}};
   return StartDrawCommand("Select element to offset", OffsetInput);
 }
 
 LRESULT OffsetInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  FollowWithBand(window, message, lParam);
   if (!Offset.element) {
-    Location pick;
-    const int taken = TakePick(window, message, lParam, &pick);
+    const int taken = TakePick(window, message, lParam, &Offset.pick);
     if (taken != POINT_TAKEN) return taken;
     Curve curve;
-    Offset.element = PickedCurve(pick, &curve);
-    if (Offset.element) Ask(Offset.through ? "Select point to offset through" : "Select side to offset toward");
+    Offset.element = PickedCurve(Offset.pick, &curve);
+    if (!Offset.element) return 1;
+    Ask(Offset.through ? "Select point to offset through" : "Select side to offset toward");
+    AnchorBand(window, Offset.pick);
     return 1;
   }
   Location side;
   const int taken = TakeLocation(window, message, lParam, &side);
   if (taken != POINT_TAKEN) return taken;
+  HideBand(window);
   OffsetTo(side);
+  if (Offset.element) AnchorBand(window, Offset.pick);
   return 1;
 }
 
@@ -510,6 +576,7 @@ LRESULT DoMenuBreak(HWND, UINT, WPARAM, LPARAM) {
 }
 
 LRESULT BreakInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  FollowWithBand(window, message, lParam);
   Curve curve;
   if (!Break.element) {
     Location pick;
@@ -528,7 +595,11 @@ LRESULT BreakInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
     Break.first = true;
     Break.point = point;
     Ask("Select second break point (@ for the first)");
+    AnchorBand(window, point);
     return 1;
   }
-  return BreakAt(curve, point);
+  HideBand(window);
+  const LRESULT going = BreakAt(curve, point);
+  if (going) AnchorBand(window, Break.point);
+  return going;
 }

@@ -620,6 +620,39 @@ TEST_F(ModifyEdges, ClickedPicksGiveExactResults) {
   EXPECT_EQ(SaveFlag, 1);
 }
 
+// While a command waits for its last point a band runs from the point it
+// has to the pointer; it moves with the pointer, survives no repaint as a
+// stray, and goes with the command.
+TEST_F(ModifyEdges, ABandFollowsThePointerToTheLastPoint) {
+  SetWorldWindow(0.0, 0.0, LogWidth, LogHeight);
+  Line(100, 100, 300, 100);
+  InvalidateRect(hMainWnd, nullptr, TRUE);
+  UpdateWindow(hMainWnd);
+  Pump();
+  const COLORREF white = RGB(255, 255, 255);
+  // The band's middle pixel for a pointer at (x, y), from (160, 100).
+  auto middle = [this](double x, double y) { return Pixel((160 + x) / 2, (100 + y) / 2); };
+  const POINT first = middle(260, 180), second = middle(60, 180);
+  ASSERT_FALSE(fixtures::ShowsOtherThan(first.x, first.y, white));
+  Command(IDM_BREAK);
+  MoveAndClick(150, 100);
+  MoveAndClick(160, 100);
+  Move(260, 180);
+  EXPECT_TRUE(fixtures::ShowsOtherThan(first.x, first.y, white));
+  Move(60, 180);
+  EXPECT_FALSE(fixtures::ShowsOtherThan(first.x, first.y, white)) << "the band moved away";
+  EXPECT_TRUE(fixtures::ShowsOtherThan(second.x, second.y, white));
+  InvalidateRect(hMainWnd, nullptr, TRUE);
+  UpdateWindow(hMainWnd);
+  Pump();
+  Move(260, 180);
+  EXPECT_FALSE(fixtures::ShowsOtherThan(second.x, second.y, white)) << "nothing left where the repaint wiped it";
+  EXPECT_TRUE(fixtures::ShowsOtherThan(first.x, first.y, white));
+  DoCursor(hMainWnd, WM_CANCELINPUT, 0, 0);
+  Pump();
+  EXPECT_FALSE(fixtures::ShowsOtherThan(first.x, first.y, white)) << "the band goes with the command";
+}
+
 // --- A full store ---------------------------------------------------------------------
 
 // In a small store filled with lines to the end, each command either makes
