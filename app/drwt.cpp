@@ -21,8 +21,8 @@
 #include "commands/help_menu.h"
 #include "commands/point_input.h"
 #include "commands/recent.h"
-#include "commands/typed_commands.h"
 #include "commands/recovery.h"
+#include "commands/typed_commands.h"
 #include "input/listing.h"
 #include "input/num_fmt.h"
 #include "input/prompt.h"
@@ -110,7 +110,8 @@ const DispatchRow* FindMessageRow(UINT message) {
 bool IsOptionCommand(UINT id) { return id >= IDM_LINECOLOR && id <= IDM_ENTERCOORDS; }
 bool IsModifyingCommand(UINT id) {
   return (id >= IDM_CUT && id <= IDM_CHANGE) || (id >= IDM_LINE && id <= IDM_TEXT) ||
-         (id >= IDM_RECTANGLE && id <= IDM_ARC3P) || (id >= IDM_MOVE && id <= IDM_STRETCH);
+         (id >= IDM_RECTANGLE && id <= IDM_ARC3P) || (id >= IDM_MOVE && id <= IDM_STRETCH) ||
+         (id >= IDM_OFFSET && id <= IDM_BREAK);
 }
 
 // The main window's own device context keeps what is set here: new texts

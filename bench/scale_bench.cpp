@@ -23,6 +23,7 @@
 #include "app/drwt.h"
 #include "bench/mix.h"
 #include "bench/modify_bench.h"
+#include "bench/modify_edges_bench.h"
 #include "bench/plot_bench.h"
 #include "bench/script_bench.h"
 #include "commands/document.h"
@@ -552,6 +553,7 @@ int main(int argc, char** argv) {
   RegisterPlotBenchmarks(smoke);
   RegisterScriptBenchmarks(smoke);
   RegisterModifyBenchmarks(smoke);
+  RegisterModifyEdgesBenchmarks(smoke);
   StartProgram(count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

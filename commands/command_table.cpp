@@ -10,6 +10,7 @@
 #include "commands/measure.h"
 #include "commands/modify_menu.h"
 #include "commands/layers.h"
+#include "commands/modify_edges.h"
 #include "commands/options_menu.h"
 #include "commands/recent.h"
 #include "commands/typed_commands.h"
@@ -97,6 +98,12 @@ const CommandRow Commands[] = {
     {IDM_MEASUREANGLE, "MEASUREANGLE", "", DoMenuMeasureAngle, Asks::Nothing},
     {IDM_LAYERS, "LAYER", "LA", DoMenuLayers, Asks::Nothing},
     {IDM_CHLAYER, "CHLAYER", "", DoMenuChangeLayer, Asks::Nothing},
+    {IDM_OFFSET, "OFFSET", "O", DoMenuOffset, Asks::Value},
+    {IDM_TRIM, "TRIM", "TR", DoMenuTrim, Asks::Edges},
+    {IDM_EXTEND, "EXTEND", "EX", DoMenuExtend, Asks::Edges},
+    {IDM_FILLET, "FILLET", "F", DoMenuFillet, Asks::Value},
+    {IDM_CHAMFER, "CHAMFER", "CHA", DoMenuChamfer, Asks::Value},
+    {IDM_BREAK, "BREAK", "BR", DoMenuBreak, Asks::Nothing},
 };
 // clang-format on
 

@@ -16,8 +16,9 @@ using CommandHandler = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPA
 // What a typed command reads first: nothing; a value (a number, a name or
 // r,g,b) or a file name that the dialog its handler opens takes instead of
 // opening; the objects it works on when nothing is selected; or the ZOOM
-// option.
-enum class Asks { Nothing, Value, Path, Selection, ZoomOption };
+// option. Edges are objects too, but an empty first line takes none, for a
+// command that then works against every element.
+enum class Asks { Nothing, Value, Path, Selection, ZoomOption, Edges };
 
 struct CommandRow {
   UINT menuId;

@@ -23,6 +23,7 @@
 #include "resources/resources.h"
 
 bool TypedInScript = false;
+const char* InputAsksValue = nullptr;
 
 namespace {
 
@@ -213,6 +214,7 @@ TypedResult StartCommand(HWND window, const CommandRow& row) {
       ShowPrompt("Enter E (extents), W (window), P (previous) or a zoom factor:");
       return Done();
     case Asks::Selection:
+    case Asks::Edges:
       if (drawing && drawing->SelectionAvail() == 1) {
         Dispatch(window, row);
         return Done();
@@ -260,7 +262,7 @@ TypedResult ObjectsAnswer(HWND window, const std::string& word) {
   if (word.empty()) {
     const CommandRow* command = Now.command;
     Now = State{};
-    if (drawing->SelectionAvail() != 1) return Fail("Nothing is selected.");
+    if (drawing->SelectionAvail() != 1 && command->asks != Asks::Edges) return Fail("Nothing is selected.");
     Dispatch(window, *command);
     return Done();
   }
@@ -363,7 +365,17 @@ bool InputAnswer(HWND window, const std::string& word, TypedResult* result) {
   return true;
 }
 
-// A point, a command name or an empty line for the running input.
+// The value a running input asks for, pending for the dialog it opens.
+TypedResult ValueAnswer(HWND window, const std::string& word) {
+  SetTypedAnswer(word);
+  if (SpcMouse(window, WM_TYPEDVALUE, 0, 0) == 0) SpcMouse = nullptr;
+  DropTypedAnswer();
+  if (!TypedAnswerRefusal().empty()) return Fail(TypedAnswerRefusal());
+  return Done();
+}
+
+// A point, a command name or an empty line for the running input. The
+// input may refuse the point (RefuseTypedAnswer) and say why.
 TypedResult PointAnswer(HWND window, const std::string& word) {
   if (TypedResult answered; InputAnswer(window, word, &answered)) return answered;
   if (word.empty()) {
@@ -371,6 +383,7 @@ TypedResult PointAnswer(HWND window, const std::string& word) {
     return Done();
   }
   if (const CommandRow* row = CommandNamed(word)) return StartCommand(window, *row);
+  if (InputAsksValue) return ValueAnswer(window, word);
   if (SpcMouse == SelectInput) {
     if (Is(word, "ALL") || Is(word, "LAST")) {
       EndRunningInput(window);
@@ -394,7 +407,9 @@ TypedResult PointAnswer(HWND window, const std::string& word) {
     ShowPrompt(followUp->prompt);
     return Done();
   }
+  RefuseTypedAnswer("");
   GiveTypedPoint(window, x, y);
+  if (!TypedAnswerRefusal().empty()) return Fail(TypedAnswerRefusal());
   return Done();
 }
 

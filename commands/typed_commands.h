@@ -24,6 +24,13 @@ struct TypedResult {
 // a script).
 extern bool TypedInScript;
 
+// A running input that asks for a value rather than a point (a command's
+// second distance) sets this to its prompt, and clears it once it has the
+// value: the command line then hands it the next typed line as
+// WM_TYPEDVALUE, with the line pending for the value dialog it opens.
+extern const char* InputAsksValue;
+constexpr UINT WM_TYPEDVALUE = WM_USER + 4;
+
 // Takes one line, as typed on the command line or read from a script.
 TypedResult SubmitTypedLine(HWND window, const std::string& line);
 // Repeats the last command typed, as Space on an empty command line does.

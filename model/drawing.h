@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geometry/cad_math.h"
+#include "geometry/curves.h"
 #include "model/stringcl.h"
 #include "model/value.h"
 #include "platform/types.h"
@@ -740,3 +741,27 @@ struct FieldChange {
 // The changes as one undo step, each element erased before its first
 // change and drawn after its last.
 int ChangeFields(Drawing* drawing, const std::vector<FieldChange>& changes);
+// ---- Reshaping lines, arcs and circles (model/drawing_reshape.cpp) ----
+
+// The element as a curve; false for an element that is no line, arc or
+// circle, or one deleted.
+bool CurveOf(const DwgElement* element, Curve* curve);
+// The line, arc or circle of the current figure nearest (x, y) within
+// reach (world units); null when there is none.
+DwgElement* NearestCurve(Drawing* drawing, double x, double y, double reach);
+
+// One change of a reshaping edit: the element takes a shape of its own kind
+// (a line's ends; an arc's centre, radius and angles; a circle's centre and
+// radius), or is deleted, or a new line, arc or circle of the shape is
+// added with the element's colour, line type and width.
+struct CurveChange {
+  enum Kind { Reshape, Remove, Add };
+  Kind kind;
+  DwgElement* element;
+  Curve shape;
+};
+// Makes the changes as one undo step, each element erased before and drawn
+// after; all or none: when the store cannot hold the step, says so and
+// changes nothing (0). added (when given) gets the new elements in order.
+// A deleted element leaves the selection, which is cleared then.
+int ReshapeCurves(Drawing* drawing, const std::vector<CurveChange>& changes, std::vector<DwgElement*>* added = nullptr);

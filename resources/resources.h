@@ -85,6 +85,13 @@ enum MenuCommand : UINT {
   IDM_ID = 721,
   IDM_AREA = 722,
   IDM_MEASUREANGLE = 723,
+  // The Modify menu's commands that cut, join and offset elements.
+  IDM_OFFSET = 740,
+  IDM_TRIM = 741,
+  IDM_EXTEND = 742,
+  IDM_FILLET = 743,
+  IDM_CHAMFER = 744,
+  IDM_BREAK = 745,
 };
 
 // Control ids of the dialog templates, one set per dialog. The buttons of

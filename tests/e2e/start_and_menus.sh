@@ -31,9 +31,9 @@ for menu in f e m d v o h; do
   wait_until popup_closed || fail "Escape left menu alt+$menu open"
 done
 echo "menus (left height): $(for m in f e m d v o h; do echo -n "$m ${left[$m]} ${height[$m]}; "; done)"
-# Options (17 items) > Edit (11) > Modify (10) > Draw (8) > View (6) >
+# Options (17 items) > Modify (16) > Edit (11) > Draw (8) > View (6) >
 # Help (2), and File (10, with two separators) > Draw.
-for pair in "o e" "e m" "m d" "d v" "v h" "f d"; do
+for pair in "o m" "m e" "e d" "d v" "v h" "f d"; do
   set -- $pair
   [ "${height[$1]}" -gt "${height[$2]}" ] || fail "menu alt+$1 (${height[$1]}) is not taller than alt+$2 (${height[$2]})"
 done
