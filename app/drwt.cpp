@@ -21,8 +21,8 @@
 #include "commands/help_menu.h"
 #include "commands/point_input.h"
 #include "commands/recent.h"
-#include "commands/typed_commands.h"
 #include "commands/recovery.h"
+#include "commands/typed_commands.h"
 #include "input/listing.h"
 #include "input/num_fmt.h"
 #include "input/prompt.h"
@@ -371,11 +371,14 @@ LRESULT DoSize(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
 
 LRESULT DoPaint(HWND window, UINT, WPARAM, LPARAM) {
   WaitCursor();
-  ReDraw(window, drawing);
-  UpdatePrompt();
-  RepaintStatus();
-  DoCursor(window, WM_INPUTREDRAWN, 0, 0);
+  const int whole = PaintView(window, drawing);
+  if (whole) {
+    UpdatePrompt();
+    RepaintStatus();
+    DoCursor(window, WM_INPUTREDRAWN, 0, 0);
+  }
   RestoreCursor();
+  if (whole) ViewPainted(window);
   return 0;
 }
 
