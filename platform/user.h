@@ -191,17 +191,12 @@ void UpdateWindow(HWND window);
 // stays on the frame, whatever is drawn meanwhile, until it is released.
 // Keeps what the window's surface holds now as its picture.
 BOOL KeepPicture(HWND window);
-// Whether the surface still holds the kept picture, nothing drawn since.
-BOOL PictureUnchanged(HWND window);
 // Shows the kept picture with its pixel (x, y) at (x * scale + dx,
 // y * scale + dy), in the window's pixels, and the rest of the client area
 // in the colour; FALSE, showing nothing, when no picture is kept.
 BOOL ShowPictureMoved(HWND window, double scale, double dx, double dy, COLORREF fill);
 // The screen shows the surface again as it is drawn.
 void ReleaseScreen(HWND window);
-// Moves the surface's pixels by whole pixels of the window, the uncovered
-// area filled with the colour.
-BOOL ScrollSurface(HWND window, int dx, int dy, COLORREF fill);
 
 // ---------------------------------------------------------------------------
 // Menus and accelerators

@@ -14,7 +14,6 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 
 #include "platform/gdi.h"
@@ -831,13 +830,6 @@ BOOL KeepPicture(HWND handle) {
   return TRUE;
 }
 
-BOOL PictureUnchanged(HWND handle) {
-  Surface* surface = SurfaceOfWindow(handle);
-  if (!surface || surface->kept.isNull()) return FALSE;
-  WaitForSurface(surface);
-  return surface->kept.cacheKey() == surface->image.cacheKey() ? TRUE : FALSE;
-}
-
 // The frame is drawn without smoothing, each device pixel from the one it
 // came from, and shown at once.
 BOOL ShowPictureMoved(HWND handle, double scale, double dx, double dy, COLORREF fill) {
@@ -862,47 +854,6 @@ void ReleaseScreen(HWND handle) {
   if (!surface || surface->held.isNull()) return;
   surface->held = QImage();
   surface->dirty = surface->image.rect();
-}
-
-BOOL ScrollSurface(HWND handle, int dx, int dy, COLORREF fill) {
-  Surface* surface = SurfaceOfWindow(handle);
-  if (!surface) return FALSE;
-  FlushSurface(surface);
-  QImage& image = surface->image;
-  const qint64 ddx = std::llround(dx * surface->ratio), ddy = std::llround(dy * surface->ratio);
-  const QColor colour = FillColor(fill);
-  if (std::llabs(ddx) >= image.width() || std::llabs(ddy) >= image.height()) {
-    image.fill(colour);
-  } else {
-    const int w = image.width(), h = image.height(), sx = static_cast<int>(ddx), sy = static_cast<int>(ddy);
-    const QRgb ink = colour.rgb();
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const size_t kept = static_cast<size_t>(w - std::abs(sx)) * sizeof(QRgb);
-    auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
-    auto moveRow = [&](int y) {
-      QRgb* to = row(y);
-      if (y - sy < 0 || y - sy >= h) {
-        std::fill(to, to + w, ink);
-        return;
-      }
-      const QRgb* from = row(y - sy);
-      if (sx >= 0) {
-        std::memmove(to + sx, from, kept);
-        std::fill(to, to + sx, ink);
-      } else {
-        std::memmove(to, from - sx, kept);
-        std::fill(to + w + sx, to + w, ink);
-      }
-    };
-    // Rows are moved in the order that reads each before it is overwritten.
-    if (sy > 0)
-      for (int y = h - 1; y >= 0; --y) moveRow(y);
-    else
-      for (int y = 0; y < h; ++y) moveRow(y);
-  }
-  surface->dirty = image.rect();
-  return TRUE;
 }
 
 HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
