@@ -375,11 +375,14 @@ LRESULT DoSize(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
 
 LRESULT DoPaint(HWND window, UINT, WPARAM, LPARAM) {
   WaitCursor();
-  ReDraw(window, drawing);
-  UpdatePrompt();
-  RepaintStatus();
-  DoCursor(window, WM_INPUTREDRAWN, 0, 0);
+  const int whole = PaintView(window, drawing);
+  if (whole) {
+    UpdatePrompt();
+    RepaintStatus();
+    DoCursor(window, WM_INPUTREDRAWN, 0, 0);
+  }
   RestoreCursor();
+  if (whole) ViewPainted(window);
   return 0;
 }
 

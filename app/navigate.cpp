@@ -49,12 +49,62 @@ void ZoomAbout(double x, double y, double factor) {
                  y + (WinYMax - y) / factor);
 }
 
-// Paints the new view at once and lets the running command draw its band
-// again where the pointer is.
+// The view of the picture the window keeps: its bottom-left corner and
+// scale when it was drawn.
+struct KeptView {
+  bool kept = false;
+  double xmin = 0, ymin = 0, scale = 0;
+} Kept;
+// The screen shows a frame of the kept picture until the view is drawn whole.
+bool FrameShown = false;
+// The running command draws its band again at this point once the view is
+// drawn whole.
+bool BandDue = false;
+POINT BandPointer;
+
+// Logical point per window pixel along each axis: logical = (pixel - origin)
+// / unit.
+struct PixelAxes {
+  double originX, originY, unitX, unitY;
+};
+PixelAxes AxesOf(HWND window) {
+  constexpr int kSpan = 4096;
+  POINT p[2] = {{0, 0}, {kSpan, kSpan}};
+  HDC dc = GetDC(window);
+  DPtoLP(dc, p, 2);
+  ReleaseDC(window, dc);
+  const double unitX = kSpan / double(p[1].x - p[0].x), unitY = kSpan / double(p[1].y - p[0].y);
+  return {-p[0].x * unitX, -p[0].y * unitY, unitX, unitY};
+}
+
+// Shows the kept picture where the current view puts what it shows: a world
+// point at logical L in it is at L * s + t now, with s the ratio of the
+// scales, and the pixels follow, as linear in the logical points.
+void ShowMovedPicture(HWND window) {
+  if (!Kept.kept || !(WinScale > 0)) return;
+  const PixelAxes axes = AxesOf(window);
+  const double s = Kept.scale / WinScale;
+  const double tx = (Kept.xmin - WinXMin) / WinScale, ty = (Kept.ymin - WinYMin) / WinScale;
+  const double dx = (1 - s) * axes.originX + axes.unitX * tx, dy = (1 - s) * axes.originY + axes.unitY * ty;
+  if (ShowPictureMoved(window, s, dx, dy, RGB(255, 255, 255))) FrameShown = true;
+}
+
+// Shows the new view moved from the last picture at once and has it drawn
+// exactly when the queue is empty; the running command draws its band again
+// where the pointer is once it is.
 void ShowNewView(HWND window, POINT pointer) {
+  ShowMovedPicture(window);
   InvalidateRect(window, nullptr, TRUE);
-  UpdateWindow(window);
-  SendMessage(window, WM_MOUSEMOVE, 0, MAKELONG(static_cast<WORD>(pointer.x), static_cast<WORD>(pointer.y)));
+  BandDue = true;
+  BandPointer = pointer;
+}
+
+// Whether a message that moves the view waits: a wheel turn, a middle
+// button, the pointer dragging the view, or a new size.
+bool ViewChangeWaits(HWND window) {
+  MSG message;
+  if (PeekMessage(&message, window, Dragging ? WM_MOUSEMOVE : WM_MBUTTONDOWN, WM_MOUSEWHEEL, PM_NOREMOVE)) return true;
+  return PeekMessage(&message, window, WM_SIZE, WM_SIZE, PM_NOREMOVE) != FALSE;
 }
 
 // Moves the view so that the world point under the drag's last position
@@ -69,8 +119,8 @@ void DragTo(HWND window, POINT to) {
   PixelToWorld(window, to, &x2, &y2);
   PanWorldWindow(x2 - x1, y2 - y1);
   DragFrom = to;
+  ShowMovedPicture(window);
   InvalidateRect(window, nullptr, TRUE);
-  UpdateWindow(window);
 }
 
 }  // namespace
@@ -112,4 +162,22 @@ bool DragView(HWND window, LPARAM lParam) {
   if (!Dragging) return false;
   DragTo(window, ClientPoint(lParam));
   return true;
+}
+
+int PaintView(HWND window, Drawing* dwg) {
+  if (FrameShown && !ReDrawUnlessStopped(window, dwg, ViewChangeWaits)) {
+    InvalidateRect(window, nullptr, TRUE);  // drawn once the view stays
+    return 0;
+  }
+  if (!FrameShown) ReDraw(window, dwg);
+  ReleaseScreen(window);
+  FrameShown = false;
+  Kept = {KeepPicture(window) != FALSE, WinXMin, WinYMin, WinScale};
+  return 1;
+}
+
+void ViewPainted(HWND window) {
+  if (!BandDue) return;
+  BandDue = false;
+  SendMessage(window, WM_MOUSEMOVE, 0, MAKELONG(static_cast<WORD>(BandPointer.x), static_cast<WORD>(BandPointer.y)));
 }

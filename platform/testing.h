@@ -92,6 +92,12 @@ bool SaveScreenshot(HWND window, const std::string& path);
 // holds it, once the repaints asked for so far have been made: what the
 // platform's screen keeps, not a fresh paint of the widget.
 bool ScreenShowsSurface(HWND window);
+// The device pixels the screen keeps of the window's client area, row by
+// row, as 0x00RRGGBB; empty when it cannot be read.
+std::vector<uint32_t> ScreenPixels(HWND window);
+// Calls the callback from every PeekMessage, once Qt's events have become
+// messages; null stops it.
+void OnMessagesPeeked(std::function<void()> callback);
 
 // Deferred drawing (SetDeferredDrawing) from the next redraw on: the number
 // of threads that draw it, each owning every threads-th band of rows of the

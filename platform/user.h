@@ -186,6 +186,18 @@ void ValidateRect(HWND window, const RECT* rect);
 // Sends WM_PAINT at once when the window has an invalid area.
 void UpdateWindow(HWND window);
 
+// Frames of a view that moves. The window keeps a picture of its client
+// area; a frame shows that picture moved and scaled at once, and the screen
+// stays on the frame, whatever is drawn meanwhile, until it is released.
+// Keeps what the window's surface holds now as its picture.
+BOOL KeepPicture(HWND window);
+// Shows the kept picture with its pixel (x, y) at (x * scale + dx,
+// y * scale + dy), in the window's pixels, and the rest of the client area
+// in the colour; FALSE, showing nothing, when no picture is kept.
+BOOL ShowPictureMoved(HWND window, double scale, double dx, double dy, COLORREF fill);
+// The screen shows the surface again as it is drawn.
+void ReleaseScreen(HWND window);
+
 // ---------------------------------------------------------------------------
 // Menus and accelerators
 

@@ -3,6 +3,7 @@
 #include "render/win_gdi.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -728,6 +729,27 @@ bool SurfaceWorldBox(WorldBox* view) {
   return !WholeRepaintPending() && MayShow(box, reach);
 }
 
+// A redraw that may be stopped asks its question when the countdown of
+// elements runs out; once stopped, every paint of its walk is skipped.
+struct StoppableRedraw {
+  bool (*stop)(HWND) = nullptr;
+  HWND window = 0;
+  bool stopped = false;
+  std::chrono::steady_clock::time_point lastAsked;
+} Stoppable;
+int PollCountdown = std::numeric_limits<int>::max();
+
+[[gnu::noinline]] bool RedrawStops() {
+  if (Stoppable.stopped) return true;
+  PollCountdown = Stoppable.stop ? RedrawPollStride : std::numeric_limits<int>::max();
+  if (!Stoppable.stop) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - Stoppable.lastAsked < std::chrono::milliseconds(RedrawPollMillis)) return false;
+  Stoppable.stopped = Stoppable.stop(Stoppable.window);
+  Stoppable.lastAsked = std::chrono::steady_clock::now();
+  return Stoppable.stopped;
+}
+
 // How the paint of an element goes ahead: not at all, through primitives
 // that cut what leaves the logical range, or inside the walk's view, where
 // nothing needs cutting.
@@ -751,6 +773,8 @@ enum class Paint { None, Cut, Inside };
 [[gnu::always_inline]] inline Paint PaintsAs(bool erasing, const WorldBox& box, double reach, bool walking) {
   if (erasing || RepaintingErased || !ErasedBoxes.empty() || view_index::Recording) [[unlikely]]
     return PaintsInRareMode(erasing, box, reach) ? Paint::Cut : Paint::None;
+  if (--PollCountdown < 0) [[unlikely]]
+    if (RedrawStops()) return Paint::None;
   if (!MeasureOnly && walking && InsideViewInRange(box)) [[likely]] {
     ExtXMin = std::min(ExtXMin, box.xmin);
     ExtXMax = std::max(ExtXMax, box.xmax);
@@ -932,6 +956,22 @@ void ReDraw(HWND window, Drawing* dwg) {
     dwg->DrawFigure("MAIN");
   }
   EndWalk();
+}
+
+int RedrawPollStride = 4096;
+int RedrawPollMillis = 8;
+
+int ReDrawUnlessStopped(HWND window, Drawing* dwg, bool (*stop)(HWND)) {
+  const double extents[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  Stoppable = {stop, window, false, std::chrono::steady_clock::now()};
+  PollCountdown = RedrawPollStride;
+  ReDraw(window, dwg);
+  const bool stopped = Stoppable.stopped;
+  Stoppable = {};
+  PollCountdown = std::numeric_limits<int>::max();
+  if (!stopped) return 1;
+  ExtXMin = extents[0], ExtYMin = extents[1], ExtXMax = extents[2], ExtYMax = extents[3];
+  return 0;
 }
 
 namespace {

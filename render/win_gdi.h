@@ -58,6 +58,13 @@ void UpdateExtents(double x, double y);
 // Window-level entry points: each takes the window's DC into hDrawDC for the
 // length of the call.
 void ReDraw(HWND window, Drawing* drawing);
+// ReDraw that asks stop(window) now and then, at most every
+// RedrawPollMillis and every RedrawPollStride elements; once it answers
+// true the rest of the walk paints nothing, the extents stay as they were
+// before it, and it returns 0. 1 when it drew the whole view.
+int ReDrawUnlessStopped(HWND window, Drawing* drawing, bool (*stop)(HWND window));
+extern int RedrawPollStride;
+extern int RedrawPollMillis;
 void ShowSelection(HWND window, Drawing* drawing);
 void EraseSelection(HWND window, Drawing* drawing);
 void DeleteSelection(HWND window, Drawing* drawing);

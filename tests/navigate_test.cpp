@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -499,6 +500,152 @@ TEST_F(Redo, TheMenuItemIsGrayedWhenThereIsNothingToRedo) {
   testing_hook::PressKey(hMainWnd, 'Y', testing_hook::Control, "\x19");
   Pump();
   EXPECT_TRUE(grayed());
+}
+
+// Frames during gestures: the screen shows the last picture moved at once
+// and keeps it while the new view is drawn; the next step of the gesture
+// stops that drawing, and what is drawn in the end is the view's full
+// redraw. The redraws here ask whether to stop every few elements, and the
+// next step comes while they draw.
+class GestureFrames : public Navigation {
+ protected:
+  void SetUp() override {
+    Navigation::SetUp();
+    std::mt19937 random(33);
+    auto within = [&](double low, double high) { return low + (high - low) * (random() % 10007) / 10007.0; };
+    for (int i = 0; i < 600; ++i) {
+      const COLORREF colour = RGB(random() % 200, random() % 200, random() % 200);
+      const double x = within(-20, 300), y = within(0, 230);
+      if (i % 3 == 0)
+        ASSERT_EQ(drawing->AddCircle(0, colour, x, y, 0, 0.0, within(1, 30)), 1);
+      else
+        ASSERT_EQ(drawing->AddLine(0, colour, x, y, i % 5, 0.0, within(-20, 300), within(0, 230)), 1);
+    }
+    RedrawPollStride = 16;
+    RedrawPollMillis = 0;
+    // A redraw of a detail builds the view index, which is not stopped;
+    // the index is built here, and the gestures draw through it.
+    const View start = CurrentView();
+    SetWorldWindow(0, 0, 40, 40);
+    FullRedraw();
+    SetWorldWindow(start.xmin, start.ymin, start.xmax, start.ymax);
+    FullRedraw();
+  }
+  void TearDown() override {
+    testing_hook::OnMessagesPeeked(nullptr);
+    RedrawPollStride = 4096;
+    RedrawPollMillis = 8;
+    Navigation::TearDown();
+  }
+
+  // Dispatches until the queue is idle. While a paint runs, step(n) is
+  // called at its n-th look at the queue, and the screen must stay as it
+  // was when the paint began; after a paint that a step stopped, too.
+  // step answers whether it sent a step. Returns the number of paints.
+  int PumpWatchingPaints(const std::function<bool(int)>& step) {
+    std::vector<uint32_t> frame;
+    bool painting = false, stopped = false, stepped = false;
+    int looks = 0, paints = 0;
+    testing_hook::OnMessagesPeeked([&] {
+      if (!painting && !stopped) return;
+      EXPECT_EQ(testing_hook::ScreenPixels(hMainWnd), frame) << "the screen changed while the view was drawn";
+      stopped = false;
+      if (painting) stepped |= step(++looks);
+    });
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_PAINT) {
+        frame = testing_hook::ScreenPixels(hMainWnd);
+        painting = true;
+        looks = 0;
+        stepped = false;
+        DispatchMessage(&msg);
+        painting = false;
+        ++paints;
+        stopped = stepped;
+        continue;
+      }
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    testing_hook::OnMessagesPeeked(nullptr);
+    return paints;
+  }
+
+  // The view as a full redraw draws it.
+  static std::vector<COLORREF> FullRedraw() {
+    InvalidateRect(hMainWnd, nullptr, TRUE);
+    UpdateWindow(hMainWnd);
+    return fixtures::ClientPixels();
+  }
+
+  static void PostDragMove(UINT message, int x, int y) {
+    PostMessage(hMainWnd, message, message == WM_MBUTTONUP ? 0 : MK_MBUTTON,
+                MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+  }
+};
+
+TEST_F(GestureFrames, TheFinishedPictureIsTheFullRedrawWithStepsArrivingWhileItIsDrawn) {
+  const struct {
+    const char* name;
+    std::function<void()> start;
+    std::function<void()> next;  // the step that comes while the first is drawn
+  } cases[] = {
+      {"wheel in", [] { testing_hook::TurnWheel(hMainWnd, 213, 157, 1); },
+       [] { testing_hook::TurnWheel(hMainWnd, 300, 90, 1); }},
+      {"wheel out", [] { testing_hook::TurnWheel(hMainWnd, 213, 157, -1); },
+       [] { testing_hook::TurnWheel(hMainWnd, 100, 200, -2); }},
+      {"shift wheel", [] { testing_hook::TurnWheel(hMainWnd, 213, 157, 1, testing_hook::Shift); },
+       [] { testing_hook::TurnWheel(hMainWnd, 213, 157, -1, testing_hook::Control); }},
+      {"drag",
+       [] {
+         PostDragMove(WM_MBUTTONDOWN, 300, 200);
+         PostDragMove(WM_MOUSEMOVE, 330, 180);
+       },
+       [] {
+         PostDragMove(WM_MOUSEMOVE, 371, 163);
+         PostDragMove(WM_MBUTTONUP, 371, 163);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.start();
+    bool came = false;
+    const int paints = PumpWatchingPaints([&](int look) {
+      if (look != 3 || came) return false;
+      came = true;
+      c.next();
+      return true;
+    });
+    ASSERT_TRUE(came) << "the redraw ended before the next step came";
+    EXPECT_GE(paints, 2);
+    const std::vector<COLORREF> finished = fixtures::ClientPixels();
+    EXPECT_TRUE(testing_hook::ScreenShowsSurface(hMainWnd));
+    const double extents[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+    EXPECT_EQ(finished, FullRedraw());
+    EXPECT_EQ((std::vector<double>{ExtXMin, ExtYMin, ExtXMax, ExtYMax}), (std::vector<double>(extents, extents + 4)));
+  }
+}
+
+// The frame is the last picture moved: what the picture, zoomed out, does
+// not cover is background.
+TEST_F(GestureFrames, TheFrameShowsTheLastPictureMovedAtOnce) {
+  const std::vector<uint32_t> before = testing_hook::ScreenPixels(hMainWnd);
+  std::vector<uint32_t> frame;
+  testing_hook::TurnWheel(hMainWnd, 213, 157, -4);  // out: the old picture in the middle
+  PumpWatchingPaints([&](int look) {
+    if (look == 1) frame = testing_hook::ScreenPixels(hMainWnd);
+    return false;
+  });
+  ASSERT_FALSE(frame.empty()) << "no frame was watched";
+  EXPECT_NE(frame, before);
+  RECT client;
+  GetClientRect(hMainWnd, &client);
+  const int width = static_cast<int>(std::lround(client.right * testing_hook::SurfacePixelRatio(hMainWnd)));
+  // The top left corner lies outside the old picture, zoomed out by 1.25^4
+  // about (213, 157); the pointer's pixel shows what it showed.
+  EXPECT_EQ(frame[0], 0xFFFFFFu);
+  EXPECT_EQ(frame[static_cast<size_t>(width / 8)], 0xFFFFFFu);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ struct Surface {
   HWND window = 0;     // the window the surface belongs to
   QRect dirty;         // device pixels changed since the last copy to the screen
   QRect requested;     // area the widget was asked to repaint since its last paint, in its pixels
+  QImage kept;         // the picture kept for moved frames (KeepPicture), sharing the image's pixels until they change
+  QImage held;         // while not null, what the screen shows instead of the image
 };
 
 // The image's size for a client area of the size given, in the window's

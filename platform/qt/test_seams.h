@@ -12,6 +12,9 @@ namespace qtplat::seams {
 
 // Called once a modal dialog or message box has opened and its queue is idle.
 extern void (*dialogOpened)(HWND dialog);
+// Called by PeekMessage once Qt's events have become messages, before it
+// looks at the queue.
+extern void (*messagesPeeked)();
 
 // Allocations of global memory that would take the bytes held above this
 // fail; UINT64_MAX, which nothing reaches, sets no limit.

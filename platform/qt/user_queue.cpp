@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/qt/test_seams.h"
 #include "platform/qt/user_internal.h"
 
 namespace qtplat {
@@ -123,10 +124,13 @@ void ProcessQtEvents() {
 
 }  // namespace qtplat
 
+void (*qtplat::seams::messagesPeeked)() = nullptr;
+
 using namespace qtplat;
 
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
   ProcessQtEvents();
+  if (seams::messagesPeeked) seams::messagesPeeked();
   return TakeMessage(message, window, first, last, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/gdi.h"
@@ -230,6 +231,7 @@ void ResizeSurface(Window* window, QSize size) {
   const QSize pixels = DeviceSize(size.expandedTo(QSize(1, 1)), surface->ratio);
   if (surface->image.size() == pixels) return;
   FlushSurface(surface);
+  EndDeferred(surface);  // a walk drawing meanwhile goes on onto the new image, which its threads do not know
   QImage image(pixels, QImage::Format_RGB32);
   image.fill(window->background);
   QPainter(&image).drawImage(0, 0, surface->image);
@@ -254,7 +256,8 @@ QRect ClientArea(const Surface& surface, const QRect& device) {
 // The painter goes on: the widget's paint ends it before it copies.
 void PresentSurface(Window* w) {
   Surface* surface = w->surface.get();
-  WaitForSurface(surface);  // lines drawn by the threads add to the dirty area as they are drawn
+  if (surface && !surface->held.isNull()) return;  // the screen stays on its frame
+  WaitForSurface(surface);                         // lines drawn by the threads add to the dirty area as they are drawn
   if (!surface || surface->dirty.isEmpty() || !w->client) return;
   const QRect dirty = ClientArea(*surface, surface->dirty);
   const bool asked = surface->requested.contains(dirty);  // the widget will repaint it anyway
@@ -289,11 +292,12 @@ SurfaceWidget::SurfaceWidget(HWND handle, QWidget* parent) : QWidget(parent), ha
 void SurfaceWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (Window* w = FindWindow(handle_); w && w->surface) {
-    FlushSurface(w->surface.get());
+    const bool held = !w->surface->held.isNull();
+    if (!held) FlushSurface(w->surface.get());
     w->surface->requested = QRect();
     // The image's pixels as they are, one to a device pixel: a view of them
     // that says their ratio, which neither copies them nor changes the image.
-    const QImage& image = w->surface->image;
+    const QImage& image = held ? w->surface->held : w->surface->image;
     QImage pixels(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
     pixels.setDevicePixelRatio(w->surface->ratio);
     painter.drawImage(0, 0, pixels);
@@ -805,6 +809,51 @@ void ValidateRect(HWND handle, const RECT* rect) {
 void UpdateWindow(HWND handle) {
   Window* w = FindWindow(handle);
   if (w && !w->invalid.isEmpty()) SendMessage(handle, WM_PAINT, 0, 0);
+}
+
+namespace {
+
+Surface* SurfaceOfWindow(HWND handle) {
+  Window* w = FindWindow(handle);
+  return w && w->surface && !w->surface->image.isNull() ? w->surface.get() : nullptr;
+}
+
+QColor FillColor(COLORREF fill) { return QColor(fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF); }
+
+}  // namespace
+
+BOOL KeepPicture(HWND handle) {
+  Surface* surface = SurfaceOfWindow(handle);
+  if (!surface) return FALSE;
+  FlushSurface(surface);
+  surface->kept = surface->image;  // shares the pixels: the next drawing copies them
+  return TRUE;
+}
+
+// The frame is drawn without smoothing, each device pixel from the one it
+// came from, and shown at once.
+BOOL ShowPictureMoved(HWND handle, double scale, double dx, double dy, COLORREF fill) {
+  Surface* surface = SurfaceOfWindow(handle);
+  if (!surface || surface->kept.isNull() || !std::isfinite(scale + dx + dy) || !(scale > 0)) return FALSE;
+  QImage frame(surface->image.size(), QImage::Format_RGB32);
+  frame.fill(FillColor(fill));
+  {
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setTransform(QTransform(scale, 0, 0, scale, dx * surface->ratio, dy * surface->ratio));
+    painter.drawImage(0, 0, surface->kept);
+  }
+  surface->held = frame;
+  Window* w = FindWindow(handle);
+  if (w->client) w->client->repaint();
+  return TRUE;
+}
+
+void ReleaseScreen(HWND handle) {
+  Surface* surface = SurfaceOfWindow(handle);
+  if (!surface || surface->held.isNull()) return;
+  surface->held = QImage();
+  surface->dirty = surface->image.rect();
 }
 
 HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {

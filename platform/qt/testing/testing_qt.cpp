@@ -97,6 +97,7 @@ bool PumpUntilIdle(HWND accelWindow, HACCEL accelerators) {
 }
 
 void ResetWindowing() {
+  OnMessagesPeeked(nullptr);
   ClearDialogCallback();
   CloseMenus();
   DestroyAllWindows();
@@ -326,6 +327,38 @@ static const QImage* ShownImage(QWidget* top) {
   QBackingStore* store = top->backingStore();
   QPaintDevice* device = store ? store->paintDevice() : nullptr;
   return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+}
+
+std::vector<uint32_t> ScreenPixels(HWND window) {
+  Window* w = FindWindow(window);
+  if (!w || !w->surface || !w->client || !w->top) return {};
+  const QImage* screen = ShownImage(w->top->window());
+  if (!screen) return {};
+  const double ratio = w->surface->ratio;
+  const QPoint origin = w->client->mapTo(w->top->window(), QPoint(0, 0));
+  const QRect shown(QPoint(static_cast<int>(origin.x() * ratio), static_cast<int>(origin.y() * ratio)),
+                    w->surface->image.size());
+  if (!screen->rect().contains(shown)) return {};
+  std::vector<uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(shown.width()) * shown.height());
+  for (int y = shown.top(); y <= shown.bottom(); ++y)
+    for (int x = shown.left(); x <= shown.right(); ++x) pixels.push_back(screen->pixel(x, y) & 0xFFFFFFu);
+  return pixels;
+}
+
+namespace {
+std::function<void()>& PeekCallback() {
+  static std::function<void()> callback;
+  return callback;
+}
+void CallPeekCallback() {
+  if (PeekCallback()) PeekCallback()();
+}
+}  // namespace
+
+void OnMessagesPeeked(std::function<void()> callback) {
+  PeekCallback() = std::move(callback);
+  seams::messagesPeeked = PeekCallback() ? CallPeekCallback : nullptr;
 }
 
 bool ScreenShowsSurface(HWND window) {
