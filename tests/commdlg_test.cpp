@@ -1128,6 +1128,7 @@ TEST_F(CommandTest, ExportWritesDxfSvgOrPngByTheTypedExtensionOrTheChosenType) {
   // The dialog lists the folder, by the chosen type, before it takes a name.
   std::ofstream(dir_ + "/OLD.DXF") << "old";
   std::ofstream(dir_ + "/OLD.SVG") << "old";
+  std::ofstream(dir_ + "/OLD.PNG") << "old";
   std::strcpy(szFileName, named.c_str());
   SaveFlag = 1;
   for (const Case& c : cases) {
