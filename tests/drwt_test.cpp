@@ -416,7 +416,7 @@ TEST_F(Shell, WindowShowsTheDrwtIconAtEverySize) {
 
 // ---- Menus -----------------------------------------------------------------
 
-TEST_F(Shell, SixMenusWithTheirItems) {
+TEST_F(Shell, EachMenuWithItsItems) {
   // Each pop-up's title, then its items; "-" is a separator.
   const std::vector<std::vector<std::string>> expected = {
       {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "&Import...", "&Export...", "&Run Script...", "-",
@@ -424,6 +424,8 @@ TEST_F(Shell, SixMenusWithTheirItems) {
       {"&Edit", "&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
        "&Paste\tCtrl+V", "&Delete", "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
       {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T"},
+      {"&Dimension", "&Linear", "&Aligned", "&Radius", "&Diameter", "An&gular", "-", "&Continue", "&Baseline", "-",
+       "L&eader"},
       {"&View", "Zoom &Window\tCtrl+W", "Zoom &Extents", "Zoom &Previous\tCtrl+R", "Zoom &Factor...", "P&an", "-",
        "&Redraw"},
       {"&Options",
@@ -446,7 +448,8 @@ TEST_F(Shell, SixMenusWithTheirItems) {
        "C&ursor Increment...",
        "&Element Snap...",
        "Enter Coordinates...\tF2",
-       "Reco&very..."},
+       "Reco&very...",
+       "&Dimension Style..."},
       {"&Help", "&Help...\tF1", "&About Draftwright..."},
   };
   const std::vector<std::vector<UINT>> ids = {
@@ -455,6 +458,8 @@ TEST_F(Shell, SixMenusWithTheirItems) {
       {IDM_UNDO, IDM_REDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE,
        IDM_LIST, IDM_CLEARSEL},
       {IDM_LINE, IDM_ARC, IDM_CIRCLE, IDM_POINT, IDM_TEXT},
+      {IDM_DIMLINEAR, IDM_DIMALIGNED, IDM_DIMRADIUS, IDM_DIMDIAMETER, IDM_DIMANGULAR, 0, IDM_DIMCONTINUE,
+       IDM_DIMBASELINE, 0, IDM_LEADER},
       {IDM_ZOOMWINDOW, IDM_ZOOMEXTENTS, IDM_ZOOMPREV, IDM_ZOOMFACT, IDM_PAN, 0, IDM_REDRAW},
       {IDM_LINECOLOR,   IDM_LINETYPE,
        IDM_LINEWIDTH,   0,
@@ -465,13 +470,14 @@ TEST_F(Shell, SixMenusWithTheirItems) {
        IDM_POINTSIZE,   0,
        IDM_SELECTCOLOR, IDM_PLOTSCALE,
        IDM_CURSORINC,   IDM_ELEMSNAP,
-       IDM_ENTERCOORDS, IDM_RECOVERY},
+       IDM_ENTERCOORDS, IDM_RECOVERY,
+       IDM_DIMSTYLE},
       {IDM_HELP, IDM_ABOUT},
   };
   HMENU bar = GetMenu(hMainWnd);
-  ASSERT_EQ(GetMenuItemCount(bar), 6);
+  ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(expected.size()));
   char text[80];
-  for (int m = 0; m < 6; ++m) {
+  for (int m = 0; m < static_cast<int>(expected.size()); ++m) {
     GetMenuString(bar, m, text, sizeof text, MF_BYPOSITION);
     EXPECT_EQ(text, expected[m][0]);
     HMENU popup = GetSubMenu(bar, m);
@@ -523,11 +529,11 @@ TEST_F(Shell, MenuStatesFollowTheDrawing) {
   EXPECT_FALSE(Grayed(edit, 200));  // the line can still be undone
 
   TTOnly = 0;
-  HMENU options = OpenedMenu(4);
+  HMENU options = OpenedMenu(5);
   EXPECT_FALSE(Grayed(options, 506));
   EXPECT_FALSE(Checked(options, 503));
   TTOnly = 1;
-  options = OpenedMenu(4);
+  options = OpenedMenu(5);
   EXPECT_TRUE(Grayed(options, 506));
   EXPECT_TRUE(Checked(options, 503));
 }
