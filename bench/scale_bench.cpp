@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/drwt.h"
+#include "bench/dimension_bench.h"
 #include "bench/mix.h"
 #include "bench/plot_bench.h"
 #include "bench/script_bench.h"
@@ -489,6 +490,7 @@ int main(int argc, char** argv) {
   Register("FailedOpen", BM_FailedOpen, {m10}, smoke);
   RegisterPlotBenchmarks(smoke);
   RegisterScriptBenchmarks(smoke);
+  RegisterDimensionBenchmarks(smoke);
   StartProgram(count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
