@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/drwt.h"
+#include "bench/dimension_bench.h"
 #include "bench/mix.h"
 #include "bench/modify_bench.h"
 #include "bench/modify_edges_bench.h"
@@ -554,6 +555,7 @@ int main(int argc, char** argv) {
   RegisterScriptBenchmarks(smoke);
   RegisterModifyBenchmarks(smoke);
   RegisterModifyEdgesBenchmarks(smoke);
+  RegisterDimensionBenchmarks(smoke);
   StartProgram(count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

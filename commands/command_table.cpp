@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "commands/dimension_menu.h"
 #include "commands/draw_menu.h"
 #include "commands/draw_shapes.h"
 #include "commands/edit_menu.h"
@@ -13,8 +14,8 @@
 #include "commands/modify_edges.h"
 #include "commands/options_menu.h"
 #include "commands/recent.h"
-#include "commands/typed_commands.h"
 #include "commands/recovery.h"
+#include "commands/typed_commands.h"
 #include "commands/view_menu.h"
 #include "input/win_gui.h"
 #include "resources/resources.h"
@@ -104,6 +105,15 @@ const CommandRow Commands[] = {
     {IDM_FILLET, "FILLET", "F", DoMenuFillet, Asks::Value},
     {IDM_CHAMFER, "CHAMFER", "CHA", DoMenuChamfer, Asks::Value},
     {IDM_BREAK, "BREAK", "BR", DoMenuBreak, Asks::Nothing},
+    {IDM_DIMLINEAR, "DIMLINEAR", "DLI", DoMenuDimLinear, Asks::Nothing},
+    {IDM_DIMALIGNED, "DIMALIGNED", "DAL", DoMenuDimAligned, Asks::Nothing},
+    {IDM_DIMRADIUS, "DIMRADIUS", "DRA", DoMenuDimRadius, Asks::Nothing},
+    {IDM_DIMDIAMETER, "DIMDIAMETER", "DDI", DoMenuDimDiameter, Asks::Nothing},
+    {IDM_DIMANGULAR, "DIMANGULAR", "DAN", DoMenuDimAngular, Asks::Nothing},
+    {IDM_DIMCONTINUE, "DIMCONTINUE", "DCO", DoMenuDimContinue, Asks::Nothing},
+    {IDM_DIMBASELINE, "DIMBASELINE", "DBA", DoMenuDimBaseline, Asks::Nothing},
+    {IDM_LEADER, "LEADER", "LE", DoMenuLeader, Asks::Nothing},
+    {IDM_DIMSTYLE, "", "", DoMenuDimStyle, Asks::Nothing},
 };
 // clang-format on
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "commands/dimension_menu.h"
 #include "commands/draw_menu.h"
 #include "commands/edit_menu.h"
 #include "commands/point_input.h"
@@ -40,12 +41,13 @@ enum class Stage {
   Corner1,     // the first corner of a selection window
   Corner2,     // its second corner
   FollowUp,    // the value or text that goes with the point held
+  InputText,   // a text the running input asked for by a key word
 };
 
 struct State {
   Stage stage = Stage::Free;
   const CommandRow* command = nullptr;  // the command that waits
-  InputHandler heldFor = nullptr;       // FollowUp: the input the point is for
+  InputHandler heldFor = nullptr;       // FollowUp, InputText: the input the answer is for
   double heldX = 0.0, heldY = 0.0;      // FollowUp: the point; Corner2: the first corner
   bool text = false;                    // FollowUp: a text rather than a number
 };
@@ -377,6 +379,13 @@ TypedResult ValueAnswer(HWND window, const std::string& word) {
 // A point, a command name or an empty line for the running input. The
 // input may refuse the point (RefuseTypedAnswer) and say why.
 TypedResult PointAnswer(HWND window, const std::string& word) {
+  // A dimension's "T" or a leader's empty line asks for a text next.
+  if (std::string prompt; (word.empty() || Is(word, "T")) && InputTakesTextKey(SpcMouse, word.empty(), &prompt)) {
+    Now.stage = Stage::InputText;
+    Now.heldFor = SpcMouse;
+    ShowPrompt(prompt);
+    return Done();
+  }
   if (TypedResult answered; InputAnswer(window, word, &answered)) return answered;
   if (word.empty()) {
     EndRunningInput(window);
@@ -433,12 +442,16 @@ TypedResult Answer(HWND window, const std::string& word) {
     case Stage::Corner1:
     case Stage::Corner2: return CornerAnswer(window, word);
     case Stage::FollowUp: return FollowUpAnswer(window, word);
+    case Stage::InputText:
+      Now = State{};
+      GiveInputText(window, word);
+      return Done();
   }
   return Done();
 }
 
 bool WholeLineStage() {
-  return (Now.stage == Stage::FollowUp && Now.text) ||
+  return (Now.stage == Stage::FollowUp && Now.text) || Now.stage == Stage::InputText ||
          (Now.stage == Stage::Argument && Now.command && Now.command->asks == Asks::Path);
 }
 
@@ -477,7 +490,7 @@ std::string WholeAnswer(const std::string& line) {
 // A held answer belongs to the input it was typed for: once that input has
 // ended (a click, a menu command), it is forgotten.
 void ForgetStaleStage() {
-  if (Now.stage == Stage::FollowUp && SpcMouse != Now.heldFor) Now = State{};
+  if ((Now.stage == Stage::FollowUp || Now.stage == Stage::InputText) && SpcMouse != Now.heldFor) Now = State{};
 }
 
 }  // namespace

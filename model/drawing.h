@@ -21,6 +21,7 @@
 
 class Drawing;
 class EditElem;
+struct DrawnParts;
 class MemReader;
 class MemWriter;
 
@@ -524,6 +525,20 @@ class Drawing {
   int AddPoint(int reserved, COLORREF color, double x, double y, int pointType, double pointSize);
   int AddText(int reserved, COLORREF color, double x, double y, int fontIndex, double textHgt, double textAngle,
               double textOrient, unsigned int textJust, const char* text);
+  // The attributes AddParts gives the elements it makes (texts' orientation
+  // follows their angle).
+  struct PartAttributes {
+    COLORREF lineColor;
+    int lineType;
+    double lineWidth;
+    COLORREF textColor;
+    int fontIndex;
+    double textHgt;
+  };
+  // The lines, arcs, circles and texts of parts as one undo step
+  // (model/drawing_groups_add.cpp): all of them, or none when the store has
+  // no room for them (it says so) or a text is too long; 1 when made.
+  int AddParts(const DrawnParts& parts, const PartAttributes& attributes);
 
   // Fonts. The fonts chosen get the indices 0 to MaxFonts - 1.
   static constexpr int MaxFonts = 32767;

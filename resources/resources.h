@@ -92,6 +92,15 @@ enum MenuCommand : UINT {
   IDM_FILLET = 743,
   IDM_CHAMFER = 744,
   IDM_BREAK = 745,
+  IDM_DIMSTYLE = 540,
+  IDM_DIMLINEAR = 800,
+  IDM_DIMALIGNED = 801,
+  IDM_DIMRADIUS = 802,
+  IDM_DIMDIAMETER = 803,
+  IDM_DIMANGULAR = 804,
+  IDM_DIMCONTINUE = 805,
+  IDM_DIMBASELINE = 806,
+  IDM_LEADER = 807,
 };
 
 // Control ids of the dialog templates, one set per dialog. The buttons of
@@ -156,6 +165,23 @@ enum PrintSetupControl : int {
   IDC_SETUP_GROUP = 120,
 };
 constexpr int PrintSetupQueues = 8;
+
+// "DimStyleDlg": the fields, then the arrow kinds' radio buttons in
+// ArrowKind order.
+enum DimStyleControl : int {
+  IDC_DIM_TEXTHGT = 101,
+  IDC_DIM_ARROWSIZE = 102,
+  IDC_DIM_EXTOFFSET = 103,
+  IDC_DIM_EXTBEYOND = 104,
+  IDC_DIM_DECIMALS = 105,
+  IDC_DIM_SUFFIX = 106,
+  IDC_DIM_SCALE = 107,
+  IDC_DIM_CLOSED = 108,
+  IDC_DIM_OPEN = 109,
+  IDC_DIM_TICK = 110,
+  IDC_DIM_DOT = 111,
+  IDC_DIM_ARROWGROUP = 112,
+};
 
 // The group boxes of "EditTypeDlg" and "ElemSnapDlg".
 constexpr int IDC_EDITTYPE_GROUP = 111;

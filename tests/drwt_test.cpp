@@ -418,7 +418,7 @@ TEST_F(Shell, WindowShowsTheDrwtIconAtEverySize) {
 
 // ---- Menus -----------------------------------------------------------------
 
-TEST_F(Shell, SevenMenusWithTheirItems) {
+TEST_F(Shell, EachMenuWithItsItems) {
   // Each pop-up's title, then its items; "-" is a separator.
   const std::vector<std::vector<std::string>> expected = {
       {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "&Import...", "&Export...", "&Run Script...", "-",
@@ -429,6 +429,8 @@ TEST_F(Shell, SevenMenusWithTheirItems) {
        "&Trim", "&Extend", "&Fillet", "C&hamfer", "&Break", "-", "&Distance", "ID &Point", "A&rea", "An&gle"},
       {"&Draw", "&Line\tCtrl+L", "&Arc\tCtrl+A", "&Circle\tCtrl+I", "&Point\tCtrl+P", "&Text\tCtrl+T", "-",
        "&Rectangle", "Pol&ygon", "Arc &3 Points"},
+      {"D&imension", "&Linear", "&Aligned", "&Radius", "&Diameter", "An&gular", "-", "&Continue", "&Baseline", "-",
+       "L&eader"},
       {"&View", "Zoom &Window\tCtrl+W", "Zoom &Extents", "Zoom &Previous\tCtrl+R", "Zoom &Factor...", "P&an", "-",
        "&Redraw"},
       {"&Options",
@@ -452,6 +454,7 @@ TEST_F(Shell, SevenMenusWithTheirItems) {
        "&Element Snap...",
        "Enter Coordinates...\tF2",
        "Reco&very...",
+       "&Dimension Style...",
        "-",
        "Layers..."},
       {"&Help", "&Help...\tF1", "&About Draftwright..."},
@@ -464,35 +467,27 @@ TEST_F(Shell, SevenMenusWithTheirItems) {
       {IDM_MOVE, IDM_COPYOBJECTS, IDM_MIRROR, IDM_ARRAY, IDM_STRETCH, IDM_CHLAYER, 0, IDM_OFFSET, IDM_TRIM, IDM_EXTEND,
        IDM_FILLET, IDM_CHAMFER, IDM_BREAK, 0, IDM_DIST, IDM_ID, IDM_AREA, IDM_MEASUREANGLE},
       {IDM_LINE, IDM_ARC, IDM_CIRCLE, IDM_POINT, IDM_TEXT, 0, IDM_RECTANGLE, IDM_POLYGON, IDM_ARC3P},
+      {IDM_DIMLINEAR, IDM_DIMALIGNED, IDM_DIMRADIUS, IDM_DIMDIAMETER, IDM_DIMANGULAR, 0, IDM_DIMCONTINUE,
+       IDM_DIMBASELINE, 0, IDM_LEADER},
       {IDM_ZOOMWINDOW, IDM_ZOOMEXTENTS, IDM_ZOOMPREV, IDM_ZOOMFACT, IDM_PAN, 0, IDM_REDRAW},
-      {IDM_LINECOLOR,
-       IDM_LINETYPE,
-       IDM_LINEWIDTH,
-       0,
-       IDM_TTONLY,
-       IDM_FONT,
-       IDM_TEXTANGLE,
-       IDM_TEXTORIENT,
-       IDM_TEXTJUST,
-       0,
-       IDM_POINTCOLOR,
-       IDM_POINTTYPE,
-       IDM_POINTSIZE,
-       0,
-       IDM_SELECTCOLOR,
-       IDM_PLOTSCALE,
-       IDM_CURSORINC,
-       IDM_ELEMSNAP,
-       IDM_ENTERCOORDS,
-       IDM_RECOVERY,
-       0,
+      {IDM_LINECOLOR,   IDM_LINETYPE,
+       IDM_LINEWIDTH,   0,
+       IDM_TTONLY,      IDM_FONT,
+       IDM_TEXTANGLE,   IDM_TEXTORIENT,
+       IDM_TEXTJUST,    0,
+       IDM_POINTCOLOR,  IDM_POINTTYPE,
+       IDM_POINTSIZE,   0,
+       IDM_SELECTCOLOR, IDM_PLOTSCALE,
+       IDM_CURSORINC,   IDM_ELEMSNAP,
+       IDM_ENTERCOORDS, IDM_RECOVERY,
+       IDM_DIMSTYLE,    0,
        IDM_LAYERS},
       {IDM_HELP, IDM_ABOUT},
   };
   HMENU bar = GetMenu(hMainWnd);
-  ASSERT_EQ(GetMenuItemCount(bar), 7);
+  ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(expected.size()));
   char text[80];
-  for (int m = 0; m < 7; ++m) {
+  for (int m = 0; m < static_cast<int>(expected.size()); ++m) {
     GetMenuString(bar, m, text, sizeof text, MF_BYPOSITION);
     EXPECT_EQ(text, expected[m][0]);
     HMENU popup = GetSubMenu(bar, m);
@@ -518,7 +513,7 @@ TEST_F(Shell, MenuStatesOfANewDrawing) {
   const std::vector<UINT> grayed = {IDM_SAVE,  IDM_UNDO,     IDM_REDO,     IDM_CUT,       IDM_COPY,
                                     IDM_PASTE, IDM_DELETE,   IDM_ROTATE,   IDM_SCALE,     IDM_CHANGE,
                                     IDM_LIST,  IDM_CLEARSEL, IDM_ZOOMPREV, IDM_TEXTORIENT};
-  for (int m = 0; m < 7; ++m) {
+  for (int m = 0; m < GetMenuItemCount(GetMenu(hMainWnd)); ++m) {
     HMENU popup = OpenedMenu(m);
     for (int i = 0; i < GetMenuItemCount(popup); ++i) {
       const UINT id = GetMenuItemID(popup, i);
@@ -544,11 +539,11 @@ TEST_F(Shell, MenuStatesFollowTheDrawing) {
   EXPECT_FALSE(Grayed(edit, 200));  // the line can still be undone
 
   TTOnly = 0;
-  HMENU options = OpenedMenu(5);
+  HMENU options = OpenedMenu(6);
   EXPECT_FALSE(Grayed(options, 506));
   EXPECT_FALSE(Checked(options, 503));
   TTOnly = 1;
-  options = OpenedMenu(5);
+  options = OpenedMenu(6);
   EXPECT_TRUE(Grayed(options, 506));
   EXPECT_TRUE(Checked(options, 503));
 }

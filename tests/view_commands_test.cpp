@@ -151,7 +151,7 @@ TEST_F(ViewCommands, ZoomPreviousGoesBackExactlyAndIsGrayedWithNothingToGoBackTo
 
   testing_hook::OpenMenu(hMainWnd, 4);
   Pump();
-  HMENU view = GetSubMenu(GetMenu(hMainWnd), 4);
+  HMENU view = GetSubMenu(GetMenu(hMainWnd), 5);
   testing_hook::CloseMenus();
   EXPECT_TRUE(GetMenuState(view, IDM_ZOOMPREV, MF_BYCOMMAND) & MF_GRAYED);
   // With nothing to go back to, the view stays.

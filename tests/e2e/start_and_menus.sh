@@ -21,7 +21,7 @@ popup_geometry() {
 
 declare -A left height
 previous=-1
-for menu in f e m d v o h; do
+for menu in f e m d i v o h; do
   choose "$menu"
   screenshot "menu_$menu"
   read -r left[$menu] height[$menu] <<<"$(popup_geometry)"
@@ -30,10 +30,11 @@ for menu in f e m d v o h; do
   xdotool key Escape
   wait_until popup_closed || fail "Escape left menu alt+$menu open"
 done
-echo "menus (left height): $(for m in f e m d v o h; do echo -n "$m ${left[$m]} ${height[$m]}; "; done)"
-# Options (17 items) > Modify (16) > Edit (11) > Draw (8) > View (6) >
-# Help (2), and File (10, with two separators) > Draw.
-for pair in "o m" "m e" "e d" "d v" "v h" "f d"; do
+echo "menus (left height): $(for m in f e m d i v o h; do echo -n "$m ${left[$m]} ${height[$m]}; "; done)"
+# Options (18 items) > Modify (16) > Edit (11) > Draw (8) > View (6) >
+# Help (2), File (10, with two separators) > Draw, and Edit > Dimension
+# (8) > View.
+for pair in "o m" "m e" "e d" "d v" "v h" "f d" "e i" "i v"; do
   set -- $pair
   [ "${height[$1]}" -gt "${height[$2]}" ] || fail "menu alt+$1 (${height[$1]}) is not taller than alt+$2 (${height[$2]})"
 done
