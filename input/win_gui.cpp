@@ -1,5 +1,7 @@
 #include "input/win_gui.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -9,13 +11,12 @@
 #include <cstring>
 #include <string>
 
-#include <strings.h>
-
-#include "model/attributes.h"
+#include "geometry/cad_math.h"
 #include "input/num_fmt.h"
+#include "input/object_snap.h"
 #include "input/prompt.h"
 #include "input/typed_answer.h"
-#include "geometry/cad_math.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -896,18 +897,159 @@ void DrawMarker(HDC dc, LogPoint p, bool completing) {
   if (completing) SetROP2(dc, oldRop);
 }
 
-// Puts point i at p; when snapping is on and an element offers a snap point,
-// the point takes it exactly and moves onto its logical position.
-void PlacePoint(PointInput& in, HDC dc, int i, LogPoint p, int snapMode) {
-  in.points[i] = p;
-  if (snapMode > SnapNone && in.drawing) {
-    double x = p.x, y = p.y;
-    LPtoWP(&x, &y);
-    if (in.drawing->ElemSnap(snapMode, &x, &y) == 1) {
-      in.locs[i] = Location(x, y);
-      in.exact[i] = 1;
-      in.points[i] = LogicalOf(in.locs[i]);
+// --- The snap marker ------------------------------------------------------
+//
+// While the pointer moves, a small glyph shows where a click would snap (and
+// a dotted line the ray that ortho or polar holds the point on). It is drawn
+// by inverting pixels, so drawing it again takes it away exactly.
+
+struct Marker {
+  bool shown = false;
+  LogPoint at{};
+  SnapKind kind = SnapKindEnd;
+  bool ray = false;  // a tracking line from base through at
+  LogPoint base{}, rayEnd{};
+};
+Marker ShownMarker;
+
+constexpr int kGlyph = 5;  // half the glyph's size in logical units
+
+void Polyline(HDC dc, std::initializer_list<LogPoint> points) {
+  bool first = true;
+  for (const LogPoint& q : points) {
+    if (first) {
+      MoveTo(dc, q.x, q.y);
+    } else {
+      LineTo(dc, q.x, q.y);
     }
+    first = false;
+  }
+}
+
+void DrawGlyph(HDC dc, LogPoint c, SnapKind kind) {
+  const int x = c.x, y = c.y, s = kGlyph;
+  const auto at = [](int px, int py) { return LogPoint{static_cast<int16_t>(px), static_cast<int16_t>(py)}; };
+  switch (kind) {
+    case SnapKindEnd:
+      Polyline(dc, {at(x - s, y - s), at(x + s, y - s), at(x + s, y + s), at(x - s, y + s), at(x - s, y - s)});
+      break;
+    case SnapKindMid: Polyline(dc, {at(x - s, y - s), at(x + s, y - s), at(x, y + s), at(x - s, y - s)}); break;
+    case SnapKindCentre: Ellipse(dc, x - s, y + s, x + s, y - s); break;
+    case SnapKindQuadrant: Polyline(dc, {at(x, y - s), at(x + s, y), at(x, y + s), at(x - s, y), at(x, y - s)}); break;
+    case SnapKindIntersection:
+      Polyline(dc, {at(x - s, y - s), at(x + s, y + s)});
+      Polyline(dc, {at(x - s, y + s), at(x + s, y - s)});
+      break;
+    case SnapKindPerpendicular:
+      Polyline(dc, {at(x - s, y + s), at(x - s, y - s), at(x + s, y - s)});
+      Polyline(dc, {at(x - s, y), at(x, y), at(x, y - s)});
+      break;
+    case SnapKindTangent:
+      Ellipse(dc, x - s, y + s, x + s, y - s);
+      Polyline(dc, {at(x - s, y + s + 1), at(x + s, y + s + 1)});
+      break;
+    case SnapKindNearest:
+      Polyline(dc, {at(x - s, y + s), at(x + s, y + s), at(x - s, y - s), at(x + s, y - s), at(x - s, y + s)});
+      break;
+    case SnapKindNode:
+      Ellipse(dc, x - s, y + s, x + s, y - s);
+      Polyline(dc, {at(x - s + 2, y - s + 2), at(x + s - 2, y + s - 2)});
+      break;
+    default:
+      Polyline(dc, {at(x - s, y), at(x + s, y)});
+      Polyline(dc, {at(x, y - s), at(x, y + s)});
+      break;
+  }
+}
+
+// Inverts the marker's pixels: NOT-XOR with a black pen, no fill.
+void InvertMarker(HDC dc, const Marker& m) {
+  const int oldRop = SetROP2(dc, R2_NOTXORPEN);
+  const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  if (m.ray) {
+    const HPEN dotted = CreatePen(PS_DOT, 0, 0);
+    const HGDIOBJ oldPen = SelectObject(dc, dotted);
+    Polyline(dc, {m.base, m.rayEnd});
+    SelectObject(dc, oldPen);
+    DeleteObject(dotted);
+  } else {
+    DrawGlyph(dc, m.at, m.kind);
+  }
+  SelectObject(dc, oldBrush);
+  SetROP2(dc, oldRop);
+}
+
+void HideMarker(HDC dc) {
+  if (!ShownMarker.shown) return;
+  InvertMarker(dc, ShownMarker);
+  ShownMarker.shown = false;
+}
+
+// The tracking line runs from the base through the point to the window's
+// edge, as far as the logical range goes.
+LogPoint RayEnd(const Location& base, const AidedPoint& a) {
+  const double far = (WinXMax - WinXMin) + (WinYMax - WinYMin);
+  return LogicalOf(Location(base.GetX() + a.rayX * far, base.GetY() + a.rayY * far));
+}
+
+void ShowMarker(HDC dc, const AidedPoint& a, const Location* base) {
+  HideMarker(dc);
+  if (a.aid == PointAid::Snap) {
+    ShownMarker = {true, LogicalOf(a.at), a.kind, false, {}, {}};
+  } else if (base && (a.aid == PointAid::Ortho || a.aid == PointAid::Polar)) {
+    ShownMarker = {true, LogicalOf(a.at), a.kind, true, LogicalOf(*base), RayEnd(*base, a)};
+  } else {
+    return;
+  }
+  InvertMarker(dc, ShownMarker);
+}
+
+// The tip of a held ray: the distance and angle from the base.
+void ShowTrackingTip(const AidedPoint& a, const Location* base) {
+  if (!base || (a.aid != PointAid::Ortho && a.aid != PointAid::Polar)) {
+    ReleaseRay();
+    return;
+  }
+  HoldRay(*base, a.rayX, a.rayY);
+  char distance[NUMSTR_SIZE];
+  NumToStr(Distance(base->GetX(), base->GetY(), a.at.GetX(), a.at.GetY()), distance);
+  char tip[128];
+  std::snprintf(tip, sizeof tip, "%s: %s < %g", a.aid == PointAid::Ortho ? "Ortho" : "Polar", distance, a.rayDegrees);
+  SetPrompt3(tip);
+  UpdatePrompt();
+}
+
+// The world point where the pointer at logical p lands, and the base that
+// ortho and polar work from (the point before i, when there is one).
+AidedPoint AidAt(const PointInput& in, int i, LogPoint p, int snapMode, AidUse use, Location* base, bool* hasBase) {
+  double x = p.x, y = p.y;
+  LPtoWP(&x, &y);
+  *hasBase = i > 0;
+  if (*hasBase) {
+    double bx, by;
+    WorldValue(in, i - 1, &bx, &by);
+    *base = Location(bx, by);
+  }
+  return AidPoint(in.drawing, snapMode, Location(x, y), *hasBase ? base : nullptr, use);
+}
+
+// Puts point i at p; when a snap, ortho, polar or the grid moves it, the
+// point takes the exact world value and moves onto its logical position. A
+// typed point (already exact) stays as it is.
+void PlacePoint(PointInput& in, HDC dc, int i, LogPoint p, int snapMode) {
+  HideMarker(dc);
+  ReleaseRay();
+  in.points[i] = p;
+  if (in.drawing && !in.exact[i]) {
+    Location base;
+    bool hasBase;
+    const AidedPoint a = AidAt(in, i, p, snapMode, AidUse::Click, &base, &hasBase);
+    if (a.aid != PointAid::None) {
+      in.locs[i] = a.at;
+      in.exact[i] = 1;
+      in.points[i] = LogicalOf(a.at);
+    }
+    PointTaken();
   }
   DrawMarker(dc, in.points[i], i == in.Last());
   double x, y;
@@ -915,12 +1057,23 @@ void PlacePoint(PointInput& in, HDC dc, int i, LogPoint p, int snapMode) {
   RememberPoint(x, y);
 }
 
-void Drag(PointInput& in, HDC dc, LPARAM lParam) {
-  if (in.state < in.Last()) return;
-  if (in.Shown()) InvertFigure(in, dc, true);
-  in.points[in.Last()] = PointerLogical(dc, lParam);
-  InvertFigure(in, dc, false);
-  in.state = in.count;
+// The figure's last point follows the pointer where a click would land it,
+// and the marker shows why.
+void Drag(PointInput& in, HDC dc, LPARAM lParam, int snapMode) {
+  const int i = std::min(in.state, in.Last());
+  Location base;
+  bool hasBase = false;
+  const LogPoint pointer = PointerLogical(dc, lParam);
+  const AidedPoint a = in.drawing ? AidAt(in, i, pointer, snapMode, AidUse::Move, &base, &hasBase) : AidedPoint{};
+  HideMarker(dc);
+  if (in.state >= in.Last()) {
+    if (in.Shown()) InvertFigure(in, dc, true);
+    in.points[in.Last()] = a.aid == PointAid::None ? pointer : LogicalOf(a.at);
+    InvertFigure(in, dc, false);
+    in.state = in.count;
+  }
+  ShowMarker(dc, a, hasBase ? &base : nullptr);
+  ShowTrackingTip(a, hasBase ? &base : nullptr);
 }
 
 InputEvent Complete(PointInput& in, HDC dc, LogPoint p, int snapMode) {
@@ -947,6 +1100,9 @@ void Reset(PointInput& in) {
 }
 
 InputEvent End(PointInput& in, HDC dc) {
+  HideMarker(dc);
+  ReleaseRay();
+  PointTaken();
   if (in.Shown()) InvertFigure(in, dc, true);
   Reset(in);
   ClearPrompt();
@@ -984,7 +1140,7 @@ InputEvent Handle(PointInput& in, UINT window, UINT message, LPARAM lParam) {
   switch (message) {
     case WM_MOUSEMOVE: {
       InputDC dc(window);
-      Drag(in, dc.dc, lParam);
+      Drag(in, dc.dc, lParam, snapMode);
       return InputEvent::Going;
     }
     case WM_LBUTTONDOWN: {
@@ -1002,6 +1158,7 @@ InputEvent Handle(PointInput& in, UINT window, UINT message, LPARAM lParam) {
     }
     case WM_INPUTREDRAWN:
       if (in.Shown()) in.state = in.Last();
+      ShownMarker.shown = false;
       return InputEvent::Going;
     default: return InputEvent::Going;
   }
@@ -1092,6 +1249,21 @@ void PointerToWorld(UINT window, LPARAM lParam, double* x, double* y) {
   *y = p.y;
   LPtoWP(x, y);
 }
+
+void ShowPointerSnap(UINT window, LPARAM lParam) {
+  InputDC dc(window);
+  const LogPoint p = PointerLogical(dc.dc, lParam);
+  double x = p.x, y = p.y;
+  LPtoWP(&x, &y);
+  ShowMarker(dc.dc, AidPoint(drawing, ESnapMode, Location(x, y), nullptr, AidUse::Move), nullptr);
+}
+
+void HideSnapMarker(UINT window) {
+  InputDC dc(window);
+  HideMarker(dc.dc);
+}
+
+void ForgetSnapMarker() { ShownMarker.shown = false; }
 
 int LineInput(int mode, UINT window, UINT message, LPARAM lParam, double* x1, double* y1, double* x2, double* y2) {
   PointInput& in = BandInput;

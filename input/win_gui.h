@@ -105,6 +105,12 @@ int LineInput(int mode, UINT window, UINT message, LPARAM lParam, double* x1, do
 // with the current line attributes. Non-zero while the input goes on.
 int ArcElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing);
 int CircleElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing);
+// The snap marker of an input that takes single points (no band): shown
+// where a click at the pointer would land, taken away at the next move,
+// click or end; forgotten after a repaint has wiped it.
+void ShowPointerSnap(UINT window, LPARAM lParam);
+void HideSnapMarker(UINT window);
+void ForgetSnapMarker();
 // The world point under a pointer position (client pixels packed as in a
 // pointer message's lParam).
 void PointerToWorld(UINT window, LPARAM lParam, double* x, double* y);
