@@ -421,6 +421,115 @@ int GetLocation(UINT window, Location* location) {
   return result;
 }
 
+// --- The object snap and grid dialogs -------------------------------------
+
+namespace {
+
+int PolarButton(int increment) {
+  for (int i = 0; i < 4; ++i)
+    if (PolarIncrements[i] == increment) return IDC_OSNAP_POLAR15 + i;
+  return IDC_OSNAP_POLAR15 + 2;
+}
+
+void ShowWhole(HWND dialog, int field, int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  SetDlgItemText(dialog, field, text);
+}
+
+void ShowReal(HWND dialog, int field, double value) {
+  char text[NUMSTR_SIZE];
+  if (NumToStr(value, text)) SetDlgItemText(dialog, field, text);
+}
+
+// The dialog's choice, taken only on an OK that every field allows.
+DrawingAids Chosen;
+
+const NumberRange ApertureRange{MinSnapAperture, MaxSnapAperture, false};
+const NumberRange SpacingRange{MinGridSpacing, MaxGridSpacing, false};
+
+bool ReadAperture(HWND dialog, int* aperture) {
+  char text[FIELD_SIZE];
+  GetDlgItemText(dialog, IDC_OSNAP_APERTURE, text, FIELD_SIZE);
+  int value = 0;
+  const bool read = ReadInt(text, &value);
+  if (!NumberInRange(dialog, IDC_OSNAP_APERTURE, value, read, ApertureRange)) return false;
+  *aperture = value;
+  return true;
+}
+
+BOOL OBJECTSNAPDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    CheckDlgButton(dialog, IDC_OSNAP_ON, Chosen.snapsOn ? 1 : 0);
+    for (int k = 0; k < SnapKindCount; ++k)
+      CheckDlgButton(dialog, IDC_OSNAP_FIRSTKIND + k, (Chosen.runningSnaps & SnapBit(SnapKind(k))) ? 1 : 0);
+    ShowWhole(dialog, IDC_OSNAP_APERTURE, Chosen.aperture);
+    CheckRadioButton(dialog, IDC_OSNAP_POLAR15, IDC_OSNAP_POLAR15 + 3, PolarButton(Chosen.polarIncrement));
+    return 1;
+  }
+  if (message != WM_COMMAND) return 0;
+  const int id = WindowCommand(wParam);
+  if (id >= IDC_OSNAP_POLAR15 && id <= IDC_OSNAP_POLAR15 + 3) {
+    CheckRadioButton(dialog, IDC_OSNAP_POLAR15, IDC_OSNAP_POLAR15 + 3, id);
+    return 1;
+  }
+  switch (id) {
+    case IDOK: {
+      if (!ReadAperture(dialog, &Chosen.aperture)) return 1;
+      Chosen.snapsOn = IsDlgButtonChecked(dialog, IDC_OSNAP_ON) != 0;
+      Chosen.runningSnaps = 0;
+      for (int k = 0; k < SnapKindCount; ++k)
+        if (IsDlgButtonChecked(dialog, IDC_OSNAP_FIRSTKIND + k)) Chosen.runningSnaps |= SnapBit(SnapKind(k));
+      for (int i = 0; i < 4; ++i)
+        if (IsDlgButtonChecked(dialog, IDC_OSNAP_POLAR15 + i)) Chosen.polarIncrement = PolarIncrements[i];
+      EndDialog(dialog, 1);
+      return 1;
+    }
+    case IDCANCEL: EndDialog(dialog, 0); return 1;
+  }
+  return 0;
+}
+
+bool ReadSpacing(HWND dialog, int field, double* spacing) {
+  char text[FIELD_SIZE];
+  GetDlgItemText(dialog, field, text, FIELD_SIZE);
+  double value = 0.0;
+  const bool read = StrToNum(text, &value);
+  if (!NumberInRange(dialog, field, value, read, SpacingRange)) return false;
+  *spacing = value;
+  return true;
+}
+
+BOOL GRIDDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    ShowReal(dialog, IDC_GRID_X, Chosen.gridX);
+    ShowReal(dialog, IDC_GRID_Y, Chosen.gridY);
+    SetFocus(GetDlgItem(dialog, IDC_GRID_X));
+    return 1;
+  }
+  if (message != WM_COMMAND) return 0;
+  switch (WindowCommand(wParam)) {
+    case IDOK:
+      if (ReadSpacing(dialog, IDC_GRID_X, &Chosen.gridX) && ReadSpacing(dialog, IDC_GRID_Y, &Chosen.gridY))
+        EndDialog(dialog, 1);
+      return 1;
+    case IDCANCEL: EndDialog(dialog, 0); return 1;
+  }
+  return 0;
+}
+
+int RunAidsDialog(UINT window, const char* resource, DLGPROC proc) {
+  Chosen = Aids;
+  if (RunDialog(window, resource, proc) != 1) return 0;
+  Aids = Chosen;
+  return 1;
+}
+
+}  // namespace
+
+int GetObjectSnaps(UINT window) { return RunAidsDialog(window, "ObjectSnapDlg", OBJECTSNAPDLGPROC); }
+int GetGridSpacing(UINT window) { return RunAidsDialog(window, "GridDlg", GRIDDLGPROC); }
+
 // --- The plot-scale dialog -----------------------------------------------
 
 namespace {

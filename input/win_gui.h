@@ -60,6 +60,11 @@ int GetLineType(UINT window, int* type);
 int GetPointType(UINT window, int* type);
 int GetEditType(UINT window, int* property);
 int GetElemSnap(UINT window, int* mode);
+// The running snaps, aperture and polar increment, and the grid's spacing,
+// set in Aids on OK (1); an aperture or spacing out of range is refused
+// with the range named, and the dialog stays open.
+int GetObjectSnaps(UINT window);
+int GetGridSpacing(UINT window);
 
 void TextIndexToJust(int vertical, int horizontal, UINT* alignment);
 void JustToTextIndex(UINT alignment, int* vertical, int* horizontal);

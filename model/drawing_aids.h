@@ -25,6 +25,8 @@ constexpr unsigned AllSnapKinds = (1u << SnapKindCount) - 1u;
 // The aperture in pixels and the polar increments (degrees) the user may set.
 constexpr int MinSnapAperture = 2, MaxSnapAperture = 50;
 constexpr int PolarIncrements[] = {15, 30, 45, 90};
+// The grid spacings the user may set, in world units.
+constexpr double MinGridSpacing = 1e-6, MaxGridSpacing = 1e9;
 
 struct DrawingAids {
   unsigned runningSnaps = 0;          // SnapBit of each kind chosen

@@ -445,9 +445,12 @@ TEST_F(Shell, SixMenusWithTheirItems) {
        "P&lot Scale...",
        "C&ursor Increment...",
        "&Element Snap...",
+       "Object S&naps...",
+       "&Grid...",
        "Enter Coordinates...\tF2"},
       {"&Help", "&Help...\tF1", "&About Draftwright..."},
   };
+  // clang-format off
   const std::vector<std::vector<UINT>> ids = {
       {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_IMPORT, IDM_EXPORT, IDM_RUNSCRIPT, 0, IDM_PLOT, 0, IDM_EXIT},
       {IDM_UNDO, IDM_REDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE,
@@ -456,9 +459,10 @@ TEST_F(Shell, SixMenusWithTheirItems) {
       {IDM_ZOOMWINDOW, IDM_ZOOMEXTENTS, IDM_ZOOMPREV, IDM_ZOOMFACT, IDM_PAN, 0, IDM_REDRAW},
       {IDM_LINECOLOR, IDM_LINETYPE, IDM_LINEWIDTH, 0, IDM_TTONLY, IDM_FONT, IDM_TEXTANGLE, IDM_TEXTORIENT, IDM_TEXTJUST,
        0, IDM_POINTCOLOR, IDM_POINTTYPE, IDM_POINTSIZE, 0, IDM_SELECTCOLOR, IDM_PLOTSCALE, IDM_CURSORINC, IDM_ELEMSNAP,
-       IDM_ENTERCOORDS},
+       IDM_OBJECTSNAPS, IDM_GRIDSETTINGS, IDM_ENTERCOORDS},
       {IDM_HELP, IDM_ABOUT},
   };
+  // clang-format on
   HMENU bar = GetMenu(hMainWnd);
   ASSERT_EQ(GetMenuItemCount(bar), 6);
   char text[80];
