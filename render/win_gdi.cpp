@@ -14,6 +14,7 @@
 #include "model/drawing_events.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "render/grid.h"
 #include "render/view_index.h"
 
 HDC hDrawDC = 0;
@@ -924,6 +925,7 @@ void ReDraw(HWND window, Drawing* dwg) {
   HGDIOBJ oldBrush = SelectObject(hDrawDC, GetStockObject(WHITE_BRUSH));
   Rectangle(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   SelectObject(hDrawDC, oldBrush);
+  if (window == hMainWnd) DrawGrid(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   if (!dwg) return;
   BeginWalk();
   if (window == hMainWnd && Walk.figures == 1 && Walk.culling && UseViewIndex && !MeasureOnly && !RepaintingErased) {
