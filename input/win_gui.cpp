@@ -1113,13 +1113,28 @@ void ShowMarker(HDC dc, const AidedPoint& a, const Location* base) {
   InvertMarker(dc, ShownMarker);
 }
 
-// The tip of a held ray: the distance and angle from the base.
+// The prompt bar's third line while a tip stands in for it.
+std::string LineUnderTip;
+bool TipShown = false;
+
+void HideTrackingTip() {
+  ReleaseRay();
+  if (!TipShown) return;
+  TipShown = false;
+  SetPrompt3(LineUnderTip.c_str());
+  UpdatePrompt();
+}
+
+// The tip of a held ray, in the prompt bar's third line: the distance and
+// angle from the base.
 void ShowTrackingTip(const AidedPoint& a, const Location* base) {
   if (!base || (a.aid != PointAid::Ortho && a.aid != PointAid::Polar)) {
-    ReleaseRay();
+    HideTrackingTip();
     return;
   }
   HoldRay(*base, a.rayX, a.rayY);
+  if (!TipShown) LineUnderTip = GetPromptLine(2);
+  TipShown = true;
   char distance[NUMSTR_SIZE];
   NumToStr(Distance(base->GetX(), base->GetY(), a.at.GetX(), a.at.GetY()), distance);
   char tip[128];
@@ -1147,7 +1162,7 @@ AidedPoint AidAt(const PointInput& in, int i, LogPoint p, int snapMode, AidUse u
 // typed point (already exact) stays as it is.
 void PlacePoint(PointInput& in, HDC dc, int i, LogPoint p, int snapMode) {
   HideMarker(dc);
-  ReleaseRay();
+  HideTrackingTip();
   in.points[i] = p;
   if (in.drawing && !in.exact[i]) {
     Location base;
@@ -1210,7 +1225,7 @@ void Reset(PointInput& in) {
 
 InputEvent End(PointInput& in, HDC dc) {
   HideMarker(dc);
-  ReleaseRay();
+  HideTrackingTip();
   PointTaken();
   if (in.Shown()) InvertFigure(in, dc, true);
   Reset(in);

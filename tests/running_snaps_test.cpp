@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "app/drwt.h"
 #include "commands/point_input.h"
 #include "commands/typed_commands.h"
 #include "input/object_snap.h"
+#include "input/prompt.h"
 #include "input/typed_answer.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
@@ -318,8 +320,13 @@ TEST_F(RunningSnaps, ATypedDistanceGoesAlongTheHeldRay) {
   Aids.polarIncrement = 45;
   Command(IDM_LINE);
   MoveAndClick(100, 100);
+  const std::string keyboardLine = GetPromptLine(2);
   Move(140, 138);
+  const std::string tip = GetPromptLine(2);
+  EXPECT_EQ(tip.rfind("Polar: ", 0), 0u) << tip;
+  EXPECT_NE(tip.find(" < 45"), std::string::npos) << tip;
   ASSERT_TRUE(SubmitTypedLine(hMainWnd, "50").ok);
+  EXPECT_EQ(GetPromptLine(2), keyboardLine) << "the tip goes with the point";
   std::vector<const LineElem*> lines;
   Group* figure = drawing->GetCurrFigure();
   for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
