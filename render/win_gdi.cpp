@@ -936,6 +936,26 @@ void ReDraw(HWND window, Drawing* dwg) {
   EndWalk();
 }
 
+void BuildViewIndex(HWND window, Drawing* dwg) {
+  Group* figure = dwg ? FigureNamed(dwg, "MAIN") : nullptr;
+  if (!figure || !UseViewIndex || view_index::Holding(dwg, figure) != view_index::Held::Nothing) return;
+  if (!(ExtXMin <= ExtXMax && ExtYMin <= ExtYMax)) return;  // nothing drawn yet
+  // The walk paints nothing, and leaves the running extents as they were.
+  const double extents[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  WindowDrawDC dc(window);
+  MeasureOnly = true;
+  BeginWalk();
+  view_index::BeginBuild(dwg, figure, {ExtXMin, ExtYMin, ExtXMax, ExtYMax});
+  dwg->DrawFigure("MAIN");
+  view_index::EndBuild();
+  EndWalk();
+  MeasureOnly = false;
+  ExtXMin = extents[0];
+  ExtYMin = extents[1];
+  ExtXMax = extents[2];
+  ExtYMax = extents[3];
+}
+
 namespace {
 
 // The extents a redraw in the current view would leave, without drawing.

@@ -58,6 +58,10 @@ void UpdateExtents(double x, double y);
 // Window-level entry points: each takes the window's DC into hDrawDC for the
 // length of the call.
 void ReDraw(HWND window, Drawing* drawing);
+// Builds the view index of the figure "MAIN" when it does not hold, by a
+// walk that paints nothing: finding the elements under the pointer then
+// takes the index, whatever the view.
+void BuildViewIndex(HWND window, Drawing* drawing);
 void ShowSelection(HWND window, Drawing* drawing);
 void EraseSelection(HWND window, Drawing* drawing);
 void DeleteSelection(HWND window, Drawing* drawing);

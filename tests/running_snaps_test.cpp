@@ -358,7 +358,8 @@ TEST_F(RunningSnaps, ASnapKeywordTakesItsSnapForOnePoint) {
   EXPECT_EQ(none.message, "No END snap near 300,300");
 }
 
-// The view index finds the very candidates a walk of the figure finds.
+// The view index, built by the first snap when no redraw has built it,
+// finds the very candidates a walk of the figure finds.
 TEST_F(RunningSnaps, TheViewIndexFindsWhatAWalkFinds) {
   unsigned seed = 7;
   const auto next = [&seed](double range) {
@@ -374,11 +375,13 @@ TEST_F(RunningSnaps, TheViewIndexFindsWhatAWalkFinds) {
       default: drawing->AddPoint(0, 0, x, y, 1, 1.0); break;
     }
   }
-  // Far off: the view shows a detail, whose redraw builds the index.
-  drawing->AddPoint(0, 0, 3000, 3000, 1, 1.0);
+  // With no index from a redraw, the first snap builds it.
   Repaint();
-  ASSERT_EQ(view_index::Holding(drawing, drawing->GetCurrFigure()), view_index::Held::FigureAndTexts);
+  InvalidateViewIndex();
   const Location from(200, 150);
+  SnapCandidate first;
+  NearestSnap(drawing, AllSnapKinds, from, 10.0, &from, &first);
+  ASSERT_EQ(view_index::Holding(drawing, drawing->GetCurrFigure()), view_index::Held::FigureAndTexts);
   for (int i = 0; i < 200; ++i) {
     const Location pointer(next(400), next(300));
     SnapCandidate indexed{}, walked{};
