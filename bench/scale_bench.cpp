@@ -22,6 +22,7 @@
 #include "bench/mix.h"
 #include "bench/plot_bench.h"
 #include "bench/script_bench.h"
+#include "bench/snap_bench.h"
 #include "commands/document.h"
 #include "files/dwg_file.h"
 #include "model/attributes.h"
@@ -449,6 +450,7 @@ int main(int argc, char** argv) {
   Register("FailedOpen", BM_FailedOpen, {m10}, smoke);
   RegisterPlotBenchmarks(smoke);
   RegisterScriptBenchmarks(smoke);
+  RegisterSnapBenchmarks(smoke);
   StartProgram(count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "input/typed_answer.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/drawing_events.h"
 #include "render/view_index.h"
+#include "render/win_gdi.h"
 
 SnapKind OneShotSnap = SnapKindCount;
 
@@ -60,6 +62,7 @@ void ElementsAround(Drawing* dwg, const Location& p, double h, std::vector<DwgEl
   Group* figure = dwg->GetCurrFigure();
   if (!figure) return;
   const view_index::Box box{p.GetX() - h, p.GetY() - h, p.GetX() + h, p.GetY() + h};
+  if (hMainWnd && dwg == drawing) BuildViewIndex(hMainWnd, dwg);
   if (UseViewIndex && view_index::ElementsNear(dwg, figure, box, out)) {
     // The index lists some more (its boxes hold the pen's reach).
     std::erase_if(*out, [&box](const DwgElement* e) { return e->GetDelete() || !ExtentMeets(e, box); });
@@ -93,6 +96,18 @@ struct Best {
   }
 };
 
+// Whether a crossing whose distance² from the pointer is about d2 (as the
+// quick test of two lines computes it) may beat the best: nearer by more
+// than rounding, or as near as a kind listed after intersections. Crossings
+// nearer by no more than rounding than one found already are not computed
+// again, so that many lines through one spot stay quick.
+bool MayBeat(const Best& best, double d2) {
+  constexpr double kRounding = 1e-9;
+  if (!best.found) return d2 <= best.distance2 * (1.0 + kRounding);
+  if (best.candidate.kind > SnapKindIntersection) return d2 <= best.distance2 * (1.0 + kRounding);
+  return d2 < best.distance2 * (1.0 - kRounding);
+}
+
 // A segment as its start and direction, for the quick test of crossings.
 struct Segment {
   const DwgElement* element;
@@ -100,8 +115,8 @@ struct Segment {
 };
 
 // The crossings near the pointer. Two segments are first crossed as lines
-// with a few products; only a crossing that could beat the best is computed
-// exactly, so that many lines through one spot stay quick.
+// with a few products; only a crossing that may beat the best is computed
+// exactly.
 void OfferIntersections(const std::vector<DwgElement*>& near, const Location& pointer, double aperture, Best* best) {
   std::vector<Segment> segments;
   std::vector<const DwgElement*> curves;
@@ -131,8 +146,7 @@ void OfferIntersections(const std::vector<DwgElement*>& near, const Location& po
       if (den == 0.0) continue;
       const double t = ((b.x - a.x) * b.dy - (b.y - a.y) * b.dx) / den;
       const double cx = a.x + t * a.dx - px, cy = a.y + t * a.dy - py;
-      // Rounding may move the exact crossing a hair: keep a margin.
-      if (cx * cx + cy * cy > best->distance2 * (1.0 + 1e-9) + 1e-300) continue;
+      if (!MayBeat(*best, cx * cx + cy * cy)) continue;
       AddIntersections(a.element, b.element, &found);
       offerAll();
     }
