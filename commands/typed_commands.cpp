@@ -386,7 +386,8 @@ TypedResult PointAnswer(HWND window, const std::string& word) {
   }
   if (SnapKind kind; SnapKeyword(word.c_str(), &kind)) {
     OneShotSnap = kind;
-    ShowPrompt(std::string(SnapKeywordOf(kind)) + " snap: a point near the element, or click it");
+    SetPrompt3((std::string(SnapKeywordOf(kind)) + " snap: a point near the element, or click it").c_str());
+    UpdatePrompt();
     return Done();
   }
   double x, y;
