@@ -68,12 +68,12 @@ TEST_F(SvgFileTest, PageIsTheDrawingsExtentsAtThePlotScaleWithVectorsAndText) {
 // The grid is the screen's alone: an export with it shown holds the
 // drawing only.
 TEST_F(SvgFileTest, TheGridIsNotExported) {
-  dwg_->GetCurrFigure()->AddElement(new LineElem(TypeLine, 0, 0, 0, 0, 0, 0, 400, 0));
+  dwg_->GetCurrFigure()->AddElement(new LineElem(TypeLine, 0, RGB(255, 0, 0), 0, 0, 0, 0, 400, 0));
   Aids.gridShown = true;
   ASSERT_EQ(SvgWrite(0, path_.c_str(), dwg_, 100.0), 1);
   Aids = DrawingAids{};
   const std::string svg = file_bytes::Get(path_);
-  EXPECT_NE(svg.find("<path"), std::string::npos) << "the line";
+  EXPECT_NE(svg.find("#ff0000"), std::string::npos) << "the line";
   EXPECT_EQ(svg.find("#e0e0e0"), std::string::npos) << "no line in the grid's colour";
 }
 
