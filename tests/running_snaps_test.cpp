@@ -316,26 +316,46 @@ TEST_F(RunningSnaps, GridSnapGivesExactMultiplesOfTheSpacing) {
 // In the window: polar holds the band on the ray, and a distance typed
 // alone goes exactly that far along it.
 TEST_F(RunningSnaps, ATypedDistanceGoesAlongTheHeldRay) {
-  SetPolar(true);
-  Aids.polarIncrement = 45;
-  Command(IDM_LINE);
-  MoveAndClick(100, 100);
-  const std::string keyboardLine = GetPromptLine(2);
-  Move(140, 138);
-  const std::string tip = GetPromptLine(2);
-  EXPECT_EQ(tip.rfind("Polar: ", 0), 0u) << tip;
-  EXPECT_NE(tip.find(" < 45"), std::string::npos) << tip;
-  ASSERT_TRUE(SubmitTypedLine(hMainWnd, "50").ok);
-  EXPECT_EQ(GetPromptLine(2), keyboardLine) << "the tip goes with the point";
-  std::vector<const LineElem*> lines;
-  Group* figure = drawing->GetCurrFigure();
-  for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
-    lines.push_back(static_cast<const LineElem*>(e));
-  ASSERT_EQ(lines.size(), 1u);
-  double x1 = lines[0]->GetPosition().GetX(), y1 = lines[0]->GetPosition().GetY();
-  double x2 = lines[0]->GetEndPoint().GetX(), y2 = lines[0]->GetEndPoint().GetY();
-  EXPECT_NEAR(Distance(x1, y1, x2, y2), 50.0, 1e-12);
-  EXPECT_NEAR(Angle(x1, y1, x2, y2), Pi / 4, 1e-12);
+  const struct Case {
+    bool polar;
+    P pointer;
+    const char* tip;
+    double degrees;
+  } cases[] = {
+      {true, {140, 138}, "Polar: ", 45},
+      {false, {60, 108}, "Ortho: ", 180},
+      {false, {95, 160}, "Ortho: ", 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tip + std::to_string(c.degrees));
+    if (c.polar) {
+      SetPolar(true);
+    } else {
+      SetOrtho(true);
+    }
+    Aids.polarIncrement = 45;
+    Command(IDM_LINE);
+    MoveAndClick(100, 100);
+    const std::string keyboardLine = GetPromptLine(2);
+    Move(c.pointer.x, c.pointer.y);
+    const std::string tip = GetPromptLine(2);
+    EXPECT_EQ(tip.rfind(c.tip, 0), 0u) << tip;
+    EXPECT_NE(tip.find(" < " + std::to_string(static_cast<int>(c.degrees))), std::string::npos) << tip;
+    ASSERT_TRUE(SubmitTypedLine(hMainWnd, "50").ok);
+    EXPECT_EQ(GetPromptLine(2), keyboardLine) << "the tip goes with the point";
+    const auto* line = static_cast<const LineElem*>(Last());
+    ASSERT_EQ(line->GetType(), TypeLine);
+    const double x1 = line->GetPosition().GetX(), y1 = line->GetPosition().GetY();
+    const double x2 = line->GetEndPoint().GetX(), y2 = line->GetEndPoint().GetY();
+    EXPECT_NEAR(Distance(x1, y1, x2, y2), 50.0, 1e-12);
+    EXPECT_NEAR(mod2pi(Angle(x1, y1, x2, y2)), c.degrees * Pi / 180, 1e-12);
+    if (!c.polar) {
+      // Along an axis the point is exact: the other coordinate is kept.
+      EXPECT_TRUE(x2 == x1 || y2 == y1);
+      EXPECT_EQ(std::fabs(x2 - x1) + std::fabs(y2 - y1), 50.0);
+    }
+    Command(IDM_POINT);  // ends the line
+  }
 }
 
 TEST_F(RunningSnaps, ASnapKeywordTakesItsSnapForOnePoint) {
