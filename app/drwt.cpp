@@ -15,6 +15,7 @@
 #include "app/navigate.h"
 #include "app/status.h"
 #include "clipboard/clip_brd.h"
+#include "commands/aids_menu.h"
 #include "commands/command_table.h"
 #include "commands/document.h"
 #include "commands/file_menu.h"
@@ -107,7 +108,8 @@ const DispatchRow* FindMessageRow(UINT message) {
   return nullptr;
 }
 
-bool IsOptionCommand(UINT id) { return id >= IDM_LINECOLOR && id <= IDM_ENTERCOORDS; }
+bool IsAidCommand(UINT id) { return id >= IDM_FIRSTAID && id <= IDM_LASTAID; }
+bool IsOptionCommand(UINT id) { return (id >= IDM_LINECOLOR && id <= IDM_ENTERCOORDS) || IsAidCommand(id); }
 bool IsModifyingCommand(UINT id) {
   return (id >= IDM_CUT && id <= IDM_CHANGE) || (id >= IDM_LINE && id <= IDM_TEXT) ||
          (id >= IDM_RECTANGLE && id <= IDM_ARC3P) || (id >= IDM_MOVE && id <= IDM_STRETCH) ||
@@ -313,6 +315,7 @@ LRESULT DoInit(HWND window, int showCommand) {
   if (!IsWindow(window)) return 0;  // no store for the first drawing: closed
   UseWindowDC(window);
   LoadRecentFiles(window);
+  LoadDrawingAids();
   ShowWindow(window, showCommand);
   UpdateWindow(window);
   BuildHelpFileName();
@@ -396,11 +399,18 @@ LRESULT DoCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (!IsOptionCommand(id)) DoCursor(window, WM_CANCELINPUT, 0, 0);
   if (IsModifyingCommand(id)) SaveFlag = 1;
-  if (const CommandRow* row = FindCommand(id)) return row->handler(window, message, wParam, lParam);
+  if (const CommandRow* row = FindCommand(id)) {
+    const LRESULT result = row->handler(window, message, wParam, lParam);
+    if (IsAidCommand(id)) UpdateStatus();  // the panel shows the switches
+    return result;
+  }
   return DefWindowProc(window, message, wParam, lParam);
 }
 
 LRESULT DoCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN &&
+      StatusClick(window, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))))
+    return 0;
   if (message == WM_MOUSEMOVE) {
     ShowPointerPosition(window, lParam);
     if (DragView(window, lParam)) return 0;

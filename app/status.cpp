@@ -7,9 +7,11 @@
 #include "input/num_fmt.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
+#include "model/drawing_aids.h"
 #include "model/mem_mgr.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "resources/resources.h"
 
 HWND hStatusWnd = 0;
 
@@ -20,6 +22,7 @@ constexpr DWORD FRAME_STYLE = 0x50000007;     // child, visible, black frame
 constexpr int STATUS_ID = 101;
 constexpr int PANEL_CHARS = 14;
 
+int panelLeft = 0;
 int panelWidth = 0;
 int panelHeight = 0;
 char szX[NUMSTR_SIZE];
@@ -56,6 +59,33 @@ struct PanelDC {
 
 int CharWidth() { return PanelDC().w; }
 
+// The switches of the aids to precise pointing, two to a row below the
+// other rows: a click on one sends its command. Those on show in black,
+// the others in grey.
+struct AidSwitch {
+  const char* name;
+  int row, column;  // in character cells
+  UINT command;
+  bool (*on)();
+};
+const AidSwitch switches[] = {
+    {"SNAP", 12, 0, IDM_TOGGLESNAPS, [] { return Aids.snapsOn; }},
+    {"GRID", 12, 6, IDM_TOGGLEGRID, [] { return Aids.gridShown; }},
+    {"ORTHO", 13, 0, IDM_TOGGLEORTHO, [] { return Aids.ortho; }},
+    {"POLAR", 13, 6, IDM_TOGGLEPOLAR, [] { return Aids.polar; }},
+};
+constexpr COLORREF OFF_COLOR = 0x00808080;
+
+void ShowSwitches(PanelDC& panel) {
+  SetBkMode(panel.dc, OPAQUE);
+  SetBkColor(panel.dc, PANEL_COLOR);
+  for (const AidSwitch& s : switches) {
+    const COLORREF old = SetTextColor(panel.dc, s.on() ? 0 : OFF_COLOR);
+    TextOut(panel.dc, panel.w * (1 + s.column), s.row * panel.h, s.name, static_cast<int>(std::strlen(s.name)));
+    SetTextColor(panel.dc, old);
+  }
+}
+
 }  // namespace
 
 const char* SnapModeName(int mode) {
@@ -91,7 +121,8 @@ int InitStatus(HWND window) {
 void SizeStatus(int* width, int* height) {
   panelWidth = PANEL_CHARS * CharWidth();
   panelHeight = *height;
-  MoveWindow(hStatusWnd, *width - panelWidth, 0, panelWidth, panelHeight, TRUE);
+  panelLeft = *width - panelWidth;
+  MoveWindow(hStatusWnd, panelLeft, 0, panelWidth, panelHeight, TRUE);
   *width -= panelWidth;
   RepaintStatus();
 }
@@ -121,6 +152,21 @@ void UpdateStatus() {
   panel.Value(7, snap);
   panel.Value(9, fonts);
   panel.Value(11, layer);
+  ShowSwitches(panel);
+}
+
+bool StatusClick(HWND window, int x, int y) {
+  if (x < panelLeft || x >= panelLeft + panelWidth) return false;
+  PanelDC panel;
+  for (const AidSwitch& s : switches) {
+    const int left = panelLeft + panel.w * (1 + s.column);
+    const int right = left + panel.w * static_cast<int>(std::strlen(s.name));
+    if (x >= left && x < right && y >= s.row * panel.h && y < (s.row + 1) * panel.h) {
+      SendMessage(window, WM_COMMAND, s.command, 0);
+      return true;
+    }
+  }
+  return false;
 }
 
 void UpdateXYStatus(double x, double y) {

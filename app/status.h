@@ -1,5 +1,7 @@
 // The status panel along the right edge of the main window: pointer
-// position, free memory, element snap mode, font count and current layer.
+// position, free memory, element snap mode, font count and current layer,
+// and below them the switches SNAP, GRID, ORTHO and POLAR of the aids to
+// precise pointing.
 #pragma once
 
 #include "platform/types.h"
@@ -17,6 +19,9 @@ void SizeStatus(int* width, int* height);
 void RepaintStatus();
 void UpdateStatus();
 void UpdateXYStatus(double x, double y);
+// A click at (x, y) in the main window's client area: on a switch of the
+// panel it sends the switch's command and returns true.
+bool StatusClick(HWND window, int x, int y);
 
 // The text shown for a coordinate: right-aligned in STATUS_FIELD
 // characters, or "OUT OF RANGE" when it is too large for the panel.

@@ -27,6 +27,7 @@
 #include "bench/modify_edges_bench.h"
 #include "bench/plot_bench.h"
 #include "bench/script_bench.h"
+#include "bench/snap_bench.h"
 #include "commands/document.h"
 #include "commands/recovery.h"
 #include "commands/layers.h"
@@ -556,6 +557,7 @@ int main(int argc, char** argv) {
   RegisterModifyBenchmarks(smoke);
   RegisterModifyEdgesBenchmarks(smoke);
   RegisterDimensionBenchmarks(smoke);
+  RegisterSnapBenchmarks(smoke);
   StartProgram(count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -2,16 +2,17 @@
 
 #include <strings.h>
 
+#include "commands/aids_menu.h"
 #include "commands/dimension_menu.h"
 #include "commands/draw_menu.h"
 #include "commands/draw_shapes.h"
 #include "commands/edit_menu.h"
 #include "commands/file_menu.h"
 #include "commands/help_menu.h"
-#include "commands/measure.h"
-#include "commands/modify_menu.h"
 #include "commands/layers.h"
+#include "commands/measure.h"
 #include "commands/modify_edges.h"
+#include "commands/modify_menu.h"
 #include "commands/options_menu.h"
 #include "commands/recent.h"
 #include "commands/recovery.h"
@@ -24,7 +25,8 @@ namespace {
 
 // The menus' commands in menu order, then the ways to reach them that are
 // not a menu item of their own: Redo, the recent drawings, Import and
-// Export, Run Script, and the commands that are only typed. One row per
+// Export, Run Script, the commands that are only typed, and the aids to
+// precise pointing with their keys. One row per
 // line. ZOOM is typed with its option: E, W, P or a factor.
 // clang-format off
 const CommandRow Commands[] = {
@@ -114,6 +116,13 @@ const CommandRow Commands[] = {
     {IDM_DIMBASELINE, "DIMBASELINE", "DBA", DoMenuDimBaseline, Asks::Nothing},
     {IDM_LEADER, "LEADER", "LE", DoMenuLeader, Asks::Nothing},
     {IDM_DIMSTYLE, "", "", DoMenuDimStyle, Asks::Nothing},
+    {IDM_OBJECTSNAPS, "OSNAP", "", DoMenuObjectSnaps, Asks::Nothing},
+    {IDM_GRIDSETTINGS, "GRID", "", DoMenuGridSettings, Asks::Nothing},
+    {IDM_TOGGLESNAPS, "", "", DoMenuToggleSnaps, Asks::Nothing},
+    {IDM_TOGGLEGRID, "", "", DoMenuToggleGrid, Asks::Nothing},
+    {IDM_TOGGLEORTHO, "ORTHO", "", DoMenuToggleOrtho, Asks::Nothing},
+    {IDM_TOGGLEGRIDSNAP, "", "", DoMenuToggleGridSnap, Asks::Nothing},
+    {IDM_TOGGLEPOLAR, "POLAR", "", DoMenuTogglePolar, Asks::Nothing},
 };
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "commands/point_input.h"
 
+#include "input/object_snap.h"
 #include "input/prompt.h"
 #include "input/typed_answer.h"
 #include "input/win_gui.h"
@@ -21,8 +22,12 @@ LRESULT StartDrawCommand(const char* prompt, InputHandler handler) {
 }
 
 // The point a click finally gives is the last point for relative input.
+// Without a band to run from, ortho and polar do not apply.
 void SnapClickedPoint(double* x, double* y) {
-  if (ESnapMode > SnapNone) drawing->ElemSnap(ESnapMode, x, y);
+  const AidedPoint aided = AidPoint(drawing, ESnapMode, Location(*x, *y), nullptr);
+  PointTaken();
+  *x = aided.at.GetX();
+  *y = aided.at.GetY();
   RememberPoint(*x, *y);
 }
 
@@ -37,8 +42,17 @@ namespace {
 
 int PointFrom(HWND window, UINT message, LPARAM lParam, double* x, double* y) {
   switch (message) {
-    case WM_CANCELINPUT: ClearPrompt(); return POINT_ENDED;
-    case WM_LBUTTONDOWN: PointerToWorld(window, lParam, x, y); return POINT_CLICKED;
+    case WM_CANCELINPUT:
+      HideSnapMarker(window);
+      PointTaken();
+      ClearPrompt();
+      return POINT_ENDED;
+    case WM_MOUSEMOVE: ShowPointerSnap(window, lParam); return POINT_WAITING;
+    case WM_INPUTREDRAWN: ForgetSnapMarker(); return POINT_WAITING;
+    case WM_LBUTTONDOWN:
+      HideSnapMarker(window);
+      PointerToWorld(window, lParam, x, y);
+      return POINT_CLICKED;
     case WM_TYPEDPOINT:
       *x = TypedPointX;
       *y = TypedPointY;

@@ -13,6 +13,7 @@
 #include "commands/point_input.h"
 #include "geometry/cad_math.h"
 #include "input/num_fmt.h"
+#include "input/object_snap.h"
 #include "input/prompt.h"
 #include "input/typed_answer.h"
 #include "input/win_gui.h"
@@ -105,13 +106,15 @@ void Direction(double degrees, double* dx, double* dy) {
   *dy = std::sin(dtr(a));
 }
 
-// The direction of a distance typed alone: toward the pointer in the
-// window, else (in a script, or with the pointer on the last point or
-// outside the window) along the positive X axis.
+// The direction of a distance typed alone: along the ray ortho or polar
+// tracking holds the band on, or toward the pointer in the window, else (in a script, or with the pointer on the last
+// point or outside the window) along the positive X axis.
 void DirectDirection(HWND window, double* dx, double* dy) {
   *dx = 1.0;
   *dy = 0.0;
   if (TypedInScript) return;
+  // Along the ray that ortho or polar holds the band on.
+  if (HeldRay(Location(LastPointX, LastPointY), dx, dy)) return;
   POINT p;
   GetCursorPos(&p);
   ScreenToClient(window, &p);
@@ -376,6 +379,24 @@ TypedResult ValueAnswer(HWND window, const std::string& word) {
   return Done();
 }
 
+// A point typed after a snap keyword takes that snap near it, from the last
+// point; the aperture is the user's in the window, the pick aperture in
+// world units in a script. The message when there is nothing to snap to.
+std::string SnapTypedPoint(const std::string& word, double* x, double* y) {
+  const SnapKind kind = OneShotSnap;
+  if (kind == SnapKindCount) return {};
+  PointTaken();
+  double aperture = TypedInScript ? drawing->GetPickAperture() : Aids.aperture;
+  if (!TypedInScript) LogicalToWorldDistance(&aperture);
+  const Location from(LastPointX, LastPointY);
+  SnapCandidate found;
+  if (!NearestSnap(drawing, SnapBit(kind), Location(*x, *y), aperture, &from, &found))
+    return std::string("No ") + SnapKeywordOf(kind) + " snap near " + word;
+  *x = found.at.GetX();
+  *y = found.at.GetY();
+  return {};
+}
+
 // A point, a command name or an empty line for the running input. The
 // input may refuse the point (RefuseTypedAnswer) and say why.
 TypedResult PointAnswer(HWND window, const std::string& word) {
@@ -404,8 +425,15 @@ TypedResult PointAnswer(HWND window, const std::string& word) {
     }
     if (Is(word, "W")) return Done();  // Select takes a window anyway
   }
+  if (SnapKind kind; SnapKeyword(word.c_str(), &kind)) {
+    OneShotSnap = kind;
+    SetPrompt3((std::string(SnapKeywordOf(kind)) + " snap: a point near the element, or click it").c_str());
+    UpdatePrompt();
+    return Done();
+  }
   double x, y;
   if (std::string error = ReadPoint(window, word, &x, &y); !error.empty()) return Fail(error);
+  if (std::string error = SnapTypedPoint(word, &x, &y); !error.empty()) return Fail(error);
   if (const FollowUp* followUp = FollowUpOf(SpcMouse)) {
     Now.stage = Stage::FollowUp;
     Now.heldFor = SpcMouse;

@@ -1,5 +1,6 @@
 #include "geometry/cad_math.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -269,4 +270,205 @@ void Rotate(double cx, double cy, double angle, double* x, double* y) {
   double dy = *y - cy;
   *x = cx + (dx * c - dy * s);
   *y = cy + (dx * s + dy * c);
+}
+
+// --- Snap geometry ---------------------------------------------------------
+
+namespace {
+
+// Relative slack for roots that rounding puts a hair outside a segment, an
+// arc or a tangency.
+constexpr double kSlack = 1e-12;
+
+double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+bool Positive(double radius) { return std::isfinite(radius) && radius > 0.0; }
+
+bool FinitePoint(const Location& p) { return std::isfinite(p.GetX()) && std::isfinite(p.GetY()); }
+
+bool WithinUnit(double t) { return t >= -kSlack && t <= 1.0 + kSlack; }
+
+// The point at t along a-b. A vertical or horizontal segment keeps its
+// constant coordinate exactly, and the ends are the ends themselves.
+Location Along(const Location& a, const Location& b, double t) {
+  if (t == 0.0) return a;
+  if (t == 1.0) return b;
+  const double dx = b.GetX() - a.GetX(), dy = b.GetY() - a.GetY();
+  const double x = dx == 0.0 ? a.GetX() : a.GetX() + t * dx;
+  const double y = dy == 0.0 ? a.GetY() : a.GetY() + t * dy;
+  return Location(x, y);
+}
+
+// The point at distance from the centre toward (vx, vy), whose length is
+// length; an axis direction keeps the centre's other coordinate exactly.
+Location Toward(const Location& centre, double vx, double vy, double length, double distance) {
+  const double f = distance / length;
+  const double x = vx == 0.0 ? centre.GetX() : centre.GetX() + vx * f;
+  const double y = vy == 0.0 ? centre.GetY() : centre.GetY() + vy * f;
+  return Location(x, y);
+}
+
+// Keeps the finite points among n, in order; returns how many.
+int KeepFinite(Location* points, int n) {
+  int kept = 0;
+  for (int i = 0; i < n; ++i)
+    if (FinitePoint(points[i])) points[kept++] = points[i];
+  return kept;
+}
+
+}  // namespace
+
+bool AngleOnArc(double angle, double start, double sweep) {
+  const double d = mod2pi(angle - start);
+  return d <= sweep + kSlack || d >= pi * 2.0 - kSlack;
+}
+
+Location PointAtAngle(const Location& centre, double radius, double angle) {
+  return Location(centre.GetX() + radius * std::cos(angle), centre.GetY() + radius * std::sin(angle));
+}
+
+int SegmentsCross(const Location& a1, const Location& a2, const Location& b1, const Location& b2, Location* out) {
+  const double ax = a2.GetX() - a1.GetX(), ay = a2.GetY() - a1.GetY();
+  const double bx = b2.GetX() - b1.GetX(), by = b2.GetY() - b1.GetY();
+  const double den = Cross(ax, ay, bx, by);
+  const double scale = std::hypot(ax, ay) * std::hypot(bx, by);
+  if (!(std::fabs(den) > kSlack * scale)) return 0;  // parallel, coincident or a zero length
+  const double ox = b1.GetX() - a1.GetX(), oy = b1.GetY() - a1.GetY();
+  const double t = Cross(ox, oy, bx, by) / den;
+  const double u = Cross(ox, oy, ax, ay) / den;
+  if (!WithinUnit(t) || !WithinUnit(u)) return 0;
+  Location p = Along(a1, a2, t);
+  // The other segment's constant coordinate, or its end, is exact too.
+  const Location q = Along(b1, b2, u);
+  const bool atEnd = u == 0.0 || u == 1.0;
+  if (bx == 0.0 || atEnd) p.SetX(q.GetX());
+  if (by == 0.0 || atEnd) p.SetY(q.GetY());
+  *out = p;
+  return KeepFinite(out, 1);
+}
+
+int SegmentMeetsCircle(const Location& a, const Location& b, const Location& centre, double radius, Location out[2]) {
+  if (!Positive(radius)) return 0;
+  const double dx = b.GetX() - a.GetX(), dy = b.GetY() - a.GetY();
+  const double len2 = dx * dx + dy * dy;
+  if (!(len2 > 0.0)) return 0;
+  const double t0 = ((centre.GetX() - a.GetX()) * dx + (centre.GetY() - a.GetY()) * dy) / len2;
+  const Location foot = Along(a, b, t0);
+  const double off = Distance(foot.GetX(), foot.GetY(), centre.GetX(), centre.GetY());
+  const double r2 = radius * radius;
+  const double h2 = (radius - off) * (radius + off);
+  if (h2 < -kSlack * r2) return 0;
+  int n = 0;
+  if (h2 <= kSlack * r2) {
+    if (WithinUnit(t0)) out[n++] = foot;
+    return KeepFinite(out, n);
+  }
+  const double h = std::sqrt(h2 / len2);
+  for (double t : {t0 - h, t0 + h})
+    if (WithinUnit(t)) out[n++] = Along(a, b, t);
+  return KeepFinite(out, n);
+}
+
+int CirclesMeet(const Location& c1, double r1, const Location& c2, double r2, Location out[2]) {
+  if (!Positive(r1) || !Positive(r2)) return 0;
+  const double dx = c2.GetX() - c1.GetX(), dy = c2.GetY() - c1.GetY();
+  const double d = std::hypot(dx, dy);
+  if (!(d > 0.0) || !std::isfinite(d)) return 0;
+  const double sum = r1 + r2, diff = std::fabs(r1 - r2);
+  const double slack = kSlack * sum;
+  if (std::fabs(d - sum) <= slack) {
+    out[0] = Toward(c1, dx, dy, d, r1);
+    return KeepFinite(out, 1);
+  }
+  if (std::fabs(d - diff) <= slack) {
+    out[0] = Toward(c1, dx, dy, d, r1 > r2 ? r1 : -r1);
+    return KeepFinite(out, 1);
+  }
+  if (d > sum || d < diff) return 0;
+  const double along = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
+  const double h = std::sqrt(std::max(0.0, r1 * r1 - along * along));
+  const double mx = c1.GetX() + dx * (along / d), my = c1.GetY() + dy * (along / d);
+  const double hx = -dy * (h / d), hy = dx * (h / d);
+  out[0] = Location(mx + hx, dx == 0.0 ? my : my + hy);
+  out[1] = Location(mx - hx, dx == 0.0 ? my : my - hy);
+  if (dy == 0.0) {
+    out[0].SetX(mx);
+    out[1].SetX(mx);
+  }
+  return KeepFinite(out, 2);
+}
+
+int PerpendicularOnSegment(const Location& p, const Location& a, const Location& b, Location* out) {
+  const double dx = b.GetX() - a.GetX(), dy = b.GetY() - a.GetY();
+  const double len2 = dx * dx + dy * dy;
+  if (!(len2 > 0.0)) return 0;
+  const double t = ((p.GetX() - a.GetX()) * dx + (p.GetY() - a.GetY()) * dy) / len2;
+  if (!WithinUnit(t)) return 0;
+  *out = Along(a, b, t);
+  return KeepFinite(out, 1);
+}
+
+int PerpendicularsOnCircle(const Location& p, const Location& centre, double radius, Location out[2]) {
+  if (!Positive(radius)) return 0;
+  const double vx = p.GetX() - centre.GetX(), vy = p.GetY() - centre.GetY();
+  const double d = std::hypot(vx, vy);
+  if (!(d > 0.0)) return 0;
+  out[0] = Toward(centre, vx, vy, d, radius);
+  out[1] = Toward(centre, vx, vy, d, -radius);
+  return KeepFinite(out, 2);
+}
+
+int TangentPoints(const Location& p, const Location& centre, double radius, Location out[2]) {
+  if (!Positive(radius)) return 0;
+  const double vx = p.GetX() - centre.GetX(), vy = p.GetY() - centre.GetY();
+  const double d = std::hypot(vx, vy);
+  if (!std::isfinite(d) || d < radius * (1.0 - kSlack)) return 0;
+  if (d <= radius * (1.0 + kSlack)) {
+    out[0] = p;
+    return 1;
+  }
+  // From the centre: radius²/d along p's direction, and r·√(d² − r²)/d across.
+  const double along = radius / d * (radius / d);
+  const double across = radius / d * (std::sqrt((d - radius) * (d + radius)) / d);
+  const double cx = centre.GetX(), cy = centre.GetY();
+  out[0] = Location(cx + vx * along - vy * across, cy + vy * along + vx * across);
+  out[1] = Location(cx + vx * along + vy * across, cy + vy * along - vx * across);
+  return KeepFinite(out, 2);
+}
+
+Location NearestOnSegment(const Location& p, const Location& a, const Location& b) {
+  const double dx = b.GetX() - a.GetX(), dy = b.GetY() - a.GetY();
+  const double len2 = dx * dx + dy * dy;
+  if (!(len2 > 0.0)) return a;
+  const double t = ((p.GetX() - a.GetX()) * dx + (p.GetY() - a.GetY()) * dy) / len2;
+  return Along(a, b, std::clamp(t, 0.0, 1.0));
+}
+
+int NearestOnArc(const Location& p, const Location& centre, double radius, double start, double sweep, Location* out) {
+  if (!Positive(radius)) return 0;
+  const double vx = p.GetX() - centre.GetX(), vy = p.GetY() - centre.GetY();
+  const double d = std::hypot(vx, vy);
+  if (!(d > 0.0)) {
+    *out = PointAtAngle(centre, radius, start);
+  } else if (AngleOnArc(std::atan2(vy, vx), start, sweep)) {
+    *out = Toward(centre, vx, vy, d, radius);
+  } else {
+    const Location s = PointAtAngle(centre, radius, start), e = PointAtAngle(centre, radius, start + sweep);
+    *out = Distance(p.GetX(), p.GetY(), s.GetX(), s.GetY()) <= Distance(p.GetX(), p.GetY(), e.GetX(), e.GetY()) ? s : e;
+  }
+  return KeepFinite(out, 1);
+}
+
+int QuadrantsOnArc(const Location& centre, double radius, double start, double sweep, Location out[4]) {
+  if (!Positive(radius)) return 0;
+  const double cx = centre.GetX(), cy = centre.GetY();
+  const Location quarters[4] = {{cx + radius, cy}, {cx, cy + radius}, {cx - radius, cy}, {cx, cy - radius}};
+  int n = 0;
+  for (int k = 0; k < 4; ++k)
+    if (AngleOnArc(pi / 2.0 * k, start, sweep)) out[n++] = quarters[k];
+  return KeepFinite(out, n);
+}
+
+Location ArcMidpoint(const Location& centre, double radius, double start, double sweep) {
+  return PointAtAngle(centre, radius, start + sweep / 2.0);
 }

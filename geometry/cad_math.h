@@ -63,3 +63,43 @@ int PointOnArc(Location* centre, Location* startPoint, Location* p, double sweep
 int Equal(double a, double b);
 // Turns (x, y) counter-clockwise about (cx, cy).
 void Rotate(double cx, double cy, double angle, double* x, double* y);
+
+// --- Snap geometry ---------------------------------------------------------
+//
+// Exact points on lines (segments a-b), circles and arcs for snapping. An
+// arc is its circle from start counter-clockwise through sweep (in (0, 2π];
+// 2π is the whole circle). Each function writes up to the number of points
+// it returns, and returns 0 rather than a point that is not finite: zero-
+// length segments, zero or negative radii and coincident centres give no
+// point.
+
+// Whether the direction angle lies on the arc from start through sweep.
+bool AngleOnArc(double angle, double start, double sweep);
+// The point of the circle in the direction angle, with the exact quarter
+// points at 0, π/2, π and 3π/2 of the same angle.
+Location PointAtAngle(const Location& centre, double radius, double angle);
+// Where the segments a1-a2 and b1-b2 cross, within both: 0 for parallel or
+// coincident segments.
+int SegmentsCross(const Location& a1, const Location& a2, const Location& b1, const Location& b2, Location* out);
+// Where the segment meets the circle, within the segment: two points, or one
+// where the segment touches it.
+int SegmentMeetsCircle(const Location& a, const Location& b, const Location& centre, double radius, Location out[2]);
+// Where two circles meet: two points, one where they touch, 0 for circles
+// apart, one inside the other, or with the same centre.
+int CirclesMeet(const Location& c1, double r1, const Location& c2, double r2, Location out[2]);
+// The foot of the perpendicular from p to the segment, when it falls within.
+int PerpendicularOnSegment(const Location& p, const Location& a, const Location& b, Location* out);
+// The feet of the perpendiculars from p to the circle, nearer first: the two
+// ends of the diameter through p (none when p is the centre).
+int PerpendicularsOnCircle(const Location& p, const Location& centre, double radius, Location out[2]);
+// The points where lines from p touch the circle: two from outside, p itself
+// when p lies on the circle, none from inside.
+int TangentPoints(const Location& p, const Location& centre, double radius, Location out[2]);
+// The point of the segment nearest p (an end for a zero-length segment).
+Location NearestOnSegment(const Location& p, const Location& a, const Location& b);
+// The point of the arc nearest p; p at the centre gives the arc's start.
+int NearestOnArc(const Location& p, const Location& centre, double radius, double start, double sweep, Location* out);
+// The quarter points (0, 90, 180, 270°) that lie on the arc, in that order.
+int QuadrantsOnArc(const Location& centre, double radius, double start, double sweep, Location out[4]);
+// The point halfway along the arc.
+Location ArcMidpoint(const Location& centre, double radius, double start, double sweep);

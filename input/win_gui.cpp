@@ -1,5 +1,7 @@
 #include "input/win_gui.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -9,13 +11,12 @@
 #include <cstring>
 #include <string>
 
-#include <strings.h>
-
-#include "model/attributes.h"
+#include "geometry/cad_math.h"
 #include "input/num_fmt.h"
+#include "input/object_snap.h"
 #include "input/prompt.h"
 #include "input/typed_answer.h"
-#include "geometry/cad_math.h"
+#include "model/attributes.h"
 #include "model/drawing.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -419,6 +420,115 @@ int GetLocation(UINT window, Location* location) {
   }
   return result;
 }
+
+// --- The object snap and grid dialogs -------------------------------------
+
+namespace {
+
+int PolarButton(int increment) {
+  for (int i = 0; i < 4; ++i)
+    if (PolarIncrements[i] == increment) return IDC_OSNAP_POLAR15 + i;
+  return IDC_OSNAP_POLAR15 + 2;
+}
+
+void ShowWhole(HWND dialog, int field, int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  SetDlgItemText(dialog, field, text);
+}
+
+void ShowReal(HWND dialog, int field, double value) {
+  char text[NUMSTR_SIZE];
+  if (NumToStr(value, text)) SetDlgItemText(dialog, field, text);
+}
+
+// The dialog's choice, taken only on an OK that every field allows.
+DrawingAids Chosen;
+
+const NumberRange ApertureRange{MinSnapAperture, MaxSnapAperture, false};
+const NumberRange SpacingRange{MinGridSpacing, MaxGridSpacing, false};
+
+bool ReadAperture(HWND dialog, int* aperture) {
+  char text[FIELD_SIZE];
+  GetDlgItemText(dialog, IDC_OSNAP_APERTURE, text, FIELD_SIZE);
+  int value = 0;
+  const bool read = ReadInt(text, &value);
+  if (!NumberInRange(dialog, IDC_OSNAP_APERTURE, value, read, ApertureRange)) return false;
+  *aperture = value;
+  return true;
+}
+
+BOOL OBJECTSNAPDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    CheckDlgButton(dialog, IDC_OSNAP_ON, Chosen.snapsOn ? 1 : 0);
+    for (int k = 0; k < SnapKindCount; ++k)
+      CheckDlgButton(dialog, IDC_OSNAP_FIRSTKIND + k, (Chosen.runningSnaps & SnapBit(SnapKind(k))) ? 1 : 0);
+    ShowWhole(dialog, IDC_OSNAP_APERTURE, Chosen.aperture);
+    CheckRadioButton(dialog, IDC_OSNAP_POLAR15, IDC_OSNAP_POLAR15 + 3, PolarButton(Chosen.polarIncrement));
+    return 1;
+  }
+  if (message != WM_COMMAND) return 0;
+  const int id = WindowCommand(wParam);
+  if (id >= IDC_OSNAP_POLAR15 && id <= IDC_OSNAP_POLAR15 + 3) {
+    CheckRadioButton(dialog, IDC_OSNAP_POLAR15, IDC_OSNAP_POLAR15 + 3, id);
+    return 1;
+  }
+  switch (id) {
+    case IDOK: {
+      if (!ReadAperture(dialog, &Chosen.aperture)) return 1;
+      Chosen.snapsOn = IsDlgButtonChecked(dialog, IDC_OSNAP_ON) != 0;
+      Chosen.runningSnaps = 0;
+      for (int k = 0; k < SnapKindCount; ++k)
+        if (IsDlgButtonChecked(dialog, IDC_OSNAP_FIRSTKIND + k)) Chosen.runningSnaps |= SnapBit(SnapKind(k));
+      for (int i = 0; i < 4; ++i)
+        if (IsDlgButtonChecked(dialog, IDC_OSNAP_POLAR15 + i)) Chosen.polarIncrement = PolarIncrements[i];
+      EndDialog(dialog, 1);
+      return 1;
+    }
+    case IDCANCEL: EndDialog(dialog, 0); return 1;
+  }
+  return 0;
+}
+
+bool ReadSpacing(HWND dialog, int field, double* spacing) {
+  char text[FIELD_SIZE];
+  GetDlgItemText(dialog, field, text, FIELD_SIZE);
+  double value = 0.0;
+  const bool read = StrToNum(text, &value);
+  if (!NumberInRange(dialog, field, value, read, SpacingRange)) return false;
+  *spacing = value;
+  return true;
+}
+
+BOOL GRIDDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    ShowReal(dialog, IDC_GRID_X, Chosen.gridX);
+    ShowReal(dialog, IDC_GRID_Y, Chosen.gridY);
+    SetFocus(GetDlgItem(dialog, IDC_GRID_X));
+    return 1;
+  }
+  if (message != WM_COMMAND) return 0;
+  switch (WindowCommand(wParam)) {
+    case IDOK:
+      if (ReadSpacing(dialog, IDC_GRID_X, &Chosen.gridX) && ReadSpacing(dialog, IDC_GRID_Y, &Chosen.gridY))
+        EndDialog(dialog, 1);
+      return 1;
+    case IDCANCEL: EndDialog(dialog, 0); return 1;
+  }
+  return 0;
+}
+
+int RunAidsDialog(UINT window, const char* resource, DLGPROC proc) {
+  Chosen = Aids;
+  if (RunDialog(window, resource, proc) != 1) return 0;
+  Aids = Chosen;
+  return 1;
+}
+
+}  // namespace
+
+int GetObjectSnaps(UINT window) { return RunAidsDialog(window, "ObjectSnapDlg", OBJECTSNAPDLGPROC); }
+int GetGridSpacing(UINT window) { return RunAidsDialog(window, "GridDlg", GRIDDLGPROC); }
 
 // --- The plot-scale dialog -----------------------------------------------
 
@@ -896,18 +1006,174 @@ void DrawMarker(HDC dc, LogPoint p, bool completing) {
   if (completing) SetROP2(dc, oldRop);
 }
 
-// Puts point i at p; when snapping is on and an element offers a snap point,
-// the point takes it exactly and moves onto its logical position.
-void PlacePoint(PointInput& in, HDC dc, int i, LogPoint p, int snapMode) {
-  in.points[i] = p;
-  if (snapMode > SnapNone && in.drawing) {
-    double x = p.x, y = p.y;
-    LPtoWP(&x, &y);
-    if (in.drawing->ElemSnap(snapMode, &x, &y) == 1) {
-      in.locs[i] = Location(x, y);
-      in.exact[i] = 1;
-      in.points[i] = LogicalOf(in.locs[i]);
+// --- The snap marker ------------------------------------------------------
+//
+// While the pointer moves, a small glyph shows where a click would snap (and
+// a dotted line the ray that ortho or polar holds the point on). It is drawn
+// by inverting pixels, so drawing it again takes it away exactly.
+
+struct Marker {
+  bool shown = false;
+  LogPoint at{};
+  SnapKind kind = SnapKindEnd;
+  bool ray = false;  // a tracking line from base through at
+  LogPoint base{}, rayEnd{};
+};
+Marker ShownMarker;
+
+constexpr int kGlyph = 5;  // half the glyph's size in logical units
+
+void Polyline(HDC dc, std::initializer_list<LogPoint> points) {
+  bool first = true;
+  for (const LogPoint& q : points) {
+    if (first) {
+      MoveTo(dc, q.x, q.y);
+    } else {
+      LineTo(dc, q.x, q.y);
     }
+    first = false;
+  }
+}
+
+void DrawGlyph(HDC dc, LogPoint c, SnapKind kind) {
+  const int x = c.x, y = c.y, s = kGlyph;
+  const auto at = [](int px, int py) { return LogPoint{static_cast<int16_t>(px), static_cast<int16_t>(py)}; };
+  switch (kind) {
+    case SnapKindEnd:
+      Polyline(dc, {at(x - s, y - s), at(x + s, y - s), at(x + s, y + s), at(x - s, y + s), at(x - s, y - s)});
+      break;
+    case SnapKindMid: Polyline(dc, {at(x - s, y - s), at(x + s, y - s), at(x, y + s), at(x - s, y - s)}); break;
+    case SnapKindCentre: Ellipse(dc, x - s, y + s, x + s, y - s); break;
+    case SnapKindQuadrant: Polyline(dc, {at(x, y - s), at(x + s, y), at(x, y + s), at(x - s, y), at(x, y - s)}); break;
+    case SnapKindIntersection:
+      Polyline(dc, {at(x - s, y - s), at(x + s, y + s)});
+      Polyline(dc, {at(x - s, y + s), at(x + s, y - s)});
+      break;
+    case SnapKindPerpendicular:
+      Polyline(dc, {at(x - s, y + s), at(x - s, y - s), at(x + s, y - s)});
+      Polyline(dc, {at(x - s, y), at(x, y), at(x, y - s)});
+      break;
+    case SnapKindTangent:
+      Ellipse(dc, x - s, y + s, x + s, y - s);
+      Polyline(dc, {at(x - s, y + s + 1), at(x + s, y + s + 1)});
+      break;
+    case SnapKindNearest:
+      Polyline(dc, {at(x - s, y + s), at(x + s, y + s), at(x - s, y - s), at(x + s, y - s), at(x - s, y + s)});
+      break;
+    case SnapKindNode:
+      Ellipse(dc, x - s, y + s, x + s, y - s);
+      Polyline(dc, {at(x - s + 2, y - s + 2), at(x + s - 2, y + s - 2)});
+      break;
+    default:
+      Polyline(dc, {at(x - s, y), at(x + s, y)});
+      Polyline(dc, {at(x, y - s), at(x, y + s)});
+      break;
+  }
+}
+
+// Inverts the marker's pixels: NOT-XOR with a black pen, no fill.
+void InvertMarker(HDC dc, const Marker& m) {
+  const int oldRop = SetROP2(dc, R2_NOTXORPEN);
+  const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  if (m.ray) {
+    const HPEN dotted = CreatePen(PS_DOT, 0, 0);
+    const HGDIOBJ oldPen = SelectObject(dc, dotted);
+    Polyline(dc, {m.base, m.rayEnd});
+    SelectObject(dc, oldPen);
+    DeleteObject(dotted);
+  } else {
+    DrawGlyph(dc, m.at, m.kind);
+  }
+  SelectObject(dc, oldBrush);
+  SetROP2(dc, oldRop);
+}
+
+void HideMarker(HDC dc) {
+  if (!ShownMarker.shown) return;
+  InvertMarker(dc, ShownMarker);
+  ShownMarker.shown = false;
+}
+
+// The tracking line runs from the base through the point to the window's
+// edge, as far as the logical range goes.
+LogPoint RayEnd(const Location& base, const AidedPoint& a) {
+  const double far = (WinXMax - WinXMin) + (WinYMax - WinYMin);
+  return LogicalOf(Location(base.GetX() + a.rayX * far, base.GetY() + a.rayY * far));
+}
+
+void ShowMarker(HDC dc, const AidedPoint& a, const Location* base) {
+  HideMarker(dc);
+  if (a.aid == PointAid::Snap) {
+    ShownMarker = {true, LogicalOf(a.at), a.kind, false, {}, {}};
+  } else if (base && (a.aid == PointAid::Ortho || a.aid == PointAid::Polar)) {
+    ShownMarker = {true, LogicalOf(a.at), a.kind, true, LogicalOf(*base), RayEnd(*base, a)};
+  } else {
+    return;
+  }
+  InvertMarker(dc, ShownMarker);
+}
+
+// The prompt bar's third line while a tip stands in for it.
+std::string LineUnderTip;
+bool TipShown = false;
+
+void HideTrackingTip() {
+  ReleaseRay();
+  if (!TipShown) return;
+  TipShown = false;
+  SetPrompt3(LineUnderTip.c_str());
+  UpdatePrompt();
+}
+
+// The tip of a held ray, in the prompt bar's third line: the distance and
+// angle from the base.
+void ShowTrackingTip(const AidedPoint& a, const Location* base) {
+  if (!base || (a.aid != PointAid::Ortho && a.aid != PointAid::Polar)) {
+    HideTrackingTip();
+    return;
+  }
+  HoldRay(*base, a.rayX, a.rayY);
+  if (!TipShown) LineUnderTip = GetPromptLine(2);
+  TipShown = true;
+  char distance[NUMSTR_SIZE];
+  NumToStr(Distance(base->GetX(), base->GetY(), a.at.GetX(), a.at.GetY()), distance);
+  char tip[128];
+  std::snprintf(tip, sizeof tip, "%s: %s < %g", a.aid == PointAid::Ortho ? "Ortho" : "Polar", distance, a.rayDegrees);
+  SetPrompt3(tip);
+  UpdatePrompt();
+}
+
+// The world point where the pointer at logical p lands, and the base that
+// ortho and polar work from (the point before i, when there is one).
+AidedPoint AidAt(const PointInput& in, int i, LogPoint p, int snapMode, AidUse use, Location* base, bool* hasBase) {
+  double x = p.x, y = p.y;
+  LPtoWP(&x, &y);
+  *hasBase = i > 0;
+  if (*hasBase) {
+    double bx, by;
+    WorldValue(in, i - 1, &bx, &by);
+    *base = Location(bx, by);
+  }
+  return AidPoint(in.drawing, snapMode, Location(x, y), *hasBase ? base : nullptr, use);
+}
+
+// Puts point i at p; when a snap, ortho, polar or the grid moves it, the
+// point takes the exact world value and moves onto its logical position. A
+// typed point (already exact) stays as it is.
+void PlacePoint(PointInput& in, HDC dc, int i, LogPoint p, int snapMode) {
+  HideMarker(dc);
+  HideTrackingTip();
+  in.points[i] = p;
+  if (in.drawing && !in.exact[i]) {
+    Location base;
+    bool hasBase;
+    const AidedPoint a = AidAt(in, i, p, snapMode, AidUse::Click, &base, &hasBase);
+    if (a.aid != PointAid::None) {
+      in.locs[i] = a.at;
+      in.exact[i] = 1;
+      in.points[i] = LogicalOf(a.at);
+    }
+    PointTaken();
   }
   DrawMarker(dc, in.points[i], i == in.Last());
   double x, y;
@@ -915,12 +1181,23 @@ void PlacePoint(PointInput& in, HDC dc, int i, LogPoint p, int snapMode) {
   RememberPoint(x, y);
 }
 
-void Drag(PointInput& in, HDC dc, LPARAM lParam) {
-  if (in.state < in.Last()) return;
-  if (in.Shown()) InvertFigure(in, dc, true);
-  in.points[in.Last()] = PointerLogical(dc, lParam);
-  InvertFigure(in, dc, false);
-  in.state = in.count;
+// The figure's last point follows the pointer where a click would land it,
+// and the marker shows why.
+void Drag(PointInput& in, HDC dc, LPARAM lParam, int snapMode) {
+  const int i = std::min(in.state, in.Last());
+  Location base;
+  bool hasBase = false;
+  const LogPoint pointer = PointerLogical(dc, lParam);
+  const AidedPoint a = in.drawing ? AidAt(in, i, pointer, snapMode, AidUse::Move, &base, &hasBase) : AidedPoint{};
+  HideMarker(dc);
+  if (in.state >= in.Last()) {
+    if (in.Shown()) InvertFigure(in, dc, true);
+    in.points[in.Last()] = a.aid == PointAid::None ? pointer : LogicalOf(a.at);
+    InvertFigure(in, dc, false);
+    in.state = in.count;
+  }
+  ShowMarker(dc, a, hasBase ? &base : nullptr);
+  ShowTrackingTip(a, hasBase ? &base : nullptr);
 }
 
 InputEvent Complete(PointInput& in, HDC dc, LogPoint p, int snapMode) {
@@ -947,6 +1224,9 @@ void Reset(PointInput& in) {
 }
 
 InputEvent End(PointInput& in, HDC dc) {
+  HideMarker(dc);
+  HideTrackingTip();
+  PointTaken();
   if (in.Shown()) InvertFigure(in, dc, true);
   Reset(in);
   ClearPrompt();
@@ -984,7 +1264,7 @@ InputEvent Handle(PointInput& in, UINT window, UINT message, LPARAM lParam) {
   switch (message) {
     case WM_MOUSEMOVE: {
       InputDC dc(window);
-      Drag(in, dc.dc, lParam);
+      Drag(in, dc.dc, lParam, snapMode);
       return InputEvent::Going;
     }
     case WM_LBUTTONDOWN: {
@@ -1002,6 +1282,7 @@ InputEvent Handle(PointInput& in, UINT window, UINT message, LPARAM lParam) {
     }
     case WM_INPUTREDRAWN:
       if (in.Shown()) in.state = in.Last();
+      ShownMarker.shown = false;
       return InputEvent::Going;
     default: return InputEvent::Going;
   }
@@ -1093,6 +1374,21 @@ void PointerToWorld(UINT window, LPARAM lParam, double* x, double* y) {
   *y = p.y;
   LPtoWP(x, y);
 }
+
+void ShowPointerSnap(UINT window, LPARAM lParam) {
+  InputDC dc(window);
+  const LogPoint p = PointerLogical(dc.dc, lParam);
+  double x = p.x, y = p.y;
+  LPtoWP(&x, &y);
+  ShowMarker(dc.dc, AidPoint(drawing, ESnapMode, Location(x, y), nullptr, AidUse::Move), nullptr);
+}
+
+void HideSnapMarker(UINT window) {
+  InputDC dc(window);
+  HideMarker(dc.dc);
+}
+
+void ForgetSnapMarker() { ShownMarker.shown = false; }
 
 int LineInput(int mode, UINT window, UINT message, LPARAM lParam, double* x1, double* y1, double* x2, double* y2) {
   PointInput& in = BandInput;

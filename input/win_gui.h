@@ -60,6 +60,11 @@ int GetLineType(UINT window, int* type);
 int GetPointType(UINT window, int* type);
 int GetEditType(UINT window, int* property);
 int GetElemSnap(UINT window, int* mode);
+// The running snaps, aperture and polar increment, and the grid's spacing,
+// set in Aids on OK (1); an aperture or spacing out of range is refused
+// with the range named, and the dialog stays open.
+int GetObjectSnaps(UINT window);
+int GetGridSpacing(UINT window);
 
 void TextIndexToJust(int vertical, int horizontal, UINT* alignment);
 void JustToTextIndex(UINT alignment, int* vertical, int* horizontal);
@@ -105,6 +110,12 @@ int LineInput(int mode, UINT window, UINT message, LPARAM lParam, double* x1, do
 // with the current line attributes. Non-zero while the input goes on.
 int ArcElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing);
 int CircleElemInput(UINT window, UINT message, LPARAM lParam, Drawing* drawing);
+// The snap marker of an input that takes single points (no band): shown
+// where a click at the pointer would land, taken away at the next move,
+// click or end; forgotten after a repaint has wiped it.
+void ShowPointerSnap(UINT window, LPARAM lParam);
+void HideSnapMarker(UINT window);
+void ForgetSnapMarker();
 // The world point under a pointer position (client pixels packed as in a
 // pointer message's lParam).
 void PointerToWorld(UINT window, LPARAM lParam, double* x, double* y);

@@ -157,6 +157,11 @@ constexpr UINT VK_INSERT = 45;
 constexpr UINT VK_DELETE = 46;
 constexpr UINT VK_F1 = 112;
 constexpr UINT VK_F2 = 113;
+constexpr UINT VK_F3 = 114;
+constexpr UINT VK_F7 = 118;
+constexpr UINT VK_F8 = 119;
+constexpr UINT VK_F9 = 120;
+constexpr UINT VK_F10 = 121;
 constexpr UINT VK_F12 = 123;
 // Letters and digits are their upper-case ASCII codes, 'A' to 'Z' and '0'
 // to '9'.

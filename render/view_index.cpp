@@ -214,7 +214,7 @@ struct FigureIndex {
   // farther out than the allowance (the sum of its coordinates' sizes).
   std::vector<uint32_t> boundingTexts;
   double originAllowance = 0.0;
-  std::vector<uint64_t> marks;  // one bit per ordinal, clear between redraws
+  std::vector<uint64_t> marks;     // one bit per ordinal, clear between redraws
   std::vector<DwgElement*> drawn;  // a redraw's, in figure order
   // While building: the cells of the elements other than texts.
   std::vector<Placed> placed;
@@ -328,6 +328,15 @@ void NoteElement(DwgElement* element, const Box& box, double reach) {
 
 void Mark(uint32_t ordinal) { Index.marks[ordinal >> 6] |= uint64_t{1} << (ordinal & 63); }
 
+// Appends the marked elements in figure order and clears the marks.
+void TakeMarked(std::vector<DwgElement*>* elements) {
+  for (size_t word = 0; word < Index.marks.size(); ++word) {
+    for (uint64_t bits = Index.marks[word]; bits; bits &= bits - 1)
+      elements->push_back(Index.elements[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+    Index.marks[word] = 0;
+  }
+}
+
 // The texts that may show, and those that may bound the extents.
 void MarkTexts(const Box& view) {
   const double originSize = std::fabs(WinXMin) + std::fabs(WinYMin);
@@ -427,11 +436,7 @@ void DrawView(Drawing* dwg, const Box& view) {
   MarkTexts(view);
   std::vector<DwgElement*>& drawn = Index.drawn;
   drawn.clear();
-  for (size_t word = 0; word < Index.marks.size(); ++word) {
-    for (uint64_t bits = Index.marks[word]; bits; bits &= bits - 1)
-      drawn.push_back(Index.elements[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
-    Index.marks[word] = 0;
-  }
+  TakeMarked(&drawn);
   // The elements of a detail lie far apart in the store: each is fetched a
   // few draws before its own, so that its fetch overlaps theirs.
   constexpr size_t kAhead = 12;
@@ -443,6 +448,21 @@ void DrawView(Drawing* dwg, const Box& view) {
     }
     drawn[i]->Draw(dwg);
   }
+}
+
+bool ElementsNear(const Drawing* dwg, const Group* figure, const Box& box, std::vector<DwgElement*>* elements) {
+  const Held held = Holding(dwg, figure);
+  if (held != Held::Figure && held != Held::FigureAndTexts) return false;
+  Index.grid.Visit(box, Mark);
+  for (uint32_t ordinal : Index.always) Mark(ordinal);
+  if (held == Held::FigureAndTexts) {
+    for (uint32_t ordinal : Index.textsAlways) Mark(ordinal);
+    Index.textGrid.Visit(box, Mark);
+  } else {
+    for (const TextEntry& text : Index.texts) Mark(text.ordinal);
+  }
+  TakeMarked(elements);
+  return true;
 }
 
 Box FigureExtents() { return Index.figureExtents; }

@@ -13,8 +13,10 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 class Drawing;
+class DwgElement;
 class Group;
 
 // Tests turn the index off to compare; the walk of every element stands in.
@@ -57,6 +59,12 @@ void DrawView(Drawing* dwg, const Box& view);
 // The union of the boxes of the elements other than texts, as the running
 // extents take them; empty (xmin > xmax) when there are none.
 Box FigureExtents();
+
+// The elements of the figure whose reach may meet the box, in figure order
+// (texts by their laid-out boxes, or all of them while the texts wait to be
+// laid out again), and some others; false, with elements untouched, when the
+// index does not hold the figure.
+bool ElementsNear(const Drawing* dwg, const Group* figure, const Box& box, std::vector<DwgElement*>* elements);
 
 // The bytes the index takes outside the store (the vectors' reserved room
 // that was never used is left out: it takes no memory).

@@ -15,6 +15,7 @@
 #include "model/drawing_events.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "render/grid.h"
 #include "render/view_index.h"
 
 HDC hDrawDC = 0;
@@ -948,6 +949,7 @@ void ReDraw(HWND window, Drawing* dwg) {
   HGDIOBJ oldBrush = SelectObject(hDrawDC, GetStockObject(WHITE_BRUSH));
   Rectangle(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   SelectObject(hDrawDC, oldBrush);
+  if (window == hMainWnd) DrawGrid(hDrawDC, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   if (!dwg) return;
   BeginWalk();
   if (window == hMainWnd && Walk.figures == 1 && Walk.culling && UseViewIndex && !MeasureOnly && !RepaintingErased) {
@@ -972,6 +974,26 @@ int ReDrawUnlessStopped(HWND window, Drawing* dwg, bool (*stop)(HWND)) {
   if (!stopped) return 1;
   ExtXMin = extents[0], ExtYMin = extents[1], ExtXMax = extents[2], ExtYMax = extents[3];
   return 0;
+}
+
+void BuildViewIndex(HWND window, Drawing* dwg) {
+  Group* figure = dwg ? FigureNamed(dwg, "MAIN") : nullptr;
+  if (!figure || !UseViewIndex || view_index::Holding(dwg, figure) != view_index::Held::Nothing) return;
+  if (!(ExtXMin <= ExtXMax && ExtYMin <= ExtYMax)) return;  // nothing drawn yet
+  // The walk paints nothing, and leaves the running extents as they were.
+  const double extents[4] = {ExtXMin, ExtYMin, ExtXMax, ExtYMax};
+  WindowDrawDC dc(window);
+  MeasureOnly = true;
+  BeginWalk();
+  view_index::BeginBuild(dwg, figure, {ExtXMin, ExtYMin, ExtXMax, ExtYMax});
+  dwg->DrawFigure("MAIN");
+  view_index::EndBuild();
+  EndWalk();
+  MeasureOnly = false;
+  ExtXMin = extents[0];
+  ExtYMin = extents[1];
+  ExtXMax = extents[2];
+  ExtYMax = extents[3];
 }
 
 namespace {

@@ -65,6 +65,10 @@ void ReDraw(HWND window, Drawing* drawing);
 int ReDrawUnlessStopped(HWND window, Drawing* drawing, bool (*stop)(HWND window));
 extern int RedrawPollStride;
 extern int RedrawPollMillis;
+// Builds the view index of the figure "MAIN" when it does not hold, by a
+// walk that paints nothing: finding the elements under the pointer then
+// takes the index, whatever the view.
+void BuildViewIndex(HWND window, Drawing* drawing);
 void ShowSelection(HWND window, Drawing* drawing);
 void EraseSelection(HWND window, Drawing* drawing);
 void DeleteSelection(HWND window, Drawing* drawing);

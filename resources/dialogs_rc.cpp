@@ -13,6 +13,7 @@ constexpr DWORD DefaultPush = Child | WS_TABSTOP | BS_DEFPUSHBUTTON;
 constexpr DWORD Edit = Child | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD Radio = Child | WS_TABSTOP | BS_RADIOBUTTON;
 constexpr DWORD ThreeState = Child | WS_TABSTOP | BS_3STATE;
+constexpr DWORD Check = Child | WS_TABSTOP | BS_AUTOCHECKBOX;
 constexpr DWORD GroupBox = Child | WS_GROUP | BS_GROUPBOX;
 // The first control after a group of radio buttons starts a group of its
 // own, so the arrow keys stay among the radio buttons.
@@ -260,5 +261,49 @@ const std::vector<DialogResource> DialogResources = {
          {"LISTBOX", "", IDC_LAYER_LIST, 8, 18, 172, 96, List},
          {"BUTTON", "OK", IDOK, 60, 120, 56, 14, DefaultPush},
          {"BUTTON", "Cancel", IDCANCEL, 124, 120, 56, 14, Push},
+     }},
+    {"ObjectSnapDlg",
+     "Object Snaps",
+     ModalDialog,
+     20,
+     20,
+     200,
+     178,
+     {
+         {"BUTTON", "Snaps on (F3)", IDC_OSNAP_ON, 8, 6, 90, 12, Check},
+         {"BUTTON", "Endpoint", IDC_OSNAP_FIRSTKIND + 0, 8, 24, 84, 12, Check},
+         {"BUTTON", "Midpoint", IDC_OSNAP_FIRSTKIND + 1, 8, 38, 84, 12, Check},
+         {"BUTTON", "Center", IDC_OSNAP_FIRSTKIND + 2, 8, 52, 84, 12, Check},
+         {"BUTTON", "Quadrant", IDC_OSNAP_FIRSTKIND + 3, 8, 66, 84, 12, Check},
+         {"BUTTON", "Intersection", IDC_OSNAP_FIRSTKIND + 4, 8, 80, 84, 12, Check},
+         {"BUTTON", "Perpendicular", IDC_OSNAP_FIRSTKIND + 5, 104, 24, 84, 12, Check},
+         {"BUTTON", "Tangent", IDC_OSNAP_FIRSTKIND + 6, 104, 38, 84, 12, Check},
+         {"BUTTON", "Nearest", IDC_OSNAP_FIRSTKIND + 7, 104, 52, 84, 12, Check},
+         {"BUTTON", "Node", IDC_OSNAP_FIRSTKIND + 8, 104, 66, 84, 12, Check},
+         {"BUTTON", "Insertion", IDC_OSNAP_FIRSTKIND + 9, 104, 80, 84, 12, Check},
+         {"STATIC", "Aperture (2 to 50 pixels):", -1, 8, 100, 100, 8, Text},
+         {"EDIT", "", IDC_OSNAP_APERTURE, 112, 98, 40, 12, Edit},
+         {"BUTTON", "Polar increment", IDC_OSNAP_POLARGROUP, 8, 116, 184, 30, GroupBox},
+         {"BUTTON", "15", IDC_OSNAP_POLAR15 + 0, 16, 128, 36, 12, Radio},
+         {"BUTTON", "30", IDC_OSNAP_POLAR15 + 1, 60, 128, 36, 12, Radio},
+         {"BUTTON", "45", IDC_OSNAP_POLAR15 + 2, 104, 128, 36, 12, Radio},
+         {"BUTTON", "90", IDC_OSNAP_POLAR15 + 3, 148, 128, 36, 12, Radio},
+         {"BUTTON", "OK", IDOK, 48, 156, 40, 14, PushAfterGroup},
+         {"BUTTON", "Cancel", IDCANCEL, 112, 156, 40, 14, Push},
+     }},
+    {"GridDlg",
+     "Grid",
+     ModalDialog,
+     20,
+     20,
+     150,
+     70,
+     {
+         {"STATIC", "X spacing:", -1, 8, 10, 50, 8, Text},
+         {"EDIT", "", IDC_GRID_X, 64, 8, 76, 12, Edit},
+         {"STATIC", "Y spacing:", -1, 8, 28, 50, 8, Text},
+         {"EDIT", "", IDC_GRID_Y, 64, 26, 76, 12, Edit},
+         {"BUTTON", "OK", IDOK, 24, 48, 40, 14, DefaultPush},
+         {"BUTTON", "Cancel", IDCANCEL, 86, 48, 40, 14, Push},
      }},
 };

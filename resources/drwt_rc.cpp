@@ -115,6 +115,8 @@ const std::vector<MenuResource> MenuResources = {
          Item("P&lot Scale...", IDM_PLOTSCALE),
          Item("C&ursor Increment...", IDM_CURSORINC),
          Item("&Element Snap...", IDM_ELEMSNAP),
+         Item("Object S&naps...", IDM_OBJECTSNAPS),
+         Item("&Grid...", IDM_GRIDSETTINGS),
          Item("Enter Coordinates...\tF2", IDM_ENTERCOORDS),
          Item("Reco&very...", IDM_RECOVERY),
          Item("&Dimension Style...", IDM_DIMSTYLE),
@@ -131,7 +133,7 @@ const std::vector<MenuResource> MenuResources = {
 namespace {
 
 // Character codes fire on the character a key produces (Ctrl+letter gives
-// its control code, Tab 9, Backspace 8); F1 and F2 are virtual keys.
+// its control code, Tab 9, Backspace 8); the function keys are virtual keys.
 const std::vector<AccelResourceEntry> DrwtAccelerators = {
     {19, IDM_SAVE},
     {26, IDM_UNDO},
@@ -152,6 +154,11 @@ const std::vector<AccelResourceEntry> DrwtAccelerators = {
     {18, IDM_ZOOMPREV},
     {VK_F1, IDM_HELP, AccelVirtKey},
     {VK_F2, IDM_ENTERCOORDS, AccelVirtKey},
+    {VK_F3, IDM_TOGGLESNAPS, AccelVirtKey},
+    {VK_F7, IDM_TOGGLEGRID, AccelVirtKey},
+    {VK_F8, IDM_TOGGLEORTHO, AccelVirtKey},
+    {VK_F9, IDM_TOGGLEGRIDSNAP, AccelVirtKey},
+    {VK_F10, IDM_TOGGLEPOLAR, AccelVirtKey},
 };
 
 // While the command line holds text, Backspace edits it instead of

@@ -67,6 +67,14 @@ enum MenuCommand : UINT {
   IDM_ENTERCOORDS = 515,
   IDM_RECOVERY = 516,
   IDM_LAYERS = 517,
+  // Aids to precise pointing: options too, which leave a running input alone.
+  IDM_OBJECTSNAPS = 520,
+  IDM_GRIDSETTINGS = 521,
+  IDM_TOGGLESNAPS = 522,     // F3
+  IDM_TOGGLEGRID = 523,      // F7
+  IDM_TOGGLEORTHO = 524,     // F8
+  IDM_TOGGLEGRIDSNAP = 525,  // F9
+  IDM_TOGGLEPOLAR = 526,     // F10
   IDM_HELP = 600,
   IDM_ABOUT = 601,
   // The Draw menu's shapes made of lines and arcs.
@@ -201,6 +209,25 @@ enum LayerControl : int {
   IDC_LAYER_LOCK = 116,
   IDC_LAYER_PLOT = 117,
   IDC_LAYER_SELECT = 118,
+};
+
+// The menu ids of the aids to precise pointing.
+constexpr UINT IDM_FIRSTAID = 520, IDM_LASTAID = 539;
+
+// "ObjectSnapDlg": a check box per snap kind (101 + the kind, in the kinds'
+// order), the aperture, the polar increments and the snaps' on switch.
+enum ObjectSnapControl : int {
+  IDC_OSNAP_FIRSTKIND = 101,  // to 110
+  IDC_OSNAP_APERTURE = 111,
+  IDC_OSNAP_POLAR15 = 112,  // to 115: 15, 30, 45 and 90 degrees
+  IDC_OSNAP_ON = 116,
+  IDC_OSNAP_POLARGROUP = 117,
+};
+
+// "GridDlg": the spacings along X and Y.
+enum GridControl : int {
+  IDC_GRID_X = 101,
+  IDC_GRID_Y = 102,
 };
 
 // The prompt dialog GetString builds in memory.

@@ -452,6 +452,8 @@ TEST_F(Shell, EachMenuWithItsItems) {
        "P&lot Scale...",
        "C&ursor Increment...",
        "&Element Snap...",
+       "Object S&naps...",
+       "&Grid...",
        "Enter Coordinates...\tF2",
        "Reco&very...",
        "&Dimension Style...",
@@ -459,6 +461,7 @@ TEST_F(Shell, EachMenuWithItsItems) {
        "Layers..."},
       {"&Help", "&Help...\tF1", "&About Draftwright..."},
   };
+  // clang-format off
   const std::vector<std::vector<UINT>> ids = {
       {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_IMPORT, IDM_EXPORT, IDM_RUNSCRIPT, 0, IDM_PLOT, IDM_PRINTSETUP, 0,
        IDM_EXIT},
@@ -470,20 +473,14 @@ TEST_F(Shell, EachMenuWithItsItems) {
       {IDM_DIMLINEAR, IDM_DIMALIGNED, IDM_DIMRADIUS, IDM_DIMDIAMETER, IDM_DIMANGULAR, 0, IDM_DIMCONTINUE,
        IDM_DIMBASELINE, 0, IDM_LEADER},
       {IDM_ZOOMWINDOW, IDM_ZOOMEXTENTS, IDM_ZOOMPREV, IDM_ZOOMFACT, IDM_PAN, 0, IDM_REDRAW},
-      {IDM_LINECOLOR,   IDM_LINETYPE,
-       IDM_LINEWIDTH,   0,
-       IDM_TTONLY,      IDM_FONT,
-       IDM_TEXTANGLE,   IDM_TEXTORIENT,
-       IDM_TEXTJUST,    0,
-       IDM_POINTCOLOR,  IDM_POINTTYPE,
-       IDM_POINTSIZE,   0,
-       IDM_SELECTCOLOR, IDM_PLOTSCALE,
-       IDM_CURSORINC,   IDM_ELEMSNAP,
-       IDM_ENTERCOORDS, IDM_RECOVERY,
-       IDM_DIMSTYLE,    0,
+      {IDM_LINECOLOR,   IDM_LINETYPE,     IDM_LINEWIDTH,   0,            IDM_TTONLY,      IDM_FONT,
+       IDM_TEXTANGLE,   IDM_TEXTORIENT,   IDM_TEXTJUST,    0,            IDM_POINTCOLOR,  IDM_POINTTYPE,
+       IDM_POINTSIZE,   0,                IDM_SELECTCOLOR, IDM_PLOTSCALE, IDM_CURSORINC,   IDM_ELEMSNAP,
+       IDM_OBJECTSNAPS, IDM_GRIDSETTINGS, IDM_ENTERCOORDS, IDM_RECOVERY,  IDM_DIMSTYLE,    0,
        IDM_LAYERS},
       {IDM_HELP, IDM_ABOUT},
   };
+  // clang-format on
   HMENU bar = GetMenu(hMainWnd);
   ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(expected.size()));
   char text[80];

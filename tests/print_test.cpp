@@ -19,6 +19,7 @@
 #include "commands/document.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
+#include "model/drawing_aids.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
@@ -968,6 +969,26 @@ TEST_F(PlotOnCups, FilePlotPrintsOnTheDefaultQueueUnderTheJobsName) {
     if (longest == 0) usleep(100000);
   }
   EXPECT_NEAR(longest, Dpi, 2) << job;
+}
+
+// The grid shows on the screen only: a plot of a drawing with the grid
+// shown holds nothing but the drawing.
+TEST_F(Plot, TheGridIsNeverPlotted) {
+  SetWorldWindow(0.0, 0.0, 400.0, 300.0);
+  Aids.gridShown = true;
+  Aids.gridX = Aids.gridY = 10.0;
+  ASSERT_EQ(drawing->AddLine(0, 0, 20.0, 20.0, 0, 0.0, 30.0, 20.0), 1);
+  ASSERT_EQ(DwgPlot(Main(), drawing, 0), 0);
+  Aids = DrawingAids{};
+  constexpr int Dpi = 50;
+  const Gray page = Rasterize(pdf_, Dpi);
+  ASSERT_GT(page.width, 0);
+  int inked = 0;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      if (page.pixels[y * page.width + x] < 255) ++inked;
+  EXPECT_GT(inked, 0) << "the line";
+  EXPECT_LE(inked, 2 * (10 * Dpi / 100 + 2)) << "no more than the line's pixels";
 }
 
 }  // namespace

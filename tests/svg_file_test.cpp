@@ -13,6 +13,7 @@
 
 #include "model/attributes.h"
 #include "model/drawing.h"
+#include "model/drawing_aids.h"
 #include "model/mem_mgr.h"
 #include "tests/file_bytes.h"
 #include "tests/test_support.h"
@@ -62,6 +63,18 @@ TEST_F(SvgFileTest, PageIsTheDrawingsExtentsAtThePlotScaleWithVectorsAndText) {
   EXPECT_NE(svg.find(">Plan A</text>"), std::string::npos);
   EXPECT_NE(svg.find("<path"), std::string::npos);
   EXPECT_NE(svg.find("#ff0000"), std::string::npos);
+}
+
+// The grid is the screen's alone: an export with it shown holds the
+// drawing only.
+TEST_F(SvgFileTest, TheGridIsNotExported) {
+  dwg_->GetCurrFigure()->AddElement(new LineElem(TypeLine, 0, RGB(255, 0, 0), 0, 0, 0, 0, 400, 0));
+  Aids.gridShown = true;
+  ASSERT_EQ(SvgWrite(0, path_.c_str(), dwg_, 100.0), 1);
+  Aids = DrawingAids{};
+  const std::string svg = file_bytes::Get(path_);
+  EXPECT_NE(svg.find("#ff0000"), std::string::npos) << "the line";
+  EXPECT_EQ(svg.find("#e0e0e0"), std::string::npos) << "no line in the grid's colour";
 }
 
 TEST_F(SvgFileTest, ADrawingTooLargeForAnImageIsRefused) {
