@@ -424,67 +424,136 @@ HatchEdge HatchEdge::Circle(double cx, double cy, double radius) {
   return e;
 }
 
-BoundaryFault MakeHatchBoundary(const std::vector<HatchEdge>& edges, double tolerance, HatchBoundary* boundary,
-                                Location* where) {
-  boundary->loops.clear();
+namespace {
+
+// The edges that chain: lines and arcs by their ends (each end with the
+// ends within tolerance of it), circles as loops of their own.
+struct Ends {
   std::vector<HatchEdge> open;
+  std::vector<End> ends;  // two per open edge: 2i and 2i + 1
+  std::vector<std::vector<size_t>> meets;
+};
+
+Ends ChainEnds(const std::vector<HatchEdge>& edges, double tolerance, std::vector<Loop>* circles) {
+  Ends g;
   for (HatchEdge e : edges) {
     if (!Finite(e)) continue;
     if (e.kind != HatchEdge::Kind::Line && !(e.radius > tolerance)) continue;
     if (e.kind == HatchEdge::Kind::Line && Dist(e.a, e.b) <= tolerance) continue;
     if (e.kind == HatchEdge::Kind::Arc && Sweep(e) == 0) e.kind = HatchEdge::Kind::Circle;
     if (e.kind == HatchEdge::Kind::Circle)
-      boundary->loops.push_back({Edge{e, e.centre, e.centre}});
+      circles->push_back({Edge{e, e.centre, e.centre}});
     else
-      open.push_back(e);
+      g.open.push_back(e);
   }
-  // Each end must meet exactly one other end.
-  std::vector<End> ends;
-  for (size_t i = 0; i < open.size(); ++i)
-    for (int w = 0; w < 2; ++w) ends.push_back({i, w, EndPoint(open[i], w)});
-  std::vector<size_t> order(ends.size());
+  for (size_t i = 0; i < g.open.size(); ++i)
+    for (int w = 0; w < 2; ++w) g.ends.push_back({i, w, EndPoint(g.open[i], w)});
+  std::vector<size_t> order(g.ends.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const std::vector<End>& ends = g.ends;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ends[a].at.GetX() < ends[b].at.GetX(); });
-  std::vector<std::vector<size_t>> meets(ends.size());
+  g.meets.resize(ends.size());
   for (size_t i = 0; i < order.size(); ++i)
     for (size_t j = i + 1; j < order.size() && ends[order[j]].at.GetX() - ends[order[i]].at.GetX() <= tolerance; ++j)
       if (Dist(ends[order[i]].at, ends[order[j]].at) <= tolerance &&
-          (ends[order[i]].edge != ends[order[j]].edge || open[ends[order[i]].edge].kind == HatchEdge::Kind::Arc)) {
-        meets[order[i]].push_back(order[j]);
-        meets[order[j]].push_back(order[i]);
+          (ends[order[i]].edge != ends[order[j]].edge || g.open[ends[order[i]].edge].kind == HatchEdge::Kind::Arc)) {
+        g.meets[order[i]].push_back(order[j]);
+        g.meets[order[j]].push_back(order[i]);
       }
-  for (size_t i = 0; i < ends.size(); ++i) {
-    if (meets[i].size() == 1) continue;
-    *where = ends[i].at;
-    return meets[i].empty() ? BoundaryFault::Open : BoundaryFault::Crossing;
+  return g;
+}
+
+// Follows the chain from the edge round to it again; an edge takes its
+// entry point from the edge before it, so that both use one point. False
+// (the chain's edges used up all the same) where an end meets no other end
+// or more than one.
+bool FollowChain(const Ends& g, size_t first, std::vector<bool>* used, Loop* loop) {
+  std::vector<std::pair<size_t, int>> chain;  // each edge and the end it is entered by
+  bool closed = true;
+  int entry = 0;
+  for (size_t edge = first; !(*used)[edge];) {
+    (*used)[edge] = true;
+    chain.emplace_back(edge, entry);
+    const std::vector<size_t>& next = g.meets[2 * edge + static_cast<size_t>(1 - entry)];
+    if (next.size() != 1 || g.meets[2 * edge + static_cast<size_t>(entry)].size() != 1) closed = false;
+    if (next.empty()) break;
+    edge = g.ends[next[0]].edge;
+    entry = g.ends[next[0]].which;
   }
-  // Follow each chain round; an edge takes its entry point from the edge
-  // before it, so that both use one point.
-  std::vector<bool> used(open.size(), false);
-  for (size_t first = 0; first < open.size(); ++first) {
+  if (!closed) return false;
+  auto exitPoint = [&](size_t k) { return g.ends[2 * chain[k].first + static_cast<size_t>(1 - chain[k].second)].at; };
+  for (size_t k = 0; k < chain.size(); ++k) {
+    const Location in = exitPoint((k + chain.size() - 1) % chain.size()), out = exitPoint(k);
+    Edge e{g.open[chain[k].first], chain[k].second == 0 ? in : out, chain[k].second == 0 ? out : in};
+    if (e.shape.kind == HatchEdge::Kind::Line) {
+      e.shape.a = e.from;
+      e.shape.b = e.to;
+    }
+    loop->push_back(e);
+  }
+  return true;
+}
+
+double BoxArea(const Loop& loop) {
+  Box box = BoxOf(loop[0], 0.0);
+  for (const Edge& e : loop) {
+    const Box b = BoxOf(e, 0.0);
+    box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
+  }
+  return (box.x1 - box.x0) * (box.y1 - box.y0);
+}
+
+// A point of the loop itself.
+Location PointOf(const Loop& loop) {
+  const Edge& e = loop[0];
+  if (e.shape.kind == HatchEdge::Kind::Circle)
+    return Location(e.shape.centre.GetX() + e.shape.radius, e.shape.centre.GetY());
+  return e.from;
+}
+
+}  // namespace
+
+BoundaryFault MakeHatchBoundary(const std::vector<HatchEdge>& edges, double tolerance, HatchBoundary* boundary,
+                                Location* where) {
+  boundary->loops.clear();
+  const Ends g = ChainEnds(edges, tolerance, &boundary->loops);
+  // Each end must meet exactly one other end.
+  for (size_t i = 0; i < g.ends.size(); ++i) {
+    if (g.meets[i].size() == 1) continue;
+    *where = g.ends[i].at;
+    return g.meets[i].empty() ? BoundaryFault::Open : BoundaryFault::Crossing;
+  }
+  std::vector<bool> used(g.open.size(), false);
+  for (size_t first = 0; first < g.open.size(); ++first) {
     if (used[first]) continue;
-    std::vector<std::pair<size_t, int>> chain;  // each edge and the end it is entered by
-    for (size_t edge = first; !used[edge];) {
-      used[edge] = true;
-      const int entry = chain.empty() ? 0 : ends[meets[2 * chain.back().first + 1 - chain.back().second][0]].which;
-      chain.emplace_back(edge, entry);
-      const End& next = ends[meets[2 * edge + static_cast<size_t>(1 - entry)][0]];
-      edge = next.edge;
-    }
-    auto exitPoint = [&](size_t k) { return ends[2 * chain[k].first + static_cast<size_t>(1 - chain[k].second)].at; };
     Loop loop;
-    for (size_t k = 0; k < chain.size(); ++k) {
-      const Location in = exitPoint((k + chain.size() - 1) % chain.size()), out = exitPoint(k);
-      Edge e{open[chain[k].first], chain[k].second == 0 ? in : out, chain[k].second == 0 ? out : in};
-      if (e.shape.kind == HatchEdge::Kind::Line) {
-        e.shape.a = e.from;
-        e.shape.b = e.to;
-      }
-      loop.push_back(e);
-    }
+    FollowChain(g, first, &used, &loop);
     boundary->loops.push_back(std::move(loop));
   }
   if (boundary->loops.empty()) return BoundaryFault::Empty;
+  return Crossing(*boundary, tolerance, where) ? BoundaryFault::Crossing : BoundaryFault::None;
+}
+
+BoundaryFault HatchBoundaryAround(const std::vector<HatchEdge>& edges, double tolerance, double x, double y,
+                                  HatchBoundary* boundary, Location* where) {
+  boundary->loops.clear();
+  std::vector<Loop> loops;
+  const Ends g = ChainEnds(edges, tolerance, &loops);
+  std::vector<bool> used(g.open.size(), false);
+  for (size_t first = 0; first < g.open.size(); ++first) {
+    Loop loop;
+    if (!used[first] && FollowChain(g, first, &used, &loop)) loops.push_back(std::move(loop));
+  }
+  const Loop* outer = nullptr;
+  for (const Loop& loop : loops)
+    if (LoopSurrounds(loop, x, y) && (!outer || BoxArea(loop) < BoxArea(*outer))) outer = &loop;
+  if (!outer) return BoundaryFault::Empty;
+  boundary->loops.push_back(*outer);
+  for (const Loop& loop : loops) {
+    if (&loop == outer || LoopSurrounds(loop, x, y)) continue;
+    const Location p = PointOf(loop);
+    if (LoopSurrounds(*outer, p.GetX(), p.GetY())) boundary->loops.push_back(loop);
+  }
   return Crossing(*boundary, tolerance, where) ? BoundaryFault::Crossing : BoundaryFault::None;
 }
 

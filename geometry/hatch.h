@@ -41,6 +41,12 @@ enum class BoundaryFault { None, Empty, Open, Crossing };
 BoundaryFault MakeHatchBoundary(const std::vector<HatchEdge>& edges, double tolerance, HatchBoundary* boundary,
                                 Location* where);
 
+// The area around (x, y) that the edges close: the smallest loop that
+// surrounds the point, and as islands the loops inside it. Edges that
+// form no loop are passed over. Empty when no loop surrounds the point.
+BoundaryFault HatchBoundaryAround(const std::vector<HatchEdge>& edges, double tolerance, double x, double y,
+                                  HatchBoundary* boundary, Location* where);
+
 // Whether the point lies inside the loop (a point on it is either).
 bool LoopSurrounds(const std::vector<HatchBoundary::Edge>& loop, double x, double y);
 

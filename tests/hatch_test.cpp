@@ -244,3 +244,34 @@ TEST(HatchFill, BadSpacingsAndTooManyLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HatchBoundary, AroundAPointTakesTheSmallestLoopAndItsIslands) {
+  // Two squares, one inside the other, a circle in the inner one, and a
+  // loose line and an open chain that close nothing.
+  std::vector<HatchEdge> edges = Square(-10, -10, 10, 10);
+  for (const HatchEdge& e : Square(-5, -5, 5, 5)) edges.push_back(e);
+  edges.push_back(HatchEdge::Circle(0, 0, 2));
+  edges.push_back(HatchEdge::Line(-20, 0, 20, 30));
+  edges.push_back(HatchEdge::Line(-3, 3, 3, 3));
+  edges.push_back(HatchEdge::Line(3, 3, 3, 4));
+  HatchBoundary b;
+  Location where;
+  ASSERT_EQ(HatchBoundaryAround(edges, 1e-9, 4, 4, &b, &where), BoundaryFault::None);
+  ASSERT_EQ(b.loops.size(), 2u);  // the inner square and its island
+  std::vector<HatchSegment> lines;
+  ASSERT_EQ(FillHatch(b, HatchFamilies(HatchPattern::Lines, 0, 0.7), 1000, &lines), HatchFill::Done);
+  double expected = 0;
+  for (int k = -7; k <= 7; ++k) {
+    const double y = k * 0.7;
+    expected += 10 - (std::fabs(y) < 2 ? 2 * std::sqrt(4 - y * y) : 0);
+  }
+  EXPECT_NEAR(Length(lines), expected, 1e-12);
+  // Between the squares: the outer one with the inner one as its island.
+  ASSERT_EQ(HatchBoundaryAround(edges, 1e-9, 7, 0, &b, &where), BoundaryFault::None);
+  EXPECT_EQ(b.loops.size(), 3u);
+  EXPECT_EQ(HatchBoundaryAround(edges, 1e-9, 30, 0, &b, &where), BoundaryFault::Empty);
+}
+
+}  // namespace
