@@ -473,6 +473,13 @@ class Drawing {
   int AddPoint(int reserved, COLORREF color, double x, double y, int pointType, double pointSize);
   int AddText(int reserved, COLORREF color, double x, double y, int fontIndex, double textHgt, double textAngle,
               double textOrient, unsigned int textJust, const char* text);
+  // Lines of one kind, drawn and added as one undo step; none of them when
+  // the store has no room for the whole step (after saying so) or none are
+  // given (model/drawing_bulk_add.cpp).
+  struct LineEnds {
+    double x1, y1, x2, y2;
+  };
+  int AddLines(int reserved, COLORREF color, int lineType, double lineWidth, const std::vector<LineEnds>& lines);
 
   // Fonts. The fonts chosen get the indices 0 to MaxFonts - 1.
   static constexpr int MaxFonts = 32767;
