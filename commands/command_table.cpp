@@ -5,6 +5,7 @@
 #include "commands/draw_menu.h"
 #include "commands/edit_menu.h"
 #include "commands/file_menu.h"
+#include "commands/hatch_command.h"
 #include "commands/help_menu.h"
 #include "commands/options_menu.h"
 #include "commands/recent.h"
@@ -79,6 +80,7 @@ const CommandRow Commands[] = {
     {IDM_RUNSCRIPT, "SCRIPT", "", DoMenuRunScript, Asks::Path},
     {IDM_PRINTSETUP, "", "", DoMenuPrintSetup, Asks::Nothing},
     {0, "TEXTHEIGHT", "", DoTypedTextHeight, Asks::Value},
+    {IDM_HATCH, "HATCH", "H", DoMenuHatch, Asks::Nothing},
 };
 // clang-format on
 

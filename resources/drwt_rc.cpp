@@ -50,6 +50,7 @@ const std::vector<MenuResource> MenuResources = {
          Item("&Circle\tCtrl+I", IDM_CIRCLE),
          Item("&Point\tCtrl+P", IDM_POINT),
          Item("&Text\tCtrl+T", IDM_TEXT),
+         Item("&Hatch...", IDM_HATCH),
          End(),
          Popup("&View"),
          Item("Zoom &Window\tCtrl+W", IDM_ZOOMWINDOW),

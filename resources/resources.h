@@ -26,6 +26,9 @@ enum MenuCommand : UINT {
   IDM_RECENT2 = 112,
   IDM_RECENT3 = 113,
   IDM_RECENT4 = 114,
+  // File menu additions: 120-129.
+  IDM_INSERTDWG = 120,
+  IDM_WBLOCK = 121,
   IDM_UNDO = 200,
   IDM_SELECT = 201,
   IDM_CUT = 202,
@@ -43,6 +46,8 @@ enum MenuCommand : UINT {
   IDM_CIRCLE = 302,
   IDM_POINT = 303,
   IDM_TEXT = 304,
+  // Draw menu additions: 320-329.
+  IDM_HATCH = 320,
   IDM_ZOOMWINDOW = 400,
   IDM_ZOOMEXTENTS = 401,
   IDM_ZOOMPREV = 402,

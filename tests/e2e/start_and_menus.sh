@@ -32,7 +32,7 @@ for menu in f e d v o h; do
 done
 echo "menus (left height): $(for m in f e d v o h; do echo -n "$m ${left[$m]} ${height[$m]}; "; done)"
 # Options (15 items) > Edit (11) > View (6) and File (6, with one separator
-# more) > Draw (5) > Help (2).
+# more) > Draw (6) > Help (2).
 for pair in "o e" "e v" "e f" "v d" "f d" "d h"; do
   set -- $pair
   [ "${height[$1]}" -gt "${height[$2]}" ] || fail "menu alt+$1 (${height[$1]}) is not taller than alt+$2 (${height[$2]})"
