@@ -21,6 +21,7 @@
 
 #include "app/drwt.h"
 #include "bench/mix.h"
+#include "bench/hatch_bench.h"
 #include "bench/plot_bench.h"
 #include "bench/script_bench.h"
 #include "commands/document.h"
@@ -488,6 +489,7 @@ int main(int argc, char** argv) {
   Register("RecoveryCopy", BM_RecoveryCopy, {m1}, smoke);
   Register("FailedOpen", BM_FailedOpen, {m10}, smoke);
   RegisterPlotBenchmarks(smoke);
+  RegisterHatchBenchmarks(smoke);
   RegisterScriptBenchmarks(smoke);
   StartProgram(count, args.data());
   benchmark::RunSpecifiedBenchmarks();
