@@ -26,9 +26,6 @@ enum MenuCommand : UINT {
   IDM_RECENT2 = 112,
   IDM_RECENT3 = 113,
   IDM_RECENT4 = 114,
-  // File menu additions: 120-129.
-  IDM_INSERTDWG = 120,
-  IDM_WBLOCK = 121,
   IDM_UNDO = 200,
   IDM_SELECT = 201,
   IDM_CUT = 202,
