@@ -113,7 +113,7 @@ bool IsOptionCommand(UINT id) { return (id >= IDM_LINECOLOR && id <= IDM_ENTERCO
 bool IsModifyingCommand(UINT id) {
   return (id >= IDM_CUT && id <= IDM_CHANGE) || (id >= IDM_LINE && id <= IDM_TEXT) ||
          (id >= IDM_RECTANGLE && id <= IDM_ARC3P) || (id >= IDM_MOVE && id <= IDM_STRETCH) ||
-         (id >= IDM_OFFSET && id <= IDM_BREAK) || (id >= IDM_DIMLINEAR && id <= IDM_LEADER);
+         (id >= IDM_OFFSET && id <= IDM_BREAK) || (id >= IDM_DIMLINEAR && id <= IDM_LEADER) || id == IDM_HATCH;
 }
 
 // The main window's own device context keeps what is set here: new texts

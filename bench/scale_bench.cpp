@@ -25,6 +25,7 @@
 #include "bench/mix.h"
 #include "bench/modify_bench.h"
 #include "bench/modify_edges_bench.h"
+#include "bench/hatch_bench.h"
 #include "bench/plot_bench.h"
 #include "bench/script_bench.h"
 #include "bench/snap_bench.h"
@@ -553,6 +554,7 @@ int main(int argc, char** argv) {
   Register("HideShowLayer", BM_HideShowLayer, {m1}, smoke);
   Register("FailedOpen", BM_FailedOpen, {m10}, smoke);
   RegisterPlotBenchmarks(smoke);
+  RegisterHatchBenchmarks(smoke);
   RegisterScriptBenchmarks(smoke);
   RegisterModifyBenchmarks(smoke);
   RegisterModifyEdgesBenchmarks(smoke);

@@ -8,6 +8,7 @@
 #include "commands/draw_shapes.h"
 #include "commands/edit_menu.h"
 #include "commands/file_menu.h"
+#include "commands/hatch_command.h"
 #include "commands/help_menu.h"
 #include "commands/layers.h"
 #include "commands/measure.h"
@@ -123,6 +124,7 @@ const CommandRow Commands[] = {
     {IDM_TOGGLEORTHO, "ORTHO", "", DoMenuToggleOrtho, Asks::Nothing},
     {IDM_TOGGLEGRIDSNAP, "", "", DoMenuToggleGridSnap, Asks::Nothing},
     {IDM_TOGGLEPOLAR, "POLAR", "", DoMenuTogglePolar, Asks::Nothing},
+    {IDM_HATCH, "HATCH", "H", DoMenuHatch, Asks::Nothing},
 };
 // clang-format on
 

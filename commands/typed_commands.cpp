@@ -47,14 +47,19 @@ enum class Stage {
 
 struct State {
   Stage stage = Stage::Free;
-  const CommandRow* command = nullptr;  // the command that waits
-  InputHandler heldFor = nullptr;       // FollowUp, InputText: the input the answer is for
-  double heldX = 0.0, heldY = 0.0;      // FollowUp: the point; Corner2: the first corner
-  bool text = false;                    // FollowUp: a text rather than a number
+  const CommandRow* command = nullptr;         // the command that waits
+  InputHandler heldFor = nullptr;              // FollowUp, InputText: the input the answer is for
+  double heldX = 0.0, heldY = 0.0;             // FollowUp: the point; Corner2: the first corner
+  bool text = false;                           // FollowUp: a text rather than a number
+  InputHandler objectsFor = nullptr;           // Objects: the input they are for,
+  std::string (*objectsDone)(HWND) = nullptr;  // told when they end
 };
 
 State Now;
 const CommandRow* LastTyped = nullptr;
+const TypedWords* AskedWords = nullptr;
+
+bool WordsAsked() { return AskedWords && SpcMouse == AskedWords->input && AskedWords->wants(); }
 
 // The inputs that ask for a value or a text through a dialog once they
 // have their point: a typed point is held until that answer is typed too.
@@ -264,6 +269,12 @@ bool SelectLast(HWND window) {
 
 // One answer at the "Select objects" prompt.
 TypedResult ObjectsAnswer(HWND window, const std::string& word) {
+  if (word.empty() && Now.objectsDone) {
+    std::string (*done)(HWND) = Now.objectsDone;
+    Now = State{};
+    if (std::string error = done(window); !error.empty()) return Fail(error);
+    return Done();
+  }
   if (word.empty()) {
     const CommandRow* command = Now.command;
     Now = State{};
@@ -453,6 +464,10 @@ TypedResult PointAnswer(HWND window, const std::string& word) {
 TypedResult Answer(HWND window, const std::string& word) {
   switch (Now.stage) {
     case Stage::Free:
+      if (WordsAsked()) {
+        if (std::string error = AskedWords->take(window, word); !error.empty()) return Fail(error);
+        return Done();
+      }
       if (SpcMouse) return PointAnswer(window, word);
       if (word.empty()) return Done();
       if (const CommandRow* row = CommandNamed(word)) return StartCommand(window, *row);
@@ -479,6 +494,7 @@ TypedResult Answer(HWND window, const std::string& word) {
 }
 
 bool WholeLineStage() {
+  if (Now.stage == Stage::Free && WordsAsked() && AskedWords->wholeLine) return AskedWords->wholeLine();
   return (Now.stage == Stage::FollowUp && Now.text) || Now.stage == Stage::InputText ||
          (Now.stage == Stage::Argument && Now.command && Now.command->asks == Asks::Path);
 }
@@ -519,6 +535,7 @@ std::string WholeAnswer(const std::string& line) {
 // ended (a click, a menu command), it is forgotten.
 void ForgetStaleStage() {
   if ((Now.stage == Stage::FollowUp || Now.stage == Stage::InputText) && SpcMouse != Now.heldFor) Now = State{};
+  if (Now.stage != Stage::Free && Now.objectsFor && SpcMouse != Now.objectsFor) Now = State{};
 }
 
 }  // namespace
@@ -552,6 +569,18 @@ bool TypedCommandRunning() {
 }
 
 void EndTypedCommand(HWND window) { EndRunningInput(window); }
+
+void AskTypedWords(const TypedWords* words) { AskedWords = words; }
+
+TypedResult AskTypedObjects(HWND window, InputHandler input, std::string (*done)(HWND window),
+                            const std::string& first) {
+  Now = State{};
+  Now.stage = Stage::Objects;
+  Now.objectsFor = input;
+  Now.objectsDone = done;
+  ShowPrompt("Select objects: ALL, W (window), LAST or a point; an empty line ends");
+  return ObjectsAnswer(window, first);
+}
 
 void ResetTypedInput() {
   Now = State{};

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "commands/point_input.h"
 #include "platform/types.h"
 
 // What became of a line: ok, or why not (also shown in the prompt bar's
@@ -46,6 +47,25 @@ void EndTypedCommand(HWND window);
 // Forgets the last command and the answers held, and puts the last point
 // back at the origin (before a script runs).
 void ResetTypedInput();
+
+// A running input that asks for words besides points (a name, a number, a
+// file name): while input is the active input handler and wants says so,
+// each word typed (an empty line too) goes to take, which returns "" or why
+// the word does not do. wholeLine, when given, says whether the answer
+// wanted is the whole line (a file name with spaces).
+struct TypedWords {
+  InputHandler input;
+  bool (*wants)();
+  std::string (*take)(HWND window, const std::string& word);
+  bool (*wholeLine)();
+};
+void AskTypedWords(const TypedWords* words);
+// Asks for objects at the command line ("Select objects", as for a command
+// that works on the selection) for the running input; the empty line that
+// ends them calls done, which returns "" or why the objects do not do. A
+// word given is taken as the first answer.
+TypedResult AskTypedObjects(HWND window, InputHandler input, std::string (*done)(HWND window),
+                            const std::string& first);
 
 // TEXTHEIGHT: the height of new texts in plot inches (only typed).
 LRESULT DoTypedTextHeight(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -74,6 +74,7 @@ const std::vector<MenuResource> MenuResources = {
          Item("&Rectangle", IDM_RECTANGLE),
          Item("Pol&ygon", IDM_POLYGON),
          Item("Arc &3 Points", IDM_ARC3P),
+         Item("&Hatch...", IDM_HATCH),
          End(),
          Popup("D&imension"),
          Item("&Linear", IDM_DIMLINEAR),

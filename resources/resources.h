@@ -43,6 +43,8 @@ enum MenuCommand : UINT {
   IDM_CIRCLE = 302,
   IDM_POINT = 303,
   IDM_TEXT = 304,
+  // Draw menu additions: 320-329.
+  IDM_HATCH = 320,
   IDM_ZOOMWINDOW = 400,
   IDM_ZOOMEXTENTS = 401,
   IDM_ZOOMPREV = 402,

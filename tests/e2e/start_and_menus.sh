@@ -31,7 +31,7 @@ for menu in f e m d i v o h; do
   wait_until popup_closed || fail "Escape left menu alt+$menu open"
 done
 echo "menus (left height): $(for m in f e m d i v o h; do echo -n "$m ${left[$m]} ${height[$m]}; "; done)"
-# Options (18 items) > Modify (16) > Edit (11) > Draw (8) > View (6) >
+# Options (18 items) > Modify (16) > Edit (11) > Draw (9) > View (6) >
 # Help (2), File (10, with two separators) > Draw, and Edit > Dimension
 # (8) > View.
 for pair in "o m" "m e" "e d" "d v" "v h" "f d" "e i" "i v"; do
