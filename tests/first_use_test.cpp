@@ -473,6 +473,9 @@ TEST_F(FirstUse, TheHelpWindowClosesWithEscapeOrItsCloseButton) {
       EXPECT_TRUE(testing_hook::ClickHelpClose());
     Pump();
     EXPECT_FALSE(testing_hook::HelpWindowShown());
+    // Nothing else would take the keyboard without a window manager.
+    EXPECT_EQ(GetActiveWindow(), Main());
+    EXPECT_EQ(GetFocus(), Main());
   }
 }
 
