@@ -479,6 +479,23 @@ TEST_F(FirstUse, TheHelpWindowClosesWithEscapeOrItsCloseButton) {
   }
 }
 
+TEST_F(FirstUse, AClickOnTheMainWindowLeavesTheKeyboardWithTheOpenDialog) {
+  const double saved = PointSize;
+  HWND opened = 0, active = 0, focusOwner = 0;
+  Answer([&](HWND dialog) {
+    opened = dialog;
+    testing_hook::ActivateWindow(Main());
+    Pump();
+    active = GetActiveWindow();
+    focusOwner = GetParent(GetFocus());
+    testing_hook::ClickButton(dialog, IDCANCEL);
+  });
+  Command(IDM_POINTSIZE);
+  EXPECT_EQ(active, opened);
+  EXPECT_EQ(focusOwner, opened) << "a field of the dialog has the keyboard";
+  EXPECT_EQ(PointSize, saved);
+}
+
 TEST_F(FirstUse, TheKeyboardGoesBackToTheMainWindowAfterAFileDialog) {
   WhenQtDialogShows([](QDialog* dialog) { dialog->reject(); });
   Command(IDM_OPEN);

@@ -2,7 +2,8 @@
 # Without a window manager: the help window closes with Escape and with its
 # Close button, and gives the keyboard back to the main window each time;
 # after the Open dialog closes the keyboard is the main window's again, so a
-# key starts a command there.
+# key starts a command there; and a click on the main window while
+# Coordinate Input is open leaves the keyboard with the dialog.
 # Arguments: the program, the output directory.
 source "$(dirname "$0")/common.bash"
 start_program
@@ -37,3 +38,10 @@ xdotool mousemove --sync "$((mx + 460))" "$((my + 360))" click 1
 wait_until dark_near "$cx" "$cy" || fail "Ctrl+L after the dialog did not start a line"
 screenshot line_after_dialog
 
+# The line waits for its next point; F2 opens Coordinate Input over it.
+xdotool key F2
+coordinates=$(wait_dialog "^Coordinate Input$") || fail "F2 did not open Coordinate Input"
+xdotool mousemove --sync "$((mx + 600))" "$((my + 120))" click 1
+wait_until has_focus "$coordinates" || fail "a click on the main window took the keyboard from Coordinate Input"
+xdotool key Escape
+wait_until focus_on_main || fail "Escape did not reach Coordinate Input after the click"
