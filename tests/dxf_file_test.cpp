@@ -623,24 +623,15 @@ std::string NestedBlocks(int levels, const std::string& innermost, int copies = 
   return DxfWith("  0\nINSERT\n  2\nB0\n 10\n0\n 20\n0\n", blocks);
 }
 
-// However little the innermost block makes, the walk through the inserts is
-// bounded: each file ends with a message.
+// However little the innermost block makes (here nothing: a hatch or a
+// point on DEFPOINTS take the same walk), the walk through the inserts is
+// bounded, and the file ends with a message. One case only: the walk takes
+// a minute under the sanitizers.
 TEST_F(DxfFileTest, BlocksThatInsertEachOtherWithoutEndAreRefusedWithAMessage) {
-  const struct {
-    const char* name;
-    std::string innermost;
-  } cases[] = {
-      {"empty", ""},
-      {"a hatch", "  0\nHATCH\n  8\n0\n"},
-      {"defpoints", "  0\nPOINT\n  8\nDEFPOINTS\n 10\n0\n 20\n0\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ImportText(NestedBlocks(16, c.innermost)), 0);
-    ASSERT_FALSE(Messages().empty());
-    EXPECT_NE(Messages().back().find("insert one another more than 160000000 times"), std::string::npos)
-        << Messages().back();
-  }
+  EXPECT_EQ(ImportText(NestedBlocks(16, "")), 0);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_NE(Messages().back().find("insert one another more than 160000000 times"), std::string::npos)
+      << Messages().back();
 }
 
 // Lines past what the largest store holds: the count stops there.
