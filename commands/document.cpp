@@ -235,7 +235,10 @@ int OpenDrawingAs(HWND window, const char* path, const char* name, int refit) {
 int DxfImportFile(HWND window, const char* path) {
   WaitCursor();
   DxfImport import;
-  const int read = DxfRead(window, path, DxfCurrentSettings(), &import);
+  DxfSettings settings = DxfCurrentSettings();
+  settings.storeBlockSize = bsize;
+  settings.storeBlocks = numb;
+  const int read = DxfRead(window, path, settings, &import);
   const int fits = read && DxfFitsStore(import, bsize, numb);
   if (read && !fits)
     OkMessageBox(window, "The drawing in %s needs more memory than the program was started with.",

@@ -58,7 +58,10 @@ class Expander {
  public:
   Expander(const Content& content, PlacedSink& sink) : c(content), out(sink) {}
 
-  // False when the sink refused an element (too many, or out of store).
+  bool tooMuchWork = false;
+
+  // False when the sink refused an element (too many, or out of store) or
+  // the walk went on too long.
   bool Run() {
     Frame top;
     active.assign(c.blocks.size(), 0);
@@ -70,6 +73,13 @@ class Expander {
   const Content& c;
   PlacedSink& out;
   std::vector<int> active;  // how deep each block is being expanded now
+  size_t walked = 0;        // shapes and insert cells, towards MaxShapesWalked
+
+  bool Walked() {
+    if (++walked <= MaxShapesWalked) return true;
+    tooMuchWork = true;
+    return false;
+  }
 
   uint16_t EffectiveLayer(const Shape& s, const Frame& f) const {
     return s.look.layer == 0 && f.depth > 0 ? f.layer : s.look.layer;
@@ -107,6 +117,8 @@ class Expander {
   bool Walk(const Shape* begin, const Shape* end, const Frame& f) {
     for (const Shape* shape = begin; shape != end; ++shape) {
       const Shape& s = *shape;
+      // An insert counts by its cells.
+      if (s.kind != Kind::Insert && !Walked()) return false;
       const uint16_t layerNumber = EffectiveLayer(s, f);
       const Layer& layer = c.layers[layerNumber];
       if (layer.hidden) continue;
@@ -148,12 +160,16 @@ class Expander {
       return true;
     }
     if (inner.depth > MaxInsertDepth) {
-      if (active[it->second] > 0) out.SelfReference(block.name);
+      if (active[it->second] > 0)
+        out.SelfReference(block.name);
+      else
+        out.TooDeep();
       return true;
     }
     const double cs = std::cos(s.v[4]), sn = std::sin(s.v[4]);
     for (int row = 0; row < insert.rows; ++row) {
       for (int col = 0; col < insert.cols; ++col) {
+        if (!Walked()) return false;
         const double ox = col * insert.colSpacing, oy = row * insert.rowSpacing;
         Affine place;  // base point to the origin, scale, turn, move
         place.a = cs * s.v[2];
@@ -300,6 +316,11 @@ class Expander {
 
 }  // namespace
 
-bool Expand(const Content& content, PlacedSink& sink) { return Expander(content, sink).Run(); }
+bool Expand(const Content& content, PlacedSink& sink, bool* tooMuchWork) {
+  Expander expander(content, sink);
+  const bool done = expander.Run();
+  if (tooMuchWork) *tooMuchWork = expander.tooMuchWork;
+  return done;
+}
 
 }  // namespace dxf_exchange

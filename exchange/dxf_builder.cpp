@@ -55,20 +55,31 @@ class Builder : public PlacedSink {
 };
 
 }  // namespace
-}  // namespace dxf_exchange
 
-size_t DxfElementCount(const DxfImport& import) { return import.content->elementCount; }
-
-int DxfFitsStore(const DxfImport& import, unsigned int blockSize, unsigned int blocks) {
+size_t StoreCapacity(unsigned int blockSize, uint64_t blocks, size_t faces) {
   // Every object as large as the largest element with its node, none split
   // over two blocks; one block more for the groups.
   constexpr size_t PerObject =
       std::max({sizeof(LineElem), sizeof(ArcElem), sizeof(TextElem), sizeof(FontTable)}) + sizeof(Node);
   const size_t perBlock = blockSize / PerObject;
-  if (perBlock == 0) return 0;
+  if (blocks < 1) return 0;
+  const uint64_t objects = perBlock * (blocks - 1);
+  return objects > faces ? static_cast<size_t>(objects - faces) : 0;
+}
+
+uint64_t StoreBlocksFor(unsigned int blockSize, size_t count, size_t faces) {
+  const size_t perBlock = StoreCapacity(blockSize, 2, 0);  // one block of elements
+  if (perBlock == 0) return UINT64_MAX;
+  return (count + faces + perBlock - 1) / perBlock + 1;
+}
+
+}  // namespace dxf_exchange
+
+size_t DxfElementCount(const DxfImport& import) { return import.content->elementCount; }
+
+int DxfFitsStore(const DxfImport& import, unsigned int blockSize, unsigned int blocks) {
   const DxfImport::Content& c = *import.content;
-  const size_t objects = c.elementCount + c.faces.size();
-  return (objects + perBlock - 1) / perBlock + 1 <= blocks;
+  return c.elementCount <= dxf_exchange::StoreCapacity(blockSize, blocks, c.faces.size());
 }
 
 int DxfBuild(const DxfImport& import, Drawing* dwg, int* numFonts) {
@@ -125,6 +136,9 @@ std::string DxfImportSummary(const DxfImport& import) {
     text += " " + std::to_string(c.replacedCharacters) +
             (c.replacedCharacters == 1 ? " character without a Windows-1252 form became \"?\"."
                                        : " characters without a Windows-1252 form became \"?\".");
+  if (c.tooDeep > 0)
+    text += " Left out: " + std::to_string(c.tooDeep) + (c.tooDeep == 1 ? " insert" : " inserts") +
+            " of blocks nested more than " + std::to_string(dxf_exchange::MaxInsertDepth) + " levels deep.";
   for (const std::string& name : c.selfReferencing)
     text += " Block " + name + " refers to itself and was expanded " + std::to_string(dxf_exchange::MaxInsertDepth) +
             " levels deep.";

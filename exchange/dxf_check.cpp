@@ -4,6 +4,7 @@
 
 #include "exchange/dxf_content.h"
 #include "exchange/dxf_text.h"
+#include "model/mem_mgr.h"
 
 namespace dxf_exchange {
 namespace {
@@ -12,15 +13,20 @@ namespace {
 // stops at the limit.
 class Checker : public PlacedSink {
  public:
-  explicit Checker(Content& content) : c(content) {}
+  // Counting goes on past the content's limit, so that the message can say
+  // which store would hold the drawing, up to one more than the largest
+  // store holds.
+  explicit Checker(Content& content)
+      : c(content), countLimit(std::max(c.elementLimit, StoreCapacity(StoreMaxBlockSize, StoreMaxBlocks, 0)) + 1) {}
   bool tooMany = false;
+  bool tooMuchWork = false;
 
   bool Put(const Placed& e) override {
     if (!ElementUsable(e)) {
       ++c.skipped[InvalidName];
       return true;
     }
-    if (c.elementCount == MaxElements) {
+    if (c.elementCount == countLimit) {
       tooMany = true;
       return false;
     }
@@ -36,6 +42,8 @@ class Checker : public PlacedSink {
   void Skip(const std::string& name) override { ++c.skipped[name]; }
   void Outline(const std::string& name) override { ++c.outlined[name]; }
 
+  void TooDeep() override { ++c.tooDeep; }
+
   void SelfReference(const std::string& name) override {
     if (std::find(c.selfReferencing.begin(), c.selfReferencing.end(), name) == c.selfReferencing.end())
       c.selfReferencing.push_back(name);
@@ -50,6 +58,7 @@ class Checker : public PlacedSink {
 
  private:
   Content& c;
+  size_t countLimit;
 
   void WidenBy(double x0, double y0, double x1, double y1) {
     if (!c.hasExtents) {
@@ -103,17 +112,22 @@ bool ElementUsable(const Placed& e) {
 
 // Model space, or paper space when model space draws nothing.
 bool Check(Content& content) {
+  content.elementLimit = StoreCapacity(content.settings.storeBlockSize, content.settings.storeBlocks, 0);
   Checker checker(content);
-  Expand(content, checker);
-  if (checker.tooMany) return false;
-  if (content.elementCount > 0 || content.paper.empty()) return true;
-  content.fromPaperSpace = true;
-  content.skipped.clear();
-  content.outlined.clear();
-  content.selfReferencing.clear();
-  Checker paper(content);
-  Expand(content, paper);
-  return !paper.tooMany;
+  Expand(content, checker, &content.tooMuchWork);
+  if (content.tooMuchWork) return false;
+  if (content.elementCount == 0 && !content.paper.empty()) {
+    content.fromPaperSpace = true;
+    content.skipped.clear();
+    content.outlined.clear();
+    content.selfReferencing.clear();
+    content.tooDeep = 0;
+    Checker paper(content);
+    Expand(content, paper, &content.tooMuchWork);
+    if (content.tooMuchWork) return false;
+  }
+  return content.elementCount <=
+         StoreCapacity(content.settings.storeBlockSize, content.settings.storeBlocks, content.faces.size());
 }
 
 }  // namespace dxf_exchange

@@ -33,10 +33,16 @@ constexpr double Pi = std::numbers::pi;
 constexpr double DegreesPerRadian = 180.0 / Pi;
 constexpr double MmPerInch = 25.4;
 
-// Limits that keep a damaged or hostile file from taking the machine.
-constexpr size_t MaxElements = 4000000;  // elements one import may make
-constexpr int MaxInsertDepth = 16;       // blocks inside blocks
-constexpr double MaxCoordinate = 1e15;   // beyond this a number is taken as damage
+// Limits that keep a damaged or hostile file from taking the machine; the
+// elements one import may make are as many as the store holds.
+constexpr int MaxInsertDepth = 16;  // blocks inside blocks
+// Shapes and insert cells one expansion may walk through, whether they make
+// an element or not: blocks that insert each other ten times over, sixteen
+// deep, would otherwise take the import years. About four times what the
+// largest store holds, so that a store full of one-element blocks inserted
+// in blocks still imports.
+constexpr size_t MaxShapesWalked = 160000000;
+constexpr double MaxCoordinate = 1e15;  // beyond this a number is taken as damage
 
 // Our own extended data: the model's values that DXF cannot hold exactly.
 constexpr char AppName[] = "DRAFTWRIGHT";
@@ -177,6 +183,9 @@ struct DxfImport::Content {
   std::map<std::string, size_t> skipped;
   std::map<std::string, size_t> outlined;    // filled entities drawn as their outline only
   std::vector<std::string> selfReferencing;  // blocks cut at the depth limit
+  size_t tooDeep = 0;                        // inserts left out below the depth limit, of other blocks
+  bool tooMuchWork = false;                  // the expansion stopped at MaxShapesWalked
+  size_t elementLimit = 0;                   // what the store holds, less its groups and fonts
   std::vector<std::string> faces;            // font faces in the order they are numbered
   double extents[4] = {0, 0, 0, 0};
   bool hasExtents = false;
@@ -215,17 +224,29 @@ class PlacedSink {
   virtual void Skip(const std::string& /*entityName*/) {}
   virtual void Outline(const std::string& /*entityName*/) {}
   virtual void SelfReference(const std::string& /*blockName*/) {}
+  // An insert of a block that does not insert itself, below the depth limit.
+  virtual void TooDeep() {}
 };
 
 // Hands each element of model space, with the blocks it inserts placed, to
-// sink; false when the sink refused one.
-bool Expand(const Content& content, PlacedSink& sink);
+// sink; false when the sink refused one, or when the expansion walked
+// through MaxShapesWalked shapes and insert cells (*tooMuchWork is set).
+bool Expand(const Content& content, PlacedSink& sink, bool* tooMuchWork = nullptr);
 
 // Whether an element's numbers can be drawn; the others are left out.
 bool ElementUsable(const Placed& e);
 
-// The checking pass: counts the elements, finds their extents and the fonts
-// they use. False when there are more than MaxElements.
+// The elements a store of blocks of blockSize bytes holds, with the groups
+// and the fonts' entries (faces of them) an import makes.
+size_t StoreCapacity(unsigned int blockSize, uint64_t blocks, size_t faces);
+// The blocks of blockSize bytes a store needs to hold count elements and
+// the fonts' entries of faces faces.
+uint64_t StoreBlocksFor(unsigned int blockSize, size_t count, size_t faces);
+
+// The checking pass: counts the elements (on past elementLimit, up to what
+// the largest store holds), finds their extents and the fonts they use.
+// False when there are more than elementLimit or the expansion took too
+// much work.
 bool Check(Content& content);
 
 }  // namespace dxf_exchange

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "model/mem_mgr.h"
 #include "platform/types.h"
 
 class Drawing;
@@ -19,6 +20,10 @@ struct DxfSettings {
   double plotScale = 100.0;  // drawing units per plot inch: text heights and lineweights
   int pointType = 0;         // $PDMODE of an export
   double pointSize = 2.0;    // $PDSIZE of an export
+  // The store an import goes into: it makes no more elements than this
+  // holds. The largest store unless the caller says.
+  unsigned int storeBlockSize = StoreMaxBlockSize;
+  unsigned int storeBlocks = StoreMaxBlocks;
 };
 
 // The current attributes' plot scale, point type and point size.
@@ -37,7 +42,10 @@ class DxfImport {
 };
 
 // Reads and checks the DXF file at path. 1 with import filled; 0 after
-// telling the user (owner window) why the file cannot be imported.
+// telling the user (owner window) why the file cannot be imported: also
+// when it makes more elements than settings' store holds (the message
+// gives the store numbers to start the program with), or when its blocks
+// insert one another too many times to walk through.
 int DxfRead(HWND window, const char* path, const DxfSettings& settings, DxfImport* import);
 
 // The number of elements DxfBuild makes, and whether a store of blocks

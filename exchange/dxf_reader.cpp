@@ -28,7 +28,6 @@ namespace {
 
 // What one entity may ask for; a group code above the last is not DXF.
 constexpr long long MaxVertexCount = 1000000;  // vertices, knots or control points dxflib allocates for
-constexpr long long MaxArrayCells = 10000;     // columns times rows of one insert
 constexpr int MaxGroupCode = 1071;
 constexpr size_t MaxOwnPairs = 1000000;  // pairs kept of one entity read here, not by dxflib
 
@@ -467,7 +466,6 @@ class Reader : public DL_CreationAdapter {
     // A zero or negative count is one cell, as AutoCAD draws it.
     insert.cols = std::max(1, d.cols);
     insert.rows = std::max(1, d.rows);
-    if (static_cast<long long>(insert.cols) * insert.rows > MaxArrayCells) insert.cols = insert.rows = 1;
     insert.colSpacing = d.colSp;
     insert.rowSpacing = d.rowSp;
     c.inserts.push_back(insert);
@@ -1170,6 +1168,31 @@ void ShowReadError(HWND window, ReadResult result, const char* path, size_t dama
   }
 }
 
+// A file whose blocks insert one another past what can be walked through,
+// or whose elements the store does not hold: the numbers of the store that
+// would, as for a drawing too big to open.
+void TellTooBig(HWND window, const Content& c, const char* path) {
+  const std::string shown = PathShownText(path);
+  if (c.tooMuchWork) {
+    const std::string text = "The blocks of " + shown + " insert one another more than " +
+                             std::to_string(MaxShapesWalked) + " times: the drawing is too big to import.";
+    OkMessageBox(window, "%s", text.c_str());
+    return;
+  }
+  std::string text = shown + " makes " + std::to_string(c.elementCount) + " elements, too many for the memory store.";
+  for (const unsigned int blockSize : {c.settings.storeBlockSize, StoreMaxBlockSize}) {
+    const uint64_t blocks = StoreBlocksFor(blockSize, c.elementCount, c.faces.size());
+    if (blocks > StoreMaxBlocks) continue;
+    text += "\nStart Draftwright with the numbers \"" + std::to_string(blockSize) + " " + std::to_string(blocks) +
+            "\" to import it.";
+    OkMessageBox(window, "%s", text.c_str());
+    return;
+  }
+  text = shown + " makes more than " + std::to_string(c.elementCount - 1) +
+         " elements, too many for the largest memory store.";
+  OkMessageBox(window, "%s", text.c_str());
+}
+
 }  // namespace
 }  // namespace dxf_exchange
 
@@ -1191,9 +1214,7 @@ int DxfRead(HWND window, const char* path, const DxfSettings& settings, DxfImpor
     return 0;
   }
   if (!dxf_exchange::Check(c)) {
-    char limit[32];
-    std::snprintf(limit, sizeof limit, "%zu", dxf_exchange::MaxElements);
-    OkMessageBox(window, "The drawing would have more than %s elements.", limit);
+    dxf_exchange::TellTooBig(window, c, path);
     return 0;
   }
   return 1;

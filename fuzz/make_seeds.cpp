@@ -1,6 +1,7 @@
 // Writes the fuzzers' seed corpus, one folder per target named after it,
 // with the running program's own writers: drawings with each kind of record
-// and a few of them together, and the transfer blocks of their selections.
+// and a few of them together, the transfer blocks of their selections, and
+// the DXF export of one.
 // Usage: make_seeds FOLDER
 #include <sys/stat.h>
 
@@ -72,9 +73,11 @@ int main(int argc, char** argv) {
   fuzz_program::Start(&argc, &argv);
   const std::string drawings = Folder(top, "reader_fuzz");
   const std::string blocks = Folder(top, "clipboard_fuzz");
+  const std::string dxfFiles = Folder(top, "dxf_import_fuzz");
   bool ok = WriteDrawing(drawings, "empty.dwg");
   DrawOfEachKind();
-  ok = ok && WriteDrawing(drawings, "every_kind.dwg") && WriteSelectionBlock(blocks, "every_kind.blk");
+  ok = ok && WriteDrawing(drawings, "every_kind.dwg") && WriteSelectionBlock(blocks, "every_kind.blk") &&
+       ExportFile(0, (dxfFiles + "/every_kind.dxf").c_str()) == 1;
   // Another figure and a line-type table, which only files bring.
   drawing->AddFigure("PART");
   drawing->GetCurrFigure()->AddElement(new LineElem(TypeLine, 0, 0, 5, 5, 0, 0, 6, 7));

@@ -70,6 +70,9 @@ void PressKey(HWND window, UINT key, int modifiers = NoModifier, const std::stri
 // The pointer: moves over or clicks in a window's client area as Qt events.
 void MovePointer(HWND window, int x, int y);
 void ClickPointer(HWND window, int x, int y, bool right = false);
+// Makes a top-level window active, as the X server does when a window is
+// clicked on a desktop without a window manager, even one that is disabled.
+void ActivateWindow(HWND window);
 // Turns the wheel over (x, y) by whole notches, forward when positive.
 void TurnWheel(HWND window, int x, int y, int notches, int modifiers = NoModifier);
 // Drags with the middle button held from (x1, y1) to (x2, y2) in steps moves.

@@ -24,6 +24,8 @@ corpus=build-fuzz/corpus
 rm -rf "$corpus/seeds"
 mkdir -p "$corpus/seeds"
 build-fuzz/fuzz/make_seeds "$corpus/seeds"
+# The DXF import starts from the test fixtures too: other programs' files.
+cp tests/dxf/*.dxf "$corpus/seeds/dxf_import_fuzz/"
 for target in $targets; do
   echo "== $target for $seconds seconds"
   mkdir -p "$corpus/$target" "$corpus/seeds/$target"

@@ -1090,8 +1090,9 @@ TEST_F(CommandTest, ImportTooLargeForTheStoreLeavesTheDrawingAsItWas) {
   numb = blocks;
   EXPECT_EQ(drawing, before);
   EXPECT_EQ(CountElements(drawing), 1);
-  EXPECT_EQ(boxes_, std::vector<std::string>{"The drawing in " + dxf +
-                                             " needs more memory than the program was started with."});
+  EXPECT_EQ(boxes_,
+            std::vector<std::string>{dxf + " makes 76 elements, too many for the memory store.\nStart Draftwright "
+                                           "with the numbers \"51200 2\" to import it."});
 }
 
 TEST_F(CommandTest, ImportAsksAboutUnsavedChangesFirst) {

@@ -140,10 +140,10 @@ class DxfFileTest : public ::testing::Test {
     int numFonts = 0;
     return DxfBuild(import, other_, &numFonts);
   }
-  int ImportText(const std::string& text) {
+  int ImportText(const std::string& text, DxfSettings settings = {}) {
     const std::string path = dir_ + "/in.dxf";
     file_bytes::Put(path, text);
-    return Import(path);
+    return Import(path, settings);
   }
 
   std::vector<std::string> Described(Drawing* drawing) {
@@ -356,7 +356,8 @@ std::vector<EntityKind> EntityKinds() {
            {"turned by its direction",
             "  0\nMTEXT\n 10\n0\n 20\n0\n 11\n0\n 21\n1\n 40\n3\n 71\n1\n  1\none\\Ptwo\n",
             {Fmt("text \"one\" 0 0 height 0.0483871 angle %g orient %g just 0 font Arial color 000000", Pi / 2, Pi / 2),
-             Fmt("text \"two\" 5 0 height 0.0483871 angle %g orient %g just 0 font Arial color 000000", Pi / 2, Pi / 2)}},
+             Fmt("text \"two\" 5 0 height 0.0483871 angle %g orient %g just 0 font Arial color 000000", Pi / 2,
+                 Pi / 2)}},
        }},
       {"LWPOLYLINE",
        {
@@ -608,19 +609,93 @@ TEST_F(DxfFileTest, UnusableNumbersAreLeftOutAndCounted) {
   EXPECT_EQ(summary_, "Imported 1 element. Skipped: 4 with unusable numbers.");
 }
 
-TEST_F(DxfFileTest, BlocksNestedWithoutEndStopAtTheElementLimit) {
-  // Ten blocks, each inserting the next one ten times: 10^10 lines.
+// Blocks B0 to B(levels-1), each inserting the next one ten times at x 0 to
+// 9; the last holds innermost. The file inserts B0 once.
+std::string NestedBlocks(int levels, const std::string& innermost, int copies = 10) {
   std::string blocks;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < levels; ++i) {
     blocks += Fmt("  0\nBLOCK\n  2\nB%d\n 10\n0\n 20\n0\n", i);
-    if (i == 9) blocks += LinePairs("0", "0", "1", "0");
-    for (int k = 0; i < 9 && k < 10; ++k) blocks += Fmt("  0\nINSERT\n  2\nB%d\n 10\n%d\n 20\n0\n", i + 1, k);
+    if (i == levels - 1) blocks += innermost;
+    for (int k = 0; i < levels - 1 && k < copies; ++k)
+      blocks += Fmt("  0\nINSERT\n  2\nB%d\n 10\n%d\n 20\n0\n", i + 1, k);
     blocks += "  0\nENDBLK\n";
   }
-  const size_t before = test_support::UnansweredDialogs().size();
-  EXPECT_EQ(ImportText(DxfWith("  0\nINSERT\n  2\nB0\n 10\n0\n 20\n0\n", blocks)), 0);
-  ASSERT_EQ(test_support::UnansweredDialogs().size(), before + 1);
-  EXPECT_NE(test_support::UnansweredDialogs().back().find("more than 4000000 elements"), std::string::npos);
+  return DxfWith("  0\nINSERT\n  2\nB0\n 10\n0\n 20\n0\n", blocks);
+}
+
+// However little the innermost block makes (here nothing: a hatch or a
+// point on DEFPOINTS take the same walk), the walk through the inserts is
+// bounded, and the file ends with a message. One case only: the walk takes
+// a minute under the sanitizers.
+TEST_F(DxfFileTest, BlocksThatInsertEachOtherWithoutEndAreRefusedWithAMessage) {
+  EXPECT_EQ(ImportText(NestedBlocks(16, "")), 0);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_NE(Messages().back().find("insert one another more than 160000000 times"), std::string::npos)
+      << Messages().back();
+}
+
+// Lines past what the largest store holds: the count stops there.
+TEST_F(DxfFileTest, BlocksNestedWithoutEndStopAtTheLargestStore) {
+  EXPECT_EQ(ImportText(NestedBlocks(10, LinePairs("0", "0", "1", "0"))), 0);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_NE(Messages().back().find("too many for the largest memory store"), std::string::npos) << Messages().back();
+}
+
+// 10 ** levels lines, cut or not at the sixteen levels of blocks within
+// blocks: the summary says how many inserts were left out.
+TEST_F(DxfFileTest, BlocksNestedPastTheDepthLimitAreSaidInTheSummary) {
+  const struct {
+    int levels;
+    size_t elements;
+    const char* summary;
+  } cases[] = {
+      {16, 1, "Imported 1 element."},
+      {17, 0, "Imported 0 elements. Left out: 1 insert of blocks nested more than 16 levels deep."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levels);
+    ASSERT_EQ(ImportText(NestedBlocks(c.levels, LinePairs("0", "0", "1", "0"), 1)), 1);
+    EXPECT_EQ(Elements(other_->GetCurrFigure()).size(), c.elements);
+    EXPECT_EQ(summary_, c.summary);
+  }
+}
+
+TEST_F(DxfFileTest, AnInsertArrayOfManyCellsIsExpandedWhole) {
+  const std::string blocks = "  0\nBLOCK\n  2\nB\n 10\n0\n 20\n0\n" + LinePairs("0", "0", "1", "0") + "  0\nENDBLK\n";
+  ASSERT_EQ(ImportText(DxfWith("  0\nINSERT\n  2\nB\n 10\n0\n 20\n0\n 70\n200\n 71\n100\n 44\n2\n 45\n2\n", blocks)),
+            1);
+  EXPECT_EQ(summary_, "Imported 20000 elements.");
+  const std::vector<Element*> lines = Elements(other_->GetCurrFigure());
+  ASSERT_EQ(lines.size(), 20000u);
+  auto* last = static_cast<LineElem*>(lines.back());
+  EXPECT_EQ(Fmt("%g %g", last->GetPosition().GetX(), last->GetPosition().GetY()), "398 198");
+}
+
+// The limit is the store the import goes into; the message gives the
+// numbers of a store that holds the drawing, and with those it imports.
+TEST_F(DxfFileTest, ADrawingTooBigForTheStoreNamesTheStoreThatHoldsIt) {
+  const std::string blocks = "  0\nBLOCK\n  2\nB\n 10\n0\n 20\n0\n" + LinePairs("0", "0", "1", "0") + "  0\nENDBLK\n";
+  const std::string text = DxfWith("  0\nINSERT\n  2\nB\n 10\n0\n 20\n0\n 70\n100\n 71\n100\n 44\n2\n 45\n2\n", blocks);
+  DxfSettings small;
+  small.storeBlockSize = 10000;
+  small.storeBlocks = 10;
+  EXPECT_EQ(ImportText(text, small), 0);
+  ASSERT_FALSE(Messages().empty());
+  const std::string message = Messages().back();
+  const std::string start =
+      "makes 10000 elements, too many for the memory store.\nStart Draftwright with the numbers \"";
+  const size_t at = message.find(start);
+  ASSERT_NE(at, std::string::npos) << message;
+  unsigned int blockSize = 0, blocksNeeded = 0;
+  ASSERT_EQ(std::sscanf(message.c_str() + at + start.size(), "%u %u", &blockSize, &blocksNeeded), 2) << message;
+  EXPECT_EQ(blockSize, 10000u);
+  DxfSettings held = small;
+  held.storeBlocks = blocksNeeded;
+  EXPECT_EQ(ImportText(text, held), 1);
+  DxfImport import;
+  ASSERT_EQ(DxfRead(0, (dir_ + "/in.dxf").c_str(), held, &import), 1);
+  EXPECT_EQ(DxfFitsStore(import, blockSize, blocksNeeded), 1);
+  EXPECT_EQ(DxfFitsStore(import, blockSize, blocksNeeded - 1), 0) << "the numbers are the smallest store";
 }
 
 // ---- Export, read back by ezdxf ----

@@ -473,7 +473,27 @@ TEST_F(FirstUse, TheHelpWindowClosesWithEscapeOrItsCloseButton) {
       EXPECT_TRUE(testing_hook::ClickHelpClose());
     Pump();
     EXPECT_FALSE(testing_hook::HelpWindowShown());
+    // Nothing else would take the keyboard without a window manager.
+    EXPECT_EQ(GetActiveWindow(), Main());
+    EXPECT_EQ(GetFocus(), Main());
   }
+}
+
+TEST_F(FirstUse, AClickOnTheMainWindowLeavesTheKeyboardWithTheOpenDialog) {
+  const double saved = PointSize;
+  HWND opened = 0, active = 0, focusOwner = 0;
+  Answer([&](HWND dialog) {
+    opened = dialog;
+    testing_hook::ActivateWindow(Main());
+    Pump();
+    active = GetActiveWindow();
+    focusOwner = GetParent(GetFocus());
+    testing_hook::ClickButton(dialog, IDCANCEL);
+  });
+  Command(IDM_POINTSIZE);
+  EXPECT_EQ(active, opened);
+  EXPECT_EQ(focusOwner, opened) << "a field of the dialog has the keyboard";
+  EXPECT_EQ(PointSize, saved);
 }
 
 TEST_F(FirstUse, TheKeyboardGoesBackToTheMainWindowAfterAFileDialog) {

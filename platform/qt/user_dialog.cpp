@@ -171,6 +171,10 @@ class DialogWidget : public SurfaceWidget {
     event->ignore();
     if (IsSystemCloseEnabled(handle())) PostMessage(handle(), WM_CLOSE, 0, 0);
   }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::ActivationChange) PassActivationToModal(handle());
+    SurfaceWidget::changeEvent(event);
+  }
 
  private:
   // A plain letter that no control takes answers as Alt with it does: it
@@ -584,6 +588,7 @@ bool DisableOwner(HWND owner) {
 int RunModal(HWND dialog, HWND owner, bool ownerWasEnabled) {
   int result = -1;
   if (IsWindow(dialog) && !FindWindow(dialog)->dialogEnded) {
+    FindWindow(dialog)->modal = true;
     ShowWindow(dialog, SW_SHOWNORMAL);
     FindWindow(dialog)->top->activateWindow();
   }

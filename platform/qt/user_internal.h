@@ -82,6 +82,7 @@ struct Window {
 
   // Dialogs.
   DLGPROC dialogProc = nullptr;
+  bool modal = false;  // runs its own loop while its owner is disabled
   bool dialogEnded = false;
   int dialogResult = 0;
   QFont dialogFont;
@@ -104,6 +105,9 @@ void PresentSurfaces();
 HWND HandleOfWidget(const QWidget* widget);
 // The top-level window (frame or dialog) of a window.
 Window* TopLevelOf(Window* window);
+// Called when a top-level window's activation changes: a disabled one
+// gives it to the modal dialog that disabled it.
+void PassActivationToModal(HWND handle);
 void DestroyAllWindows();
 
 // Queue internals.

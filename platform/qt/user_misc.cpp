@@ -123,6 +123,20 @@ QWidget* MakeHelpWindow() {
   return frame;
 }
 
+// Without a window manager nothing takes the keyboard when the help window
+// goes: the window that asked for help gets it back.
+void GiveFocusBackOnClose(QWidget* help, HWND asker) {
+  Window* top = TopLevelOf(FindWindow(asker));
+  if (!top || !top->top) return;
+  QPointer<QWidget> frame = top->top;
+  const HWND handle = top->handle;
+  QObject::connect(help, &QObject::destroyed, [frame, handle] {
+    if (!frame || !frame->isVisible()) return;
+    frame->activateWindow();
+    if (IsWindow(handle)) SetFocus(handle);
+  });
+}
+
 }  // namespace
 
 void ApplyClassCursor(Window* window) {
@@ -314,7 +328,10 @@ BOOL WinHelp(HWND window, const char* helpFile, UINT command, DWORD) {
     MessageBox(window, text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
-  if (!help) help = MakeHelpWindow();
+  if (!help) {
+    help = MakeHelpWindow();
+    GiveFocusBackOnClose(help, window);
+  }
   auto* text = help->findChild<QTextBrowser*>();
   text->setHtml(QString::fromUtf8(file.readAll()));
   help->setWindowTitle(text->documentTitle().isEmpty() ? QStringLiteral("Help") : text->documentTitle());

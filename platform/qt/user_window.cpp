@@ -103,6 +103,7 @@ class FrameWidget : public QWidget {
     PostMessage(handle_, WM_CLOSE, 0, 0);
   }
   void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::ActivationChange) PassActivationToModal(handle_);
     if (event->type() == QEvent::WindowStateChange) {
       if (Window* w = FindWindow(handle_)) {
         bool minimised = isMinimized();
@@ -625,6 +626,31 @@ void KeepOwnedWindowsEnabled(HWND owner) {
 }
 
 }  // namespace
+
+namespace {
+
+// The modal dialog that keeps a window disabled: the one it owns, or that
+// one's own modal dialog, and so on.
+Window* ModalDialogOver(HWND owner) {
+  for (HWND h : AllWindows()) {
+    Window* owned = FindWindow(h);
+    if (!owned || owned->owner != owner || !owned->modal || !owned->top || !owned->top->isVisible()) continue;
+    if (!(owned->style & WS_DISABLED)) return owned;
+    if (Window* deeper = ModalDialogOver(h)) return deeper;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// A click on a window that a modal dialog disabled makes it active (the X
+// server does so without a window manager), yet it takes no keys: the
+// dialog gets the keyboard back.
+void qtplat::PassActivationToModal(HWND handle) {
+  Window* w = FindWindow(handle);
+  if (!w || !(w->style & WS_DISABLED) || !w->top || !w->top->isActiveWindow()) return;
+  if (Window* dialog = ModalDialogOver(handle)) dialog->top->activateWindow();
+}
 
 BOOL EnableWindow(HWND handle, BOOL enable) {
   Window* w = FindWindow(handle);

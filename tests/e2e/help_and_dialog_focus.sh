@@ -1,7 +1,9 @@
 #!/bin/bash
 # Without a window manager: the help window closes with Escape and with its
-# Close button, and after the Open dialog closes the keyboard is the main
-# window's again, so a key starts a command there.
+# Close button, and gives the keyboard back to the main window each time;
+# after the Open dialog closes the keyboard is the main window's again, so a
+# key starts a command there; and a click on the main window while
+# Coordinate Input is open leaves the keyboard with the dialog.
 # Arguments: the program, the output directory.
 source "$(dirname "$0")/common.bash"
 start_program
@@ -14,15 +16,15 @@ help=$(wait_dialog "^Draftwright Help$") || fail "F1 did not show the help windo
 screenshot help
 xdotool key Escape
 wait_until help_gone || fail "Escape left the help window open"
+wait_until focus_on_main || fail "the keyboard did not come back to the main window after Escape closed help"
 
-focus_main
 xdotool key F1
 help=$(wait_dialog "^Draftwright Help$") || fail "F1 did not show the help window again"
 # The Close button is the help window's only button: Tab reaches it.
 xdotool key Tab space
 wait_until help_gone || fail "the Close button left the help window open"
+wait_until focus_on_main || fail "the keyboard did not come back to the main window after Close"
 
-focus_main
 choose f o
 wait_dialog "^Open$" >/dev/null || fail "File Open did not show its dialog"
 xdotool key Escape
@@ -35,3 +37,11 @@ xdotool mousemove --sync "$((mx + 160))" "$((my + 160))" click 1
 xdotool mousemove --sync "$((mx + 460))" "$((my + 360))" click 1
 wait_until dark_near "$cx" "$cy" || fail "Ctrl+L after the dialog did not start a line"
 screenshot line_after_dialog
+
+# The line waits for its next point; F2 opens Coordinate Input over it.
+xdotool key F2
+coordinates=$(wait_dialog "^Coordinate Input$") || fail "F2 did not open Coordinate Input"
+xdotool mousemove --sync "$((mx + 600))" "$((my + 120))" click 1
+wait_until has_focus "$coordinates" || fail "a click on the main window took the keyboard from Coordinate Input"
+xdotool key Escape
+wait_until focus_on_main || fail "Escape did not reach Coordinate Input after the click"

@@ -258,6 +258,10 @@ void ClickPointer(HWND window, int x, int y, bool right) {
   QApplication::sendEvent(w->client, &release);
 }
 
+void ActivateWindow(HWND window) {
+  if (Window* w = FindWindow(window); w && w->top) w->top->window()->activateWindow();
+}
+
 void TurnWheel(HWND window, int x, int y, int notches, int modifiers) {
   Window* w = FindWindow(window);
   if (!w || !w->client) return;
