@@ -29,6 +29,7 @@
 #include "bench/plot_bench.h"
 #include "bench/script_bench.h"
 #include "bench/snap_bench.h"
+#include "bench/symbol_bench.h"
 #include "commands/document.h"
 #include "commands/recovery.h"
 #include "commands/layers.h"
@@ -560,6 +561,7 @@ int main(int argc, char** argv) {
   RegisterModifyEdgesBenchmarks(smoke);
   RegisterDimensionBenchmarks(smoke);
   RegisterSnapBenchmarks(smoke);
+  RegisterSymbolBenchmarks(smoke);
   StartProgram(count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

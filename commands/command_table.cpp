@@ -17,6 +17,7 @@
 #include "commands/options_menu.h"
 #include "commands/recent.h"
 #include "commands/recovery.h"
+#include "commands/symbols.h"
 #include "commands/typed_commands.h"
 #include "commands/view_menu.h"
 #include "input/win_gui.h"
@@ -125,6 +126,8 @@ const CommandRow Commands[] = {
     {IDM_TOGGLEGRIDSNAP, "", "", DoMenuToggleGridSnap, Asks::Nothing},
     {IDM_TOGGLEPOLAR, "POLAR", "", DoMenuTogglePolar, Asks::Nothing},
     {IDM_HATCH, "HATCH", "H", DoMenuHatch, Asks::Nothing},
+    {IDM_INSERTDRAWING, "INSERT", "I", DoMenuInsertDrawing, Asks::Path},
+    {IDM_SAVESELECTION, "WBLOCK", "", DoMenuSaveSelection, Asks::Path},
 };
 // clang-format on
 

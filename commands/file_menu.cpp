@@ -44,6 +44,8 @@ const char* DrawingFolder() {
   return folder;
 }
 
+}  // namespace
+
 // Every file dialog opens in the current drawing's folder.
 OPENFILENAME FileRecord(HWND window, DWORD flags, const char* defaultExtension) {
   OPENFILENAME ofn = {};
@@ -71,8 +73,6 @@ BOOL AskFileName(OPENFILENAME* ofn, bool save) {
   std::strcpy(ofn->lpstrFile, typed.c_str());
   return TRUE;
 }
-
-}  // namespace
 
 int QuerySaveDrawing(HWND window) {
   if (!SaveFlag) return 1;

@@ -4,10 +4,18 @@
 // The list of recent drawings is in commands/recent.h.
 #pragma once
 
+#include "platform/commdlg.h"
 #include "platform/types.h"
 
 // The Open and Save As dialogs' file name, left there also when cancelled.
 extern char szTemp[257];
+
+// The drawing files' open or save dialog record, with szTemp as its file
+// buffer and the current drawing's folder as its first folder.
+OPENFILENAME FileRecord(HWND window, DWORD flags, const char* defaultExtension);
+// The file dialog's answer: a file name typed for the command, or the
+// user's choice in the dialog; FALSE when there is none.
+BOOL AskFileName(OPENFILENAME* ofn, bool save);
 
 // Asks "Save current drawing?" when the drawing has unsaved changes.
 // Returns 1 when the command may go on (No, nothing to save, or Yes and the

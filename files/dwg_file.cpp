@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "geometry/cad_math.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/drawing_events.h"
 #include "model/mem_mgr.h"
+#include "model/spec_element.h"
 #include "platform/fileio.h"
 #include "platform/user.h"
 
@@ -801,4 +803,108 @@ void DwgPartWriter::Abandon() {
   drawing_ = nullptr;
   group_ = nullptr;
   node_ = nullptr;
+}
+
+// ---- Symbols ----
+
+namespace {
+
+// The read of a symbol: each record of the figure "MAIN" and of the table
+// "FONT" is read into an element of its own outside the store and kept as
+// a spec or font; every other record is read as the read would, into
+// nothing. A text without text is left out, as a save leaves it out.
+class SymbolPass {
+ public:
+  explicit SymbolPass(SymbolDrawing* symbol) : symbol_(symbol) {}
+
+  template <class Kind, class... Args>
+  int Record(bool entry, Args... args) {
+    if (!(entry ? table_ : figure_)) return 0;
+    if (!(entry ? font_ : main_)) return PassRecord<Kind>();
+    Kind record(args...);
+    if (!record.Read()) return 0;
+    if constexpr (std::is_same_v<Kind, FontTable>) {
+      SymbolFont font{record.GetFontIndex(), {}};
+      record.GetFont(&font.font);
+      symbol_->fonts.push_back(font);
+    } else if constexpr (std::is_base_of_v<DwgElement, Kind>) {
+      ElementSpec spec;
+      if (HasText(record) && SpecOf(&record, &spec)) symbol_->elements.push_back(std::move(spec));
+    }
+    return 1;
+  }
+  int GroupHeader(int type, const char* name) {
+    const bool figure = type == TypeFigureHeader;
+    (figure ? figure_ : table_) = true;
+    (figure ? main_ : font_) = std::strcmp(name, figure ? "MAIN" : "FONT") == 0;
+    return 1;
+  }
+
+ private:
+  template <class Kind>
+  static bool HasText(Kind& record) {
+    if constexpr (std::is_same_v<Kind, TextElem>) {
+      char text[String::MaxLength + 2];
+      return record.GetText() && record.GetText()->GetString(text);
+    }
+    return true;
+  }
+
+  SymbolDrawing* symbol_;
+  bool figure_ = false, table_ = false;  // a figure (table) has begun
+  bool main_ = false, font_ = false;     // the one now is "MAIN" ("FONT")
+};
+
+}  // namespace
+
+int DwgReadSymbol(HWND window, const char* path, SymbolDrawing* symbol) {
+  *symbol = SymbolDrawing{};
+  DwgFile = FileOpen(path);
+  if (DwgFile == HFILE_ERROR) {
+    OkMessageBox(window, "Cannot open file %s", PathShownText(path).c_str());
+    return 0;
+  }
+  StartReading();
+  SymbolPass pass(symbol);
+  double scale, w[4], spare[4];
+  const int read = ReadHeaderFields(&scale, w, spare) && TakeRecords(pass);
+  FileClose(DwgFile);
+  DwgFile = HFILE_ERROR;
+  if (!read) {
+    *symbol = SymbolDrawing{};
+    TellRefused(window, path, nullptr);
+  } else if (ShortenedTexts > 0) {
+    TellShortened(window, path);
+  }
+  return read;
+}
+
+int DwgWriteSymbol(HWND window, const char* path, Drawing* dwg, const std::vector<ElementSpec>& elements,
+                   const double view[4]) {
+  DwgFile = FileCreate(path);
+  if (DwgFile == HFILE_ERROR) {
+    OkMessageBox(window, "Cannot create file %s", PathShownText(path).c_str());
+    return 0;
+  }
+  double kept[4];
+  dwg->GetWindow(&kept[0], &kept[1], &kept[2], &kept[3]);
+  dwg->SetWindow(view[0], view[1], view[2], view[3]);
+  int written = dwg->WriteHdr();
+  dwg->SetWindow(kept[0], kept[1], kept[2], kept[3]);
+  written = written && WriteGroupHdr(TypeFigureHeader, "MAIN");
+  for (size_t i = 0; written && i < elements.size(); ++i) {
+    ElementSpec spec = elements[i];
+    spec.reserved = 0;
+    written = WithSpecElement(spec, [](DwgElement& element) { return element.Write(); });
+  }
+  Group* fonts = dwg->SetCurrTable("FONT") ? dwg->GetCurrTable() : nullptr;
+  written = written && (fonts ? WriteGroup(TypeTableHeader, fonts) : WriteGroupHdr(TypeTableHeader, "FONT"));
+  if (written) {
+    written = FileCommit(DwgFile);
+  } else {
+    FileClose(DwgFile);
+  }
+  DwgFile = HFILE_ERROR;
+  if (!written) OkMessageBox(window, "Cannot write file %s to disk", PathShownText(path).c_str());
+  return written;
 }

@@ -9,13 +9,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
+#include "model/drawing.h"
 #include "platform/fileio.h"
 #include "platform/types.h"
-
-class Drawing;
-class Group;
-class Node;
 
 // Writes the drawing to path; 1 when the whole file was written. The old
 // file of that name is replaced only by a complete new one.
@@ -32,6 +30,30 @@ int DwgStoreFor(const char* path, unsigned int* blockSize, unsigned int* blocks)
 
 // Reads the file at path into a new, empty drawing; 1 when it was read.
 int DwgRead(HWND window, const char* path, Drawing* drawing);
+
+// A drawing file read as a symbol: the elements of its figure "MAIN" in
+// file order and the entries of its "FONT" table, kept outside the store
+// (which holds the drawing open now).
+struct SymbolFont {
+  int index;
+  LOGFONT font;
+};
+struct SymbolDrawing {
+  std::vector<ElementSpec> elements;
+  std::vector<SymbolFont> fonts;
+};
+
+// Reads the file at path as a symbol, as Open would read it, but neither
+// the drawing open now nor the store is touched; 1 when it was read, else 0
+// after telling the user why.
+int DwgReadSymbol(HWND window, const char* path, SymbolDrawing* symbol);
+
+// Writes a drawing file of the elements alone, on the layer "0", with the
+// drawing's plot scale, the view given and its "FONT" table: the file Save
+// would write for a drawing that held only them. The old file of that name
+// is replaced only by a complete new one; 1 when the file was written.
+int DwgWriteSymbol(HWND window, const char* path, Drawing* drawing, const std::vector<ElementSpec>& elements,
+                   const double view[4]);
 
 // Writes a drawing to a file a part at a time, so that a large drawing does
 // not hold up the window: the program runs on between the parts. The file

@@ -20,6 +20,8 @@ const std::vector<MenuResource> MenuResources = {
          Item("&Open...", IDM_OPEN),
          Item("&Save\tCtrl+S", IDM_SAVE),
          Item("Save &As...", IDM_SAVEAS),
+         Item("Save Se&lection As...", IDM_SAVESELECTION),
+         Item("Insert &Drawing...", IDM_INSERTDRAWING),
          Item("&Import...", IDM_IMPORT),
          Item("&Export...", IDM_EXPORT),
          Item("&Run Script...", IDM_RUNSCRIPT),

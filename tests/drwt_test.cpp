@@ -421,8 +421,8 @@ TEST_F(Shell, WindowShowsTheDrwtIconAtEverySize) {
 TEST_F(Shell, EachMenuWithItsItems) {
   // Each pop-up's title, then its items; "-" is a separator.
   const std::vector<std::vector<std::string>> expected = {
-      {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "&Import...", "&Export...", "&Run Script...", "-",
-       "&Plot...", "Print Set&up...", "-", "E&xit"},
+      {"&File", "&New", "&Open...", "&Save\tCtrl+S", "Save &As...", "Save Se&lection As...", "Insert &Drawing...",
+       "&Import...", "&Export...", "&Run Script...", "-", "&Plot...", "Print Set&up...", "-", "E&xit"},
       {"&Edit", "&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "-", "&Select\tCtrl+E", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
        "&Paste\tCtrl+V", "&Delete", "&Rotate...", "Sc&ale...", "C&hange...\tCtrl+H", "&List...", "Cl&ear Selection"},
       {"&Modify", "&Move\tCtrl+G", "&Copy\tCtrl+K", "M&irror", "&Array", "&Stretch", "Change &Layer...", "-", "&Offset",
@@ -463,7 +463,7 @@ TEST_F(Shell, EachMenuWithItsItems) {
   };
   // clang-format off
   const std::vector<std::vector<UINT>> ids = {
-      {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_IMPORT, IDM_EXPORT, IDM_RUNSCRIPT, 0, IDM_PLOT, IDM_PRINTSETUP, 0,
+      {IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_SAVESELECTION, IDM_INSERTDRAWING, IDM_IMPORT, IDM_EXPORT, IDM_RUNSCRIPT, 0, IDM_PLOT, IDM_PRINTSETUP, 0,
        IDM_EXIT},
       {IDM_UNDO, IDM_REDO, 0, IDM_SELECT, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_DELETE, IDM_ROTATE, IDM_SCALE, IDM_CHANGE,
        IDM_LIST, IDM_CLEARSEL},

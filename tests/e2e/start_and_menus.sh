@@ -32,7 +32,7 @@ for menu in f e m d i v o h; do
 done
 echo "menus (left height): $(for m in f e m d i v o h; do echo -n "$m ${left[$m]} ${height[$m]}; "; done)"
 # Options (18 items) > Modify (16) > Edit (11) > Draw (9) > View (6) >
-# Help (2), File (10, with two separators) > Draw, and Edit > Dimension
+# Help (2), File (12, with two separators) > Draw, and Edit > Dimension
 # (8) > View.
 for pair in "o m" "m e" "e d" "d v" "v h" "f d" "e i" "i v"; do
   set -- $pair
