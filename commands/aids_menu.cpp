@@ -1,10 +1,10 @@
 #include "commands/aids_menu.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "commands/profile_numbers.h"
 #include "input/win_gui.h"
 #include "model/drawing_aids.h"
 #include "platform/kernel.h"
@@ -16,28 +16,12 @@ constexpr const char* Section = "Draftwright";
 
 void WriteInt(const char* key, long value) { WriteProfileString(Section, key, std::to_string(value).c_str()); }
 
-void WriteReal(const char* key, double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  WriteProfileString(Section, key, text);
-}
-
 bool ReadInt(const char* key, long* value) {
   char text[32];
   if (GetProfileString(Section, key, "", text, sizeof text) <= 0) return false;
   char* end = nullptr;
   const long read = std::strtol(text, &end, 10);
   if (end == text || *end) return false;
-  *value = read;
-  return true;
-}
-
-bool ReadReal(const char* key, double* value) {
-  char text[32];
-  if (GetProfileString(Section, key, "", text, sizeof text) <= 0) return false;
-  char* end = nullptr;
-  const double read = std::strtod(text, &end);
-  if (end == text || *end || !std::isfinite(read)) return false;
   *value = read;
   return true;
 }
@@ -67,8 +51,10 @@ void LoadDrawingAids() {
   ReadFlag("GridShown", &Aids.gridShown);
   ReadFlag("GridSnap", &Aids.gridSnap);
   double spacing;
-  if (ReadReal("GridX", &spacing) && spacing >= MinGridSpacing && spacing <= MaxGridSpacing) Aids.gridX = spacing;
-  if (ReadReal("GridY", &spacing) && spacing >= MinGridSpacing && spacing <= MaxGridSpacing) Aids.gridY = spacing;
+  if (ReadProfileNumber(Section, "GridX", &spacing) && spacing >= MinGridSpacing && spacing <= MaxGridSpacing)
+    Aids.gridX = spacing;
+  if (ReadProfileNumber(Section, "GridY", &spacing) && spacing >= MinGridSpacing && spacing <= MaxGridSpacing)
+    Aids.gridY = spacing;
 }
 
 void SaveDrawingAids() {
@@ -80,8 +66,8 @@ void SaveDrawingAids() {
   WriteInt("Polar", Aids.polar);
   WriteInt("GridShown", Aids.gridShown);
   WriteInt("GridSnap", Aids.gridSnap);
-  WriteReal("GridX", Aids.gridX);
-  WriteReal("GridY", Aids.gridY);
+  WriteProfileNumber(Section, "GridX", Aids.gridX);
+  WriteProfileNumber(Section, "GridY", Aids.gridY);
 }
 
 LRESULT DoMenuObjectSnaps(HWND window, UINT, WPARAM, LPARAM) {

@@ -30,6 +30,19 @@ int TakeSelection(HWND window, UINT message, LPARAM lParam);
 void StartBand(HWND window, int mode, double x, double y);
 int TakeBandPoint(HWND window, int mode, UINT message, LPARAM lParam, double* x, double* y);
 
+// A point for the stage, with the band of mode band from the last point
+// when band is 0 or 1, or without one when it is -1: act(x, y)'s result once
+// a point is taken, 0 when the command ends, else 1.
+template <typename Act>
+LRESULT OnStagePoint(HWND window, UINT message, LPARAM lParam, int band, Act act) {
+  double x, y;
+  const int taken =
+      band < 0 ? TakePoint(window, message, lParam, &x, &y) : TakeBandPoint(window, band, message, lParam, &x, &y);
+  if (taken == POINT_ENDED) return 0;
+  if (taken != POINT_TAKEN) return 1;
+  return act(x, y);
+}
+
 // Reads a whole answer as a number; false for anything else.
 bool WordNumber(const std::string& word, double* value);
 // Y or N (empty: the default); false for anything else.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "commands/profile_numbers.h"
 #include "input/num_fmt.h"
 #include "input/prompt.h"
 #include "input/typed_answer.h"
@@ -30,20 +31,10 @@ std::string ProfileText(const char* key) {
   return buffer;
 }
 
-// A profile number is written with '.', whatever the regional format.
 double ProfileNumber(const char* key, double fallback, bool zeroAllowed) {
-  const std::string text = ProfileText(key);
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  const bool inRange = std::isfinite(value) && (zeroAllowed ? value >= 0 : value > 0);
-  return error == std::errc() && end == text.data() + text.size() && !text.empty() && inRange ? value : fallback;
-}
-
-void WriteNumber(const char* key, double value) {
-  char buffer[40];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
-  *(error == std::errc() ? end : buffer) = '\0';
-  WriteProfileString(Section, key, buffer);
+  if (!ReadProfileNumber(Section, key, &value)) return fallback;
+  return (zeroAllowed ? value >= 0 : value > 0) ? value : fallback;
 }
 
 // ---- What the running command holds ----
@@ -463,13 +454,13 @@ DimStyle GetDimStyle() {
 }
 
 void SetDimStyle(const DimStyle& style) {
-  WriteNumber("DimTextHeight", style.textHeight);
-  WriteNumber("DimArrowSize", style.arrowSize);
-  WriteNumber("DimExtOffset", style.extOffset);
-  WriteNumber("DimExtBeyond", style.extBeyond);
-  WriteNumber("DimScale", style.scale);
-  WriteNumber("DimArrowKind", static_cast<int>(style.arrow));
-  WriteNumber("DimDecimals", style.decimals);
+  WriteProfileNumber(Section, "DimTextHeight", style.textHeight);
+  WriteProfileNumber(Section, "DimArrowSize", style.arrowSize);
+  WriteProfileNumber(Section, "DimExtOffset", style.extOffset);
+  WriteProfileNumber(Section, "DimExtBeyond", style.extBeyond);
+  WriteProfileNumber(Section, "DimScale", style.scale);
+  WriteProfileNumber(Section, "DimArrowKind", static_cast<int>(style.arrow));
+  WriteProfileNumber(Section, "DimDecimals", style.decimals);
   WriteProfileString(Section, "DimSuffix", ("\"" + style.suffix + "\"").c_str());
 }
 

@@ -50,16 +50,6 @@ struct Shape {
 };
 Shape Now;
 
-template <typename Act>
-LRESULT OnPoint(HWND window, UINT message, LPARAM lParam, int band, Act act) {
-  double x, y;
-  const int taken =
-      band < 0 ? TakePoint(window, message, lParam, &x, &y) : TakeBandPoint(window, band, message, lParam, &x, &y);
-  if (taken == POINT_ENDED) return 0;
-  if (taken != POINT_TAKEN) return 1;
-  return act(x, y);
-}
-
 LRESULT NextPoint(HWND window, InputHandler handler, Step step, const char* prompt, int band, double x, double y) {
   Now.step = step;
   if (band >= 0) StartBand(window, band, x, y);
@@ -79,13 +69,13 @@ LRESULT DoMenuRectangle(HWND, UINT, WPARAM, LPARAM) {
 LRESULT RectangleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   constexpr const char* kOpposite = "Select opposite corner of rectangle (@width,height)";
   if (Now.step == Step::First) {
-    return OnPoint(window, message, lParam, -1, [&](double x, double y) {
+    return OnStagePoint(window, message, lParam, -1, [&](double x, double y) {
       Now.x1 = x;
       Now.y1 = y;
       return NextPoint(window, RectangleInput, Step::Second, kOpposite, 1, x, y);
     });
   }
-  return OnPoint(window, message, lParam, 1, [&](double x, double y) {
+  return OnStagePoint(window, message, lParam, 1, [&](double x, double y) {
     if (x == Now.x1 || y == Now.y1) {
       NextPoint(window, RectangleInput, Step::Second, kOpposite, 1, Now.x1, Now.y1);
       ShowError("The corners of a rectangle must differ in X and in Y.");
@@ -182,7 +172,7 @@ LRESULT PolygonInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
     return taken == POINT_TAKEN ? PolygonWord(window, word) : taken;
   }
   if (Now.step == Step::Centre) {
-    return OnPoint(window, message, lParam, -1, [&](double x, double y) {
+    return OnStagePoint(window, message, lParam, -1, [&](double x, double y) {
       Now.x1 = x;
       Now.y1 = y;
       Now.step = Step::Kind;
@@ -191,7 +181,7 @@ LRESULT PolygonInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
     });
   }
   if (Now.step == Step::Radius) {
-    return OnPoint(window, message, lParam, 0, [&](double x, double y) {
+    return OnStagePoint(window, message, lParam, 0, [&](double x, double y) {
       const double radius = Distance(Now.x1, Now.y1, x, y);
       if (!(radius > 0.0)) {
         StartBand(window, 0, Now.x1, Now.y1);
@@ -246,19 +236,19 @@ LRESULT DoMenuArc3P(HWND, UINT, WPARAM, LPARAM) {
 LRESULT Arc3PInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   switch (Now.step) {
     case Step::First:
-      return OnPoint(window, message, lParam, -1, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, -1, [&](double x, double y) {
         Now.x1 = x;
         Now.y1 = y;
         return NextPoint(window, Arc3PInput, Step::Second, "Select second point of arc", 0, x, y);
       });
     case Step::Second:
-      return OnPoint(window, message, lParam, 0, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, 0, [&](double x, double y) {
         Now.x2 = x;
         Now.y2 = y;
         return NextPoint(window, Arc3PInput, Step::Third, "Select end point of arc", 0, x, y);
       });
     default:
-      return OnPoint(window, message, lParam, 0, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, 0, [&](double x, double y) {
         ElementSpec arc;
         if (!ArcThrough(Location(Now.x1, Now.y1), Location(Now.x2, Now.y2), Location(x, y), &arc)) {
           NextPoint(window, Arc3PInput, Step::Third, "Select end point of arc", 0, Now.x2, Now.y2);

@@ -1,6 +1,7 @@
 #include "commands/edit_menu.h"
 
 #include "clipboard/clip_brd.h"
+#include "commands/command_steps.h"
 #include "commands/document.h"
 #include "commands/options_menu.h"
 #include "commands/point_input.h"
@@ -132,15 +133,6 @@ void TransformSelected(HWND window, Transform transform) {
   RestoreCursor();
 }
 
-// Runs act on the point that the message gives; a message that gives none
-// gets the handler's result for it.
-template <typename Act>
-LRESULT OnPoint(HWND window, UINT message, LPARAM lParam, Act act) {
-  double x, y;
-  const int taken = TakePoint(window, message, lParam, &x, &y);
-  return taken == POINT_TAKEN ? act(x, y) : taken;
-}
-
 // Cut and Copy: the selection goes to the clipboard with (x, y) as its
 // reference point; Cut then deletes it. Both end after the one point.
 LRESULT PutOnClipboard(HWND window, bool cut, double x, double y) {
@@ -206,16 +198,18 @@ LRESULT SelectInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 }
 
 LRESULT CutInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  return OnPoint(window, message, lParam, [window](double x, double y) { return PutOnClipboard(window, true, x, y); });
+  return OnStagePoint(window, message, lParam, -1,
+                      [window](double x, double y) { return PutOnClipboard(window, true, x, y); });
 }
 
 LRESULT CopyInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  return OnPoint(window, message, lParam, [window](double x, double y) { return PutOnClipboard(window, false, x, y); });
+  return OnStagePoint(window, message, lParam, -1,
+                      [window](double x, double y) { return PutOnClipboard(window, false, x, y); });
 }
 
 // Each further point pastes another copy; a failed paste ends the command.
 LRESULT PasteInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+  return OnStagePoint(window, message, lParam, -1, [window](double x, double y) -> LRESULT {
     WaitCursor();
     const int pasted = ClipBToDrawing(window, drawing, x, y);
     RestoreCursor();
@@ -243,7 +237,7 @@ LRESULT RotateInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 
 // Only a factor above 0 is used, and only then kept as the last one.
 LRESULT ScaleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  return OnPoint(window, message, lParam, [window](double x, double y) -> LRESULT {
+  return OnStagePoint(window, message, lParam, -1, [window](double x, double y) -> LRESULT {
     double factor;
     if (AskValue(window, "Enter Scale Factor:", ScaleFactor, PositiveNumber, &factor)) {
       ScaleFactor = factor;

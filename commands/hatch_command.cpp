@@ -8,6 +8,7 @@
 #include "commands/document.h"
 #include "commands/point_input.h"
 #include "commands/typed_commands.h"
+#include "geometry/dimensions.h"
 #include "geometry/hatch.h"
 #include "input/num_fmt.h"
 #include "input/prompt.h"
@@ -159,11 +160,11 @@ std::string HatchBoundaryFound(HWND window, const HatchBoundary& boundary) {
     Ask(Stage::Spacing);
     return "The pattern's lines miss the area.";
   }
-  std::vector<Drawing::LineEnds> lines;
-  lines.reserve(segments.size());
-  for (const HatchSegment& s : segments) lines.push_back({s.x1, s.y1, s.x2, s.y2});
+  DrawnParts parts;
+  parts.lines.reserve(segments.size());
+  for (const HatchSegment& s : segments) parts.lines.push_back({{s.x1, s.y1}, {s.x2, s.y2}});
   WaitCursor();
-  const int added = drawing->AddLines(0, LineColor, LineType, LineWidth, lines);
+  const int added = drawing->AddParts(parts, {.lineColor = LineColor, .lineType = LineType, .lineWidth = LineWidth});
   RestoreCursor();
   if (!added) return "Memory table overflow.";
   if (drawing->SelectionAvail()) drawing->ClearSelection();

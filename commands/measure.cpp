@@ -50,16 +50,6 @@ struct Measuring {
 };
 Measuring Now;
 
-template <typename Act>
-LRESULT OnPoint(HWND window, UINT message, LPARAM lParam, bool band, Act act) {
-  double x, y;
-  const int taken =
-      band ? TakeBandPoint(window, 0, message, lParam, &x, &y) : TakePoint(window, message, lParam, &x, &y);
-  if (taken == POINT_ENDED) return 0;
-  if (taken != POINT_TAKEN) return 1;
-  return act(x, y);
-}
-
 // The first element of the kind whose pick box around (x, y) it meets.
 DwgElement* ElementAt(int type, double x, double y) {
   double h = drawing->GetPickAperture() / 2.0;
@@ -86,7 +76,7 @@ LRESULT DoMenuDist(HWND, UINT, WPARAM, LPARAM) {
 
 LRESULT DistInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   if (Now.first) {
-    return OnPoint(window, message, lParam, false, [&](double x, double y) {
+    return OnStagePoint(window, message, lParam, -1, [&](double x, double y) {
       Now.first = false;
       Now.x = x;
       Now.y = y;
@@ -95,7 +85,7 @@ LRESULT DistInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
       return 1;
     });
   }
-  return OnPoint(window, message, lParam, true, [&](double x, double y) {
+  return OnStagePoint(window, message, lParam, 0, [&](double x, double y) {
     const double dx = x - Now.x, dy = y - Now.y;
     return Report("Distance = " + Number(std::hypot(dx, dy)) + ", Delta X = " + Number(dx) +
                   ", Delta Y = " + Number(dy) + ", Angle = " + Number(Degrees(Angle(Now.x, Now.y, x, y))));
@@ -107,8 +97,8 @@ LRESULT DistInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 LRESULT DoMenuId(HWND, UINT, WPARAM, LPARAM) { return StartDrawCommand("Select point", IdInput); }
 
 LRESULT IdInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  return OnPoint(window, message, lParam, false,
-                 [&](double x, double y) { return Report("X = " + Number(x) + ", Y = " + Number(y)); });
+  return OnStagePoint(window, message, lParam, -1,
+                      [&](double x, double y) { return Report("X = " + Number(x) + ", Y = " + Number(y)); });
 }
 
 // ---- Area ----
@@ -169,8 +159,8 @@ LRESULT DoMenuArea(HWND, UINT, WPARAM, LPARAM) {
 // empty line (or End) closes the polygon.
 LRESULT AreaInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   if (message == WM_TYPEDWORD) return AreaWord(TypedWord);
-  if (Now.circle) return OnPoint(window, message, lParam, false, AreaOfCircle);
-  return OnPoint(window, message, lParam, !Now.points.empty(), [&](double x, double y) {
+  if (Now.circle) return OnStagePoint(window, message, lParam, -1, AreaOfCircle);
+  return OnStagePoint(window, message, lParam, Now.points.empty() ? -1 : 0, [&](double x, double y) {
     Now.points.emplace_back(x, y);
     StartBand(window, 0, x, y);
     PromptWord(AreaInput, kAreaPrompt, WordAsk::WordOrPoint);
@@ -188,7 +178,7 @@ LRESULT DoMenuMeasureAngle(HWND, UINT, WPARAM, LPARAM) {
 // The angle from the first line's direction to the second's, both taken
 // from start to end, as the smaller turn between the lines: 0 to 180.
 LRESULT MeasureAngleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  return OnPoint(window, message, lParam, false, [&](double x, double y) -> LRESULT {
+  return OnStagePoint(window, message, lParam, -1, [&](double x, double y) -> LRESULT {
     auto* line = static_cast<LineElem*>(ElementAt(TypeLine, x, y));
     if (!line) {
       ShowError("No line there: select a point on a line.");

@@ -489,13 +489,22 @@ LRESULT DoMenuTrim(HWND, UINT, WPARAM, LPARAM) {
   return StartDrawCommand("Select part of element to trim", TrimInput);
 }
 
-LRESULT TrimInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+namespace {
+
+// A pick for trimming or extending at; the edges go when the command ends.
+LRESULT EdgeEditInput(HWND window, UINT message, LPARAM lParam, void (*editAt)(const Location& pick)) {
   Location pick;
   const int taken = TakePick(window, message, lParam, &pick);
   if (taken == POINT_ENDED) Edges.clear();
   if (taken != POINT_TAKEN) return taken;
-  TrimAt(pick);
+  editAt(pick);
   return 1;
+}
+
+}  // namespace
+
+LRESULT TrimInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  return EdgeEditInput(window, message, lParam, TrimAt);
 }
 
 LRESULT DoMenuExtend(HWND, UINT, WPARAM, LPARAM) {
@@ -504,12 +513,7 @@ LRESULT DoMenuExtend(HWND, UINT, WPARAM, LPARAM) {
 }
 
 LRESULT ExtendInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
-  Location pick;
-  const int taken = TakePick(window, message, lParam, &pick);
-  if (taken == POINT_ENDED) Edges.clear();
-  if (taken != POINT_TAKEN) return taken;
-  ExtendAt(pick);
-  return 1;
+  return EdgeEditInput(window, message, lParam, ExtendAt);
 }
 
 // --- Fillet and Chamfer -------------------------------------------------------------

@@ -73,17 +73,6 @@ LRESULT Objects(HWND window, UINT message, LPARAM lParam, InputHandler handler, 
   return 1;
 }
 
-// A point for the stage: the band from the last point when band is 0 or 1.
-template <typename Act>
-LRESULT OnPoint(HWND window, UINT message, LPARAM lParam, int band, Act act) {
-  double x, y;
-  const int taken =
-      band < 0 ? TakePoint(window, message, lParam, &x, &y) : TakeBandPoint(window, band, message, lParam, &x, &y);
-  if (taken == POINT_ENDED) return 0;
-  if (taken != POINT_TAKEN) return 1;
-  return act(x, y);
-}
-
 // A typed answer for the stage.
 template <typename Act>
 LRESULT OnWord(HWND window, UINT message, const char* prompt, Act act) {
@@ -134,13 +123,13 @@ LRESULT MoveInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   switch (Now.step) {
     case Step::Objects: return Objects(window, message, lParam, MoveInput, Step::Base, "Select base point");
     case Step::Base:
-      return OnPoint(window, message, lParam, -1, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, -1, [&](double x, double y) {
         Now.x1 = x;
         Now.y1 = y;
         return NextPoint(window, MoveInput, Step::Second, "Select second point", 0, x, y);
       });
     default:
-      return OnPoint(window, message, lParam, 0, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, 0, [&](double x, double y) {
         EditSelected(window, [&] { drawing->MoveSelection(x - Now.x1, y - Now.y1); });
         return Finish();
       });
@@ -159,13 +148,13 @@ LRESULT CopyObjectsInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   switch (Now.step) {
     case Step::Objects: return Objects(window, message, lParam, CopyObjectsInput, Step::Base, "Select base point");
     case Step::Base:
-      return OnPoint(window, message, lParam, -1, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, -1, [&](double x, double y) {
         Now.x1 = x;
         Now.y1 = y;
         return NextPoint(window, CopyObjectsInput, Step::Second, kSecond, 0, x, y);
       });
     default:
-      return OnPoint(window, message, lParam, 0, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, 0, [&](double x, double y) {
         CopyPlacement placement;
         placement.dx = x - Now.x1;
         placement.dy = y - Now.y1;
@@ -189,13 +178,13 @@ LRESULT MirrorInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
     case Step::Objects:
       return Objects(window, message, lParam, MirrorInput, Step::MirrorFirst, "Select first point of mirror line");
     case Step::MirrorFirst:
-      return OnPoint(window, message, lParam, -1, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, -1, [&](double x, double y) {
         Now.x1 = x;
         Now.y1 = y;
         return NextPoint(window, MirrorInput, Step::MirrorSecond, "Select second point of mirror line", 0, x, y);
       });
     case Step::MirrorSecond:
-      return OnPoint(window, message, lParam, 0, [&](double x, double y) -> LRESULT {
+      return OnStagePoint(window, message, lParam, 0, [&](double x, double y) -> LRESULT {
         if (x == Now.x1 && y == Now.y1) {
           StartBand(window, 0, Now.x1, Now.y1);
           PromptPoint(MirrorInput, "Select second point of mirror line");
@@ -356,7 +345,7 @@ LRESULT ArrayInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
       return going;
     }
     case Step::Centre:
-      return OnPoint(window, message, lParam, -1, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, -1, [&](double x, double y) {
         Now.x1 = x;
         Now.y1 = y;
         return NextWord(ArrayInput, Step::Count, "Enter the number of items (the originals count as one):");
@@ -469,25 +458,25 @@ LRESULT DoMenuStretch(HWND, UINT, WPARAM, LPARAM) {
 LRESULT StretchInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   switch (Now.step) {
     case Step::Corner1:
-      return OnPoint(window, message, lParam, -1, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, -1, [&](double x, double y) {
         Now.x1 = x;
         Now.y1 = y;
         return NextPoint(window, StretchInput, Step::Corner2, "Select opposite corner of crossing window", 1, x, y);
       });
     case Step::Corner2:
-      return OnPoint(window, message, lParam, 1, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, 1, [&](double x, double y) {
         Now.x2 = x;
         Now.y2 = y;
         return NextPoint(window, StretchInput, Step::Base, "Select base point", -1, 0, 0);
       });
     case Step::Base:
-      return OnPoint(window, message, lParam, -1, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, -1, [&](double x, double y) {
         Now.baseX = x;
         Now.baseY = y;
         return NextPoint(window, StretchInput, Step::Second, "Select second point", 0, x, y);
       });
     default:
-      return OnPoint(window, message, lParam, 0, [&](double x, double y) {
+      return OnStagePoint(window, message, lParam, 0, [&](double x, double y) {
         Stretch(window, x - Now.baseX, y - Now.baseY);
         return Finish();
       });

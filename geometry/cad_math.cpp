@@ -272,7 +272,7 @@ void Rotate(double cx, double cy, double angle, double* x, double* y) {
   *y = cy + (dx * s + dy * c);
 }
 
-// --- Snap geometry ---------------------------------------------------------
+// --- Exact points on lines, circles and arcs --------------------------------
 
 namespace {
 
@@ -327,7 +327,12 @@ Location PointAtAngle(const Location& centre, double radius, double angle) {
   return Location(centre.GetX() + radius * std::cos(angle), centre.GetY() + radius * std::sin(angle));
 }
 
-int SegmentsCross(const Location& a1, const Location& a2, const Location& b1, const Location& b2, Location* out) {
+namespace {
+
+// Where the lines through a1-a2 and b1-b2 meet; within both segments when
+// segments is set.
+int LinesCross(const Location& a1, const Location& a2, const Location& b1, const Location& b2, bool segments,
+               Location* out) {
   const double ax = a2.GetX() - a1.GetX(), ay = a2.GetY() - a1.GetY();
   const double bx = b2.GetX() - b1.GetX(), by = b2.GetY() - b1.GetY();
   const double den = Cross(ax, ay, bx, by);
@@ -336,9 +341,9 @@ int SegmentsCross(const Location& a1, const Location& a2, const Location& b1, co
   const double ox = b1.GetX() - a1.GetX(), oy = b1.GetY() - a1.GetY();
   const double t = Cross(ox, oy, bx, by) / den;
   const double u = Cross(ox, oy, ax, ay) / den;
-  if (!WithinUnit(t) || !WithinUnit(u)) return 0;
+  if (segments && (!WithinUnit(t) || !WithinUnit(u))) return 0;
   Location p = Along(a1, a2, t);
-  // The other segment's constant coordinate, or its end, is exact too.
+  // The other line's constant coordinate, or its end, is exact too.
   const Location q = Along(b1, b2, u);
   const bool atEnd = u == 0.0 || u == 1.0;
   if (bx == 0.0 || atEnd) p.SetX(q.GetX());
@@ -347,7 +352,10 @@ int SegmentsCross(const Location& a1, const Location& a2, const Location& b1, co
   return KeepFinite(out, 1);
 }
 
-int SegmentMeetsCircle(const Location& a, const Location& b, const Location& centre, double radius, Location out[2]) {
+// Where the line through a-b meets the circle, in the line's direction;
+// within the segment when segment is set.
+int LineCircle(const Location& a, const Location& b, const Location& centre, double radius, bool segment,
+               Location out[2]) {
   if (!Positive(radius)) return 0;
   const double dx = b.GetX() - a.GetX(), dy = b.GetY() - a.GetY();
   const double len2 = dx * dx + dy * dy;
@@ -360,13 +368,31 @@ int SegmentMeetsCircle(const Location& a, const Location& b, const Location& cen
   if (h2 < -kSlack * r2) return 0;
   int n = 0;
   if (h2 <= kSlack * r2) {
-    if (WithinUnit(t0)) out[n++] = foot;
+    if (!segment || WithinUnit(t0)) out[n++] = foot;
     return KeepFinite(out, n);
   }
   const double h = std::sqrt(h2 / len2);
   for (double t : {t0 - h, t0 + h})
-    if (WithinUnit(t)) out[n++] = Along(a, b, t);
+    if (!segment || WithinUnit(t)) out[n++] = Along(a, b, t);
   return KeepFinite(out, n);
+}
+
+}  // namespace
+
+int SegmentsCross(const Location& a1, const Location& a2, const Location& b1, const Location& b2, Location* out) {
+  return LinesCross(a1, a2, b1, b2, true, out);
+}
+
+int LinesMeet(const Location& a1, const Location& a2, const Location& b1, const Location& b2, Location* out) {
+  return LinesCross(a1, a2, b1, b2, false, out);
+}
+
+int SegmentMeetsCircle(const Location& a, const Location& b, const Location& centre, double radius, Location out[2]) {
+  return LineCircle(a, b, centre, radius, true, out);
+}
+
+int LineMeetsCircle(const Location& a, const Location& b, const Location& centre, double radius, Location out[2]) {
+  return LineCircle(a, b, centre, radius, false, out);
 }
 
 int CirclesMeet(const Location& c1, double r1, const Location& c2, double r2, Location out[2]) {

@@ -64,14 +64,15 @@ int Equal(double a, double b);
 // Turns (x, y) counter-clockwise about (cx, cy).
 void Rotate(double cx, double cy, double angle, double* x, double* y);
 
-// --- Snap geometry ---------------------------------------------------------
+// --- Exact points on lines, circles and arcs --------------------------------
 //
-// Exact points on lines (segments a-b), circles and arcs for snapping. An
+// For snapping and for the edits that cut and round curves. Lines are
+// segments a-b unless a function says whole lines. An
 // arc is its circle from start counter-clockwise through sweep (in (0, 2π];
 // 2π is the whole circle). Each function writes up to the number of points
 // it returns, and returns 0 rather than a point that is not finite: zero-
 // length segments, zero or negative radii and coincident centres give no
-// point.
+// point. A line along an axis keeps its constant coordinate exactly.
 
 // Whether the direction angle lies on the arc from start through sweep.
 bool AngleOnArc(double angle, double start, double sweep);
@@ -81,9 +82,15 @@ Location PointAtAngle(const Location& centre, double radius, double angle);
 // Where the segments a1-a2 and b1-b2 cross, within both: 0 for parallel or
 // coincident segments.
 int SegmentsCross(const Location& a1, const Location& a2, const Location& b1, const Location& b2, Location* out);
+// Where the whole lines through a1-a2 and b1-b2 meet: 0 for parallel or
+// coincident lines.
+int LinesMeet(const Location& a1, const Location& a2, const Location& b1, const Location& b2, Location* out);
 // Where the segment meets the circle, within the segment: two points, or one
 // where the segment touches it.
 int SegmentMeetsCircle(const Location& a, const Location& b, const Location& centre, double radius, Location out[2]);
+// The same for the whole line through a and b, the points in the order of
+// its direction from a to b.
+int LineMeetsCircle(const Location& a, const Location& b, const Location& centre, double radius, Location out[2]);
 // Where two circles meet: two points, one where they touch, 0 for circles
 // apart, one inside the other, or with the same centre.
 int CirclesMeet(const Location& c1, double r1, const Location& c2, double r2, Location out[2]);

@@ -9,8 +9,6 @@ namespace {
 // How far outside its ends a parameter may lie and still count as on the
 // curve: a line's parameter, or an angle in radians.
 constexpr double kParameterTolerance = 1e-9;
-// Squared heights below this share of a radius squared are a tangent.
-constexpr double kTangentTolerance = 1e-12;
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
@@ -28,42 +26,6 @@ Location Foot(const Location& a, const Location& b, const Location& p) {
   const double along = (p.GetX() - a.GetX()) * dx + (p.GetY() - a.GetY()) * dy;
   const double squared = dx * dx + dy * dy;
   return Location(a.GetX() + dx * along / squared, a.GetY() + dy * along / squared);
-}
-
-std::vector<Location> LineLine(const Curve& p, const Curve& q) {
-  const double dx = p.b.GetX() - p.a.GetX(), dy = p.b.GetY() - p.a.GetY();
-  const double ex = q.b.GetX() - q.a.GetX(), ey = q.b.GetY() - q.a.GetY();
-  const double den = Cross(dx, dy, ex, ey);
-  if (!(std::fabs(den) > 1e-14 * std::hypot(dx, dy) * std::hypot(ex, ey))) return {};
-  const double num = Cross(q.a.GetX() - p.a.GetX(), q.a.GetY() - p.a.GetY(), ex, ey);
-  return {Location(p.a.GetX() + dx * num / den, p.a.GetY() + dy * num / den)};
-}
-
-std::vector<Location> LineCircle(const Curve& line, const Location& centre, double radius) {
-  const Location foot = Foot(line.a, line.b, centre);
-  const double fx = centre.GetX() - foot.GetX(), fy = centre.GetY() - foot.GetY();
-  const double h2 = radius * radius - (fx * fx + fy * fy);
-  if (std::fabs(h2) <= kTangentTolerance * radius * radius) return {foot};
-  if (h2 < 0.0) return {};
-  const double h = std::sqrt(h2);
-  const double dx = line.b.GetX() - line.a.GetX(), dy = line.b.GetY() - line.a.GetY();
-  const double length = std::hypot(dx, dy);
-  return {Location(foot.GetX() - dx * h / length, foot.GetY() - dy * h / length),
-          Location(foot.GetX() + dx * h / length, foot.GetY() + dy * h / length)};
-}
-
-std::vector<Location> CircleCircle(const Location& c1, double r1, const Location& c2, double r2) {
-  const double dx = c2.GetX() - c1.GetX(), dy = c2.GetY() - c1.GetY();
-  const double d = std::hypot(dx, dy);
-  if (!(d > 0.0)) return {};
-  const double along = (r1 * r1 - r2 * r2 + d * d) / (2.0 * d);
-  const double h2 = r1 * r1 - along * along;
-  const Location base(c1.GetX() + dx * along / d, c1.GetY() + dy * along / d);
-  if (std::fabs(h2) <= kTangentTolerance * r1 * r1) return {base};
-  if (h2 < 0.0) return {};
-  const double h = std::sqrt(h2);
-  return {Location(base.GetX() - dy * h / d, base.GetY() + dx * h / d),
-          Location(base.GetX() + dy * h / d, base.GetY() - dx * h / d)};
 }
 
 bool Round(const Curve& c) { return c.kind != Curve::Line; }
@@ -208,10 +170,17 @@ bool CurveBoxesMeet(const Curve& p, const Curve& q) {
 }
 
 std::vector<Location> CurveIntersections(const Curve& p, const Curve& q) {
-  if (!Round(p) && !Round(q)) return LineLine(p, q);
-  if (!Round(p)) return LineCircle(p, q.centre, q.radius);
-  if (!Round(q)) return LineCircle(q, p.centre, p.radius);
-  return CircleCircle(p.centre, p.radius, q.centre, q.radius);
+  Location points[2];
+  int n;
+  if (!Round(p) && !Round(q))
+    n = LinesMeet(p.a, p.b, q.a, q.b, points);
+  else if (!Round(p))
+    n = LineMeetsCircle(p.a, p.b, q.centre, q.radius, points);
+  else if (!Round(q))
+    n = LineMeetsCircle(q.a, q.b, p.centre, p.radius, points);
+  else
+    n = CirclesMeet(p.centre, p.radius, q.centre, q.radius, points);
+  return std::vector<Location>(points, points + n);
 }
 
 std::vector<Location> CurveCrossings(const Curve& p, const Curve& q) {

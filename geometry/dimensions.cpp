@@ -13,7 +13,6 @@ struct Vec {
 Vec Sub(Location a, Location b) { return {a.GetX() - b.GetX(), a.GetY() - b.GetY()}; }
 Location Along(Location from, Vec v, double t) { return {from.GetX() + t * v.x, from.GetY() + t * v.y}; }
 double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
 double Length(Vec v) { return std::hypot(v.x, v.y); }
 Vec Unit(Vec v) {
   const double length = Length(v);
@@ -143,13 +142,12 @@ Dimension AngularDimension(Location a1, Location a2, Location b1, Location b2, L
     dim.fault = DimFault::SamePoints;
     return dim;
   }
-  const Vec da = Unit(Sub(a2, a1)), db = Unit(Sub(b2, b1));
-  const double cross = Cross(da, db);
-  if (Equal(cross, 0.0)) {
+  Location c;
+  if (!LinesMeet(a1, a2, b1, b2, &c)) {
     dim.fault = DimFault::Parallel;
     return dim;
   }
-  Location c = Along(a1, da, Cross(Sub(b1, a1), db) / cross);
+  const Vec da = Unit(Sub(a2, a1)), db = Unit(Sub(b2, b1));
   const double r = Distance(&c, &place);
   if (Equal(r, 0.0)) {
     dim.fault = DimFault::AtCentre;

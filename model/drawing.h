@@ -531,21 +531,15 @@ class Drawing {
     COLORREF lineColor;
     int lineType;
     double lineWidth;
-    COLORREF textColor;
-    int fontIndex;
-    double textHgt;
+    COLORREF textColor = 0;  // of texts only: parts without texts need none
+    int fontIndex = 0;
+    double textHgt = 0.0;
   };
-  // The lines, arcs, circles and texts of parts as one undo step
+  // The lines, arcs, circles and texts of parts, drawn, as one undo step
   // (model/drawing_groups_add.cpp): all of them, or none when the store has
-  // no room for them (it says so) or a text is too long; 1 when made.
+  // no room for them (it says so), a text is too long or there are none;
+  // 1 when made.
   int AddParts(const DrawnParts& parts, const PartAttributes& attributes);
-  // Lines of one kind, drawn and added as one undo step; none of them when
-  // the store has no room for the whole step (after saying so) or none are
-  // given (model/drawing_bulk_add.cpp).
-  struct LineEnds {
-    double x1, y1, x2, y2;
-  };
-  int AddLines(int reserved, COLORREF color, int lineType, double lineWidth, const std::vector<LineEnds>& lines);
 
   // Fonts. The fonts chosen get the indices 0 to MaxFonts - 1.
   static constexpr int MaxFonts = 32767;

@@ -10,9 +10,11 @@
 #include "model/drawing_events.h"
 #include "model/drawing_internal.h"
 
+using drawing_internal::AddStep;
 using drawing_internal::EndStep;
 using drawing_internal::KeepRecord;
 using drawing_internal::Record;
+using drawing_internal::SetField;
 
 namespace {
 
@@ -41,21 +43,6 @@ DwgElement* Make(const ElementSpec& s) {
   }
 }
 
-// Adds one element within the open step; false when it could not be made.
-bool AddOne(Drawing* drawing, const ElementSpec& spec) {
-  DwgElement* element = Make(spec);
-  if (!element) return false;
-  Group* figure = drawing->GetCurrFigure();
-  if (!figure || !figure->AddElement(element)) {
-    delete element;  // releases a text's string
-    return false;
-  }
-  AnnounceDraw(drawing, element);
-  // Undoing the step deletes the element again.
-  Record(drawing, element, DwgElement::FieldFlags, static_cast<char>(Element::DeleteFlag));
-  return true;
-}
-
 std::vector<DwgElement*> Selected(Drawing* drawing) {
   std::vector<DwgElement*> selected;
   Group* selection = drawing->GetSelection();
@@ -74,20 +61,6 @@ void DeleteWithinStep(Drawing* drawing, const std::vector<DwgElement*>& elements
     KeepRecord(drawing, record);
   }
   drawing->ClearSelection();
-}
-
-// The specs added after deleting what goes, as one step; false when an
-// element could not be made after all (what was added stays recorded).
-template <typename EachSpec>
-int AddStep(Drawing* drawing, const std::vector<unsigned int>& sizes, const std::vector<DwgElement*>& deleted,
-            EachSpec eachSpec) {
-  if (sizes.empty() && deleted.empty()) return 1;
-  if (!drawing->RoomForUndo(static_cast<int32_t>(deleted.size()), sizes)) return 0;
-  const bool opened = drawing->AddEdit("EDIT") != 0;
-  const bool made = eachSpec([drawing](const ElementSpec& spec) { return AddOne(drawing, spec); });
-  if (made && !deleted.empty()) DeleteWithinStep(drawing, deleted);
-  EndStep(drawing, opened);
-  return made ? 1 : 0;
 }
 
 // The angle of the mirror line's direction.
@@ -130,6 +103,44 @@ double PlaceAngle(const CopyPlacement& p, double angle) {
 }
 
 }  // namespace
+
+namespace drawing_internal {
+
+bool SetField(Drawing* drawing, DwgElement* element, int field, double value) {
+  EditElem* record = new EditElem(field, element);
+  if (!record) return false;
+  record->OldValue.SetVal(value);
+  element->SetParm(record);
+  KeepRecord(drawing, record);
+  return true;
+}
+
+DwgElement* AddNew(Drawing* drawing, const ElementSpec& spec) {
+  DwgElement* element = Make(spec);
+  if (!element) return nullptr;
+  Group* figure = drawing->GetCurrFigure();
+  if (!figure || !figure->AddElement(element)) {
+    delete element;  // releases a text's string
+    return nullptr;
+  }
+  AnnounceDraw(drawing, element);
+  Record(drawing, element, DwgElement::FieldFlags, static_cast<char>(Element::DeleteFlag));
+  return element;
+}
+
+int AddStep(Drawing* drawing, const std::vector<unsigned int>& sizes, const std::vector<DwgElement*>& deleted,
+            const std::function<ElementSpec(std::size_t)>& specAt) {
+  if (sizes.empty() && deleted.empty()) return 1;
+  if (!drawing->RoomForUndo(static_cast<int32_t>(deleted.size()), sizes)) return 0;
+  const bool opened = drawing->AddEdit("EDIT") != 0;
+  bool made = true;
+  for (std::size_t i = 0; made && i < sizes.size(); ++i) made = AddNew(drawing, specAt(i)) != nullptr;
+  if (made && !deleted.empty()) DeleteWithinStep(drawing, deleted);
+  EndStep(drawing, opened);
+  return made ? 1 : 0;
+}
+
+}  // namespace drawing_internal
 
 bool SpecOf(DwgElement* element, ElementSpec* spec) {
   ElementSpec s;
@@ -207,11 +218,7 @@ int AddElements(Drawing* drawing, const std::vector<ElementSpec>& specs, bool de
   std::vector<unsigned int> sizes;
   for (const ElementSpec& spec : specs) sizes.push_back(StoreSize(spec.type));
   const std::vector<DwgElement*> deleted = deleteSelection ? Selected(drawing) : std::vector<DwgElement*>{};
-  return AddStep(drawing, sizes, deleted, [&](auto add) {
-    for (const ElementSpec& spec : specs)
-      if (!add(spec)) return false;
-    return true;
-  });
+  return AddStep(drawing, sizes, deleted, [&](std::size_t i) { return specs[i]; });
 }
 
 int CopySelection(Drawing* drawing, const std::vector<CopyPlacement>& placements, bool deleteSource) {
@@ -225,12 +232,9 @@ int CopySelection(Drawing* drawing, const std::vector<CopyPlacement>& placements
   sizes.reserve(placements.size() * specs.size());
   for (size_t i = 0; i < placements.size(); ++i)
     for (const ElementSpec& spec : specs) sizes.push_back(StoreSize(spec.type));
-  return AddStep(drawing, sizes, deleteSource ? selected : std::vector<DwgElement*>{}, [&](auto add) {
-    for (const CopyPlacement& placement : placements)
-      for (const ElementSpec& spec : specs)
-        if (!add(PlaceSpec(spec, placement))) return false;
-    return true;
-  });
+  // Each placement's copies in turn, in the selection's order.
+  return AddStep(drawing, sizes, deleteSource ? selected : std::vector<DwgElement*>{},
+                 [&](std::size_t i) { return PlaceSpec(specs[i % specs.size()], placements[i / specs.size()]); });
 }
 
 int ChangeFields(Drawing* drawing, const std::vector<FieldChange>& changes) {
@@ -245,13 +249,7 @@ int ChangeFields(Drawing* drawing, const std::vector<FieldChange>& changes) {
       previous = change.element;
     }
     AnnounceElementsChanged();
-    // The field takes the record's value and leaves its old one there: the
-    // record is then what undoing the change needs.
-    EditElem* record = new EditElem(change.field, change.element);
-    if (!record) break;
-    record->OldValue.SetVal(change.value);
-    change.element->SetParm(record);
-    KeepRecord(drawing, record);
+    if (!SetField(drawing, change.element, change.field, change.value)) break;
   }
   if (previous) AnnounceDraw(drawing, previous);
   EndStep(drawing, opened);

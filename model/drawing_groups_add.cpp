@@ -1,15 +1,13 @@
 // Several new elements added to the current figure as one undo step, as a
-// dimension or a leader is made.
+// dimension, a leader or a hatch is made.
 #include <cstring>
 #include <vector>
 
 #include "geometry/dimensions.h"
 #include "model/drawing.h"
-#include "model/drawing_events.h"
 #include "model/drawing_internal.h"
 
-using drawing_internal::EndStep;
-using drawing_internal::Record;
+using drawing_internal::AddStep;
 
 namespace {
 
@@ -29,54 +27,60 @@ bool TextsFit(const DrawnParts& parts) {
   return true;
 }
 
-// The elements of parts; empty when the store ran out on one of them.
-std::vector<DwgElement*> MakeElements(const DrawnParts& parts, const Drawing::PartAttributes& a) {
-  std::vector<DwgElement*> made;
-  const auto keep = [&made](DwgElement* element) {
-    made.push_back(element);
-    return element != nullptr;
-  };
-  bool ok = true;
-  for (const LinePart& l : parts.lines) {
-    ok = ok && keep(new LineElem(TypeLine, 0, a.lineColor, l.from.GetX(), l.from.GetY(), a.lineType, a.lineWidth,
-                                 l.to.GetX(), l.to.GetY()));
+// The i-th part as a spec: the lines first, then the arcs, the circles and
+// the texts.
+ElementSpec PartSpec(const DrawnParts& parts, const Drawing::PartAttributes& a, std::size_t i) {
+  ElementSpec s;
+  s.color = a.lineColor;
+  s.style = a.lineType;
+  s.width = a.lineWidth;
+  if (i < parts.lines.size()) {
+    const LinePart& l = parts.lines[i];
+    s.type = TypeLine;
+    s.x = l.from.GetX();
+    s.y = l.from.GetY();
+    s.x2 = l.to.GetX();
+    s.y2 = l.to.GetY();
+    return s;
   }
-  for (const ArcPart& arc : parts.arcs) {
-    ok = ok && keep(new ArcElem(TypeArc, 0, a.lineColor, arc.centre.GetX(), arc.centre.GetY(), a.lineType, a.lineWidth,
-                                arc.start, arc.end, arc.radius));
+  i -= parts.lines.size();
+  if (i < parts.arcs.size()) {
+    const ArcPart& arc = parts.arcs[i];
+    s.type = TypeArc;
+    s.x = arc.centre.GetX();
+    s.y = arc.centre.GetY();
+    s.start = arc.start;
+    s.end = arc.end;
+    s.radius = arc.radius;
+    return s;
   }
-  for (const CirclePart& c : parts.circles) {
-    ok = ok && keep(new CircleElem(TypeCircle, 0, a.lineColor, c.centre.GetX(), c.centre.GetY(), a.lineType,
-                                   a.lineWidth, c.radius));
+  i -= parts.arcs.size();
+  if (i < parts.circles.size()) {
+    const CirclePart& c = parts.circles[i];
+    s.type = TypeCircle;
+    s.x = c.centre.GetX();
+    s.y = c.centre.GetY();
+    s.radius = c.radius;
+    return s;
   }
-  for (const TextPart& t : parts.texts) {
-    ok = ok && keep(new TextElem(TypeText, 0, a.textColor, t.at.GetX(), t.at.GetY(), a.fontIndex, a.textHgt, t.angle,
-                                 t.angle, t.just, t.text.c_str()));
-  }
-  if (ok) return made;
-  for (DwgElement* element : made) delete element;  // releases the texts' strings
-  return {};
+  const TextPart& t = parts.texts[i - parts.circles.size()];
+  s.type = TypeText;
+  s.color = a.textColor;
+  s.x = t.at.GetX();
+  s.y = t.at.GetY();
+  s.style = a.fontIndex;
+  s.width = a.textHgt;
+  s.textAngle = t.angle;
+  s.textOrient = t.angle;
+  s.textJust = t.just;
+  s.text = t.text;
+  return s;
 }
 
 }  // namespace
 
 int Drawing::AddParts(const DrawnParts& parts, const PartAttributes& attributes) {
-  Group* figure = CurrFigure;
   const std::vector<unsigned int> sizes = PartSizes(parts);
-  if (!figure || sizes.empty() || !TextsFit(parts) || !RoomForUndo(0, sizes)) return 0;
-  const std::vector<DwgElement*> made = MakeElements(parts, attributes);
-  if (made.empty()) return 0;
-  const bool opened = AddEdit("EDIT") != 0;
-  for (DwgElement* element : made) {
-    // The room was there: a node that is not is the store failing outright.
-    if (!figure->AddElement(element)) {
-      delete element;
-      continue;
-    }
-    AnnounceDraw(this, element);
-    // Undoing the step sets the delete flag of each again.
-    Record(this, element, DwgElement::FieldFlags, static_cast<char>(Element::DeleteFlag));
-  }
-  EndStep(this, opened);
-  return 1;
+  if (!CurrFigure || sizes.empty() || !TextsFit(parts)) return 0;
+  return AddStep(this, sizes, {}, [&](std::size_t i) { return PartSpec(parts, attributes, i); });
 }

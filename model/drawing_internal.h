@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <vector>
 
 #include "model/drawing.h"
 #include "model/drawing_events.h"
@@ -44,5 +46,24 @@ void Record(Drawing* drawing, Element* element, int code, T oldValue) {
 // Ends one undo step that AddEdit opened (opened is its result): a step
 // that recorded nothing would undo nothing, so it is removed again.
 void EndStep(Drawing* drawing, bool opened);
+
+// The field takes value through the element's own SetParm from a new
+// record: the swap leaves the record holding the old value, and it is kept
+// as the undo record. False when no record could be made.
+bool SetField(Drawing* drawing, DwgElement* element, int field, double value);
+
+// Makes the element of spec and adds it, drawn, to the current figure
+// within the open step (undoing the step deletes it again); null when it
+// could not be made.
+DwgElement* AddNew(Drawing* drawing, const ElementSpec& spec);
+
+// New elements added as one undo step, after deleting those given within
+// the same step (the selection is cleared then): sizes holds the store size
+// of each new element and specAt(i) gives the i-th. The store is asked for
+// room for the whole step first, and when it has none it says so and
+// nothing changes (0). 1 when there is nothing to do; 0 as well when an
+// element could not be made after all (what was added stays recorded).
+int AddStep(Drawing* drawing, const std::vector<unsigned int>& sizes, const std::vector<DwgElement*>& deleted,
+            const std::function<ElementSpec(std::size_t)>& specAt);
 
 }  // namespace drawing_internal

@@ -1,7 +1,5 @@
 // Edits that change the shape of lines, arcs and circles, delete them and
-// add new ones, all as one undo step. A field takes its new value through
-// the element's own SetParm from a record holding that value: the swap
-// leaves the record holding the old value, which is the undo record.
+// add new ones, all as one undo step.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,8 +8,10 @@
 #include "model/drawing_events.h"
 #include "model/drawing_internal.h"
 
+using drawing_internal::AddNew;
 using drawing_internal::EndStep;
 using drawing_internal::KeepRecord;
+using drawing_internal::SetField;
 
 bool CurveOf(const DwgElement* element, Curve* curve) {
   if (!element || element->GetDelete()) return false;
@@ -155,56 +155,46 @@ unsigned int SizeOfKind(Curve::Kind kind) {
   return 0;
 }
 
-DwgElement* NewCurve(const DwgElement* source, const Curve& s) {
+// A new line, arc or circle of the shape with the source's colour and pen.
+ElementSpec CurveSpec(const DwgElement* source, const Curve& shape) {
   const Pen pen = PenOf(source);
-  const int reserved = source->GetReserved();
-  const COLORREF color = source->GetColor();
-  switch (s.kind) {
+  ElementSpec s;
+  s.reserved = source->GetReserved();
+  s.color = source->GetColor();
+  s.style = pen.lineType;
+  s.width = pen.lineWidth;
+  switch (shape.kind) {
     case Curve::Line:
-      return new LineElem(TypeLine, reserved, color, s.a.GetX(), s.a.GetY(), pen.lineType, pen.lineWidth, s.b.GetX(),
-                          s.b.GetY());
+      s.type = TypeLine;
+      s.x = shape.a.GetX();
+      s.y = shape.a.GetY();
+      s.x2 = shape.b.GetX();
+      s.y2 = shape.b.GetY();
+      break;
     case Curve::Arc:
-      return new ArcElem(TypeArc, reserved, color, s.centre.GetX(), s.centre.GetY(), pen.lineType, pen.lineWidth,
-                         s.start, s.end, s.radius);
     case Curve::Circle:
-      return new CircleElem(TypeCircle, reserved, color, s.centre.GetX(), s.centre.GetY(), pen.lineType, pen.lineWidth,
-                            s.radius);
+      s.type = shape.kind == Curve::Arc ? TypeArc : TypeCircle;
+      s.x = shape.centre.GetX();
+      s.y = shape.centre.GetY();
+      s.start = shape.start;
+      s.end = shape.end;
+      s.radius = shape.radius;
+      break;
   }
-  return nullptr;
+  return s;
 }
 
 void Reshape(Drawing* drawing, DwgElement* element, const Curve& shape) {
   const std::vector<Field> changed = ChangedFields(element, shape);
   if (changed.empty()) return;
   AnnounceErase(drawing, element);
-  for (const Field& f : changed) {
-    EditElem* record = new EditElem(f.code, element);
-    if (!record) continue;
-    record->OldValue.SetVal(f.next);
-    element->SetParm(record);
-    KeepRecord(drawing, record);
-  }
+  for (const Field& f : changed) SetField(drawing, element, f.code, f.next);
   AnnounceDraw(drawing, element);
 }
 
 void Remove(Drawing* drawing, DwgElement* element) {
   AnnounceErase(drawing, element);
   KeepRecord(drawing, element->Delete());
-}
-
-// Undoing the step deletes the element again.
-DwgElement* Add(Drawing* drawing, const DwgElement* source, const Curve& shape) {
-  DwgElement* element = NewCurve(source, shape);
-  if (!element) return nullptr;
-  if (!drawing->GetCurrFigure()->AddElement(element)) {
-    delete element;
-    return nullptr;
-  }
-  EditElem* record = new EditElem(DwgElement::FieldFlags, element);
-  if (record) record->OldValue.SetVal(static_cast<char>(Element::DeleteFlag));
-  KeepRecord(drawing, record);
-  AnnounceDraw(drawing, element);
-  return element;
 }
 
 }  // namespace
@@ -234,7 +224,7 @@ int ReshapeCurves(Drawing* drawing, const std::vector<CurveChange>& changes, std
         Remove(drawing, c.element);
         break;
       case CurveChange::Add: {
-        DwgElement* element = Add(drawing, c.element, c.shape);
+        DwgElement* element = AddNew(drawing, CurveSpec(c.element, c.shape));
         if (added && element) added->push_back(element);
         break;
       }

@@ -1,6 +1,7 @@
-// The snap points against values worked out by hand (right triangles with
-// whole sides, axis-parallel cases), and the degenerate cases that must give
-// no point rather than a point that is not finite.
+// The exact points of snaps and curve edits against values worked out by
+// hand (right triangles with whole sides, axis-parallel cases), and the
+// degenerate cases that must give no point rather than a point that is not
+// finite.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,61 +34,82 @@ void ExpectPoints(const Location* got, int n, std::initializer_list<P> expected,
   }
 }
 
-TEST(SnapGeometry, SegmentsCross) {
+// Each case for the segments and for the whole lines through them.
+TEST(SnapGeometry, SegmentsCrossAndLinesMeet) {
   struct Case {
     const char* what;
     P a1, a2, b1, b2;
-    std::initializer_list<P> expected;
+    std::initializer_list<P> segments, lines;
     bool exact;
   } cases[] = {
-      {"axis cross", {0, 0}, {10, 0}, {3, -5}, {3, 5}, {{3, 0}}, true},
-      {"diagonals", {0, 0}, {4, 4}, {0, 4}, {4, 0}, {{2, 2}}, false},
+      {"axis cross", {0, 0}, {10, 0}, {3, -5}, {3, 5}, {{3, 0}}, {{3, 0}}, true},
+      {"diagonals", {0, 0}, {4, 4}, {0, 4}, {4, 0}, {{2, 2}}, {{2, 2}}, false},
       {"far from the origin",
        {1e6, 1e6},
        {1e6 + 10, 1e6},
        {1e6 + 3, 1e6 - 1},
        {1e6 + 3, 1e6 + 7},
        {{1e6 + 3, 1e6}},
+       {{1e6 + 3, 1e6}},
        true},
-      {"touching at an end", {0, 0}, {10, 0}, {10, -5}, {10, 5}, {{10, 0}}, true},
-      {"an end on the other", {0, 0}, {10, 10}, {5, 5}, {9, 1}, {{5, 5}}, true},
-      {"crossing beyond an end", {0, 0}, {2, 0}, {3, -5}, {3, 5}, {}, true},
-      {"parallel", {0, 0}, {10, 0}, {0, 1}, {10, 1}, {}, true},
-      {"coincident", {0, 0}, {10, 0}, {2, 0}, {12, 0}, {}, true},
-      {"zero length", {3, 0}, {3, 0}, {3, -5}, {3, 5}, {}, true},
+      {"touching at an end", {0, 0}, {10, 0}, {10, -5}, {10, 5}, {{10, 0}}, {{10, 0}}, true},
+      {"an end on the other", {0, 0}, {10, 10}, {5, 5}, {9, 1}, {{5, 5}}, {{5, 5}}, true},
+      {"crossing beyond an end", {0, 0}, {2, 0}, {3, -5}, {3, 5}, {}, {{3, 0}}, true},
+      {"meeting beyond both ends", {1, 0}, {10, 0}, {0, 1}, {0, 10}, {}, {{0, 0}}, true},
+      {"slanted beyond an end", {0, 0}, {3, 4}, {0, 8}, {6, 8}, {}, {{6, 8}}, false},
+      {"parallel", {0, 0}, {10, 0}, {0, 1}, {10, 1}, {}, {}, true},
+      {"coincident", {0, 0}, {10, 0}, {2, 0}, {12, 0}, {}, {}, true},
+      {"zero length", {3, 0}, {3, 0}, {3, -5}, {3, 5}, {}, {}, true},
   };
   for (const Case& c : cases) {
+    const Location a1(c.a1.x, c.a1.y), a2(c.a2.x, c.a2.y), b1(c.b1.x, c.b1.y), b2(c.b2.x, c.b2.y);
     Location out;
-    const int n = SegmentsCross({c.a1.x, c.a1.y}, {c.a2.x, c.a2.y}, {c.b1.x, c.b1.y}, {c.b2.x, c.b2.y}, &out);
-    ExpectPoints(&out, n, c.expected, c.exact, c.what);
+    ExpectPoints(&out, SegmentsCross(a1, a2, b1, b2, &out), c.segments, c.exact, c.what);
+    ExpectPoints(&out, LinesMeet(a1, a2, b1, b2, &out), c.lines, c.exact, c.what);
   }
 }
 
-TEST(SnapGeometry, SegmentMeetsCircle) {
+TEST(SnapGeometry, SegmentAndLineMeetCircle) {
   struct Case {
     const char* what;
     P a, b, centre;
     double radius;
-    std::initializer_list<P> expected;
+    std::initializer_list<P> segment, line;
     bool exact;
   } cases[] = {
-      {"horizontal secant", {-10, 3}, {10, 3}, {0, 0}, 5, {{-4, 3}, {4, 3}}, true},
-      {"vertical secant", {3, -10}, {3, 10}, {0, 0}, 5, {{3, -4}, {3, 4}}, true},
-      {"secant reversed", {10, 3}, {-10, 3}, {0, 0}, 5, {{4, 3}, {-4, 3}}, true},
-      {"diagonal through the centre", {-10, -10}, {10, 10}, {0, 0}, std::sqrt(2.0) * 5, {{-5, -5}, {5, 5}}, false},
-      {"tangent", {-10, 5}, {10, 5}, {0, 0}, 5, {{0, 5}}, true},
-      {"tangent far out", {1e6 - 10, 1e6 + 5}, {1e6 + 10, 1e6 + 5}, {1e6, 1e6}, 5, {{1e6, 1e6 + 5}}, true},
-      {"missing", {-10, 6}, {10, 6}, {0, 0}, 5, {}, true},
-      {"ending inside", {0, 3}, {10, 3}, {0, 0}, 5, {{4, 3}}, true},
-      {"wholly inside", {-1, 0}, {1, 0}, {0, 0}, 5, {}, true},
-      {"zero length on the circle", {5, 0}, {5, 0}, {0, 0}, 5, {}, true},
-      {"zero radius", {-10, 0}, {10, 0}, {0, 0}, 0, {}, true},
-      {"negative radius", {-10, 0}, {10, 0}, {0, 0}, -5, {}, true},
+      {"horizontal secant", {-10, 3}, {10, 3}, {0, 0}, 5, {{-4, 3}, {4, 3}}, {{-4, 3}, {4, 3}}, true},
+      {"vertical secant", {3, -10}, {3, 10}, {0, 0}, 5, {{3, -4}, {3, 4}}, {{3, -4}, {3, 4}}, true},
+      {"secant reversed", {10, 3}, {-10, 3}, {0, 0}, 5, {{4, 3}, {-4, 3}}, {{4, 3}, {-4, 3}}, true},
+      {"diagonal through the centre",
+       {-10, -10},
+       {10, 10},
+       {0, 0},
+       std::sqrt(2.0) * 5,
+       {{-5, -5}, {5, 5}},
+       {{-5, -5}, {5, 5}},
+       false},
+      {"tangent", {-10, 5}, {10, 5}, {0, 0}, 5, {{0, 5}}, {{0, 5}}, true},
+      {"tangent far out",
+       {1e6 - 10, 1e6 + 5},
+       {1e6 + 10, 1e6 + 5},
+       {1e6, 1e6},
+       5,
+       {{1e6, 1e6 + 5}},
+       {{1e6, 1e6 + 5}},
+       true},
+      {"tangent beyond the end", {-10, 5}, {-5, 5}, {0, 0}, 5, {}, {{0, 5}}, true},
+      {"missing", {-10, 6}, {10, 6}, {0, 0}, 5, {}, {}, true},
+      {"ending inside", {0, 3}, {10, 3}, {0, 0}, 5, {{4, 3}}, {{-4, 3}, {4, 3}}, true},
+      {"wholly inside", {-1, 0}, {1, 0}, {0, 0}, 5, {}, {{-5, 0}, {5, 0}}, true},
+      {"zero length on the circle", {5, 0}, {5, 0}, {0, 0}, 5, {}, {}, true},
+      {"zero radius", {-10, 0}, {10, 0}, {0, 0}, 0, {}, {}, true},
+      {"negative radius", {-10, 0}, {10, 0}, {0, 0}, -5, {}, {}, true},
   };
   for (const Case& c : cases) {
+    const Location a(c.a.x, c.a.y), b(c.b.x, c.b.y), centre(c.centre.x, c.centre.y);
     Location out[2];
-    const int n = SegmentMeetsCircle({c.a.x, c.a.y}, {c.b.x, c.b.y}, {c.centre.x, c.centre.y}, c.radius, out);
-    ExpectPoints(out, n, c.expected, c.exact, c.what);
+    ExpectPoints(out, SegmentMeetsCircle(a, b, centre, c.radius, out), c.segment, c.exact, c.what);
+    ExpectPoints(out, LineMeetsCircle(a, b, centre, c.radius, out), c.line, c.exact, c.what);
   }
 }
 
