@@ -7,3 +7,5 @@
 // The names of the queues the print system (CUPS) offers, and in
 // *defaultQueue the one it prints to when none is named ("" for none).
 std::vector<std::string> PrintQueues(std::string* defaultQueue);
+// The queue the print system prints to when none is named ("" for none).
+std::string DefaultPrintQueue();

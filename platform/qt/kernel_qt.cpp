@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QPrinterInfo>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "platform/printers.h"
 #include "platform/qt/test_seams.h"
 
 // Builds with the address sanitizer have its leak checker (gcc says so
@@ -406,7 +406,7 @@ std::optional<std::string> ReadDesktop(const char* section, const char* key) {
   } else if (SameName(section, "windows") && SameName(key, "device")) {
     // Printer support needs the application object of the layer.
     if (!QCoreApplication::instance()) return std::nullopt;
-    std::string queue = QPrinterInfo::defaultPrinterName().toStdString();
+    std::string queue = DefaultPrintQueue();
     if (!queue.empty() && queue.find(',') == std::string::npos) return queue + ",cups," + queue;
   }
   return std::nullopt;

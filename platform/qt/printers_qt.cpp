@@ -9,14 +9,17 @@ const std::vector<std::string>* printQueues = nullptr;
 const std::string* defaultPrintQueue = nullptr;
 }  // namespace qtplat::seams
 
+std::string DefaultPrintQueue() {
+  using namespace qtplat;
+  if (seams::printQueues) return *seams::defaultPrintQueue;
+  return QPrinterInfo::defaultPrinterName().toStdString();
+}
+
 std::vector<std::string> PrintQueues(std::string* defaultQueue) {
   using namespace qtplat;
-  if (seams::printQueues) {
-    *defaultQueue = *seams::defaultPrintQueue;
-    return *seams::printQueues;
-  }
+  *defaultQueue = DefaultPrintQueue();
+  if (seams::printQueues) return *seams::printQueues;
   std::vector<std::string> names;
   for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
-  *defaultQueue = QPrinterInfo::defaultPrinterName().toStdString();
   return names;
 }
