@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "exchange/dxf_content.h"
+#include "exchange/dxf_text.h"
 #include "model/drawing.h"
 
 namespace dxf_exchange {
@@ -15,19 +17,21 @@ namespace {
 // The building pass: makes the elements in the drawing.
 class Builder : public PlacedSink {
  public:
-  Builder(const Content& content, Group* into, const int* fontNumbers)
-      : c(content), figure(into), fontIndex(fontNumbers) {}
+  Builder(const Content& content, Group* into, const int* fontNumbers, const int* layerNumbers)
+      : c(content), figure(into), fontIndex(fontNumbers), layerNumber(layerNumbers) {}
 
   bool Put(const Placed& e) override {
     if (!ElementUsable(e)) return true;
     DwgElement* made = Make(e);
+    if (made) made->SetReserved(layerNumber[e.layer]);
     return made && figure->AddElement(made);
   }
 
  private:
   const Content& c;
   Group* figure;
-  const int* fontIndex;  // drawing's font number of each face
+  const int* fontIndex;    // drawing's font number of each face
+  const int* layerNumber;  // drawing's layer number of each of the file's layers
 
   DwgElement* Make(const Placed& e) {
     switch (e.kind) {
@@ -54,6 +58,59 @@ class Builder : public PlacedSink {
   }
 };
 
+// A DXF layer's name as a layer's: in Windows-1252, without control
+// characters, at most MaxLayerName characters.
+std::string LayerNameOf(const Content& c, const std::string& raw) {
+  size_t replaced = 0;
+  std::string name = DecodeUnicodeEscapes(c.utf8 ? FromUtf8(raw, &replaced) : raw, &replaced);
+  for (char& ch : name) {
+    const char one[2] = {ch, '\0'};
+    if (LayerNameFault(one)) ch = '_';
+  }
+  if (name.empty()) name = "_";
+  if (name.size() > MaxLayerName) name.resize(MaxLayerName);
+  return name;
+}
+
+// The name, or when a layer has it already (ignoring case) the first of
+// "name~2", "name~3"... that none has, shortened to leave room; taken
+// holds the folded names of the layers there are, and then this one's.
+std::string FreeLayerName(const std::string& name, std::unordered_set<std::string>& taken) {
+  std::string candidate = name;
+  for (int n = 2; taken.count(FoldedLayerName(candidate.c_str())); ++n) {
+    const std::string suffix = "~" + std::to_string(n);
+    candidate = name.substr(0, MaxLayerName - suffix.size()) + suffix;
+  }
+  taken.insert(FoldedLayerName(candidate.c_str()));
+  return candidate;
+}
+
+int LayerFlagsOf(const Layer& layer) {
+  return (layer.hidden ? LayerFlagHidden : 0) | (layer.locked ? LayerFlagLocked : 0) |
+         (layer.noPlot ? LayerFlagNoPlot : 0);
+}
+
+// Each of the file's layers as a layer of the drawing, numbers by the
+// file's index. The drawing's "0" has no flags: a layer "0" hidden, locked
+// or not plotted in the file becomes a layer of its own ("0~2"), after the
+// others so that their names come first. Beyond the last layer number the
+// file's layers stay on "0". False when the store ran out.
+bool DefineLayers(const Content& c, Drawing* dwg, std::vector<int>* numbers) {
+  numbers->assign(c.layers.size(), 0);
+  std::unordered_set<std::string> taken{"0"};
+  for (LineTable* entry : dwg->LayerEntries()) taken.insert(FoldedLayerName(entry->GetName()));
+  for (size_t n = 1; n <= c.layers.size() && taken.size() <= MaxLayerNumber; ++n) {
+    const size_t i = n % c.layers.size();  // layer 0 last
+    const int flags = LayerFlagsOf(c.layers[i]);
+    if (i == 0 && flags == 0) continue;
+    const std::string name = FreeLayerName(i == 0 ? std::string("0") : LayerNameOf(c, c.layers[i].name), taken);
+    const int number = dwg->DefineLayer(name.c_str(), flags);
+    if (number == 0) return false;
+    (*numbers)[i] = number;
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace dxf_exchange
 
@@ -63,11 +120,12 @@ int DxfFitsStore(const DxfImport& import, unsigned int blockSize, unsigned int b
   // Every object as large as the largest element with its node, none split
   // over two blocks; one block more for the groups.
   constexpr size_t PerObject =
-      std::max({sizeof(LineElem), sizeof(ArcElem), sizeof(TextElem), sizeof(FontTable)}) + sizeof(Node);
+      std::max({sizeof(LineElem), sizeof(ArcElem), sizeof(TextElem), sizeof(FontTable), sizeof(LineTable)}) +
+      sizeof(Node);
   const size_t perBlock = blockSize / PerObject;
   if (perBlock == 0) return 0;
   const DxfImport::Content& c = *import.content;
-  const size_t objects = c.elementCount + c.faces.size();
+  const size_t objects = c.elementCount + c.faces.size() + c.layers.size();
   return (objects + perBlock - 1) / perBlock + 1 <= blocks;
 }
 
@@ -84,7 +142,9 @@ int DxfBuild(const DxfImport& import, Drawing* dwg, int* numFonts) {
     if (added) ++*numFonts;
     fontIndex[i] = index;
   }
-  dxf_exchange::Builder builder(c, dwg->GetCurrFigure(), fontIndex.data());
+  std::vector<int> layerNumber;
+  if (!dxf_exchange::DefineLayers(c, dwg, &layerNumber)) return 0;
+  dxf_exchange::Builder builder(c, dwg->GetCurrFigure(), fontIndex.data(), layerNumber.data());
   if (!dxf_exchange::Expand(c, builder)) return 0;
   if (c.hasExtents) {
     // A margin of a twentieth round the extents; a single point gets room.
@@ -98,6 +158,8 @@ int DxfBuild(const DxfImport& import, Drawing* dwg, int* numFonts) {
 std::string DxfImportSummary(const DxfImport& import) {
   const DxfImport::Content& c = *import.content;
   std::string text = "Imported " + std::to_string(c.elementCount) + (c.elementCount == 1 ? " element." : " elements.");
+  if (c.hiddenCount > 0)
+    text += " " + std::to_string(c.hiddenCount) + (c.hiddenCount == 1 ? " is" : " are") + " on hidden layers.";
   if (!c.skipped.empty()) {
     // The most frequent first.
     std::vector<std::pair<std::string, size_t>> list(c.skipped.begin(), c.skipped.end());

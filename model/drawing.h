@@ -421,6 +421,8 @@ struct LayerUse {
 const char* LayerNameFault(const char* name);
 // Whether two names are the same layer's: equal ignoring Windows-1252 case.
 bool SameLayerName(const char* a, const char* b);
+// The name in lower case, equal for every name that is the same layer's.
+std::string FoldedLayerName(const char* name);
 
 // An undo record: the old value of one field of one element.
 class EditElem : public Element {
@@ -625,6 +627,9 @@ class Drawing {
   // 0 when none was added (a bad or taken name, all numbers in use, or no
   // room); the others 0 when they changed nothing.
   int AddLayer(const char* name);
+  // A layer made as a file is read in, without an undo step: its number, 0
+  // when none was made (a bad or taken name, all numbers in use, no room).
+  int DefineLayer(const char* name, int flags);
   int SetLayerFlags(int number, int flags);
   int RenameLayer(int number, const char* name);
   // The layer's elements go to "0".

@@ -89,6 +89,25 @@ std::vector<Element*> Elements(Group* group) {
   return all;
 }
 
+// The drawing's layers in table order, each as "NAME flags".
+std::vector<std::string> LayersOf(Drawing* drawing) {
+  std::vector<std::string> layers;
+  for (LineTable* entry : drawing->LayerEntries())
+    layers.push_back(std::string(entry->GetName()) + " " + std::to_string(entry->GetSystemValue()));
+  return layers;
+}
+
+// Each element's layer name.
+std::vector<std::string> ElementLayers(Drawing* drawing) {
+  std::vector<std::string> names;
+  for (Element* e : Elements(drawing->GetCurrFigure())) {
+    char name[MaxLayerName + 1];
+    drawing->LayerName(static_cast<DwgElement*>(e)->GetReserved(), name);
+    names.push_back(name);
+  }
+  return names;
+}
+
 std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Fmt(const char* format, ...) {
   char buffer[400];
@@ -207,7 +226,7 @@ TEST_F(DxfFileTest, EveryMappedEntityOfAnEzdxfFileBecomesTheElementsItDraws) {
   ASSERT_GT(lines.size(), expected.size());
   lines.resize(expected.size());
   EXPECT_EQ(lines, expected);
-  EXPECT_EQ(summary_, "Imported 76 elements. Outlines only, without their fill: 2 HATCH.");
+  EXPECT_EQ(summary_, "Imported 78 elements. 2 are on hidden layers. Outlines only, without their fill: 2 HATCH.");
   // Coordinates come through exactly.
   auto* first = static_cast<LineElem*>(Elements(other_->GetCurrFigure())[0]);
   EXPECT_EQ(first->GetEndPoint().GetX(), 1e6 / 3);
@@ -218,6 +237,94 @@ TEST_F(DxfFileTest, EveryMappedEntityOfAnEzdxfFileBecomesTheElementsItDraws) {
   EXPECT_GT(xmax, 1e6 / 3);
   EXPECT_LT(ymin, -2.5);
   EXPECT_GT(ymax, 100);
+}
+
+TEST_F(DxfFileTest, EachLayerOfAnEzdxfFileBecomesALayerWithItsFlags) {
+  ASSERT_EQ(Import(FixtureDir + "layers.dxf"), 1);
+  // Frozen and off are hidden, plot 0 not plotted (Defpoints both), names
+  // shortened to 20 characters and kept apart, "UNLISTED" from an entity.
+  const std::vector<std::string> layers = {"Defpoints 5",
+                                           "Walls 0",
+                                           "FROZEN 1",
+                                           "OFF 1",
+                                           "LOCKED 2",
+                                           "NOPLOT 4",
+                                           "HVAC-DUCTS-SUPPLY-LE 0",
+                                           "HVAC-DUCTS-SUPPLY-~2 0",
+                                           "M\xF6"
+                                           "bel 0",
+                                           "EMPTY 0",
+                                           "UNLISTED 0"};
+  EXPECT_EQ(LayersOf(other_), layers);
+  // The block's line on layer 0 takes the insert's layer, its circle keeps its own.
+  const std::vector<std::string> onLayers = {"Walls",
+                                             "FROZEN",
+                                             "OFF",
+                                             "LOCKED",
+                                             "NOPLOT",
+                                             "HVAC-DUCTS-SUPPLY-LE",
+                                             "HVAC-DUCTS-SUPPLY-~2",
+                                             "M\xF6"
+                                             "bel",
+                                             "0",
+                                             "UNLISTED",
+                                             "LOCKED",
+                                             "Walls",
+                                             "FROZEN"};
+  EXPECT_EQ(ElementLayers(other_), onLayers);
+  // BYLAYER still resolved through the layer: red and dashed.
+  EXPECT_EQ(Described(other_)[0], "line 0 0 10 0 color 0000ff type 1 width 0");
+  EXPECT_EQ(summary_, "Imported 13 elements. 3 are on hidden layers.");
+  // The window is fitted round what is shown, not the far hidden circle.
+  double xmin, ymin, xmax, ymax;
+  other_->GetWindow(&xmin, &ymin, &xmax, &ymax);
+  EXPECT_LT(xmax, 100);
+}
+
+// A minimal ASCII DXF with a layer table of the given entries.
+std::string DxfWithLayers(const std::string& layerEntries, const std::string& entities) {
+  return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n" +
+         layerEntries + "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + entities +
+         "  0\nENDSEC\n  0\nEOF\n";
+}
+std::string LayerPairs(const std::string& name, int flags, int color) {
+  return Fmt("  0\nLAYER\n  2\n%s\n 70\n%d\n 62\n%d\n  6\nCONTINUOUS\n", name.c_str(), flags, color);
+}
+std::string LineOn(const std::string& layer) {
+  return "  0\nLINE\n  8\n" + layer + "\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
+}
+
+TEST_F(DxfFileTest, LayerNamesAndFlagsTheDrawingCannotHoldAreMadeToFit) {
+  struct Case {
+    const char* name;
+    std::string layers, entities;
+    std::vector<std::string> table, onLayers;
+  };
+  const std::vector<Case> cases = {
+      // The drawing's "0" has no flags: the file's hidden "0" is a layer of its own.
+      {"layer 0 off", LayerPairs("0", 0, -7), LineOn("0"), {"0~2 1"}, {"0~2"}},
+      {"layer 0 frozen and locked", LayerPairs("0", 5, 7), LineOn("0"), {"0~2 3"}, {"0~2"}},
+      {"a name taken by that of layer 0's stand-in",
+       LayerPairs("0~2", 0, 7) + LayerPairs("0", 4, 7),
+       LineOn("0~2") + LineOn("0"),
+       {"0~2 0", "0~3 2"},
+       {"0~2", "0~3"}},
+      {"a control character", LayerPairs("A\tB", 0, 7), LineOn("A\tB"), {"A_B 0"}, {"A_B"}},
+      {"an empty name", "", LineOn(""), {"_ 0"}, {"_"}},
+      {"names the same ignoring Windows-1252 case",
+       LayerPairs("\xC4", 0, 7) + LayerPairs("\xE4", 1, 7),
+       LineOn("\xE4"),
+       {"\xC4 0", "\xE4~2 1"},
+       {"\xE4~2"}},
+      {"a file of layer 0 only has no layer table", LayerPairs("0", 0, 7), LineOn("0"), {}, {"0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(ImportText(DxfWithLayers(c.layers, c.entities)), 1);
+    EXPECT_EQ(LayersOf(other_), c.table);
+    EXPECT_EQ(ElementLayers(other_), c.onLayers);
+  }
 }
 
 TEST_F(DxfFileTest, TextHeightsFollowThePlotScale) {
@@ -356,7 +463,8 @@ std::vector<EntityKind> EntityKinds() {
            {"turned by its direction",
             "  0\nMTEXT\n 10\n0\n 20\n0\n 11\n0\n 21\n1\n 40\n3\n 71\n1\n  1\none\\Ptwo\n",
             {Fmt("text \"one\" 0 0 height 0.0483871 angle %g orient %g just 0 font Arial color 000000", Pi / 2, Pi / 2),
-             Fmt("text \"two\" 5 0 height 0.0483871 angle %g orient %g just 0 font Arial color 000000", Pi / 2, Pi / 2)}},
+             Fmt("text \"two\" 5 0 height 0.0483871 angle %g orient %g just 0 font Arial color 000000", Pi / 2,
+                 Pi / 2)}},
        }},
       {"LWPOLYLINE",
        {
