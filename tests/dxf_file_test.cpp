@@ -816,6 +816,33 @@ TEST_F(DxfExportTest, DrawingSentThroughDxfComesBackTheSame) {
   }
 }
 
+TEST_F(DxfExportTest, LayersGoOutWithTheirFlagsAndComeBackTheSame) {
+  const int walls = drawing_->DefineLayer("WALLS", 0), hidden = drawing_->DefineLayer("HIDDEN", LayerFlagHidden),
+            locked = drawing_->DefineLayer("LOCKED", LayerFlagLocked),
+            noPlot = drawing_->DefineLayer("NOPLOT", LayerFlagNoPlot),
+            // A DXF table name cannot hold "/": two names become one there.
+      slash = drawing_->DefineLayer("A/B", 0),
+            all = drawing_->DefineLayer("A_B", LayerFlagHidden | LayerFlagLocked | LayerFlagNoPlot);
+  const std::vector<Element*> elements = Elements(drawing_->GetCurrFigure());
+  const int layerOf[] = {walls, hidden, locked, noPlot, slash, all, 0, 0};
+  for (size_t i = 0; i < elements.size(); ++i) static_cast<DwgElement*>(elements[i])->SetReserved(layerOf[i]);
+  ASSERT_EQ(Export(), 1);
+  const std::string expected =
+      "audit errors 0 fixes 0\n"
+      "LAYER 0\nLAYER WALLS\nLAYER HIDDEN off\nLAYER LOCKED locked\nLAYER NOPLOT noplot\nLAYER A_B\n"
+      "LAYER A_B~2 off locked noplot\n"
+      "LAYER Defpoints noplot\n"  // ezdxf's own, made as it reads a file without it
+      "LINE on WALLS\nARC on HIDDEN\nCIRCLE on LOCKED\nPOINT on NOPLOT\nTEXT on A_B\nTEXT on A_B~2\nTEXT on 0\n"
+      "LINE on 0\n";
+  EXPECT_EQ(Output("/usr/bin/python3 '" + FixtureDir + "read_export.py' '" + path_ + "' --layers 2>&1"), expected);
+  ASSERT_EQ(Import(path_), 1);
+  const std::vector<std::string> layers = {"WALLS 0", "HIDDEN 1", "LOCKED 2", "NOPLOT 4", "A_B 0", "A_B~2 7"};
+  EXPECT_EQ(LayersOf(other_), layers);
+  const std::vector<std::string> onLayers = {"WALLS", "HIDDEN", "LOCKED", "NOPLOT", "A_B", "A_B~2", "0", "0"};
+  EXPECT_EQ(ElementLayers(other_), onLayers);
+  EXPECT_EQ(Described(other_), Described(drawing_));
+}
+
 TEST_F(DxfExportTest, DeletedElementsAreNotExported) {
   Elements(drawing_->GetCurrFigure())[0]->SetDelete();
   ASSERT_EQ(Export(), 1);
