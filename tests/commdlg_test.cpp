@@ -1049,8 +1049,9 @@ TEST_F(CommandTest, ImportReadsADxfIntoANewUntitledDrawingMarkedChanged) {
   EXPECT_EQ(filters.value(0), "DXF Drawing (*.DXF)");
   EXPECT_STREQ(szFileName, "UNTITLED");
   EXPECT_EQ(SaveFlag, 1);
-  EXPECT_EQ(CountElements(drawing), 76);
-  EXPECT_EQ(boxes_, std::vector<std::string>{"Imported 76 elements. Outlines only, without their fill: 2 HATCH."});
+  EXPECT_EQ(CountElements(drawing), 78);  // two on the hidden layers
+  EXPECT_EQ(boxes_, std::vector<std::string>{
+                        "Imported 78 elements. 2 are on hidden layers. Outlines only, without their fill: 2 HATCH."});
 }
 
 TEST_F(CommandTest, ImportThatFailsLeavesTheDrawingAsItWas) {
