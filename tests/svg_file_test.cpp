@@ -64,6 +64,34 @@ TEST_F(SvgFileTest, PageIsTheDrawingsExtentsAtThePlotScaleWithVectorsAndText) {
   EXPECT_NE(svg.find("#ff0000"), std::string::npos);
 }
 
+TEST_F(SvgFileTest, PageLeavesOutTheLayersThatAreNotPlotted) {
+  struct Case {
+    const char* name;
+    int flags;
+    double widthInches;  // of the 400-unit line, or with the far circle
+  };
+  const Case cases[] = {
+      {"hidden", LayerFlagHidden, 4},
+      {"not plotted", LayerFlagNoPlot, 4},
+      {"locked", LayerFlagLocked, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete dwg_;
+    dwg_ = NewDrawing();
+    ASSERT_NE(dwg_, nullptr);
+    const int layer = dwg_->DefineLayer("FAR", c.flags);
+    ASSERT_GT(layer, 0);
+    Group* main = dwg_->GetCurrFigure();
+    main->AddElement(new LineElem(TypeLine, 0, 0, 0, 0, 0, 0, 400, 0));
+    auto* far = new CircleElem(TypeCircle, 0, 0, 900, 0, 0, 0, 100);
+    far->SetReserved(layer);
+    main->AddElement(far);
+    ASSERT_EQ(SvgWrite(0, path_.c_str(), dwg_, 100.0), 1);
+    EXPECT_NEAR(Attribute(file_bytes::Get(path_), "width"), c.widthInches * 1.04 * 25.4, 0.5);
+  }
+}
+
 TEST_F(SvgFileTest, ADrawingTooLargeForAnImageIsRefused) {
   dwg_->GetCurrFigure()->AddElement(new LineElem(TypeLine, 0, 0, 0, 0, 0, 0, 1e12, 0));
   const size_t before = test_support::UnansweredDialogs().size();
