@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -72,16 +73,27 @@ std::string LayerNameOf(const Content& c, const std::string& raw) {
   return name;
 }
 
+// The names of the drawing's layers as they are made.
+struct TakenNames {
+  std::unordered_set<std::string> folded{"0"};
+  // For each name given more than once, the count its next "~n" tries
+  // first: a file of many names alike in their first 20 characters is not
+  // searched from "~2" each time.
+  std::unordered_map<std::string, int> nextCount;
+};
+
 // The name, or when a layer has it already (ignoring case) the first of
-// "name~2", "name~3"... that none has, shortened to leave room; taken
-// holds the folded names of the layers there are, and then this one's.
-std::string FreeLayerName(const std::string& name, std::unordered_set<std::string>& taken) {
+// "name~2", "name~3"... that none has, shortened to leave room; then taken.
+std::string FreeLayerName(const std::string& name, TakenNames& taken) {
   std::string candidate = name;
-  for (int n = 2; taken.count(FoldedLayerName(candidate.c_str())); ++n) {
-    const std::string suffix = "~" + std::to_string(n);
-    candidate = name.substr(0, MaxLayerName - suffix.size()) + suffix;
+  if (taken.folded.count(FoldedLayerName(name.c_str()))) {
+    int& n = taken.nextCount.try_emplace(FoldedLayerName(name.c_str()), 2).first->second;
+    do {
+      const std::string suffix = "~" + std::to_string(n++);
+      candidate = name.substr(0, MaxLayerName - suffix.size()) + suffix;
+    } while (taken.folded.count(FoldedLayerName(candidate.c_str())));
   }
-  taken.insert(FoldedLayerName(candidate.c_str()));
+  taken.folded.insert(FoldedLayerName(candidate.c_str()));
   return candidate;
 }
 
@@ -96,18 +108,21 @@ int LayerFlagsOf(const Layer& layer) {
 // others so that their names come first. Beyond the last layer number the
 // file's layers stay on "0". False when the store ran out.
 bool DefineLayers(const Content& c, Drawing* dwg, std::vector<int>* numbers) {
-  numbers->assign(c.layers.size(), 0);
-  std::unordered_set<std::string> taken{"0"};
-  for (LineTable* entry : dwg->LayerEntries()) taken.insert(FoldedLayerName(entry->GetName()));
-  for (size_t n = 1; n <= c.layers.size() && taken.size() <= MaxLayerNumber; ++n) {
+  TakenNames taken;
+  for (LineTable* entry : dwg->LayerEntries()) taken.folded.insert(FoldedLayerName(entry->GetName()));
+  std::vector<std::pair<std::string, int>> layers;
+  std::vector<size_t> fileIndex;  // of each of layers
+  for (size_t n = 1; n <= c.layers.size() && taken.folded.size() <= MaxLayerNumber; ++n) {
     const size_t i = n % c.layers.size();  // layer 0 last
     const int flags = LayerFlagsOf(c.layers[i]);
     if (i == 0 && flags == 0) continue;
-    const std::string name = FreeLayerName(i == 0 ? std::string("0") : LayerNameOf(c, c.layers[i].name), taken);
-    const int number = dwg->DefineLayer(name.c_str(), flags);
-    if (number == 0) return false;
-    (*numbers)[i] = number;
+    layers.emplace_back(FreeLayerName(i == 0 ? std::string("0") : LayerNameOf(c, c.layers[i].name), taken), flags);
+    fileIndex.push_back(i);
   }
+  std::vector<int> made;
+  if (!dwg->DefineLayers(layers, &made)) return false;
+  numbers->assign(c.layers.size(), 0);
+  for (size_t k = 0; k < made.size(); ++k) (*numbers)[fileIndex[k]] = made[k];
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/cad_math.h"
@@ -627,9 +628,10 @@ class Drawing {
   // 0 when none was added (a bad or taken name, all numbers in use, or no
   // room); the others 0 when they changed nothing.
   int AddLayer(const char* name);
-  // A layer made as a file is read in, without an undo step: its number, 0
-  // when none was made (a bad or taken name, all numbers in use, no room).
-  int DefineLayer(const char* name, int flags);
+  // Layers made as a file is read in, without an undo step, each name with
+  // its flags: (*numbers)[i] the i-th's number, 0 for one not made (a bad
+  // or taken name, all numbers in use). False when the store ran out.
+  bool DefineLayers(const std::vector<std::pair<std::string, int>>& layers, std::vector<int>* numbers);
   int SetLayerFlags(int number, int flags);
   int RenameLayer(int number, const char* name);
   // The layer's elements go to "0".

@@ -195,23 +195,34 @@ int Drawing::AddLayer(const char* name) {
   return number;
 }
 
-int Drawing::DefineLayer(const char* name, int flags) {
-  if (LayerNameFault(name) || !NameFree(this, name, -1)) return 0;
+// The names taken and the numbers free are followed as the layers are
+// made, so that a file of thousands of layers takes no longer than its
+// elements.
+bool Drawing::DefineLayers(const std::vector<std::pair<std::string, int>>& layers, std::vector<int>* numbers) {
+  numbers->assign(layers.size(), 0);
+  if (layers.empty()) return true;
   Group* table = MakeLayerGroup();
-  const int number = table && NameFree(this, name, -1) ? FreeLayerNumber(this) : 0;
-  if (number == 0) return 0;
-  auto* entry = new LineTable(TypeLineTable, name, number, flags);
-  if (!entry) return 0;
-  if (!table->AddElement(entry)) {
-    delete entry;
-    return 0;
-  }
-  // Kept up to date rather than rebuilt, for a file that brings many layers.
-  if (!LayersStale) {
+  if (!table) return false;
+  std::unordered_set<std::string> taken{"0"};
+  for (LineTable* entry : LayerEntries()) taken.insert(FoldedLayerName(entry->GetName()));
+  if (LayersStale) RebuildLayers();
+  int number = 1;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const auto& [name, flags] = layers[i];
+    if (LayerNameFault(name.c_str()) || !taken.insert(FoldedLayerName(name.c_str())).second) continue;
+    while (number <= MaxLayerNumber && LayerByNumber[static_cast<size_t>(number)]) ++number;
+    if (number > MaxLayerNumber) break;
+    auto* entry = new LineTable(TypeLineTable, name.c_str(), number, flags);
+    if (!entry) return false;
+    if (!table->AddElement(entry)) {
+      delete entry;
+      return false;
+    }
     LayerByNumber[static_cast<size_t>(number)] = entry;
     LayerBits[static_cast<size_t>(number)] = static_cast<uint8_t>(flags & 0xFF);
+    (*numbers)[i] = number;
   }
-  return number;
+  return true;
 }
 
 // A layer hidden or locked can hold no selected element.

@@ -327,6 +327,20 @@ TEST_F(DxfFileTest, LayerNamesAndFlagsTheDrawingCannotHoldAreMadeToFit) {
   }
 }
 
+TEST_F(DxfFileTest, LayersBeyondTheLastNumberLeaveTheirElementsOnLayerZero) {
+  // More layers than numbers, all alike in their first 20 characters.
+  std::string layers;
+  for (int i = 0; i <= MaxLayerNumber; ++i) layers += LayerPairs(Fmt("SHARED-PREFIX-OF-TWENTY-%d", i), 0, 7);
+  const std::string entities = LineOn("SHARED-PREFIX-OF-TWENTY-0") + LineOn("SHARED-PREFIX-OF-TWENTY-32766") +
+                               LineOn(Fmt("SHARED-PREFIX-OF-TWENTY-%d", MaxLayerNumber));
+  ASSERT_EQ(ImportText(DxfWithLayers(layers, entities)), 1);
+  const std::vector<std::string> table = LayersOf(other_);
+  ASSERT_EQ(table.size(), static_cast<size_t>(MaxLayerNumber));
+  EXPECT_EQ(table.front(), "SHARED-PREFIX-OF-TWE 0");
+  EXPECT_EQ(table.back(), "SHARED-PREFIX-~32767 0");
+  EXPECT_EQ(ElementLayers(other_), (std::vector<std::string>{"SHARED-PREFIX-OF-TWE", "SHARED-PREFIX-~32767", "0"}));
+}
+
 TEST_F(DxfFileTest, TextHeightsFollowThePlotScale) {
   DxfSettings settings;
   settings.plotScale = 50;
@@ -817,15 +831,18 @@ TEST_F(DxfExportTest, DrawingSentThroughDxfComesBackTheSame) {
 }
 
 TEST_F(DxfExportTest, LayersGoOutWithTheirFlagsAndComeBackTheSame) {
-  const int walls = drawing_->DefineLayer("WALLS", 0), hidden = drawing_->DefineLayer("HIDDEN", LayerFlagHidden),
-            locked = drawing_->DefineLayer("LOCKED", LayerFlagLocked),
-            noPlot = drawing_->DefineLayer("NOPLOT", LayerFlagNoPlot),
-            // A DXF table name cannot hold "/": two names become one there.
-      slash = drawing_->DefineLayer("A/B", 0),
-            all = drawing_->DefineLayer("A_B", LayerFlagHidden | LayerFlagLocked | LayerFlagNoPlot);
+  // A DXF table name cannot hold "/": two names become one there.
+  std::vector<int> numbers;
+  ASSERT_TRUE(drawing_->DefineLayers({{"WALLS", 0},
+                                      {"HIDDEN", LayerFlagHidden},
+                                      {"LOCKED", LayerFlagLocked},
+                                      {"NOPLOT", LayerFlagNoPlot},
+                                      {"A/B", 0},
+                                      {"A_B", LayerFlagHidden | LayerFlagLocked | LayerFlagNoPlot}},
+                                     &numbers));
   const std::vector<Element*> elements = Elements(drawing_->GetCurrFigure());
-  const int layerOf[] = {walls, hidden, locked, noPlot, slash, all, 0, 0};
-  for (size_t i = 0; i < elements.size(); ++i) static_cast<DwgElement*>(elements[i])->SetReserved(layerOf[i]);
+  numbers.resize(elements.size());  // the last two on "0"
+  for (size_t i = 0; i < elements.size(); ++i) static_cast<DwgElement*>(elements[i])->SetReserved(numbers[i]);
   ASSERT_EQ(Export(), 1);
   const std::string expected =
       "audit errors 0 fixes 0\n"

@@ -80,12 +80,13 @@ TEST_F(SvgFileTest, PageLeavesOutTheLayersThatAreNotPlotted) {
     delete dwg_;
     dwg_ = NewDrawing();
     ASSERT_NE(dwg_, nullptr);
-    const int layer = dwg_->DefineLayer("FAR", c.flags);
-    ASSERT_GT(layer, 0);
+    std::vector<int> layer;
+    ASSERT_TRUE(dwg_->DefineLayers({{"FAR", c.flags}}, &layer));
+    ASSERT_GT(layer[0], 0);
     Group* main = dwg_->GetCurrFigure();
     main->AddElement(new LineElem(TypeLine, 0, 0, 0, 0, 0, 0, 400, 0));
     auto* far = new CircleElem(TypeCircle, 0, 0, 900, 0, 0, 0, 100);
-    far->SetReserved(layer);
+    far->SetReserved(layer[0]);
     main->AddElement(far);
     ASSERT_EQ(SvgWrite(0, path_.c_str(), dwg_, 100.0), 1);
     EXPECT_NEAR(Attribute(file_bytes::Get(path_), "width"), c.widthInches * 1.04 * 25.4, 0.5);
