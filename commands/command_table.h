@@ -17,8 +17,9 @@ using CommandHandler = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPA
 // r,g,b) or a file name that the dialog its handler opens takes instead of
 // opening; the objects it works on when nothing is selected; or the ZOOM
 // option. Edges are objects too, but an empty first line takes none, for a
-// command that then works against every element.
-enum class Asks { Nothing, Value, Path, Selection, ZoomOption, Edges };
+// command that then works against every element. LayerOption: LAYER's
+// option word and the names it takes; LayerName: a layer's name (CHLAYER).
+enum class Asks { Nothing, Value, Path, Selection, ZoomOption, Edges, LayerOption, LayerName };
 
 struct CommandRow {
   UINT menuId;

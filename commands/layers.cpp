@@ -1,5 +1,7 @@
 #include "commands/layers.h"
 
+#include <strings.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -195,6 +197,18 @@ int LayerDelete(const char* name) {
   ShowCurrentLayer();
   Say("Layer %s deleted.", name);
   return 1;
+}
+
+LayerOperation LayerOptionNamed(const char* word) {
+  static const struct {
+    const char* word;
+    LayerOperation operation;
+  } options[] = {{"NEW", LayerNew},       {"SET", LayerSet},   {"HIDE", LayerHide},
+                 {"SHOW", LayerShow},     {"LOCK", LayerLock}, {"UNLOCK", LayerUnlock},
+                 {"NOPLOT", LayerNoPlot}, {"PLOT", LayerPlot}, {"DELETE", LayerDelete}};
+  for (const auto& option : options)
+    if (strcasecmp(word, option.word) == 0) return option.operation;
+  return nullptr;
 }
 
 int LayerList() {

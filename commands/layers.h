@@ -25,6 +25,12 @@ int LayerList();
 // Moves the selection to the layer (CHLAYER).
 int LayerChangeSelection(const char* name);
 
+// The operation of a LAYER option word that takes one name (NEW, SET,
+// HIDE, SHOW, LOCK, UNLOCK, NOPLOT, PLOT, DELETE), in any letter case;
+// null for any other word.
+using LayerOperation = int (*)(const char* name);
+LayerOperation LayerOptionNamed(const char* word);
+
 // What the last operation ended with.
 const char* LayerMessage();
 // A line for each layer, "0" first: its name, flags, element count, and

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "commands/dimension_menu.h"
 #include "commands/draw_menu.h"
 #include "commands/edit_menu.h"
+#include "commands/layers.h"
 #include "commands/point_input.h"
 #include "geometry/cad_math.h"
 #include "input/num_fmt.h"
@@ -35,14 +37,16 @@ constexpr double MaxCoordinate = 1e15;
 
 // What the command line waits for besides the running input's points.
 enum class Stage {
-  Free,        // a command name, or a point for the running input
-  Argument,    // the value or file name a command reads before it runs
-  ZoomOption,  // E, W, P or a zoom factor
-  Objects,     // objects for a command that works on the selection
-  Corner1,     // the first corner of a selection window
-  Corner2,     // its second corner
-  FollowUp,    // the value or text that goes with the point held
-  InputText,   // a text the running input asked for by a key word
+  Free,         // a command name, or a point for the running input
+  Argument,     // the value or file name a command reads before it runs
+  ZoomOption,   // E, W, P or a zoom factor
+  Objects,      // objects for a command that works on the selection
+  Corner1,      // the first corner of a selection window
+  Corner2,      // its second corner
+  FollowUp,     // the value or text that goes with the point held
+  InputText,    // a text the running input asked for by a key word
+  LayerOption,  // LAYER's option word
+  LayerName,    // the layer's name for the option held (or CHLAYER)
 };
 
 struct State {
@@ -53,6 +57,8 @@ struct State {
   bool text = false;                           // FollowUp: a text rather than a number
   InputHandler objectsFor = nullptr;           // Objects: the input they are for,
   std::string (*objectsDone)(HWND) = nullptr;  // told when they end
+  LayerOperation layerOperation = nullptr;     // LayerName: the option's operation, null for RENAME
+  std::string renamed;                         // LayerName of RENAME: the old name, once given
 };
 
 State Now;
@@ -207,6 +213,8 @@ std::string ArgumentPrompt(const CommandRow& row) {
   return std::string(row.name) + (row.asks == Asks::Path ? ": enter a file name" : ": enter a value");
 }
 
+constexpr char LayerOptionPrompt[] = "LAYER: NEW, SET, HIDE, SHOW, LOCK, UNLOCK, NOPLOT, PLOT, RENAME, DELETE or LIST";
+
 TypedResult StartCommand(HWND window, const CommandRow& row) {
   EndRunningInput(window);
   LastTyped = &row;
@@ -222,6 +230,17 @@ TypedResult StartCommand(HWND window, const CommandRow& row) {
       Now.stage = Stage::ZoomOption;
       Now.command = &row;
       ShowPrompt("Enter E (extents), W (window), P (previous) or a zoom factor:");
+      return Done();
+    case Asks::LayerOption:
+      Now.stage = Stage::LayerOption;
+      Now.command = &row;
+      ShowPrompt(LayerOptionPrompt);
+      return Done();
+    case Asks::LayerName:
+      Now.stage = Stage::LayerName;
+      Now.command = &row;
+      Now.layerOperation = LayerChangeSelection;
+      ShowPrompt("CHLAYER: enter the layer to move the selection to");
       return Done();
     case Asks::Selection:
     case Asks::Edges:
@@ -342,6 +361,74 @@ TypedResult ZoomAnswer(HWND window, const std::string& word) {
   double factor;
   if (!ReadTypedNumber(word, &factor)) return Fail("Enter E, W, P or a zoom factor, not " + word);
   return DispatchWithAnswer(window, *FindCommand(IDM_ZOOMFACT), word);
+}
+
+// --- Layers -----------------------------------------------------------------
+
+// A layer operation's outcome: its message in the prompt bar, and the
+// line failed when it was refused.
+TypedResult LayerOutcome(int done) {
+  if (!done) return Fail(LayerMessage());
+  SetPrompt1("");
+  SetPrompt2("");
+  SetPrompt3(LayerMessage());
+  UpdatePrompt();
+  return Done();
+}
+
+// The list, a layer a line; what the bar's three lines cannot hold the
+// Layers dialog shows.
+TypedResult LayerListOutcome() {
+  LayerList();
+  const std::vector<std::string> rows = LayerRows();
+  const size_t shown = rows.size() <= 3 ? rows.size() : 2;
+  void (*const lines[])(const char*) = {SetPrompt1, SetPrompt2, SetPrompt3};
+  for (size_t i = 0; i < 3; ++i) lines[i](i < shown ? rows[i].c_str() : "");
+  const std::string more = "and " + std::to_string(rows.size() - shown) + " more: Options > Layers... lists them all";
+  if (shown < rows.size()) SetPrompt3(more.c_str());
+  UpdatePrompt();
+  return Done();
+}
+
+// An empty line leaves the command; in the window it opens the command's
+// dialog instead, as its menu item does.
+TypedResult LayerCommandLeft(HWND window) {
+  const CommandRow* command = Now.command;
+  Now = State{};
+  ClearPrompt();
+  if (!TypedInScript && command) Dispatch(window, *command);
+  return Done();
+}
+
+TypedResult LayerOptionAnswer(HWND window, const std::string& word) {
+  if (word.empty()) return LayerCommandLeft(window);
+  if (Is(word, "LIST")) {
+    Now = State{};
+    return LayerListOutcome();
+  }
+  const LayerOperation operation = LayerOptionNamed(word.c_str());
+  if (!operation && !Is(word, "RENAME"))
+    return Fail("Enter NEW, SET, HIDE, SHOW, LOCK, UNLOCK, NOPLOT, PLOT, RENAME, DELETE or LIST, not " + word);
+  Now.stage = Stage::LayerName;
+  Now.layerOperation = operation;
+  std::string option = word;
+  for (char& c : option) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ShowPrompt("LAYER " + option +
+             (operation ? ": enter the layer's name" : ": enter the layer's name and its new name"));
+  return Done();
+}
+
+TypedResult LayerNameAnswer(HWND window, const std::string& word) {
+  if (word.empty()) return LayerCommandLeft(window);
+  if (!Now.layerOperation && Now.renamed.empty()) {
+    Now.renamed = word;
+    ShowPrompt("LAYER RENAME " + word + ": enter the new name");
+    return Done();
+  }
+  const State held = Now;
+  Now = State{};
+  return LayerOutcome(held.layerOperation ? held.layerOperation(word.c_str())
+                                          : LayerRename(held.renamed.c_str(), word.c_str()));
 }
 
 // The value or text for the point held: the point goes to the input with
@@ -489,6 +576,8 @@ TypedResult Answer(HWND window, const std::string& word) {
       Now = State{};
       GiveInputText(window, word);
       return Done();
+    case Stage::LayerOption: return LayerOptionAnswer(window, word);
+    case Stage::LayerName: return LayerNameAnswer(window, word);
   }
   return Done();
 }

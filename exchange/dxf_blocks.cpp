@@ -121,7 +121,6 @@ class Expander {
       if (s.kind != Kind::Insert && !Walked()) return false;
       const uint16_t layerNumber = EffectiveLayer(s, f);
       const Layer& layer = c.layers[layerNumber];
-      if (layer.hidden) continue;
       const COLORREF color = Color(s.look, layer, f);
       const int lineType = LineType(s.look, layer, f);
       const int weight = Weight(s.look, layer, f);
@@ -145,7 +144,7 @@ class Expander {
       }
       // A width below nothing, from damaged extended data, is the thinnest.
       const double width = s.exact && s.kind != Kind::Point ? std::max(0.0, s.exactValue[0]) : Width(weight);
-      if (!Place(s, f.transform, f.depth == 0, color, lineType, width)) return false;
+      if (!Place(s, f.transform, f.depth == 0, color, lineType, width, layerNumber)) return false;
     }
     return true;
   }
@@ -202,9 +201,10 @@ class Expander {
 
   // top: the shape is the file's own, not a block's, and so is placed as it
   // stands, with the exact values it carries.
-  bool Place(const Shape& s, const Affine& t, bool top, COLORREF color, int lineType, double width) {
+  bool Place(const Shape& s, const Affine& t, bool top, COLORREF color, int lineType, double width, uint16_t layer) {
     Placed e{};
     e.kind = s.kind;
+    e.layer = layer;
     e.color = color;
     e.lineType = lineType;
     e.width = width;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "exchange/dxf_content.h"
+#include "exchange/dxf_text.h"
 #include "model/drawing.h"
 
 namespace dxf_exchange {
@@ -15,19 +18,21 @@ namespace {
 // The building pass: makes the elements in the drawing.
 class Builder : public PlacedSink {
  public:
-  Builder(const Content& content, Group* into, const int* fontNumbers)
-      : c(content), figure(into), fontIndex(fontNumbers) {}
+  Builder(const Content& content, Group* into, const int* fontNumbers, const int* layerNumbers)
+      : c(content), figure(into), fontIndex(fontNumbers), layerNumber(layerNumbers) {}
 
   bool Put(const Placed& e) override {
     if (!ElementUsable(e)) return true;
     DwgElement* made = Make(e);
+    if (made) made->SetReserved(layerNumber[e.layer]);
     return made && figure->AddElement(made);
   }
 
  private:
   const Content& c;
   Group* figure;
-  const int* fontIndex;  // drawing's font number of each face
+  const int* fontIndex;    // drawing's font number of each face
+  const int* layerNumber;  // drawing's layer number of each of the file's layers
 
   DwgElement* Make(const Placed& e) {
     switch (e.kind) {
@@ -54,13 +59,81 @@ class Builder : public PlacedSink {
   }
 };
 
+// A DXF layer's name as a layer's: in Windows-1252, without control
+// characters, at most MaxLayerName characters.
+std::string LayerNameOf(const Content& c, const std::string& raw) {
+  size_t replaced = 0;
+  std::string name = DecodeUnicodeEscapes(c.utf8 ? FromUtf8(raw, &replaced) : raw, &replaced);
+  for (char& ch : name) {
+    const char one[2] = {ch, '\0'};
+    if (LayerNameFault(one)) ch = '_';
+  }
+  if (name.empty()) name = "_";
+  if (name.size() > MaxLayerName) name.resize(MaxLayerName);
+  return name;
+}
+
+// The names of the drawing's layers as they are made.
+struct TakenNames {
+  std::unordered_set<std::string> folded{"0"};
+  // For each name given more than once, the count its next "~n" tries
+  // first: a file of many names alike in their first 20 characters is not
+  // searched from "~2" each time.
+  std::unordered_map<std::string, int> nextCount;
+};
+
+// The name, or when a layer has it already (ignoring case) the first of
+// "name~2", "name~3"... that none has, shortened to leave room; then taken.
+std::string FreeLayerName(const std::string& name, TakenNames& taken) {
+  std::string candidate = name;
+  if (taken.folded.count(FoldedLayerName(name.c_str()))) {
+    int& n = taken.nextCount.try_emplace(FoldedLayerName(name.c_str()), 2).first->second;
+    do {
+      const std::string suffix = "~" + std::to_string(n++);
+      candidate = name.substr(0, MaxLayerName - suffix.size()) + suffix;
+    } while (taken.folded.count(FoldedLayerName(candidate.c_str())));
+  }
+  taken.folded.insert(FoldedLayerName(candidate.c_str()));
+  return candidate;
+}
+
+int LayerFlagsOf(const Layer& layer) {
+  return (layer.hidden ? LayerFlagHidden : 0) | (layer.locked ? LayerFlagLocked : 0) |
+         (layer.noPlot ? LayerFlagNoPlot : 0);
+}
+
+// Each of the file's layers as a layer of the drawing, numbers by the
+// file's index. The drawing's "0" has no flags: a layer "0" hidden, locked
+// or not plotted in the file becomes a layer of its own ("0~2"), after the
+// others so that their names come first. Beyond the last layer number the
+// file's layers stay on "0". False when the store ran out.
+bool DefineLayers(const Content& c, Drawing* dwg, std::vector<int>* numbers) {
+  TakenNames taken;
+  for (LineTable* entry : dwg->LayerEntries()) taken.folded.insert(FoldedLayerName(entry->GetName()));
+  std::vector<std::pair<std::string, int>> layers;
+  std::vector<size_t> fileIndex;  // of each of layers
+  for (size_t n = 1; n <= c.layers.size() && taken.folded.size() <= MaxLayerNumber; ++n) {
+    const size_t i = n % c.layers.size();  // layer 0 last
+    const int flags = LayerFlagsOf(c.layers[i]);
+    if (i == 0 && flags == 0) continue;
+    layers.emplace_back(FreeLayerName(i == 0 ? std::string("0") : LayerNameOf(c, c.layers[i].name), taken), flags);
+    fileIndex.push_back(i);
+  }
+  std::vector<int> made;
+  if (!dwg->DefineLayers(layers, &made)) return false;
+  numbers->assign(c.layers.size(), 0);
+  for (size_t k = 0; k < made.size(); ++k) (*numbers)[fileIndex[k]] = made[k];
+  return true;
+}
+
 }  // namespace
 
 size_t StoreCapacity(unsigned int blockSize, uint64_t blocks, size_t faces) {
   // Every object as large as the largest element with its node, none split
   // over two blocks; one block more for the groups.
   constexpr size_t PerObject =
-      std::max({sizeof(LineElem), sizeof(ArcElem), sizeof(TextElem), sizeof(FontTable)}) + sizeof(Node);
+      std::max({sizeof(LineElem), sizeof(ArcElem), sizeof(TextElem), sizeof(FontTable), sizeof(LineTable)}) +
+      sizeof(Node);
   const size_t perBlock = blockSize / PerObject;
   if (blocks < 1) return 0;
   const uint64_t objects = perBlock * (blocks - 1);
@@ -79,7 +152,8 @@ size_t DxfElementCount(const DxfImport& import) { return import.content->element
 
 int DxfFitsStore(const DxfImport& import, unsigned int blockSize, unsigned int blocks) {
   const DxfImport::Content& c = *import.content;
-  return c.elementCount <= dxf_exchange::StoreCapacity(blockSize, blocks, c.faces.size());
+  // Layers are table entries in the store, as the fonts' entries are.
+  return c.elementCount <= dxf_exchange::StoreCapacity(blockSize, blocks, c.faces.size() + c.layers.size());
 }
 
 int DxfBuild(const DxfImport& import, Drawing* dwg, int* numFonts) {
@@ -95,7 +169,9 @@ int DxfBuild(const DxfImport& import, Drawing* dwg, int* numFonts) {
     if (added) ++*numFonts;
     fontIndex[i] = index;
   }
-  dxf_exchange::Builder builder(c, dwg->GetCurrFigure(), fontIndex.data());
+  std::vector<int> layerNumber;
+  if (!dxf_exchange::DefineLayers(c, dwg, &layerNumber)) return 0;
+  dxf_exchange::Builder builder(c, dwg->GetCurrFigure(), fontIndex.data(), layerNumber.data());
   if (!dxf_exchange::Expand(c, builder)) return 0;
   if (c.hasExtents) {
     // A margin of a twentieth round the extents; a single point gets room.
@@ -109,6 +185,8 @@ int DxfBuild(const DxfImport& import, Drawing* dwg, int* numFonts) {
 std::string DxfImportSummary(const DxfImport& import) {
   const DxfImport::Content& c = *import.content;
   std::string text = "Imported " + std::to_string(c.elementCount) + (c.elementCount == 1 ? " element." : " elements.");
+  if (c.hiddenCount > 0)
+    text += " " + std::to_string(c.hiddenCount) + (c.hiddenCount == 1 ? " is" : " are") + " on hidden layers.";
   if (!c.skipped.empty()) {
     // The most frequent first.
     std::vector<std::pair<std::string, size_t>> list(c.skipped.begin(), c.skipped.end());

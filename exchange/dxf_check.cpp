@@ -35,7 +35,11 @@ class Checker : public PlacedSink {
       ++c.textCount;
       if (!e.systemFont) FaceNumber(c, c.styles[e.text->style].face);
     }
-    Widen(e);
+    // The window opens on what is shown.
+    if (c.layers[e.layer].hidden)
+      ++c.hiddenCount;
+    else
+      Widen(e);
     return true;
   }
 

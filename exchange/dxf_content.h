@@ -142,8 +142,11 @@ struct Block {
 };
 
 struct Layer {
+  std::string name;     // as the file spells it, not yet decoded (empty for "0")
   bool hidden = false;  // frozen or off
-  Look look;            // its colour, line type and lineweight
+  bool locked = false;
+  bool noPlot = false;
+  Look look;  // its colour, line type and lineweight
 };
 
 struct Style {
@@ -178,6 +181,7 @@ struct DxfImport::Content {
   // Filled by the checking pass.
   size_t elementCount = 0;
   size_t textCount = 0;
+  size_t hiddenCount = 0;       // of the elements, those on hidden layers
   bool fromPaperSpace = false;  // model space drew nothing: the elements are paper space's
   size_t paperEntities = 0;     // the entities of paper space, counted as they are read
   std::map<std::string, size_t> skipped;
@@ -212,6 +216,7 @@ struct Placed {
   int pointType;
   double pointSize;
   bool systemFont;
+  uint16_t layer;  // index into Content::layers
 };
 
 // Takes the elements of an expansion, and hears of the entities it leaves

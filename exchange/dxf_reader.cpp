@@ -58,6 +58,7 @@ uint16_t LayerIndex(Content& c, const std::string& name) {
   // The points a dimension is measured between are never drawn.
   if (added) {
     c.layers.emplace_back();
+    c.layers.back().name = name;
     c.layers.back().hidden = key == "DEFPOINTS";
   }
   return it->second;
@@ -113,6 +114,8 @@ class Reader : public DL_CreationAdapter {
     Layer& layer = c.layers[LayerIndex(c, data.name)];
     const DL_Attributes& a = attributes;
     layer.hidden = layer.hidden || (data.flags & 1) || data.off || a.getColor() < 0;
+    layer.locked = (data.flags & 4) != 0;
+    layer.noPlot = finished.noPlot;
     layer.look.aci = static_cast<int16_t>(std::clamp(std::abs(a.getColor()), 1, 255));
     layer.look.rgb = a.getColor24() >= 0 ? (a.getColor24() & 0xFFFFFF) : -1;
     layer.look.weight = static_cast<int16_t>(std::clamp(a.getWidth(), -3, 211));
@@ -836,6 +839,7 @@ class Reader : public DL_CreationAdapter {
     bool textPoint = false;  // a dimension's text has its own place
     int flags = 0;
     bool damaged = false;  // a number that cannot be used
+    bool noPlot = false;   // a layer's plotting flag (290) is 0
   };
   Raw current, finished;
   struct NamedIndex {
@@ -1061,6 +1065,7 @@ bool Reader::processPair(unsigned int code, std::string& value) {
   if (code == 11 && entity == "DIMENSION") current.textPoint = true;
   if (code == 67 && std::atoi(value.c_str()) == 1 && DrawnInPaperSpace()) ++c.paperEntities;
   if (code == 70) current.flags = std::atoi(value.c_str());
+  if (code == 290 && entity == "LAYER") current.noPlot = std::atoi(value.c_str()) == 0;
   if (IsRealCode(code) && RealUnusable(value)) current.damaged = true;
   if (IsAllocationCount(entity, code) && CountTooLarge(value)) {
     value = "0";

@@ -13,6 +13,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "exchange/dxf_content.h"
@@ -74,20 +76,73 @@ constexpr const char* LineTypeNames[] = {"CONTINUOUS", "DASHED", "DOT", "DASHDOT
 
 // Black goes out as colour 7 alone, which other programs show black on a
 // light background and white on a dark one.
-DL_Attributes Attributes(COLORREF color, int lineType, double width, const DxfSettings& s) {
+DL_Attributes Attributes(const std::string& layer, COLORREF color, int lineType, double width, const DxfSettings& s) {
   const char* type = lineType >= 0 && lineType <= 4 ? LineTypeNames[lineType] : LineTypeNames[0];
-  DL_Attributes a("0", NearestAci(color), color == Black ? -1 : static_cast<int>(ToRgb24(color)),
+  DL_Attributes a(layer, NearestAci(color), color == Black ? -1 : static_cast<int>(ToRgb24(color)),
                   width > 0 ? NearestLineWeight(width, s.plotScale) : 0, type);
   a.setLinetypeScale(1.0);
   return a;
 }
 
-// Style table names may not hold these.
-std::string StyleName(const char* face) {
-  std::string name = face[0] ? face : DefaultFace;
+// Table names may not hold these.
+std::string TableName(std::string name) {
   for (char& ch : name)
     if (std::strchr("<>/\\\":;?*|=,`", ch) || static_cast<unsigned char>(ch) < 0x20) ch = '_';
   return name;
+}
+
+std::string StyleName(const char* face) { return TableName(face[0] ? face : DefaultFace); }
+
+// A layer as the file's table gives it.
+struct LayerOut {
+  std::string name;
+  int flags = 0;
+};
+
+// The drawing's layers by number, "0" first, with names fit for the file:
+// a name that shares its form there with one before it ("A/B" and "A_B")
+// takes "~2", "~3"...
+class LayersOut {
+ public:
+  explicit LayersOut(Drawing* dwg) {
+    std::unordered_set<std::string> taken{"0"};
+    layers.push_back({"0", 0});
+    number.emplace(0, 0);
+    for (LineTable* entry : dwg->LayerEntries()) {
+      const std::string name = TableName(entry->GetName());
+      std::string candidate = name;
+      for (int n = 2; taken.count(FoldedLayerName(candidate.c_str())); ++n) candidate = name + "~" + std::to_string(n);
+      taken.insert(FoldedLayerName(candidate.c_str()));
+      number.emplace(entry->GetLineTypeIndex(), layers.size());
+      layers.push_back({candidate, dwg->LayerFlags(entry->GetLineTypeIndex())});
+    }
+  }
+  const std::vector<LayerOut>& All() const { return layers; }
+  // An element on a number no layer has goes out on "0".
+  const std::string& NameOf(int layer) const {
+    const auto it = number.find(layer);
+    return layers[it == number.end() ? 0 : it->second].name;
+  }
+
+ private:
+  std::vector<LayerOut> layers;
+  std::unordered_map<int, size_t> number;  // index into layers of each layer number
+};
+
+// Hidden goes out as off, locked as locked, not plotted as plot 0, the
+// pairs in the order dxflib writes layer "0".
+void WriteLayer(BufferWriter& dw, const LayerOut& layer) {
+  if (layer.name == "0")
+    dw.tableLayerEntry(0x10);
+  else
+    dw.tableLayerEntry();
+  dw.dxfString(2, layer.name);
+  dw.dxfInt(70, layer.flags & LayerFlagLocked ? 4 : 0);
+  dw.dxfInt(62, layer.flags & LayerFlagHidden ? -AciForeground : AciForeground);
+  dw.dxfString(6, "CONTINUOUS");
+  if (layer.flags & LayerFlagNoPlot) dw.dxfInt(290, 0);
+  dw.dxfInt(370, 0);
+  dw.dxfHex(390, 0xF);
 }
 
 // A text's characters as a DXF value: no line ends or other controls.
@@ -254,6 +309,11 @@ struct Exporter {
   BufferWriter& dw;
   const DxfSettings& s;
   Drawing* dwg;
+  const LayersOut& layers;
+
+  DL_Attributes Attributes(DwgElement* e, int lineType, double width) const {
+    return dxf_exchange::Attributes(layers.NameOf(e->GetReserved()), e->GetColor(), lineType, width, s);
+  }
 
   void Write(DwgElement* e) {
     switch (e->GetType()) {
@@ -261,7 +321,7 @@ struct Exporter {
         auto* l = static_cast<LineElem*>(e);
         const Location &a = l->GetPosition(), &b = l->GetEndPoint();
         dxf.writeLine(dw, DL_LineData(a.GetX(), a.GetY(), 0, b.GetX(), b.GetY(), 0),
-                      Attributes(e->GetColor(), l->GetLineType(), l->GetLineWidth(), s));
+                      Attributes(e, l->GetLineType(), l->GetLineWidth()));
         WriteOwnData(dw, {l->GetLineWidth()});
         break;
       }
@@ -271,7 +331,7 @@ struct Exporter {
         dxf.writeArc(dw,
                      DL_ArcData(c.GetX(), c.GetY(), 0, a->GetRadius(), a->GetStartAngle() * DegreesPerRadian,
                                 a->GetEndAngle() * DegreesPerRadian),
-                     Attributes(e->GetColor(), a->GetLineType(), a->GetLineWidth(), s));
+                     Attributes(e, a->GetLineType(), a->GetLineWidth()));
         WriteOwnData(dw, {a->GetLineWidth(), a->GetStartAngle(), a->GetEndAngle()});
         break;
       }
@@ -279,14 +339,14 @@ struct Exporter {
         auto* c = static_cast<CircleElem*>(e);
         const Location& p = c->GetPosition();
         dxf.writeCircle(dw, DL_CircleData(p.GetX(), p.GetY(), 0, c->GetRadius()),
-                        Attributes(e->GetColor(), c->GetLineType(), c->GetLineWidth(), s));
+                        Attributes(e, c->GetLineType(), c->GetLineWidth()));
         WriteOwnData(dw, {c->GetLineWidth()});
         break;
       }
       case TypePoint: {
         auto* p = static_cast<PointElem*>(e);
         const Location& at = p->GetPosition();
-        dxf.writePoint(dw, DL_PointData(at.GetX(), at.GetY(), 0), Attributes(e->GetColor(), 0, 0, s));
+        dxf.writePoint(dw, DL_PointData(at.GetX(), at.GetY(), 0), Attributes(e, 0, 0));
         const int type = p->GetPointType();
         WriteOwnData(dw, {p->GetPointSize()}, &type);
         break;
@@ -304,7 +364,7 @@ struct Exporter {
     const double capitals = t->GetTextHgt() * s.plotScale * CapitalsPerCell;
     DL_TextData data(p.GetX(), p.GetY(), 0, p.GetX(), p.GetY(), 0, capitals, 1.0, 0, static_cast<int>(h),
                      static_cast<int>(v), TextValue(text), StyleOf(t->GetFontIndex()), t->GetTextAngle());
-    dxf.writeText(dw, data, Attributes(t->GetColor(), 0, 0, s));
+    dxf.writeText(dw, data, Attributes(t, 0, 0));
     const int systemFont = t->GetFontIndex() < 0 ? 1 : 0;
     WriteOwnData(dw, {t->GetTextHgt(), t->GetTextOrient(), t->GetTextAngle()}, &systemFont);
   }
@@ -342,12 +402,13 @@ std::vector<std::string> Faces(Drawing* dwg) {
   return faces;
 }
 
-void WriteTables(DL_Dxf& dxf, BufferWriter& dw, const DxfSettings& s, const std::vector<std::string>& faces) {
+void WriteTables(DL_Dxf& dxf, BufferWriter& dw, const DxfSettings& s, const std::vector<std::string>& faces,
+                 const LayersOut& layers) {
   dw.sectionTables();
   dxf.writeVPort(dw);
   WriteLineTypes(dxf, dw, s);
-  dw.tableLayers(1);
-  dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", AciForeground, 0, "CONTINUOUS", 1.0));
+  dw.tableLayers(static_cast<int>(layers.All().size()));
+  for (const LayerOut& layer : layers.All()) WriteLayer(dw, layer);
   dw.tableEnd();
   dw.tableStyle(static_cast<int>(faces.size()) + 1);
   // dxflib writes the font as the style's family name.
@@ -399,10 +460,11 @@ int DxfWrite(HWND window, const char* path, Drawing* dwg, const DxfSettings& set
   dxf_exchange::BufferWriter dw;
   Group* figure = dxf_exchange::FindGroup(dwg->GetFirstFigure(), "MAIN");
   dxf_exchange::WriteHeader(dxf, dw, s, figure);
-  dxf_exchange::WriteTables(dxf, dw, s, dxf_exchange::Faces(dwg));
+  const dxf_exchange::LayersOut layers(dwg);
+  dxf_exchange::WriteTables(dxf, dw, s, dxf_exchange::Faces(dwg), layers);
   dxf_exchange::WriteBlocks(dxf, dw);
   dw.sectionEntities();
-  dxf_exchange::Exporter exporter{dxf, dw, s, dwg};
+  dxf_exchange::Exporter exporter{dxf, dw, s, dwg, layers};
   if (figure) {
     for (Element* e = figure->GetFirstElement(); e; e = figure->GetNextElement())
       if (!e->GetDelete()) exporter.Write(static_cast<DwgElement*>(e));

@@ -10,7 +10,7 @@
 
 namespace {
 
-// A box round what the elements draw.
+// A box round what the elements draw on paper.
 struct Box {
   double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
   bool Empty() const { return xmin > xmax; }
@@ -72,8 +72,10 @@ Box Extents(Drawing* drawing, double plotScale) {
     char name[7];
     g->GetName(name);
     if (std::strcmp(name, "MAIN") != 0) continue;
-    for (Element* e = g->GetFirstElement(); e; e = g->GetNextElement())
-      if (!e->GetDelete()) AddElement(box, static_cast<DwgElement*>(e), plotScale);
+    for (Element* e = g->GetFirstElement(); e; e = g->GetNextElement()) {
+      auto* element = static_cast<DwgElement*>(e);
+      if (!e->GetDelete() && drawing->LayerDrawn(element->GetReserved(), true)) AddElement(box, element, plotScale);
+    }
     break;
   }
   return box;

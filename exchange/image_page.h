@@ -10,8 +10,9 @@ struct ImagePage {
   double width = 0, height = 0;  // the size in plot inches
 };
 
-// The box round what the figure "MAIN" draws at plotScale, in drawing
-// units; false when nothing is drawn.
+// The box round what the figure "MAIN" draws on paper at plotScale (hidden
+// and not plotted layers left out), in drawing units; false when nothing is
+// drawn.
 bool DrawnExtents(Drawing* drawing, double plotScale, double* x1, double* y1, double* x2, double* y2);
 
 // The page of the figure "MAIN" at plotScale drawing units to the inch; the

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/cad_math.h"
@@ -422,6 +423,8 @@ struct LayerUse {
 const char* LayerNameFault(const char* name);
 // Whether two names are the same layer's: equal ignoring Windows-1252 case.
 bool SameLayerName(const char* a, const char* b);
+// The name in lower case, equal for every name that is the same layer's.
+std::string FoldedLayerName(const char* name);
 
 // An undo record: the old value of one field of one element.
 class EditElem : public Element {
@@ -641,6 +644,10 @@ class Drawing {
   // 0 when none was added (a bad or taken name, all numbers in use, or no
   // room); the others 0 when they changed nothing.
   int AddLayer(const char* name);
+  // Layers made as a file is read in, without an undo step, each name with
+  // its flags: (*numbers)[i] the i-th's number, 0 for one not made (a bad
+  // or taken name, all numbers in use). False when the store ran out.
+  bool DefineLayers(const std::vector<std::pair<std::string, int>>& layers, std::vector<int>* numbers);
   int SetLayerFlags(int number, int flags);
   int RenameLayer(int number, const char* name);
   // The layer's elements go to "0".

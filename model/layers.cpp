@@ -63,6 +63,12 @@ const char* LayerNameFault(const char* name) {
   return nullptr;
 }
 
+std::string FoldedLayerName(const char* name) {
+  std::string folded;
+  for (; *name; ++name) folded += static_cast<char>(FoldCase(static_cast<unsigned char>(*name)));
+  return folded;
+}
+
 bool SameLayerName(const char* a, const char* b) {
   for (;; ++a, ++b) {
     if (FoldCase(static_cast<unsigned char>(*a)) != FoldCase(static_cast<unsigned char>(*b))) return false;
@@ -189,6 +195,36 @@ int Drawing::AddLayer(const char* name) {
   return number;
 }
 
+// The names taken and the numbers free are followed as the layers are
+// made, so that a file of thousands of layers takes no longer than its
+// elements.
+bool Drawing::DefineLayers(const std::vector<std::pair<std::string, int>>& layers, std::vector<int>* numbers) {
+  numbers->assign(layers.size(), 0);
+  if (layers.empty()) return true;
+  Group* table = MakeLayerGroup();
+  if (!table) return false;
+  std::unordered_set<std::string> taken{"0"};
+  for (LineTable* entry : LayerEntries()) taken.insert(FoldedLayerName(entry->GetName()));
+  if (LayersStale) RebuildLayers();
+  int number = 1;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const auto& [name, flags] = layers[i];
+    if (LayerNameFault(name.c_str()) || !taken.insert(FoldedLayerName(name.c_str())).second) continue;
+    while (number <= MaxLayerNumber && LayerByNumber[static_cast<size_t>(number)]) ++number;
+    if (number > MaxLayerNumber) break;
+    auto* entry = new LineTable(TypeLineTable, name.c_str(), number, flags);
+    if (!entry) return false;
+    if (!table->AddElement(entry)) {
+      delete entry;
+      return false;
+    }
+    LayerByNumber[static_cast<size_t>(number)] = entry;
+    LayerBits[static_cast<size_t>(number)] = static_cast<uint8_t>(flags & 0xFF);
+    (*numbers)[i] = number;
+  }
+  return true;
+}
+
 // A layer hidden or locked can hold no selected element.
 int Drawing::SetLayerFlags(int number, int flags) {
   LineTable* entry = FindLayer(number);
@@ -265,12 +301,6 @@ int Drawing::SelectLayer(int number) {
 
 namespace {
 
-std::string Folded(const char* name) {
-  std::string folded;
-  for (; *name; ++name) folded += static_cast<char>(FoldCase(static_cast<unsigned char>(*name)));
-  return folded;
-}
-
 // Gives the entry a name that no layer before it has (taken holds theirs,
 // folded): its own when it is good and free, else the number's ("#17"),
 // else that with a count. The name is then taken.
@@ -279,7 +309,7 @@ void MendName(LineTable* entry, std::unordered_set<std::string>& taken, int* men
   std::memcpy(name, entry->GetName(), MaxLayerName);
   name[MaxLayerName] = '\0';
   const bool terminated = std::memchr(entry->GetName(), '\0', MaxLayerName + 1) != nullptr;
-  auto isTaken = [&](const char* candidate) { return taken.count(Folded(candidate)) != 0; };
+  auto isTaken = [&](const char* candidate) { return taken.count(FoldedLayerName(candidate)) != 0; };
   if (!terminated || LayerNameFault(name) || isTaken(name)) {
     ++*mended;
     for (char& c : name)
@@ -291,7 +321,7 @@ void MendName(LineTable* entry, std::unordered_set<std::string>& taken, int* men
     }
     entry->SetName(name);
   }
-  taken.insert(Folded(entry->GetName()));
+  taken.insert(FoldedLayerName(entry->GetName()));
 }
 
 }  // namespace
@@ -353,7 +383,7 @@ int Drawing::AddMissingLayers(const LayerUse& use) {
   for (LineTable* entry : LayerEntries()) missing.reset(static_cast<size_t>(entry->GetLineTypeIndex()));
   Group* table = missing.none() ? nullptr : LayerGroup();
   std::unordered_set<std::string> taken{"0"};
-  for (LineTable* entry : LayerEntries()) taken.insert(Folded(entry->GetName()));
+  for (LineTable* entry : LayerEntries()) taken.insert(FoldedLayerName(entry->GetName()));
   for (int number = 1; table && number <= MaxLayerNumber; ++number) {
     if (!missing.test(static_cast<size_t>(number))) continue;
     char name[NameBuffer];

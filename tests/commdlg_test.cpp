@@ -1049,8 +1049,9 @@ TEST_F(CommandTest, ImportReadsADxfIntoANewUntitledDrawingMarkedChanged) {
   EXPECT_EQ(filters.value(0), "DXF Drawing (*.DXF)");
   EXPECT_STREQ(szFileName, "UNTITLED");
   EXPECT_EQ(SaveFlag, 1);
-  EXPECT_EQ(CountElements(drawing), 76);
-  EXPECT_EQ(boxes_, std::vector<std::string>{"Imported 76 elements. Outlines only, without their fill: 2 HATCH."});
+  EXPECT_EQ(CountElements(drawing), 78);  // two on the hidden layers
+  EXPECT_EQ(boxes_, std::vector<std::string>{
+                        "Imported 78 elements. 2 are on hidden layers. Outlines only, without their fill: 2 HATCH."});
 }
 
 TEST_F(CommandTest, ImportThatFailsLeavesTheDrawingAsItWas) {
@@ -1091,7 +1092,7 @@ TEST_F(CommandTest, ImportTooLargeForTheStoreLeavesTheDrawingAsItWas) {
   EXPECT_EQ(drawing, before);
   EXPECT_EQ(CountElements(drawing), 1);
   EXPECT_EQ(boxes_,
-            std::vector<std::string>{dxf + " makes 76 elements, too many for the memory store.\nStart Draftwright "
+            std::vector<std::string>{dxf + " makes 78 elements, too many for the memory store.\nStart Draftwright "
                                            "with the numbers \"51200 2\" to import it."});
 }
 

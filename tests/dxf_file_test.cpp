@@ -89,6 +89,25 @@ std::vector<Element*> Elements(Group* group) {
   return all;
 }
 
+// The drawing's layers in table order, each as "NAME flags".
+std::vector<std::string> LayersOf(Drawing* drawing) {
+  std::vector<std::string> layers;
+  for (LineTable* entry : drawing->LayerEntries())
+    layers.push_back(std::string(entry->GetName()) + " " + std::to_string(entry->GetSystemValue()));
+  return layers;
+}
+
+// Each element's layer name.
+std::vector<std::string> ElementLayers(Drawing* drawing) {
+  std::vector<std::string> names;
+  for (Element* e : Elements(drawing->GetCurrFigure())) {
+    char name[MaxLayerName + 1];
+    drawing->LayerName(static_cast<DwgElement*>(e)->GetReserved(), name);
+    names.push_back(name);
+  }
+  return names;
+}
+
 std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Fmt(const char* format, ...) {
   char buffer[400];
@@ -207,7 +226,7 @@ TEST_F(DxfFileTest, EveryMappedEntityOfAnEzdxfFileBecomesTheElementsItDraws) {
   ASSERT_GT(lines.size(), expected.size());
   lines.resize(expected.size());
   EXPECT_EQ(lines, expected);
-  EXPECT_EQ(summary_, "Imported 76 elements. Outlines only, without their fill: 2 HATCH.");
+  EXPECT_EQ(summary_, "Imported 78 elements. 2 are on hidden layers. Outlines only, without their fill: 2 HATCH.");
   // Coordinates come through exactly.
   auto* first = static_cast<LineElem*>(Elements(other_->GetCurrFigure())[0]);
   EXPECT_EQ(first->GetEndPoint().GetX(), 1e6 / 3);
@@ -218,6 +237,108 @@ TEST_F(DxfFileTest, EveryMappedEntityOfAnEzdxfFileBecomesTheElementsItDraws) {
   EXPECT_GT(xmax, 1e6 / 3);
   EXPECT_LT(ymin, -2.5);
   EXPECT_GT(ymax, 100);
+}
+
+TEST_F(DxfFileTest, EachLayerOfAnEzdxfFileBecomesALayerWithItsFlags) {
+  ASSERT_EQ(Import(FixtureDir + "layers.dxf"), 1);
+  // Frozen and off are hidden, plot 0 not plotted (Defpoints both), names
+  // shortened to 20 characters and kept apart, "UNLISTED" from an entity.
+  const std::vector<std::string> layers = {"Defpoints 5",
+                                           "Walls 0",
+                                           "FROZEN 1",
+                                           "OFF 1",
+                                           "LOCKED 2",
+                                           "NOPLOT 4",
+                                           "HVAC-DUCTS-SUPPLY-LE 0",
+                                           "HVAC-DUCTS-SUPPLY-~2 0",
+                                           "M\xF6"
+                                           "bel 0",
+                                           "EMPTY 0",
+                                           "UNLISTED 0"};
+  EXPECT_EQ(LayersOf(other_), layers);
+  // The block's line on layer 0 takes the insert's layer, its circle keeps its own.
+  const std::vector<std::string> onLayers = {"Walls",
+                                             "FROZEN",
+                                             "OFF",
+                                             "LOCKED",
+                                             "NOPLOT",
+                                             "HVAC-DUCTS-SUPPLY-LE",
+                                             "HVAC-DUCTS-SUPPLY-~2",
+                                             "M\xF6"
+                                             "bel",
+                                             "0",
+                                             "UNLISTED",
+                                             "LOCKED",
+                                             "Walls",
+                                             "FROZEN"};
+  EXPECT_EQ(ElementLayers(other_), onLayers);
+  // BYLAYER still resolved through the layer: red and dashed.
+  EXPECT_EQ(Described(other_)[0], "line 0 0 10 0 color 0000ff type 1 width 0");
+  EXPECT_EQ(summary_, "Imported 13 elements. 3 are on hidden layers.");
+  // The window is fitted round what is shown, not the far hidden circle.
+  double xmin, ymin, xmax, ymax;
+  other_->GetWindow(&xmin, &ymin, &xmax, &ymax);
+  EXPECT_LT(xmax, 100);
+}
+
+// A minimal ASCII DXF with a layer table of the given entries.
+std::string DxfWithLayers(const std::string& layerEntries, const std::string& entities) {
+  return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n" +
+         layerEntries + "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + entities +
+         "  0\nENDSEC\n  0\nEOF\n";
+}
+std::string LayerPairs(const std::string& name, int flags, int color) {
+  return Fmt("  0\nLAYER\n  2\n%s\n 70\n%d\n 62\n%d\n  6\nCONTINUOUS\n", name.c_str(), flags, color);
+}
+std::string LineOn(const std::string& layer) {
+  return "  0\nLINE\n  8\n" + layer + "\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
+}
+
+TEST_F(DxfFileTest, LayerNamesAndFlagsTheDrawingCannotHoldAreMadeToFit) {
+  struct Case {
+    const char* name;
+    std::string layers, entities;
+    std::vector<std::string> table, onLayers;
+  };
+  const std::vector<Case> cases = {
+      // The drawing's "0" has no flags: the file's hidden "0" is a layer of its own.
+      {"layer 0 off", LayerPairs("0", 0, -7), LineOn("0"), {"0~2 1"}, {"0~2"}},
+      {"layer 0 frozen and locked", LayerPairs("0", 5, 7), LineOn("0"), {"0~2 3"}, {"0~2"}},
+      {"a name taken by that of layer 0's stand-in",
+       LayerPairs("0~2", 0, 7) + LayerPairs("0", 4, 7),
+       LineOn("0~2") + LineOn("0"),
+       {"0~2 0", "0~3 2"},
+       {"0~2", "0~3"}},
+      {"a control character", LayerPairs("A\tB", 0, 7), LineOn("A\tB"), {"A_B 0"}, {"A_B"}},
+      {"an empty name", "", LineOn(""), {"_ 0"}, {"_"}},
+      {"names the same ignoring Windows-1252 case",
+       LayerPairs("\xC4", 0, 7) + LayerPairs("\xE4", 1, 7),
+       LineOn("\xE4"),
+       {"\xC4 0", "\xE4~2 1"},
+       {"\xE4~2"}},
+      {"a file of layer 0 only has no layer table", LayerPairs("0", 0, 7), LineOn("0"), {}, {"0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(ImportText(DxfWithLayers(c.layers, c.entities)), 1);
+    EXPECT_EQ(LayersOf(other_), c.table);
+    EXPECT_EQ(ElementLayers(other_), c.onLayers);
+  }
+}
+
+TEST_F(DxfFileTest, LayersBeyondTheLastNumberLeaveTheirElementsOnLayerZero) {
+  // More layers than numbers, all alike in their first 20 characters.
+  std::string layers;
+  for (int i = 0; i <= MaxLayerNumber; ++i) layers += LayerPairs(Fmt("SHARED-PREFIX-OF-TWENTY-%d", i), 0, 7);
+  const std::string entities = LineOn("SHARED-PREFIX-OF-TWENTY-0") + LineOn("SHARED-PREFIX-OF-TWENTY-32766") +
+                               LineOn(Fmt("SHARED-PREFIX-OF-TWENTY-%d", MaxLayerNumber));
+  ASSERT_EQ(ImportText(DxfWithLayers(layers, entities)), 1);
+  const std::vector<std::string> table = LayersOf(other_);
+  ASSERT_EQ(table.size(), static_cast<size_t>(MaxLayerNumber));
+  EXPECT_EQ(table.front(), "SHARED-PREFIX-OF-TWE 0");
+  EXPECT_EQ(table.back(), "SHARED-PREFIX-~32767 0");
+  EXPECT_EQ(ElementLayers(other_), (std::vector<std::string>{"SHARED-PREFIX-OF-TWE", "SHARED-PREFIX-~32767", "0"}));
 }
 
 TEST_F(DxfFileTest, TextHeightsFollowThePlotScale) {
@@ -781,6 +902,36 @@ TEST_F(DxfExportTest, DrawingSentThroughDxfComesBackTheSame) {
     EXPECT_EQ(ta->GetTextAngle(), tb->GetTextAngle());
     EXPECT_EQ(ta->GetTextOrient(), tb->GetTextOrient());
   }
+}
+
+TEST_F(DxfExportTest, LayersGoOutWithTheirFlagsAndComeBackTheSame) {
+  // A DXF table name cannot hold "/": two names become one there.
+  std::vector<int> numbers;
+  ASSERT_TRUE(drawing_->DefineLayers({{"WALLS", 0},
+                                      {"HIDDEN", LayerFlagHidden},
+                                      {"LOCKED", LayerFlagLocked},
+                                      {"NOPLOT", LayerFlagNoPlot},
+                                      {"A/B", 0},
+                                      {"A_B", LayerFlagHidden | LayerFlagLocked | LayerFlagNoPlot}},
+                                     &numbers));
+  const std::vector<Element*> elements = Elements(drawing_->GetCurrFigure());
+  numbers.resize(elements.size());  // the last two on "0"
+  for (size_t i = 0; i < elements.size(); ++i) static_cast<DwgElement*>(elements[i])->SetReserved(numbers[i]);
+  ASSERT_EQ(Export(), 1);
+  const std::string expected =
+      "audit errors 0 fixes 0\n"
+      "LAYER 0\nLAYER WALLS\nLAYER HIDDEN off\nLAYER LOCKED locked\nLAYER NOPLOT noplot\nLAYER A_B\n"
+      "LAYER A_B~2 off locked noplot\n"
+      "LAYER Defpoints noplot\n"  // ezdxf's own, made as it reads a file without it
+      "LINE on WALLS\nARC on HIDDEN\nCIRCLE on LOCKED\nPOINT on NOPLOT\nTEXT on A_B\nTEXT on A_B~2\nTEXT on 0\n"
+      "LINE on 0\n";
+  EXPECT_EQ(Output("/usr/bin/python3 '" + FixtureDir + "read_export.py' '" + path_ + "' --layers 2>&1"), expected);
+  ASSERT_EQ(Import(path_), 1);
+  const std::vector<std::string> layers = {"WALLS 0", "HIDDEN 1", "LOCKED 2", "NOPLOT 4", "A_B 0", "A_B~2 7"};
+  EXPECT_EQ(LayersOf(other_), layers);
+  const std::vector<std::string> onLayers = {"WALLS", "HIDDEN", "LOCKED", "NOPLOT", "A_B", "A_B~2", "0", "0"};
+  EXPECT_EQ(ElementLayers(other_), onLayers);
+  EXPECT_EQ(Described(other_), Described(drawing_));
 }
 
 TEST_F(DxfExportTest, DeletedElementsAreNotExported) {

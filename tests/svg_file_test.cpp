@@ -77,6 +77,35 @@ TEST_F(SvgFileTest, TheGridIsNotExported) {
   EXPECT_EQ(svg.find("#e0e0e0"), std::string::npos) << "no line in the grid's colour";
 }
 
+TEST_F(SvgFileTest, PageLeavesOutTheLayersThatAreNotPlotted) {
+  struct Case {
+    const char* name;
+    int flags;
+    double widthInches;  // of the 400-unit line, or with the far circle
+  };
+  const Case cases[] = {
+      {"hidden", LayerFlagHidden, 4},
+      {"not plotted", LayerFlagNoPlot, 4},
+      {"locked", LayerFlagLocked, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete dwg_;
+    dwg_ = NewDrawing();
+    ASSERT_NE(dwg_, nullptr);
+    std::vector<int> layer;
+    ASSERT_TRUE(dwg_->DefineLayers({{"FAR", c.flags}}, &layer));
+    ASSERT_GT(layer[0], 0);
+    Group* main = dwg_->GetCurrFigure();
+    main->AddElement(new LineElem(TypeLine, 0, 0, 0, 0, 0, 0, 400, 0));
+    auto* far = new CircleElem(TypeCircle, 0, 0, 900, 0, 0, 0, 100);
+    far->SetReserved(layer[0]);
+    main->AddElement(far);
+    ASSERT_EQ(SvgWrite(0, path_.c_str(), dwg_, 100.0), 1);
+    EXPECT_NEAR(Attribute(file_bytes::Get(path_), "width"), c.widthInches * 1.04 * 25.4, 0.5);
+  }
+}
+
 TEST_F(SvgFileTest, ADrawingTooLargeForAnImageIsRefused) {
   dwg_->GetCurrFigure()->AddElement(new LineElem(TypeLine, 0, 0, 0, 0, 0, 0, 1e12, 0));
   const size_t before = test_support::UnansweredDialogs().size();

@@ -47,7 +47,7 @@ def entities():
     outer.add_blockref("INNER", (5, 1))
     # 14, 15: the block at (100, 0), twice as large, turned 90 degrees, in colour 6
     msp.add_blockref("OUTER", (100, 0), dxfattribs={"xscale": 2, "yscale": 2, "rotation": 90, "color": 6})
-    # left out: entities on frozen and off layers
+    # on hidden layers: entities on frozen and off layers
     msp.add_line((0, 0), (1, 1), dxfattribs={"layer": "FROZEN"})
     msp.add_line((0, 0), (1, 1), dxfattribs={"layer": "OFF"})
     # skipped: two hatches and a spline

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Reads a DXF file written by the program with ezdxf and prints what it
 finds: the number of errors ezdxf's audit reports, the point header
-variables, then one line per model space entity."""
+variables, then one line per model space entity. With --layers after the
+file's name: the audit's errors and fixes, one line per layer with its
+flags, then each model space entity's kind and layer."""
 import sys
 
 import ezdxf
@@ -9,6 +11,15 @@ import ezdxf
 sys.stdout.reconfigure(encoding="utf-8")
 doc = ezdxf.readfile(sys.argv[1])
 auditor = doc.audit()
+if sys.argv[2:] == ["--layers"]:
+    print("audit errors", len(auditor.errors), "fixes", len(auditor.fixes))
+    for layer in doc.layers:
+        flags = [name for name, on in (("off", layer.is_off()), ("frozen", layer.is_frozen()),
+                                       ("locked", layer.is_locked()), ("noplot", not layer.dxf.plot)) if on]
+        print("LAYER", layer.dxf.name, *flags)
+    for e in doc.modelspace():
+        print(e.dxftype(), "on", e.dxf.layer)
+    sys.exit(0)
 print("audit errors", len(auditor.errors))
 for error in auditor.errors:
     print("  ", error.message)

@@ -59,7 +59,7 @@ wait_dialog "^Save As$" >/dev/null || fail "File > Save As did not open Save As"
 xdotool type --delay 5 "$drawing_file"
 xdotool key Return
 wait_until caption_is "Draftwright - $drawing_file" || fail "the caption does not name the saved file"
-white_near "$cx" "$cy" || fail "the hidden line shows after the save"
+wait_until white_near "$cx" "$cy" || fail "the hidden line shows after the save"
 
 # The file: the line on layer 1, then the table "LAYER" with WALLS as
 # number 1, hidden.
