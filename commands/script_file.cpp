@@ -93,7 +93,39 @@ std::string RunLine(HWND window, const std::string& line) {
   return failure;
 }
 
-bool RunLines(HWND window, const std::string& text, ScriptFailure* failure) {
+// Each command of a script is one undo step, however many its answers made:
+// when a line starts a command, the steps of the one before are joined. A
+// line that replaced the drawing (NEW, OPEN, a save's reload) leaves no
+// steps before it to join.
+struct CommandSteps {
+  uint64_t serial = 0;
+  Group* mark = nullptr;  // the step before the running command's
+  Group* lineStart = nullptr;
+  uint64_t started = 0;
+
+  static uint64_t Serial() { return drawing ? drawing->GetSerial() : 0; }
+  void BeforeLine() {
+    if (Serial() != serial) {
+      serial = Serial();
+      mark = nullptr;
+    }
+    lineStart = drawing ? drawing->GetCurrEdit() : nullptr;
+    started = TypedCommandsStarted();
+  }
+  void AfterLine() {
+    if (Serial() != serial) {
+      serial = Serial();
+      mark = nullptr;
+    } else if (TypedCommandsStarted() != started) {
+      mark = drawing->JoinSteps(mark, lineStart);
+    }
+  }
+  void End() {
+    if (drawing && Serial() == serial) drawing->JoinSteps(mark, drawing->GetCurrEdit());
+  }
+};
+
+bool RunEachLine(HWND window, const std::string& text, ScriptFailure* failure, CommandSteps& steps) {
   size_t start = 0;
   for (int number = 1; start < text.size(); ++number) {
     size_t end = text.find('\n', start);
@@ -112,9 +144,20 @@ bool RunLines(HWND window, const std::string& text, ScriptFailure* failure) {
     bool commentOnly = false;
     line = WithoutComment(line, &commentOnly);
     if (commentOnly) continue;
+    steps.BeforeLine();
     if (std::string message = RunLine(window, line); !message.empty()) return fail(message);
+    steps.AfterLine();
   }
   return true;
+}
+
+// A command the script left running ends with it.
+bool RunLines(HWND window, const std::string& text, ScriptFailure* failure) {
+  CommandSteps steps;
+  const bool done = RunEachLine(window, text, failure, steps);
+  EndTypedCommand(window);
+  steps.End();
+  return done;
 }
 
 }  // namespace
@@ -131,8 +174,6 @@ bool RunScript(HWND window, const char* path, bool batch, ScriptFailure* failure
   PlatformWatchPrompts(WatchPrompt);
   const bool done = RunLines(window, text, failure);
   PlatformWatchPrompts(nullptr);
-  // A command the script left running ends with it.
-  EndTypedCommand(window);
   TypedInScript = false;
   return done;
 }

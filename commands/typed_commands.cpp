@@ -61,6 +61,8 @@ struct State {
   std::string renamed;                         // LayerName of RENAME: the old name, once given
 };
 
+// How many commands typed lines have started.
+uint64_t CommandsStarted = 0;
 State Now;
 const CommandRow* LastTyped = nullptr;
 const TypedWords* AskedWords = nullptr;
@@ -218,6 +220,7 @@ constexpr char LayerOptionPrompt[] = "LAYER: NEW, SET, HIDE, SHOW, LOCK, UNLOCK,
 TypedResult StartCommand(HWND window, const CommandRow& row) {
   EndRunningInput(window);
   LastTyped = &row;
+  ++CommandsStarted;
   switch (row.asks) {
     case Asks::Nothing: Dispatch(window, row); return Done();
     case Asks::Value:
@@ -651,6 +654,8 @@ bool TypedAnswerTakesSpaces() {
   ForgetStaleStage();
   return WholeLineStage();
 }
+
+uint64_t TypedCommandsStarted() { return CommandsStarted; }
 
 bool TypedCommandRunning() {
   ForgetStaleStage();

@@ -41,6 +41,8 @@ TypedResult RepeatTypedCommand(HWND window);
 bool TypedAnswerTakesSpaces();
 // True while a command runs or waits for a typed answer.
 bool TypedCommandRunning();
+// How many commands typed lines have started so far.
+uint64_t TypedCommandsStarted();
 // Ends the running command and forgets what the command line held for it,
 // as Escape does.
 void EndTypedCommand(HWND window);

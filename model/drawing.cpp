@@ -14,6 +14,11 @@ using drawing_internal::kNameLength;
 
 // ---- The drawing ----
 
+uint64_t NextDrawingSerial() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 Drawing::Drawing()
     : LastFigure(nullptr),
       CurrFigure(nullptr),

@@ -477,6 +477,9 @@ class Group {
   Node* GetCurrNode() const { return CurrNode; }
   Node* GetFirstNode() const { return FirstNode; }
   int AddElement(Element* element);
+  // Moves the other group's elements, in their order, after this group's
+  // own; the other is left empty. Takes nothing from the store.
+  void TakeElements(Group* other);
   Element* GetFirstElement();
   Element* GetNextElement();
   Group* GetPrevGroup() const { return PrevGroup; }
@@ -499,6 +502,9 @@ class Group {
 // figure "MAIN", both current; a drawing read from a file starts from the
 // bare constructor. Discarding a drawing destroys its groups and elements;
 // the memory manager's store is reset afterwards by whoever replaces it.
+// A number no drawing made before has had.
+uint64_t NextDrawingSerial();
+
 class Drawing {
  public:
   Drawing();
@@ -582,6 +588,12 @@ class Drawing {
   void List();
   int ElemSnap(int mode, double* x, double* y);
   int Undo();
+  // The undo steps after the step after (after none when null) up to and
+  // including through become one, so that a command that made several is
+  // taken back and put back whole; returns that step (after when there
+  // were none). Takes nothing from the store.
+  Group* JoinSteps(Group* after, Group* through);
+  uint64_t GetSerial() const { return Serial; }
   int UndoAvail() const;
   // Whether the store has room for one undo step of records records, after
   // the elements of the sizes added (each with its node and one record of
@@ -698,6 +710,8 @@ class Drawing {
   double Window[4];
   double HeaderSpare[4];
   int16_t PickAperture;
+  // Tells this drawing from one made later at the same address.
+  uint64_t Serial = NextDrawingSerial();
 };
 
 // A new empty drawing with its "FONT" table and "MAIN" figure; nullptr when

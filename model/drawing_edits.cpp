@@ -428,6 +428,31 @@ void ApplyStep(Drawing* drawing, Group* step, bool reverse) {
 
 }  // namespace
 
+// Undo applies a step's records in their order and Redo in the reverse
+// order, so the joined step holds the later steps' records first.
+Group* Drawing::JoinSteps(Group* after, Group* through) {
+  Group* first = after ? after->GetNextGroup() : FirstEdit;
+  if (!first || !through) return after;
+  std::vector<Group*> steps;
+  for (Group* g = first; g != through; g = g->GetNextGroup()) {
+    if (!g) return after;  // through is no step after after
+    steps.push_back(g);
+  }
+  for (auto g = steps.rbegin(); g != steps.rend(); ++g) through->TakeElements(*g);
+  if (steps.empty()) return first;
+  first->TakeElements(through);
+  Group* next = through->GetNextGroup();
+  first->SetNextGroup(next);
+  if (next) {
+    next->SetPrevGroup(first);
+  } else {
+    LastEdit = CurrEdit = first;
+  }
+  for (size_t i = 1; i < steps.size(); ++i) delete steps[i];
+  delete through;
+  return first;
+}
+
 int Drawing::Undo() {
   AnnounceElementsChanged();
   if (!CurrEdit) return 0;

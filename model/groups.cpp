@@ -56,6 +56,18 @@ int Group::AddElement(Element* element) {
   return 1;
 }
 
+void Group::TakeElements(Group* other) {
+  if (!other->FirstNode) return;
+  other->FirstNode->SetPrevNode(LastNode);
+  if (LastNode) {
+    LastNode->SetNextNode(other->FirstNode);
+  } else {
+    FirstNode = other->FirstNode;
+  }
+  LastNode = CurrNode = other->LastNode;
+  other->FirstNode = other->LastNode = other->CurrNode = nullptr;
+}
+
 Element* Group::GetFirstElement() {
   CurrNode = FirstNode;
   return CurrNode ? CurrNode->GetCurrElem() : nullptr;

@@ -405,6 +405,26 @@ TEST_F(Scripts, AFailingLineIsNamedAndLeavesTheDrawingAsBeforeIt) {
   }
 }
 
+// However many steps its answers make, each command of a script is taken
+// back and put back whole.
+TEST_F(Scripts, EachCommandIsOneUndoStep) {
+  bool done = false;
+  Run("LINE 0,0 @10,0 @0,10 @-10,0\n\nCIRCLE 5,5 2\nPOINT 40,40\nLINE 50,0 60,0\n", &done);
+  ASSERT_TRUE(done);
+  ASSERT_EQ(Count(), 3 + 1 + 1 + 1);
+  const int afterEachUndo[] = {5, 4, 3, 0};
+  for (int expected : afterEachUndo) {
+    ASSERT_EQ(drawing->Undo(), 1);
+    EXPECT_EQ(Count(), expected);
+  }
+  EXPECT_EQ(drawing->UndoAvail(), 0) << "the first LINE was one step";
+  const int afterEachRedo[] = {3, 4, 5, 6};
+  for (int expected : afterEachRedo) {
+    ASSERT_EQ(drawing->Redo(), 1);
+    EXPECT_EQ(Count(), expected);
+  }
+}
+
 TEST_F(Scripts, ABatchRunWritesWhatItSavesAndReportsTheLineOnStandardError) {
   const std::string script = folder_.File("plan.scr"), plan = folder_.File("plan.dwg");
   file_bytes::Put(script, "; a rectangle\nLINE 0,0 @100,0 @0,50 @-100,0 0,0\n\nSAVEAS " + plan + "\n");
