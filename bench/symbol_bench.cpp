@@ -21,10 +21,10 @@
 namespace {
 
 // count elements, a fifth of each kind, in rows of a hundred.
-std::vector<ElementSpec> SymbolElements(int64_t count) {
-  std::vector<ElementSpec> specs(static_cast<size_t>(count));
+std::vector<ElementFields> SymbolElements(int64_t count) {
+  std::vector<ElementFields> fieldList(static_cast<size_t>(count));
   for (int64_t i = 0; i < count; ++i) {
-    ElementSpec& s = specs[static_cast<size_t>(i)];
+    ElementFields& s = fieldList[static_cast<size_t>(i)];
     const int kinds[] = {TypeLine, TypeArc, TypeCircle, TypePoint, TypeText};
     s.type = kinds[i % 5];
     s.x = static_cast<double>(i % 100);
@@ -38,7 +38,7 @@ std::vector<ElementSpec> SymbolElements(int64_t count) {
     s.style = s.type == TypeText ? -1 : 1;
     s.text = "Door";
   }
-  return specs;
+  return fieldList;
 }
 
 void BM_InsertSymbol(benchmark::State& state) {

@@ -15,8 +15,8 @@
 
 namespace {
 
-ElementSpec LineSpec(double x1, double y1, double x2, double y2) {
-  ElementSpec s;
+ElementFields LineFields(double x1, double y1, double x2, double y2) {
+  ElementFields s;
   s.type = TypeLine;
   s.color = LineColor;
   s.style = LineType;
@@ -82,8 +82,8 @@ LRESULT RectangleInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
       return 1;
     }
     const double x1 = Now.x1, y1 = Now.y1;
-    AddElements(drawing,
-                {LineSpec(x1, y1, x, y1), LineSpec(x, y1, x, y), LineSpec(x, y, x1, y), LineSpec(x1, y, x1, y1)});
+    AddElements(drawing, {LineFields(x1, y1, x, y1), LineFields(x, y1, x, y), LineFields(x, y, x1, y),
+                          LineFields(x1, y, x1, y1)});
     return NextPoint(window, RectangleInput, Step::First, "Select first corner of rectangle", -1, 0, 0);
   });
 }
@@ -109,11 +109,11 @@ LRESULT AddPolygon(double radius, double degrees, const Location* first) {
     vertices.emplace_back(Now.x1 + vertexRadius * ux, Now.y1 + vertexRadius * uy);
   }
   if (first && Now.inscribed) vertices[0] = *first;
-  std::vector<ElementSpec> sides;
+  std::vector<ElementFields> sides;
   for (int k = 0; k < n; ++k) {
     const Location& a = vertices[k];
     const Location& b = vertices[(k + 1) % n];
-    sides.push_back(LineSpec(a.GetX(), a.GetY(), b.GetX(), b.GetY()));
+    sides.push_back(LineFields(a.GetX(), a.GetY(), b.GetX(), b.GetY()));
   }
   AddElements(drawing, sides);
   ClearPrompt();
@@ -200,7 +200,7 @@ LRESULT PolygonInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
 namespace {
 
 // The arc through a, b and c from a to c; false when they lie on one line.
-bool ArcThrough(const Location& a, const Location& b, const Location& c, ElementSpec* arc) {
+bool ArcThrough(const Location& a, const Location& b, const Location& c, ElementFields* arc) {
   const double bx = b.GetX() - a.GetX(), by = b.GetY() - a.GetY();
   const double cx = c.GetX() - a.GetX(), cy = c.GetY() - a.GetY();
   const double d = 2.0 * (bx * cy - by * cx);
@@ -249,7 +249,7 @@ LRESULT Arc3PInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
       });
     default:
       return OnStagePoint(window, message, lParam, 0, [&](double x, double y) {
-        ElementSpec arc;
+        ElementFields arc;
         if (!ArcThrough(Location(Now.x1, Now.y1), Location(Now.x2, Now.y2), Location(x, y), &arc)) {
           NextPoint(window, Arc3PInput, Step::Third, "Select end point of arc", 0, Now.x2, Now.y2);
           ShowError("The three points lie on one line: no arc passes through them.");

@@ -18,7 +18,7 @@
 #include "input/typed_answer.h"
 #include "model/attributes.h"
 #include "model/drawing.h"
-#include "model/spec_element.h"
+#include "model/fields_element.h"
 #include "platform/user.h"
 #include "render/win_gdi.h"
 
@@ -57,7 +57,7 @@ struct Placement {
   }
 };
 
-ElementSpec Placed(ElementSpec s, const Placement& p) {
+ElementFields Placed(ElementFields s, const Placement& p) {
   p.Point(&s.x, &s.y);
   switch (s.type) {
     case TypeLine: p.Point(&s.x2, &s.y2); break;
@@ -77,7 +77,7 @@ ElementSpec Placed(ElementSpec s, const Placement& p) {
   return s;
 }
 
-bool Finite(const ElementSpec& s) {
+bool Finite(const ElementFields& s) {
   for (double v : {s.x, s.y, s.width, s.x2, s.y2, s.start, s.end, s.radius, s.textAngle, s.textOrient})
     if (!std::isfinite(v)) return false;
   return true;
@@ -106,7 +106,7 @@ int AppendRecord(std::vector<unsigned char>* block, DwgElement& element) {
 
 // The transfer block of the placed elements with the reference point at
 // the origin; false when it cannot be made.
-bool SymbolBlock(const SymbolDrawing& symbol, const std::vector<ElementSpec>& placed,
+bool SymbolBlock(const SymbolDrawing& symbol, const std::vector<ElementFields>& placed,
                  std::vector<unsigned char>* block) {
   if (symbol.fonts.size() > INT16_MAX) return false;
   block->assign(2 + FontEntrySize * symbol.fonts.size() + 16, 0);
@@ -117,8 +117,8 @@ bool SymbolBlock(const SymbolDrawing& symbol, const std::vector<ElementSpec>& pl
     if (!font.ToMem(&head)) return false;
   }
   if (!head.Double(0.0) || !head.Double(0.0)) return false;
-  for (const ElementSpec& spec : placed)
-    if (!WithSpecElement(spec, [block](DwgElement& e) { return AppendRecord(block, e); })) return false;
+  for (const ElementFields& fields : placed)
+    if (!WithElementOf(fields, [block](DwgElement& e) { return AppendRecord(block, e); })) return false;
   block->resize(block->size() + 2);
   MemWriter end(block->data() + block->size() - 2, 2);
   return end.Int(0) != 0;
@@ -237,17 +237,17 @@ const TypedWords SaveWords = {SaveSelectionInput, SaveWantsWords, TakeSaveWord, 
 int InsertSymbol(HWND window, Drawing* dwg, const SymbolDrawing& symbol, double x, double y, double scale,
                  double angle) {
   const Placement placement(scale, angle);
-  std::vector<ElementSpec> placed;
+  std::vector<ElementFields> placed;
   placed.reserve(symbol.elements.size());
   std::vector<unsigned int> sizes;
   sizes.reserve(symbol.elements.size() + symbol.fonts.size());
-  for (const ElementSpec& spec : symbol.elements) {
-    placed.push_back(Placed(spec, placement));
+  for (const ElementFields& fields : symbol.elements) {
+    placed.push_back(Placed(fields, placement));
     if (!Finite(placed.back()) || !std::isfinite(placed.back().x + x) || !std::isfinite(placed.back().y + y)) {
       Tell(window, "The drawing does not fit in the plane at this scale factor.");
       return 0;
     }
-    sizes.push_back(StoreSize(spec.type));
+    sizes.push_back(StoreSize(fields.type));
   }
   // The fonts merged take room too; the paste checks only its elements.
   for (size_t i = 0; i < symbol.fonts.size(); ++i) sizes.push_back(sizeof(FontTable));
@@ -270,11 +270,11 @@ int WriteSelectionAsSymbol(HWND window, Drawing* dwg, const char* path, double x
   CopyPlacement toOrigin;
   toOrigin.dx = -x;
   toOrigin.dy = -y;
-  std::vector<ElementSpec> specs;
+  std::vector<ElementFields> fieldList;
   Group* selection = dwg->GetSelection();
   for (Element* e = selection ? selection->GetFirstElement() : nullptr; e; e = selection->GetNextElement()) {
-    ElementSpec spec;
-    if (SpecOf(static_cast<DwgElement*>(e), &spec)) specs.push_back(PlaceSpec(spec, toOrigin));
+    ElementFields fields;
+    if (FieldsOf(static_cast<DwgElement*>(e), &fields)) fieldList.push_back(PlaceFields(fields, toOrigin));
   }
   double view[4];
   GetWorldWindow(&view[0], &view[1], &view[2], &view[3]);
@@ -283,7 +283,7 @@ int WriteSelectionAsSymbol(HWND window, Drawing* dwg, const char* path, double x
   view[2] -= x;
   view[3] -= y;
   WaitCursor();
-  const int written = DwgWriteSymbol(window, path, dwg, specs, view);
+  const int written = DwgWriteSymbol(window, path, dwg, fieldList, view);
   RestoreCursor();
   return written;
 }

@@ -15,8 +15,8 @@
 #include "model/attributes.h"
 #include "model/drawing.h"
 #include "model/drawing_events.h"
+#include "model/fields_element.h"
 #include "model/mem_mgr.h"
-#include "model/spec_element.h"
 #include "platform/fileio.h"
 #include "platform/user.h"
 
@@ -811,7 +811,7 @@ namespace {
 
 // The read of a symbol: each record of the figure "MAIN" and of the table
 // "FONT" is read into an element of its own outside the store and kept as
-// a spec or font; every other record is read as the read would, into
+// element fields or a font; every other record is read as the read would, into
 // nothing. A text without text is left out, as a save leaves it out.
 class SymbolPass {
  public:
@@ -828,8 +828,8 @@ class SymbolPass {
       record.GetFont(&font.font);
       symbol_->fonts.push_back(font);
     } else if constexpr (std::is_base_of_v<DwgElement, Kind>) {
-      ElementSpec spec;
-      if (HasText(record) && SpecOf(&record, &spec)) symbol_->elements.push_back(std::move(spec));
+      ElementFields fields;
+      if (HasText(record) && FieldsOf(&record, &fields)) symbol_->elements.push_back(std::move(fields));
     }
     return 1;
   }
@@ -879,7 +879,7 @@ int DwgReadSymbol(HWND window, const char* path, SymbolDrawing* symbol) {
   return read;
 }
 
-int DwgWriteSymbol(HWND window, const char* path, Drawing* dwg, const std::vector<ElementSpec>& elements,
+int DwgWriteSymbol(HWND window, const char* path, Drawing* dwg, const std::vector<ElementFields>& elements,
                    const double view[4]) {
   DwgFile = FileCreate(path);
   if (DwgFile == HFILE_ERROR) {
@@ -893,9 +893,9 @@ int DwgWriteSymbol(HWND window, const char* path, Drawing* dwg, const std::vecto
   dwg->SetWindow(kept[0], kept[1], kept[2], kept[3]);
   written = written && WriteGroupHdr(TypeFigureHeader, "MAIN");
   for (size_t i = 0; written && i < elements.size(); ++i) {
-    ElementSpec spec = elements[i];
-    spec.reserved = 0;
-    written = WithSpecElement(spec, [](DwgElement& element) { return element.Write(); });
+    ElementFields fields = elements[i];
+    fields.reserved = 0;
+    written = WithElementOf(fields, [](DwgElement& element) { return element.Write(); });
   }
   Group* fonts = dwg->SetCurrTable("FONT") ? dwg->GetCurrTable() : nullptr;
   written = written && (fonts ? WriteGroup(TypeTableHeader, fonts) : WriteGroupHdr(TypeTableHeader, "FONT"));

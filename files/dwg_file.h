@@ -39,7 +39,7 @@ struct SymbolFont {
   LOGFONT font;
 };
 struct SymbolDrawing {
-  std::vector<ElementSpec> elements;
+  std::vector<ElementFields> elements;
   std::vector<SymbolFont> fonts;
 };
 
@@ -52,7 +52,7 @@ int DwgReadSymbol(HWND window, const char* path, SymbolDrawing* symbol);
 // drawing's plot scale, the view given and its "FONT" table: the file Save
 // would write for a drawing that held only them. The old file of that name
 // is replaced only by a complete new one; 1 when the file was written.
-int DwgWriteSymbol(HWND window, const char* path, Drawing* drawing, const std::vector<ElementSpec>& elements,
+int DwgWriteSymbol(HWND window, const char* path, Drawing* drawing, const std::vector<ElementFields>& elements,
                    const double view[4]);
 
 // Writes a drawing to a file a part at a time, so that a large drawing does

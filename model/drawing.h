@@ -725,7 +725,7 @@ Drawing* NewDrawing();
 
 // An element to add, with every field its constructor takes; the fields
 // of other kinds are ignored.
-struct ElementSpec {
+struct ElementFields {
   int type = TypeLine;  // TypeLine, TypeArc, TypeCircle, TypePoint or TypeText
   int reserved = 0;
   COLORREF color = 0;
@@ -740,13 +740,13 @@ struct ElementSpec {
   std::string text;
 };
 
-// The element's own fields as a spec; false for a kind no spec holds.
-bool SpecOf(DwgElement* element, ElementSpec* spec);
+// The element's own fields; false for a kind they do not describe.
+bool FieldsOf(DwgElement* element, ElementFields* fields);
 
 // Adds the elements to the current figure, drawn, as one undo step; with
 // deleteSelection the selected elements are deleted in the same step (and
 // the selection cleared).
-int AddElements(Drawing* drawing, const std::vector<ElementSpec>& specs, bool deleteSelection = false);
+int AddElements(Drawing* drawing, const std::vector<ElementFields>& fieldList, bool deleteSelection = false);
 
 // Where one copy goes: mirrored first in the line through (mx1, my1) and
 // (mx2, my2) when mirrored; then turned by angle (radians, counter-clockwise)
@@ -759,10 +759,10 @@ struct CopyPlacement {
   double mx1 = 0.0, my1 = 0.0, mx2 = 0.0, my2 = 0.0;
 };
 
-// The spec placed: points and angles mapped, an arc's ends swapped by a
+// The fields placed: points and angles mapped, an arc's ends swapped by a
 // mirror (it still runs counter-clockwise); a mirrored text keeps reading
 // forward along its mirrored angle.
-ElementSpec PlaceSpec(const ElementSpec& spec, const CopyPlacement& placement);
+ElementFields PlaceFields(const ElementFields& fields, const CopyPlacement& placement);
 
 // A copy of the selection at each placement, the originals' attributes and
 // fonts kept; with deleteSource the originals go in the same step.

@@ -1,5 +1,5 @@
 // Edits that add or change many elements as one undo step: new elements
-// from their specs, copies of the selection at placements (moved, turned
+// from their fields, copies of the selection at placements (moved, turned
 // or mirrored), and field changes. Each asks the store for room for the
 // whole step first, so that it is recorded whole or not made at all.
 #include <cmath>
@@ -29,7 +29,7 @@ unsigned int StoreSize(int type) {
   }
 }
 
-DwgElement* Make(const ElementSpec& s) {
+DwgElement* Make(const ElementFields& s) {
   switch (s.type) {
     case TypeLine: return new LineElem(TypeLine, s.reserved, s.color, s.x, s.y, s.style, s.width, s.x2, s.y2);
     case TypeArc:
@@ -115,8 +115,8 @@ bool SetField(Drawing* drawing, DwgElement* element, int field, double value) {
   return true;
 }
 
-DwgElement* AddNew(Drawing* drawing, const ElementSpec& spec) {
-  DwgElement* element = Make(spec);
+DwgElement* AddNew(Drawing* drawing, const ElementFields& fields) {
+  DwgElement* element = Make(fields);
   if (!element) return nullptr;
   Group* figure = drawing->GetCurrFigure();
   if (!figure || !figure->AddElement(element)) {
@@ -129,12 +129,12 @@ DwgElement* AddNew(Drawing* drawing, const ElementSpec& spec) {
 }
 
 int AddStep(Drawing* drawing, const std::vector<unsigned int>& sizes, const std::vector<DwgElement*>& deleted,
-            const std::function<ElementSpec(std::size_t)>& specAt) {
+            const std::function<ElementFields(std::size_t)>& fieldsAt) {
   if (sizes.empty() && deleted.empty()) return 1;
   if (!drawing->RoomForUndo(static_cast<int32_t>(deleted.size()), sizes)) return 0;
   const bool opened = drawing->AddEdit("EDIT") != 0;
   bool made = true;
-  for (std::size_t i = 0; made && i < sizes.size(); ++i) made = AddNew(drawing, specAt(i)) != nullptr;
+  for (std::size_t i = 0; made && i < sizes.size(); ++i) made = AddNew(drawing, fieldsAt(i)) != nullptr;
   if (made && !deleted.empty()) DeleteWithinStep(drawing, deleted);
   EndStep(drawing, opened);
   return made ? 1 : 0;
@@ -142,8 +142,8 @@ int AddStep(Drawing* drawing, const std::vector<unsigned int>& sizes, const std:
 
 }  // namespace drawing_internal
 
-bool SpecOf(DwgElement* element, ElementSpec* spec) {
-  ElementSpec s;
+bool FieldsOf(DwgElement* element, ElementFields* fields) {
+  ElementFields s;
   s.type = element->GetType();
   s.reserved = element->GetReserved();
   s.color = element->GetColor();
@@ -194,47 +194,48 @@ bool SpecOf(DwgElement* element, ElementSpec* spec) {
     }
     default: return false;
   }
-  *spec = s;
+  *fields = s;
   return true;
 }
 
-ElementSpec PlaceSpec(const ElementSpec& spec, const CopyPlacement& placement) {
-  ElementSpec s = spec;
+ElementFields PlaceFields(const ElementFields& fields, const CopyPlacement& placement) {
+  ElementFields s = fields;
   PlacePoint(placement, &s.x, &s.y);
   switch (s.type) {
     case TypeLine: PlacePoint(placement, &s.x2, &s.y2); break;
     case TypeArc:
       // A mirror turns the arc round: its old end is where it now starts.
-      s.start = PlaceAngle(placement, placement.mirrored ? spec.end : spec.start);
-      s.end = PlaceAngle(placement, placement.mirrored ? spec.start : spec.end);
+      s.start = PlaceAngle(placement, placement.mirrored ? fields.end : fields.start);
+      s.end = PlaceAngle(placement, placement.mirrored ? fields.start : fields.end);
       break;
-    case TypeText: s.textAngle = PlaceAngle(placement, spec.textAngle); break;
+    case TypeText: s.textAngle = PlaceAngle(placement, fields.textAngle); break;
     default: break;
   }
   return s;
 }
 
-int AddElements(Drawing* drawing, const std::vector<ElementSpec>& specs, bool deleteSelection) {
+int AddElements(Drawing* drawing, const std::vector<ElementFields>& fieldList, bool deleteSelection) {
   std::vector<unsigned int> sizes;
-  for (const ElementSpec& spec : specs) sizes.push_back(StoreSize(spec.type));
+  for (const ElementFields& fields : fieldList) sizes.push_back(StoreSize(fields.type));
   const std::vector<DwgElement*> deleted = deleteSelection ? Selected(drawing) : std::vector<DwgElement*>{};
-  return AddStep(drawing, sizes, deleted, [&](std::size_t i) { return specs[i]; });
+  return AddStep(drawing, sizes, deleted, [&](std::size_t i) { return fieldList[i]; });
 }
 
 int CopySelection(Drawing* drawing, const std::vector<CopyPlacement>& placements, bool deleteSource) {
   const std::vector<DwgElement*> selected = Selected(drawing);
-  std::vector<ElementSpec> specs;
+  std::vector<ElementFields> fieldList;
   for (DwgElement* element : selected) {
-    ElementSpec spec;
-    if (SpecOf(element, &spec)) specs.push_back(spec);
+    ElementFields fields;
+    if (FieldsOf(element, &fields)) fieldList.push_back(fields);
   }
   std::vector<unsigned int> sizes;
-  sizes.reserve(placements.size() * specs.size());
+  sizes.reserve(placements.size() * fieldList.size());
   for (size_t i = 0; i < placements.size(); ++i)
-    for (const ElementSpec& spec : specs) sizes.push_back(StoreSize(spec.type));
+    for (const ElementFields& fields : fieldList) sizes.push_back(StoreSize(fields.type));
   // Each placement's copies in turn, in the selection's order.
-  return AddStep(drawing, sizes, deleteSource ? selected : std::vector<DwgElement*>{},
-                 [&](std::size_t i) { return PlaceSpec(specs[i % specs.size()], placements[i / specs.size()]); });
+  return AddStep(drawing, sizes, deleteSource ? selected : std::vector<DwgElement*>{}, [&](std::size_t i) {
+    return PlaceFields(fieldList[i % fieldList.size()], placements[i / fieldList.size()]);
+  });
 }
 
 int ChangeFields(Drawing* drawing, const std::vector<FieldChange>& changes) {

@@ -27,10 +27,10 @@ bool TextsFit(const DrawnParts& parts) {
   return true;
 }
 
-// The i-th part as a spec: the lines first, then the arcs, the circles and
+// The i-th part's fields: the lines first, then the arcs, the circles and
 // the texts.
-ElementSpec PartSpec(const DrawnParts& parts, const Drawing::PartAttributes& a, std::size_t i) {
-  ElementSpec s;
+ElementFields PartFields(const DrawnParts& parts, const Drawing::PartAttributes& a, std::size_t i) {
+  ElementFields s;
   s.color = a.lineColor;
   s.style = a.lineType;
   s.width = a.lineWidth;
@@ -82,5 +82,5 @@ ElementSpec PartSpec(const DrawnParts& parts, const Drawing::PartAttributes& a, 
 int Drawing::AddParts(const DrawnParts& parts, const PartAttributes& attributes) {
   const std::vector<unsigned int> sizes = PartSizes(parts);
   if (!CurrFigure || sizes.empty() || !TextsFit(parts)) return 0;
-  return AddStep(this, sizes, {}, [&](std::size_t i) { return PartSpec(parts, attributes, i); });
+  return AddStep(this, sizes, {}, [&](std::size_t i) { return PartFields(parts, attributes, i); });
 }

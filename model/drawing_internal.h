@@ -52,18 +52,18 @@ void EndStep(Drawing* drawing, bool opened);
 // as the undo record. False when no record could be made.
 bool SetField(Drawing* drawing, DwgElement* element, int field, double value);
 
-// Makes the element of spec and adds it, drawn, to the current figure
+// Makes the element of fields and adds it, drawn, to the current figure
 // within the open step (undoing the step deletes it again); null when it
 // could not be made.
-DwgElement* AddNew(Drawing* drawing, const ElementSpec& spec);
+DwgElement* AddNew(Drawing* drawing, const ElementFields& fields);
 
 // New elements added as one undo step, after deleting those given within
 // the same step (the selection is cleared then): sizes holds the store size
-// of each new element and specAt(i) gives the i-th. The store is asked for
+// of each new element and fieldsAt(i) gives the i-th. The store is asked for
 // room for the whole step first, and when it has none it says so and
 // nothing changes (0). 1 when there is nothing to do; 0 as well when an
 // element could not be made after all (what was added stays recorded).
 int AddStep(Drawing* drawing, const std::vector<unsigned int>& sizes, const std::vector<DwgElement*>& deleted,
-            const std::function<ElementSpec(std::size_t)>& specAt);
+            const std::function<ElementFields(std::size_t)>& fieldsAt);
 
 }  // namespace drawing_internal

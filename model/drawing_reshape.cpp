@@ -156,9 +156,9 @@ unsigned int SizeOfKind(Curve::Kind kind) {
 }
 
 // A new line, arc or circle of the shape with the source's colour and pen.
-ElementSpec CurveSpec(const DwgElement* source, const Curve& shape) {
+ElementFields CurveFields(const DwgElement* source, const Curve& shape) {
   const Pen pen = PenOf(source);
-  ElementSpec s;
+  ElementFields s;
   s.reserved = source->GetReserved();
   s.color = source->GetColor();
   s.style = pen.lineType;
@@ -224,7 +224,7 @@ int ReshapeCurves(Drawing* drawing, const std::vector<CurveChange>& changes, std
         Remove(drawing, c.element);
         break;
       case CurveChange::Add: {
-        DwgElement* element = AddNew(drawing, CurveSpec(c.element, c.shape));
+        DwgElement* element = AddNew(drawing, CurveFields(c.element, c.shape));
         if (added && element) added->push_back(element);
         break;
       }

@@ -442,7 +442,7 @@ TEST(ModifyStore, EditsOfManyElementsAreRecordedWholeOrNotMadeAtAll) {
        [](Drawing* d) {
          return CopySelection(d, std::vector<CopyPlacement>(9, CopyPlacement{1, 1}));
        }},
-      {"shape", [](Drawing* d) { return AddElements(d, std::vector<ElementSpec>(12)); }},
+      {"shape", [](Drawing* d) { return AddElements(d, std::vector<ElementFields>(12)); }},
   };
   int refused = 0;
   for (int count : {10, 6, 3, 1}) {

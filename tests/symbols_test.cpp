@@ -96,14 +96,14 @@ class Symbols : public ::testing::Test, protected CommandDriver {
     drawing->AddText(0, 0x654321, 0.5, 0.25, sans, 0.2, Rad(10), 0.0, 0, "Door");
   }
 
-  static std::vector<ElementSpec> Live() {
-    std::vector<ElementSpec> specs;
+  static std::vector<ElementFields> Live() {
+    std::vector<ElementFields> fieldList;
     Group* main = drawing->GetCurrFigure();
     for (Element* e = main->GetFirstElement(); e; e = main->GetNextElement()) {
-      ElementSpec spec;
-      if (!e->GetDelete() && SpecOf(static_cast<DwgElement*>(e), &spec)) specs.push_back(spec);
+      ElementFields fields;
+      if (!e->GetDelete() && FieldsOf(static_cast<DwgElement*>(e), &fields)) fieldList.push_back(fields);
     }
-    return specs;
+    return fieldList;
   }
   bool Told(const std::string& text) const {
     for (const std::string& m : messages_)
@@ -131,36 +131,36 @@ TEST_F(Symbols, InsertScaledAndTurnedGivesTheTransformedElementsWithMergedFonts)
   // "Serif A" (0) is added as 1.
   ASSERT_EQ(AddFont("Sans B"), 0);
   TypeAll({"INSERT", path, "10,20", "2", "30"});
-  const std::vector<ElementSpec> placed = Live();
+  const std::vector<ElementFields> placed = Live();
   ASSERT_EQ(placed.size(), 5u);
   const double c = std::sqrt(3.0) / 2, s = 0.5;
   auto expectAt = [&](double x, double y, double px, double py) {
     EXPECT_NEAR(x, 10 + 2 * (px * c - py * s), 1e-12);
     EXPECT_NEAR(y, 20 + 2 * (px * s + py * c), 1e-12);
   };
-  const ElementSpec& line = placed[0];
+  const ElementFields& line = placed[0];
   EXPECT_EQ(line.type, TypeLine);
   expectAt(line.x, line.y, 1.5, 2.25);
   expectAt(line.x2, line.y2, 4.0, -3.0);
   EXPECT_EQ(line.color, 0x0000FFu);
   EXPECT_EQ(line.style, 1);
   EXPECT_EQ(line.width, 0.5) << "a line's width is not scaled, as Scale leaves it";
-  const ElementSpec& arc = placed[1];
+  const ElementFields& arc = placed[1];
   EXPECT_EQ(arc.type, TypeArc);
   expectAt(arc.x, arc.y, 2.0, 1.0);
   EXPECT_NEAR(arc.radius, 6.0, 1e-12);
   ExpectSameAngle(arc.start, Rad(330));
   ExpectSameAngle(arc.end, Rad(70));
-  const ElementSpec& circle = placed[2];
+  const ElementFields& circle = placed[2];
   EXPECT_EQ(circle.type, TypeCircle);
   expectAt(circle.x, circle.y, -1.0, -2.0);
   EXPECT_NEAR(circle.radius, 3.0, 1e-12);
-  const ElementSpec& point = placed[3];
+  const ElementFields& point = placed[3];
   EXPECT_EQ(point.type, TypePoint);
   expectAt(point.x, point.y, 3.0, 3.0);
   EXPECT_EQ(point.style, 2);
   EXPECT_NEAR(point.width, 0.5, 1e-12);
-  const ElementSpec& text = placed[4];
+  const ElementFields& text = placed[4];
   EXPECT_EQ(text.type, TypeText);
   expectAt(text.x, text.y, 0.5, 0.25);
   EXPECT_NEAR(text.width, 0.4, 1e-12);
@@ -169,7 +169,7 @@ TEST_F(Symbols, InsertScaledAndTurnedGivesTheTransformedElementsWithMergedFonts)
   EXPECT_EQ(FaceOf(text.style), "Sans B");
   EXPECT_EQ(FaceOf(1), "Serif A");
   EXPECT_EQ(FontCount(), 2);
-  for (const ElementSpec& e : placed) EXPECT_EQ(e.reserved, drawing->LayerForNew());
+  for (const ElementFields& e : placed) EXPECT_EQ(e.reserved, drawing->LayerForNew());
 
   // One step each way.
   TypeAll({"UNDO"});
@@ -198,7 +198,7 @@ TEST_F(Symbols, InsertIsOneUndoAndOneRedoStepByTheSavedFile) {
 // inserting at the base point gives the originals back exactly.
 TEST_F(Symbols, WblockWritesWhatSaveWritesAndInsertAtTheBaseGivesTheOriginals) {
   DrawSymbol();
-  const std::vector<ElementSpec> originals = Live();
+  const std::vector<ElementFields> originals = Live();
   const std::string atOrigin = dir_.File("ORIGIN.DWG"), moved = dir_.File("MOVED.DWG");
   const std::string saved = dir_.File("SAVED.DWG");
   TypeAll({"WBLOCK", atOrigin, "ALL", "", "0,0"});
@@ -208,7 +208,7 @@ TEST_F(Symbols, WblockWritesWhatSaveWritesAndInsertAtTheBaseGivesTheOriginals) {
   EXPECT_EQ(file_bytes::Get(atOrigin), file_bytes::Get(saved));
 
   TypeAll({"OPEN", moved});
-  const std::vector<ElementSpec> read = Live();
+  const std::vector<ElementFields> read = Live();
   ASSERT_EQ(read.size(), originals.size());
   for (size_t i = 0; i < read.size(); ++i) {
     EXPECT_EQ(read[i].x, originals[i].x - 5);
@@ -217,10 +217,10 @@ TEST_F(Symbols, WblockWritesWhatSaveWritesAndInsertAtTheBaseGivesTheOriginals) {
   EXPECT_EQ(FaceOf(1), "Sans B");
 
   TypeAll({"NEW", "INSERT", moved, "5,7", "1", "0"});
-  const std::vector<ElementSpec> back = Live();
+  const std::vector<ElementFields> back = Live();
   ASSERT_EQ(back.size(), originals.size());
   for (size_t i = 0; i < back.size(); ++i) {
-    const ElementSpec &a = back[i], &b = originals[i];
+    const ElementFields &a = back[i], &b = originals[i];
     EXPECT_EQ(a.type, b.type);
     EXPECT_EQ(a.color, b.color);
     EXPECT_EQ(a.style, b.style);
@@ -271,7 +271,7 @@ class SmallStore : public Symbols {
 };
 
 TEST_F(SmallStore, SymbolTooBigForTheStoreChangesNothing) {
-  std::vector<ElementSpec> many(200);
+  std::vector<ElementFields> many(200);
   for (size_t i = 0; i < many.size(); ++i) {
     many[i].x = static_cast<double>(i);
     many[i].x2 = static_cast<double>(i);

@@ -1,14 +1,14 @@
-// An element made from a spec outside the store, for the code that only
+// An element made from its fields outside the store, for the code that only
 // reads or writes its record: the element lives on the stack and is gone
 // when the call returns.
 #pragma once
 
 #include "model/drawing.h"
 
-// Calls use(element) with an element of the spec's kind and fields and
-// returns what it returns; 0 for a kind no spec holds.
+// Calls use(element) with an element of those fields and returns what it
+// returns; 0 for a kind they do not describe.
 template <class Use>
-int WithSpecElement(const ElementSpec& s, Use use) {
+int WithElementOf(const ElementFields& s, Use use) {
   switch (s.type) {
     case TypeLine: {
       LineElem line(TypeLine, s.reserved, s.color, s.x, s.y, s.style, s.width, s.x2, s.y2);
