@@ -105,3 +105,14 @@ bool WordYesNo(const std::string& word, bool empty, bool* yes) {
   }
   return false;
 }
+
+void WindowClicks::Click(HWND window, double x, double y) {
+  if (!held) {
+    held = true;
+    corner = Location(x, y);
+    return;
+  }
+  held = false;
+  Location other(x, y);
+  if (drawing->SelectElement(&corner, &other)) ShowSelection(window, drawing);
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/point_input.h"
+#include "geometry/cad_math.h"
 #include "platform/types.h"
 
 // The prompt with the two lines on how to answer: on the command line, or
@@ -47,6 +48,14 @@ LRESULT OnStagePoint(HWND window, UINT message, LPARAM lParam, int band, Act act
 bool WordNumber(const std::string& word, double* value);
 // Y or N (empty: the default); false for anything else.
 bool WordYesNo(const std::string& word, bool empty, bool* yes);
+
+// Objects picked by a window of two clicks: the first holds a corner, the
+// second selects what the window meets and shows it.
+struct WindowClicks {
+  bool held = false;
+  Location corner;
+  void Click(HWND window, double x, double y);
+};
 
 // Shows an error in the prompt bar's third line (a typed command's refusal
 // shows there too).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_steps.h"
 #include "commands/document.h"
 #include "commands/point_input.h"
 #include "commands/typed_commands.h"
@@ -23,8 +24,7 @@ namespace {
 enum class Stage { Pattern, Angle, Spacing, Boundary, Inside };
 Stage Now = Stage::Pattern;
 // The first corner of a window clicked around the boundary.
-bool CornerHeld = false;
-Location Corner;
+WindowClicks Picked;
 
 // What the last hatch used, which an empty answer keeps.
 HatchPattern Pattern = HatchPattern::Lines;
@@ -40,7 +40,7 @@ std::string ShownPoint(const Location& p) { return Shown(p.GetX()) + (sDecChar =
 
 void Ask(Stage stage) {
   Now = stage;
-  CornerHeld = false;
+  Picked.held = false;
   std::string prompt;
   switch (stage) {
     case Stage::Pattern:
@@ -273,14 +273,7 @@ LRESULT HatchInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   if (taken != POINT_TAKEN) return taken;
   if (Now == Stage::Boundary) {
     // Two clicks are the corners of a window; what it meets is the boundary.
-    if (!CornerHeld) {
-      CornerHeld = true;
-      Corner = Location(x, y);
-      return 1;
-    }
-    CornerHeld = false;
-    Location c2(x, y);
-    if (drawing->SelectElement(&Corner, &c2)) ShowSelection(window, drawing);
+    Picked.Click(window, x, y);
     return 1;
   }
   HatchAround(window, x, y);

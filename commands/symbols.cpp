@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clipboard/dwg_mem.h"
+#include "commands/command_steps.h"
 #include "commands/document.h"
 #include "commands/file_menu.h"
 #include "commands/point_input.h"
@@ -193,12 +194,11 @@ const TypedWords InsertWords = {InsertInput, InsertWantsWords, TakeInsertWord, n
 enum class SaveStage { Objects, Base };
 SaveStage SaveNow = SaveStage::Objects;
 char SymbolPath[257] = "";
-bool CornerHeld = false;
-Location Corner;
+WindowClicks Picked;
 
 void AskSave(SaveStage stage) {
   SaveNow = stage;
-  CornerHeld = false;
+  Picked.held = false;
   if (stage == SaveStage::Base)
     SetPrompts("Select the base point, which becomes 0,0", ClickPoint);
   else
@@ -351,14 +351,7 @@ LRESULT SaveSelectionInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
   if (taken != POINT_TAKEN) return taken;
   if (SaveNow == SaveStage::Objects) {
     // Two clicks are the corners of a window; what it meets is selected.
-    if (!CornerHeld) {
-      CornerHeld = true;
-      Corner = Location(x, y);
-      return 1;
-    }
-    CornerHeld = false;
-    Location c2(x, y);
-    if (drawing->SelectElement(&Corner, &c2)) ShowSelection(window, drawing);
+    Picked.Click(window, x, y);
     return 1;
   }
   WriteSelectionAsSymbol(window, drawing, SymbolPath, x, y);
